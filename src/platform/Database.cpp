@@ -1,0 +1,320 @@
+#include "platform/Database.h"
+
+#include "platform/Dates.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+
+// Client error codes of the MySQL protocol that mean the connection is gone.
+constexpr int kServerGoneAway = 2006;
+constexpr int kServerLost = 2013;
+constexpr int kCannotConnect = 2002;
+constexpr int kCannotConnectTcp = 2003;
+
+// The server's sql_mode is fixed per connection, so that quoting with double
+// quotes and backslash escapes means the same on every server.
+const char* const kSessionSetup[] = {
+    "SET NAMES utf8mb4",
+    "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+    "NO_ENGINE_SUBSTITUTION'",
+};
+
+// After this many seconds without a statement the connection is tested first:
+// servers drop idle connections, and a user who comes back from lunch should
+// not see a failure for it.
+constexpr qint64 kIdleProbeMs = 30'000;
+
+QString nextConnectionName() {
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("vorplando-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+int errorCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
+
+QString errorText(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+bool isConnectionLoss(int code) {
+    return code == kServerGoneAway || code == kServerLost || code == kCannotConnect ||
+           code == kCannotConnectTcp;
+}
+
+bool isLocalHost(const QString& host) {
+    return host.isEmpty() || host == QLatin1String("localhost");
+}
+
+} // namespace
+
+Database::Database(DatabaseSettings settings)
+    : settings_(std::move(settings)), connectionName_(nextConnectionName()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName_);
+    db.setHostName(settings_.host);
+    db.setPort(settings_.port);
+    db.setDatabaseName(settings_.name);
+    db.setUserName(settings_.user);
+    db.setPassword(settings_.password);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings_.connectTimeoutSeconds);
+    if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
+        options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
+    db.setConnectOptions(options);
+}
+
+Database::~Database() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString Database::quote(const QString& value) {
+    QString out;
+    out.reserve(value.size() + 8);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case 0: out += QLatin1String("\\0"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case 0x1A: out += QLatin1String("\\Z"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        default: out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString Database::quote(qint64 value) { return quote(QString::number(value)); }
+
+QString Database::quoteName(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+QSqlDatabase Database::connection() {
+    QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
+    if (inTransaction_) {
+        if (!handle.isOpen() || broken_)
+            throw DatabaseError(QStringLiteral("De verbinding met de database is verbroken"),
+                                kServerLost, QString());
+        return handle;
+    }
+    if (broken_ && handle.isOpen())
+        handle.close();
+    if (handle.isOpen() && lastUse_.isValid() && lastUse_.elapsed() > kIdleProbeMs) {
+        QSqlQuery probe(handle);
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            handle.close();
+    }
+    if (!handle.isOpen())
+        open();
+    lastUse_.start();
+    return handle;
+}
+
+void Database::open() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        throw DatabaseError(errorText(error), errorCode(error), QString());
+    }
+    for (const char* statement : kSessionSetup) {
+        QSqlQuery setup(db);
+        if (!setup.exec(QString::fromLatin1(statement))) {
+            const QSqlError error = setup.lastError();
+            db.close();
+            throw DatabaseError(errorText(error), errorCode(error), QString::fromLatin1(statement));
+        }
+    }
+    broken_ = false;
+}
+
+void Database::noteFailure(int code) {
+    if (isConnectionLoss(code))
+        broken_ = true;
+}
+
+void Database::disconnect() {
+    if (inTransaction_)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isOpen())
+        db.close();
+}
+
+qint64 Database::execute(const QString& statement) {
+    Query query(*this);
+    query.add(statement);
+    return query.execute();
+}
+
+void Database::beginTransaction() {
+    if (inTransaction_)
+        throw DatabaseError(QStringLiteral("Er loopt al een transactie"), 0, QString());
+    execute(QStringLiteral("START TRANSACTION"));
+    inTransaction_ = true;
+}
+
+void Database::commit() {
+    if (!inTransaction_)
+        return;
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        inTransaction_ = false;
+        broken_ = true; // the server rolls back what it did not commit
+        throw;
+    }
+    inTransaction_ = false;
+}
+
+void Database::rollback() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    try {
+        execute(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // A connection that is gone has rolled back by itself; make sure the
+        // next statement does not reuse it.
+        broken_ = true;
+    }
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
+
+Transaction::~Transaction() {
+    if (!done_)
+        db_.rollback();
+}
+
+void Transaction::commit() {
+    done_ = true;
+    db_.commit();
+}
+
+void Query::clear() {
+    lines_.clear();
+    fieldNames_.clear();
+    rows_.clear();
+    current_ = 0;
+    lastInsertId_ = 0;
+}
+
+Query& Query::add(const QString& line) {
+    lines_ << line;
+    return *this;
+}
+
+void Query::open() {
+    fieldNames_.clear();
+    rows_.clear();
+    current_ = 0;
+    const QString statement = text();
+    QSqlQuery q(db_.connection());
+    q.setForwardOnly(true);
+    if (!q.exec(statement)) {
+        const QSqlError error = q.lastError();
+        db_.noteFailure(errorCode(error));
+        throw DatabaseError(errorText(error), errorCode(error), statement);
+    }
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        fieldNames_ << record.fieldName(i);
+    while (q.next()) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(record.count()));
+        for (int i = 0; i < record.count(); ++i)
+            row.push_back(q.value(i));
+        rows_.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+        const QSqlError error = q.lastError();
+        db_.noteFailure(errorCode(error));
+        throw DatabaseError(errorText(error), errorCode(error), statement);
+    }
+}
+
+qint64 Query::execute() {
+    fieldNames_.clear();
+    rows_.clear();
+    current_ = 0;
+    const QString statement = text();
+    QSqlQuery q(db_.connection());
+    if (!q.exec(statement)) {
+        const QSqlError error = q.lastError();
+        db_.noteFailure(errorCode(error));
+        throw DatabaseError(errorText(error), errorCode(error), statement);
+    }
+    lastInsertId_ = q.lastInsertId().toLongLong();
+    return q.numRowsAffected();
+}
+
+int Query::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fieldNames_.size(); ++i)
+        if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const QVariant& Query::cell(const QString& name) const {
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Veld '%1' niet gevonden").arg(name), 0, text());
+    if (eof())
+        throw DatabaseError(QStringLiteral("Geen record beschikbaar voor veld '%1'").arg(name), 0,
+                            text());
+    return rows_[current_][size_t(index)];
+}
+
+QVariant Query::value(const QString& name) const { return cell(name); }
+
+bool Query::isNull(const QString& name) const { return cell(name).isNull(); }
+
+QString Query::field(const QString& name) const {
+    const QVariant& v = cell(name);
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return formatShortDate(v.toDate());
+    case QMetaType::QDateTime: return formatShortDateTime(v.toDateTime());
+    default: return v.toString();
+    }
+}
+
+QDate Query::dateField(const QString& name) const {
+    const QVariant& v = cell(name);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime Query::dateTimeField(const QString& name) const {
+    const QVariant& v = cell(name);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+} // namespace platform

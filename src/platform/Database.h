@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+namespace platform {
+
+// Where the shared database lives. Filled from configuration, never from code.
+struct DatabaseSettings {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3306;
+    QString socket; // a local socket is used when set and the host is this machine
+    QString name;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 120;
+};
+
+// A statement that failed. what() carries the server's (or driver's) own text,
+// which is what the user gets to see.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString& message, int code, QString statement)
+        : std::runtime_error(message.toStdString()), code_(code),
+          statement_(std::move(statement)) {}
+    int code() const { return code_; }
+    const QString& statement() const { return statement_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    int code_;
+    QString statement_;
+};
+
+class Query;
+
+// One connection to the shared database. Statements run one at a time on the
+// thread that owns it. The connection is opened on the first statement and
+// reopened when the server dropped it, so a restarted server costs the user
+// one failed action at most, never a restart of the program.
+class Database {
+public:
+    explicit Database(DatabaseSettings settings);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const DatabaseSettings& settings() const { return settings_; }
+
+    // A value as a MySQL string literal in double quotes, with every character
+    // that could end or bend the literal escaped. Every value that goes into a
+    // statement text goes through here.
+    static QString quote(const QString& value);
+    static QString quote(qint64 value);
+    // A name (table, column) in backticks.
+    static QString quoteName(const QString& name);
+
+    // Runs one statement that returns no rows; gives the number of rows touched.
+    qint64 execute(const QString& statement);
+
+    bool inTransaction() const { return inTransaction_; }
+    void disconnect();
+
+    // Begins, commits or rolls back; all-or-nothing saves use Transaction below.
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    // Used by Query.
+    QSqlDatabase connection();
+    void noteFailure(int code);
+
+private:
+    void open();
+
+    DatabaseSettings settings_;
+    QString connectionName_;
+    bool inTransaction_ = false;
+    bool broken_ = false;
+    QElapsedTimer lastUse_;
+};
+
+// Rolls back unless commit() was called: the whole or nothing of a save.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// One statement: its text as lines, then open (select) or execute (the rest),
+// then the fetched rows walked from the first, fields read by name as text.
+// Each open or execute starts from the text added since the last clear().
+class Query {
+public:
+    explicit Query(Database& db) : db_(db) {}
+
+    void clear();
+    Query& add(const QString& line);
+    Query& operator<<(const QString& line) { return add(line); }
+    QString text() const { return lines_.join(QLatin1Char('\n')); }
+    const QStringList& lines() const { return lines_; }
+
+    void open();
+    qint64 execute();
+
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    bool eof() const { return current_ >= rows_.size(); }
+    void first() { current_ = 0; }
+    void next() { ++current_; }
+    int recNo() const { return static_cast<int>(current_); }
+    void seek(int row) { current_ = static_cast<size_t>(row); }
+
+    QStringList fieldNames() const { return fieldNames_; }
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // The field of the current row as text: NULL reads as empty, a date in the
+    // short-date form, a date and time as short date and time.
+    QString field(const QString& name) const;
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const;
+    QDate dateField(const QString& name) const;
+    QDateTime dateTimeField(const QString& name) const;
+    // The key the server gave the last insert of this query.
+    qint64 lastInsertId() const { return lastInsertId_; }
+
+private:
+    int fieldIndex(const QString& name) const;
+    const QVariant& cell(const QString& name) const;
+
+    Database& db_;
+    QStringList lines_;
+    QStringList fieldNames_;
+    std::vector<std::vector<QVariant>> rows_;
+    size_t current_ = 0;
+    qint64 lastInsertId_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""Proves the local test servers behave as the program's tests rely on.
+
+Runs against the servers that tools/test started (their env files exported),
+with independent clients: smtplib, ftplib, http.client and pymysql. Rows,
+files and mails carry names unique to this run, since other tests use the
+same servers at the same time. The SMTP test controls (drop_next,
+refuse_logins) act on every connection, so this test must not share the
+SMTP server with other tests while it runs.
+"""
+
+import email.message
+import email.policy
+import email.utils
+import ftplib
+import http.client
+import io
+import json
+import os
+import pathlib
+import secrets
+import signal
+import smtplib
+import ssl
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+import uuid
+
+import pymysql
+
+ENV = os.environ
+SERVICES = pathlib.Path(__file__).resolve().parents[2] / "tools" / "services"
+TIMEOUT = 30
+
+
+def unique(prefix):
+    return f"{prefix}-{uuid.uuid4().hex[:12]}"
+
+
+# ---------------------------------------------------------------- SMTP
+
+def smtp_connect(kind, host=None):
+    """A connection to one listener, the server certificate verified."""
+    host = host or ENV["VORPLANDO_TEST_SMTP_HOST"]
+    port = int(ENV[f"VORPLANDO_TEST_SMTP_{kind.upper()}_PORT"])
+    ctx = ssl.create_default_context(cafile=ENV["VORPLANDO_MAIL_CAFILE"])
+    if kind == "tls":
+        client = smtplib.SMTP_SSL(host, port, context=ctx, timeout=TIMEOUT)
+    else:
+        client = smtplib.SMTP(host, port, timeout=TIMEOUT)
+    client.ehlo()
+    if kind == "starttls":
+        client.starttls(context=ctx)
+        client.ehlo()
+    return client
+
+
+def smtp_login(client, password=None, mechanism="LOGIN", initial_response=False):
+    """AUTH with one given mechanism (smtplib.login would pick its own)."""
+    client.user = ENV["VORPLANDO_TEST_SMTP_USER"]
+    client.password = ENV["VORPLANDO_TEST_SMTP_PASSWORD"] if password is None else password
+    method = client.auth_login if mechanism == "LOGIN" else client.auth_plain
+    client.auth(mechanism, method, initial_response_ok=initial_response)
+
+
+def make_mail(label):
+    msg = email.message.EmailMessage()
+    msg["From"] = "Rig <rig@vorplando.test>"
+    msg["To"] = "ontvanger@vorplando.test"
+    msg["Subject"] = f"rig {label} {uuid.uuid4().hex}"
+    msg["Message-ID"] = email.utils.make_msgid(domain="rig.vorplando.test")
+    # A line that starts with a dot must survive the SMTP dot-stuffing.
+    msg.set_content("Beste ontvanger,\n.punt aan het begin\nGroet, één test\n")
+    return msg, msg.as_bytes(policy=email.policy.SMTP)
+
+
+def received_mail(message_id):
+    """(raw bytes, envelope) of the received mail with that Message-ID."""
+    folder = pathlib.Path(ENV["VORPLANDO_TEST_SMTP_DIR"]) / "received"
+    needle = message_id.encode("ascii")
+    for meta in folder.glob("*.json"):
+        raw = meta.with_suffix(".eml").read_bytes()
+        if needle in raw:
+            return raw, json.loads(meta.read_text(encoding="utf-8"))
+    return None, None
+
+
+class SmtpTest(unittest.TestCase):
+    def send(self, client, label):
+        msg, raw = make_mail(label)
+        client.sendmail("rig@vorplando.test", ["ontvanger@vorplando.test"], raw)
+        return msg, raw
+
+    def test_each_listener_receives_mail_after_login(self):
+        cases = [  # listener, host to connect to and verify, mechanism, initial response
+            ("plain", None, "LOGIN", False),
+            ("plain", None, "LOGIN", True),
+            ("plain", None, "PLAIN", True),
+            ("starttls", None, "LOGIN", False),
+            ("tls", None, "LOGIN", False),
+            ("tls", "localhost", "LOGIN", False),
+        ]
+        for kind, host, mechanism, initial in cases:
+            with self.subTest(kind=kind, host=host, mechanism=mechanism, initial=initial):
+                with smtp_connect(kind, host) as client:
+                    smtp_login(client, mechanism=mechanism, initial_response=initial)
+                    msg, raw = self.send(client, kind)
+                got, meta = received_mail(msg["Message-ID"])
+                self.assertEqual(got, raw)
+                self.assertEqual(meta, {"mail_from": "rig@vorplando.test",
+                                        "rcpt_tos": ["ontvanger@vorplando.test"],
+                                        "port_kind": kind,
+                                        "auth_user": ENV["VORPLANDO_TEST_SMTP_USER"]})
+
+    def test_mail_without_login_is_accepted_where_no_tls_is_required(self):
+        for kind in ("plain", "tls"):
+            with self.subTest(kind=kind):
+                with smtp_connect(kind) as client:
+                    msg, _ = self.send(client, "anoniem")
+                self.assertIsNone(received_mail(msg["Message-ID"])[1]["auth_user"])
+
+    def test_wrong_password_is_refused_with_535(self):
+        for kind in ("plain", "starttls", "tls"):
+            with self.subTest(kind=kind), smtp_connect(kind) as client:
+                with self.assertRaises(smtplib.SMTPAuthenticationError) as caught:
+                    smtp_login(client, password="fout-" + uuid.uuid4().hex)
+                self.assertEqual(caught.exception.smtp_code, 535)
+
+    def test_starttls_listener_wants_tls_before_login_and_mail(self):
+        port = int(ENV["VORPLANDO_TEST_SMTP_STARTTLS_PORT"])
+        with smtplib.SMTP(ENV["VORPLANDO_TEST_SMTP_HOST"], port, timeout=TIMEOUT) as client:
+            client.ehlo()
+            self.assertTrue(client.has_extn("starttls"))
+            with self.assertRaises(smtplib.SMTPAuthenticationError) as caught:
+                smtp_login(client)
+            self.assertEqual(caught.exception.smtp_code, 530)
+            self.assertEqual(client.mail("rig@vorplando.test")[0], 530)
+
+    def test_refuse_logins_refuses_the_right_password(self):
+        control = pathlib.Path(ENV["VORPLANDO_TEST_SMTP_DIR"]) / "refuse_logins"
+        control.touch()
+        try:
+            with smtp_connect("plain") as client:
+                with self.assertRaises(smtplib.SMTPAuthenticationError) as caught:
+                    smtp_login(client)
+                self.assertEqual(caught.exception.smtp_code, 535)
+        finally:
+            control.unlink()
+        with smtp_connect("plain") as client:
+            smtp_login(client)
+
+    def test_drop_next_drops_that_many_connections(self):
+        control = pathlib.Path(ENV["VORPLANDO_TEST_SMTP_DIR"]) / "drop_next"
+        for content, dropped in (("", 1), ("2", 2)):
+            with self.subTest(content=content):
+                control.write_text(content, encoding="ascii")
+                try:
+                    for _ in range(dropped):
+                        with self.assertRaises(smtplib.SMTPServerDisconnected):
+                            smtp_connect("plain")
+                    self.assertFalse(control.exists())
+                    with smtp_connect("plain") as client:
+                        smtp_login(client)
+                        msg, _ = self.send(client, "na drop")
+                    self.assertIsNotNone(received_mail(msg["Message-ID"])[0])
+                finally:
+                    control.unlink(missing_ok=True)
+
+
+# ---------------------------------------------------------------- FTP and portal
+
+def ftp_connect():
+    ftp = ftplib.FTP(timeout=TIMEOUT)
+    ftp.connect(ENV["VORPLANDO_FTP_HOST"], int(ENV["VORPLANDO_FTP_PORT"]))
+    ftp.login(ENV["VORPLANDO_FTP_USER"], ENV["VORPLANDO_FTP_PASSWORD"])
+    ftp.set_pasv(True)
+    ftp.cwd("/public_html/temp")
+    return ftp
+
+
+def ftp_put(name, data):
+    with ftp_connect() as ftp:
+        ftp.storbinary(f"STOR {name}", io.BytesIO(data))
+
+
+def ftp_delete(name):
+    with ftp_connect() as ftp:
+        ftp.delete(name)
+
+
+def post_upload(fields, url=None):
+    """POST /upload as multipart/form-data; answers (status, body text)."""
+    boundary = uuid.uuid4().hex
+    body = b""
+    for name, value in fields.items():
+        body += (f"--{boundary}\r\nContent-Disposition: form-data; name=\"{name}\"\r\n\r\n"
+                 f"{value}\r\n").encode("utf-8")
+    body += f"--{boundary}--\r\n".encode("ascii")
+    return request("POST", "/upload", body,
+                   {"Content-Type": f"multipart/form-data; boundary={boundary}"}, url)
+
+
+def request(method, path, body=None, headers=None, url=None):
+    parts = urllib.parse.urlsplit(url or ENV["VORPLANDO_PORTAL_URL"])
+    conn = http.client.HTTPConnection(parts.hostname, parts.port, timeout=TIMEOUT)
+    try:
+        conn.request(method, path, body, headers or {})
+        answer = conn.getresponse()
+        return answer.status, answer.read().decode("utf-8")
+    finally:
+        conn.close()
+
+
+def db_connect():
+    options = dict(database=ENV["VORPLANDO_DB_NAME"], user=ENV["VORPLANDO_DB_USER"],
+                   password=ENV.get("VORPLANDO_DB_PASSWORD", ""), charset="utf8mb4",
+                   autocommit=True)
+    if ENV.get("VORPLANDO_DB_SOCKET"):
+        options["unix_socket"] = ENV["VORPLANDO_DB_SOCKET"]
+    else:
+        options["host"] = ENV.get("VORPLANDO_DB_HOST", "127.0.0.1")
+        options["port"] = int(ENV.get("VORPLANDO_DB_PORT") or 3306)
+    return pymysql.connect(**options)
+
+
+def temp_folder():
+    return pathlib.Path(ENV["VORPLANDO_TEST_FTP_ROOT"]) / "public_html" / "temp"
+
+
+class PortalTest(unittest.TestCase):
+    def setUp(self):
+        self.project = str(1_000_000 + secrets.randbelow(1_000_000_000))
+
+    def test_ftp_user_has_full_rights_in_the_temp_folder(self):
+        folder, name = unique("map"), unique("bestand") + ".txt"
+        with ftp_connect() as ftp:
+            ftp.mkd(folder)
+            ftp.cwd(folder)
+            ftp.storbinary(f"STOR {name}", io.BytesIO(b"eerste"))
+            # Storing under an existing name after deleting it, as the uploader does.
+            self.assertIn(name, [entry for entry, _ in ftp.mlsd()])
+            ftp.delete(name)
+            ftp.storbinary(f"STOR {name}", io.BytesIO(b"tweede"))
+            ftp.rename(name, name + ".oud")
+            self.assertEqual(ftp.nlst(), [name + ".oud"])
+            ftp.delete(name + ".oud")
+            ftp.cwd("..")
+            ftp.rmd(folder)
+
+    def test_upload_moves_the_file_and_answers_increasing_ids(self):
+        name = f"{self.project}-3-{unique('tekening')}.pdf"
+        data = secrets.token_bytes(3000)
+        ftp_put(name, data)
+        status, body = post_upload({"project_keyno": self.project, "tabno": "3",
+                                    "filename": name, "omschrijving": "Tekening één"})
+        self.assertEqual((status, body.isdigit()), (200, True), body)
+        stored = pathlib.Path(ENV["VORPLANDO_TEST_PORTAL_DIR"]) / "documents" / body / name
+        self.assertEqual(stored.read_bytes(), data)
+        self.assertFalse((temp_folder() / name).exists())
+        # A one-file tab without a file is registered from its fields alone.
+        status, second = post_upload({"project_keyno": self.project, "tabno": "4",
+                                      "omschrijving": "zonder bestand"})
+        self.assertEqual(status, 200)
+        self.assertGreater(int(second), int(body))
+
+    def test_upload_refuses_bad_or_missing_files(self):
+        cases = [
+            (f"{self.project}-1-{unique('weg')}.pdf", 404),
+            ("../" + unique("uit"), 400),
+            ("..", 400),
+            ("map/" + unique("x"), 400),
+            ("map\\" + unique("x"), 400),
+            ("a\x01b", 400),
+            ("", 400),
+        ]
+        for filename, expected in cases:
+            with self.subTest(filename=filename):
+                status, _ = post_upload({"project_keyno": self.project, "tabno": "1",
+                                         "filename": filename, "omschrijving": "x"})
+                self.assertEqual(status, expected)
+
+    def test_error_controls_answer_as_asked_and_keep_the_file(self):
+        cases = [  # filename, omschrijving, status, body (None: any)
+            ("__http_error_500.pdf", "x", 500, None),
+            (f"{self.project}-2-__http_error_503.pdf", "x", 503, None),
+            (None, "__http_error_502", 502, None),
+            ("__not_a_number.pdf", "x", 200, "geen nummer"),
+            (f"{self.project}-2-__not_a_number.pdf", "x", 200, "geen nummer"),
+        ]
+        for filename, description, status, body in cases:
+            with self.subTest(filename=filename, omschrijving=description):
+                fields = {"project_keyno": self.project, "tabno": "2", "omschrijving": description}
+                if filename is not None:
+                    fields["filename"] = filename
+                got_status, got_body = post_upload(fields)
+                self.assertEqual(got_status, status)
+                if body is not None:
+                    self.assertEqual(got_body, body)
+        # A registration that failed leaves the stored file where it was.
+        name = f"{self.project}-2-__not_a_number-{unique('x')}.pdf"
+        ftp_put(name, b"blijft")
+        self.addCleanup(ftp_delete, name)
+        self.assertEqual(post_upload({"project_keyno": self.project, "tabno": "2",
+                                      "filename": name, "omschrijving": "x"}),
+                         (200, "geen nummer"))
+        self.assertEqual((temp_folder() / name).read_bytes(), b"blijft")
+
+    def test_download_link_stamps_only_its_own_row(self):
+        company = str(secrets.randbelow(10**9))
+        with db_connect() as db, db.cursor() as cursor:
+            cursor.execute("INSERT INTO plivtor_documents (project_key, contractor_id, documents,"
+                           " row_id) VALUES (%s, %s, %s, %s)", (self.project, company, "", 17))
+            key = cursor.lastrowid
+
+        def downloaded():
+            with db_connect() as db, db.cursor() as cursor:
+                cursor.execute("SELECT downloaded FROM plivtor_documents WHERE document_key = %s",
+                               (key,))
+                return cursor.fetchone()[0]
+
+        wrong = [f"{key}-{self.project}-{company}9", f"{key}-{int(self.project) + 1}-{company}",
+                 f"{key}-{self.project}", f"{key}-{self.project}-{company}-1",
+                 f"x{key}-{self.project}-{company}", ""]
+        for link in wrong:
+            with self.subTest(link=link):
+                status, _ = request("GET", "/download?link_id=" + urllib.parse.quote(link))
+                self.assertEqual(status, 404)
+        self.assertEqual(request("GET", "/download")[0], 404)
+        self.assertIsNone(downloaded())
+
+        before = time.time()
+        status, page = request("GET", f"/download?link_id={key}-{self.project}-{company}")
+        self.assertEqual(status, 200)
+        self.assertIn("<html", page)
+        stamp = downloaded()
+        self.assertIsNotNone(stamp)
+        self.assertLess(abs(stamp.timestamp() - before), 120)
+
+
+# ---------------------------------------------------------------- start and stop
+
+class LifecycleTest(unittest.TestCase):
+    """Own instances in a scratch folder: start, env file, clean stop."""
+
+    def start(self, script, folder, *extra, env=None):
+        log = open(folder / (script + ".err"), "w+b")
+        self.addCleanup(log.close)
+        env = dict(ENV, VORPLANDO_TEST_SMTP_USER="u", VORPLANDO_TEST_SMTP_PASSWORD="p", **(env or {}))
+        proc = subprocess.Popen(["/usr/bin/python3", str(SERVICES / script),
+                                 "--dir", str(folder / pathlib.Path(script).stem), *extra],
+                                stdout=subprocess.DEVNULL, stderr=log, env=env)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        env_file = folder / pathlib.Path(script).stem / "env"
+        deadline = time.monotonic() + 60
+        while not env_file.exists():
+            self.assertIsNone(proc.poll(), f"{script} ended before it was ready")
+            self.assertLess(time.monotonic(), deadline, f"{script} did not start")
+            time.sleep(0.05)
+        values = dict(line.split("=", 1) for line in env_file.read_text().splitlines())
+        return proc, log, values
+
+    def stop(self, proc, log, sig=signal.SIGTERM):
+        proc.send_signal(sig)
+        self.assertEqual(proc.wait(timeout=60), 0)
+        log.seek(0)
+        self.assertEqual(log.read().decode(errors="replace"), "")
+
+    def test_servers_write_env_and_stop_cleanly(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = pathlib.Path(tmp)
+            expected = {
+                "smtp_server.py": {"VORPLANDO_TEST_SMTP_HOST", "VORPLANDO_TEST_SMTP_PLAIN_PORT",
+                                   "VORPLANDO_TEST_SMTP_STARTTLS_PORT",
+                                   "VORPLANDO_TEST_SMTP_TLS_PORT", "VORPLANDO_TEST_SMTP_USER",
+                                   "VORPLANDO_TEST_SMTP_PASSWORD", "VORPLANDO_TEST_SMTP_DIR",
+                                   "VORPLANDO_MAIL_CAFILE"},
+                "ftp_server.py": {"VORPLANDO_FTP_HOST", "VORPLANDO_FTP_PORT", "VORPLANDO_FTP_USER",
+                                  "VORPLANDO_FTP_PASSWORD", "VORPLANDO_TEST_FTP_ROOT"},
+            }
+            for script, keys in expected.items():
+                for sig in (signal.SIGTERM, signal.SIGINT):
+                    with self.subTest(script=script, signal=sig.name):
+                        proc, log, values = self.start(script, folder)
+                        self.assertEqual(set(values), keys)
+                        self.assertTrue(all(v and " " not in v for v in values.values()))
+                        self.stop(proc, log, sig)
+            self.assertEqual(values["VORPLANDO_TEST_FTP_ROOT"], str(folder / "ftp_server" / "root"))
+            self.assertTrue((folder / "ftp_server" / "root" / "public_html" / "temp").is_dir())
+
+    def test_portal_ids_continue_after_a_restart(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = pathlib.Path(tmp)
+            fields = {"project_keyno": "1", "tabno": "1", "omschrijving": "herstart"}
+            ids = []
+            for _ in range(2):
+                proc, log, values = self.start("portal_server.py", folder, "--ftp-root", tmp)
+                self.assertEqual(set(values), {"VORPLANDO_PORTAL_URL", "VORPLANDO_TEST_PORTAL_DIR"})
+                for _ in range(2):
+                    status, body = post_upload(fields, values["VORPLANDO_PORTAL_URL"])
+                    self.assertEqual(status, 200)
+                    ids.append(int(body))
+                self.stop(proc, log)
+            self.assertEqual(ids, sorted(set(ids)))
+
+    def test_portal_answers_500_when_the_database_is_unreachable(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = pathlib.Path(tmp)
+            proc, log, values = self.start("portal_server.py", folder, "--ftp-root", tmp,
+                                           env={"VORPLANDO_DB_SOCKET": str(folder / "geen.sock")})
+            status, _ = request("GET", "/download?link_id=1-2-3", url=values["VORPLANDO_PORTAL_URL"])
+            self.assertEqual(status, 500)
+            self.stop(proc, log)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# A private MariaDB server on loopback with its data in a given folder.
+#
+#   mariadb.sh start DIR     install (first time), start, wait until it answers,
+#                            write DIR/env with the connection settings
+#   mariadb.sh stop DIR      stop the server of DIR, if it runs
+#   mariadb.sh load DIR NAME FILE...
+#                            (re)create database NAME and load the SQL files into it
+#
+# The server listens on 127.0.0.1 on a free port and on DIR/mysqld.sock. A user
+# "vorplando" (password from VORPLANDO_DB_PASSWORD, default "vorplando") may do
+# everything, so that tests can make a database of their own.
+set -euo pipefail
+
+cmd=${1:?usage: mariadb.sh start|stop|load DIR ...}
+dir=$(realpath -m "${2:?usage: mariadb.sh start|stop|load DIR ...}")
+sock="$dir/mysqld.sock"
+pidfile="$dir/mysqld.pid"
+password=${VORPLANDO_DB_PASSWORD:-vorplando}
+
+free_port() {
+  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+client() { mariadb --no-defaults -S "$sock" -uroot "$@"; }
+
+# Alive and not a zombie: the server outlives the shell that started it, and
+# not every init reaps such orphans at once.
+alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+running() { [ -f "$pidfile" ] && alive "$(cat "$pidfile")"; }
+
+start() {
+  mkdir -p "$dir"
+  if running; then
+    echo "mariadb.sh: already running in $dir" >&2
+    return 0
+  fi
+  if [ ! -d "$dir/data/mysql" ]; then
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+  fi
+  local port
+  port=$(free_port)
+  # The sql_mode is fixed here and again by every connection of the program.
+  mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
+    --bind-address=127.0.0.1 --port="$port" --user="$(id -un)" \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+    --max-allowed-packet=64M --innodb-buffer-pool-size=128M \
+    --innodb-flush-log-at-trx-commit=2 --skip-name-resolve \
+    --log-error="$dir/error.log" >/dev/null 2>&1 &
+  local i
+  for i in $(seq 1 300); do
+    if client -e 'select 1' >/dev/null 2>&1; then break; fi
+    if ! alive $!; then
+      echo "mariadb.sh: the server did not start; see $dir/error.log" >&2
+      tail -n 20 "$dir/error.log" >&2 || true
+      return 1
+    fi
+    sleep 0.1
+  done
+  client -e 'select 1' >/dev/null
+  client <<SQL
+CREATE USER IF NOT EXISTS 'vorplando'@'127.0.0.1' IDENTIFIED BY '$password';
+CREATE USER IF NOT EXISTS 'vorplando'@'localhost' IDENTIFIED BY '$password';
+ALTER USER 'vorplando'@'127.0.0.1' IDENTIFIED BY '$password';
+ALTER USER 'vorplando'@'localhost' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO 'vorplando'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON *.* TO 'vorplando'@'localhost';
+SQL
+  cat >"$dir/env.tmp" <<ENV
+VORPLANDO_DB_HOST=127.0.0.1
+VORPLANDO_DB_PORT=$port
+VORPLANDO_DB_SOCKET=$sock
+VORPLANDO_DB_USER=vorplando
+VORPLANDO_DB_PASSWORD=$password
+ENV
+  mv "$dir/env.tmp" "$dir/env"
+}
+
+stop() {
+  if running; then
+    local pid
+    pid=$(cat "$pidfile")
+    kill "$pid" 2>/dev/null || true
+    local i
+    for i in $(seq 1 200); do
+      alive "$pid" || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$dir/env"
+}
+
+load() {
+  local name=${3:?database name}
+  shift 3
+  client -e "DROP DATABASE IF EXISTS \`$name\`; CREATE DATABASE \`$name\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
+  local f
+  for f in "$@"; do
+    client --default-character-set=utf8mb4 "$name" <"$f"
+  done
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  load) load "$@" ;;
+  *) echo "usage: mariadb.sh start|stop|load DIR ..." >&2; exit 2 ;;
+esac
