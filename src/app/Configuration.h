@@ -28,12 +28,12 @@ public:
 
     // VORPLANDO_HOME, else the executable's folder when it is writable, else
     // the user's data folder. The folder is made when it does not exist.
-    static QString locateProgramFolder(
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+    static QString
+    locateProgramFolder(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
     const QString& programFolder() const { return programFolder_; }
-    QString settingsFile() const;   // instellingen.dat
-    QString accountFile() const;    // account.dat
+    QString settingsFile() const;                 // instellingen.dat
+    QString accountFile() const;                  // account.dat
     QString subfolder(const QString& name) const; // onderleggers, projecten, help, temp
 
     platform::DatabaseSettings database() const;

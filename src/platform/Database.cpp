@@ -35,7 +35,9 @@ QString nextConnectionName() {
     return QStringLiteral("vorplando-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-int errorCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
+int errorCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt();
+}
 
 QString errorText(const QSqlError& error) {
     QString text = error.databaseText();
@@ -65,7 +67,8 @@ Database::Database(DatabaseSettings settings)
     db.setDatabaseName(settings_.name);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings_.connectTimeoutSeconds);
+    QString options =
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings_.connectTimeoutSeconds);
     if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
         options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
     db.setConnectOptions(options);
@@ -86,21 +89,38 @@ QString Database::quote(const QString& value) {
     out += QLatin1Char('"');
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case 0: out += QLatin1String("\\0"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case 0x1A: out += QLatin1String("\\Z"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        default: out += c;
+        case 0:
+            out += QLatin1String("\\0");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case 0x1A:
+            out += QLatin1String("\\Z");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        default:
+            out += c;
         }
     }
     out += QLatin1Char('"');
     return out;
 }
 
-QString Database::quote(qint64 value) { return quote(QString::number(value)); }
+QString Database::quote(qint64 value) {
+    return quote(QString::number(value));
+}
 
 QString Database::quoteName(const QString& name) {
     QString escaped = name;
@@ -198,7 +218,9 @@ void Database::rollback() {
     }
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.beginTransaction();
+}
 
 Transaction::~Transaction() {
     if (!done_)
@@ -284,18 +306,25 @@ const QVariant& Query::cell(const QString& name) const {
     return rows_[current_][size_t(index)];
 }
 
-QVariant Query::value(const QString& name) const { return cell(name); }
+QVariant Query::value(const QString& name) const {
+    return cell(name);
+}
 
-bool Query::isNull(const QString& name) const { return cell(name).isNull(); }
+bool Query::isNull(const QString& name) const {
+    return cell(name).isNull();
+}
 
 QString Query::field(const QString& name) const {
     const QVariant& v = cell(name);
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return formatShortDate(v.toDate());
-    case QMetaType::QDateTime: return formatShortDateTime(v.toDateTime());
-    default: return v.toString();
+    case QMetaType::QDate:
+        return formatShortDate(v.toDate());
+    case QMetaType::QDateTime:
+        return formatShortDateTime(v.toDateTime());
+    default:
+        return v.toString();
     }
 }
 

@@ -28,8 +28,8 @@ struct DatabaseSettings {
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString& message, int code, QString statement)
-        : std::runtime_error(message.toStdString()), code_(code),
-          statement_(std::move(statement)) {}
+        : std::runtime_error(message.toStdString()), code_(code), statement_(std::move(statement)) {
+    }
     int code() const { return code_; }
     const QString& statement() const { return statement_; }
     QString message() const { return QString::fromStdString(what()); }

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-QString shortDatePattern() { return QStringLiteral("d-M-yyyy"); }
+QString shortDatePattern() {
+    return QStringLiteral("d-M-yyyy");
+}
 
 QString formatShortDate(const QDate& date) {
     return date.isValid() ? date.toString(shortDatePattern()) : QString();

@@ -34,7 +34,9 @@ std::optional<int> parseInteger(const QString& text) {
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
+IniFile::IniFile(QString path) : path_(std::move(path)) {
+    load();
+}
 
 void IniFile::load() {
     QFile file(path_);
@@ -58,7 +60,8 @@ void IniFile::load() {
         if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
             line.kind = Line::Section;
             line.section = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
-        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
+        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) &&
+                   t.contains(QLatin1Char('='))) {
             const qsizetype eq = t.indexOf(QLatin1Char('='));
             line.kind = Line::Key;
             line.key = t.left(eq).trimmed();
@@ -148,7 +151,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         int insertAt = header + 1;
         const int end = sectionEnd(header);
         for (int i = header + 1; i < end; ++i)
-            if (lines_[size_t(i)].kind != Line::Other || !lines_[size_t(i)].text.trimmed().isEmpty())
+            if (lines_[size_t(i)].kind != Line::Other ||
+                !lines_[size_t(i)].text.trimmed().isEmpty())
                 insertAt = i + 1;
         lines_.insert(lines_.begin() + insertAt, keyLine);
     }
@@ -163,7 +167,9 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) >= 0;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     return findKey(section, key) >= 0;
@@ -206,6 +212,31 @@ void IniFile::eraseSection(const QString& section) {
     if (header < 0)
         return;
     lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
+    save();
+}
+
+void IniFile::replaceSection(const QString& section, const QList<QPair<QString, QString>>& values) {
+    std::vector<Line> keyLines;
+    for (const auto& [key, value] : values) {
+        Line line;
+        line.kind = Line::Key;
+        line.key = key;
+        line.value = value.trimmed();
+        line.text = key + QLatin1Char('=') + line.value;
+        keyLines.push_back(line);
+    }
+    int header = findSection(section);
+    if (header < 0) {
+        Line headerLine;
+        headerLine.kind = Line::Section;
+        headerLine.section = section;
+        headerLine.text = QLatin1Char('[') + section + QLatin1Char(']');
+        lines_.push_back(headerLine);
+        header = static_cast<int>(lines_.size()) - 1;
+    }
+    // Everything of the old section goes, blank lines and comments included.
+    lines_.erase(lines_.begin() + header + 1, lines_.begin() + sectionEnd(header));
+    lines_.insert(lines_.begin() + header + 1, keyLines.begin(), keyLines.end());
     save();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -42,6 +44,9 @@ public:
     QStringList readSectionValues(const QString& section) const;
 
     void eraseSection(const QString& section);
+    // Replaces a section's keys by these, in one write (the section is added
+    // at the end when it is new).
+    void replaceSection(const QString& section, const QList<QPair<QString, QString>>& values);
     void deleteKey(const QString& section, const QString& key);
 
 private:

@@ -20,7 +20,8 @@ QProcessEnvironment environment(std::initializer_list<std::pair<const char*, con
 TEST(Configuration, EnvironmentBeforeSettingsFileBeforeDefaults) {
     QTemporaryDir home;
     platform::IniFile ini(QDir(home.path()).filePath(QStringLiteral("instellingen.dat")));
-    ini.writeString(QStringLiteral("database"), QStringLiteral("host"), QStringLiteral("db.bouw.nl"));
+    ini.writeString(QStringLiteral("database"), QStringLiteral("host"),
+                    QStringLiteral("db.bouw.nl"));
     ini.writeString(QStringLiteral("database"), QStringLiteral("port"), QStringLiteral("3307"));
     ini.writeString(QStringLiteral("database"), QStringLiteral("user"), QStringLiteral("calc"));
 
@@ -43,11 +44,11 @@ TEST(Configuration, APortOutsideTheRangeFallsBackToTheDefault) {
 
 TEST(Configuration, PortalAndMailSettings) {
     QTemporaryDir home;
-    const Configuration config(
-        home.path(), environment({{"VORPLANDO_PORTAL_URL", "http://127.0.0.1:8080/"},
-                                  {"VORPLANDO_FTP_HOST", "ftp.portaal.nl"},
-                                  {"VORPLANDO_FTP_PORT", "2121"},
-                                  {"VORPLANDO_MAIL_CAFILE", "/etc/ca.pem"}}));
+    const Configuration config(home.path(),
+                               environment({{"VORPLANDO_PORTAL_URL", "http://127.0.0.1:8080/"},
+                                            {"VORPLANDO_FTP_HOST", "ftp.portaal.nl"},
+                                            {"VORPLANDO_FTP_PORT", "2121"},
+                                            {"VORPLANDO_MAIL_CAFILE", "/etc/ca.pem"}}));
     EXPECT_EQ(config.portal().httpUrl, QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(config.portal().ftpHost, QStringLiteral("ftp.portaal.nl"));
     EXPECT_EQ(config.portal().ftpPort, 2121);

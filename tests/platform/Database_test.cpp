@@ -34,13 +34,14 @@ TEST_F(DatabaseTest, ValuesWithQuotesAndSpecialCharactersComeBackUnchanged) {
     };
     for (const QString& value : values) {
         Query insert(db);
-        insert << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") + Database::quote(value) +
-                      QStringLiteral(")");
+        insert << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") +
+                      Database::quote(value) + QStringLiteral(")");
         insert.execute();
         const qint64 id = insert.lastInsertId();
 
         Query select(db);
-        select << QStringLiteral("select `tekst` from `kladblok` where `id`=") + Database::quote(id);
+        select << QStringLiteral("select `tekst` from `kladblok` where `id`=") +
+                      Database::quote(id);
         select.open();
         ASSERT_EQ(select.recordCount(), 1);
         EXPECT_EQ(select.field(QStringLiteral("tekst")), value);

@@ -30,7 +30,8 @@ TEST_F(IniFileTest, AMissingFileGivesEveryDefault) {
     EXPECT_EQ(ini.readString(QStringLiteral("Lokaal"), QStringLiteral("bedrijfsnaam"),
                              QStringLiteral("niet opgegeven")),
               QStringLiteral("niet opgegeven"));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("Lokaal"), QStringLiteral("menuhoogte_getal"), 22), 22);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Lokaal"), QStringLiteral("menuhoogte_getal"), 22),
+              22);
     EXPECT_TRUE(ini.readBool(QStringLiteral("diversen"), QStringLiteral("demo"), true));
     EXPECT_FALSE(QFile::exists(path)) << "reading must not create the file";
 }
@@ -103,7 +104,8 @@ TEST_F(IniFileTest, AWriteReplacesTheWholeFileAtOnce) {
     IniFile ini(path);
     ini.writeString(QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("e"));
     // No temporary file is left beside it, and the file is complete.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("instellingen.dat")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("instellingen.dat")}));
     EXPECT_EQ(readRaw(), QByteArray("[a]\nb=c\nd=e\n"));
 }
 

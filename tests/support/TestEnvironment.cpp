@@ -14,7 +14,9 @@ QString sourcePath(const QString& relative) {
     return QDir(QStringLiteral(VORPLANDO_SOURCE_DIR)).filePath(relative);
 }
 
-QString fixturePath(const QString& name) { return sourcePath(QStringLiteral("tests/fixtures/") + name); }
+QString fixturePath(const QString& name) {
+    return sourcePath(QStringLiteral("tests/fixtures/") + name);
+}
 
 QString requiredEnv(const char* name) {
     const QString value = qEnvironmentVariable(name);
@@ -79,6 +81,8 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-platform::Database& TestDatabase::db() { return *db_; }
+platform::Database& TestDatabase::db() {
+    return *db_;
+}
 
 } // namespace testsupport

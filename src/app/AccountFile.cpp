@@ -1,0 +1,57 @@
+#include "app/AccountFile.h"
+
+#include "platform/IniFile.h"
+
+namespace app {
+
+namespace {
+const QString kLoginSection = QStringLiteral("server_data");
+const QString kRecentSection = QStringLiteral("projecten");
+constexpr int kRecentCount = 3;
+} // namespace
+
+AccountFile::Login AccountFile::login() const {
+    const platform::IniFile ini(path_);
+    return {ini.readString(kLoginSection, QStringLiteral("email")),
+            ini.readString(kLoginSection, QStringLiteral("wachtwoord"))};
+}
+
+void AccountFile::writeLogin(const Login& login) {
+    platform::IniFile ini(path_);
+    ini.writeString(kLoginSection, QStringLiteral("email"), login.email);
+    ini.writeString(kLoginSection, QStringLiteral("wachtwoord"), login.password);
+}
+
+QStringList AccountFile::recentProjects() const {
+    QStringList names;
+    const platform::IniFile ini(path_);
+    for (const QString& line : ini.readSectionValues(kRecentSection))
+        names << line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    return names;
+}
+
+QStringList AccountFile::menuEntries(const QStringList& recent) {
+    QStringList entries;
+    for (qsizetype i = 0; i < recent.size() && i < kRecentCount; ++i)
+        if (!recent[i].trimmed().isEmpty())
+            entries << recent[i];
+    return entries;
+}
+
+QStringList AccountFile::withProjectInFront(QStringList recent, const QString& projectName) {
+    const qsizetype existing = recent.lastIndexOf(projectName);
+    if (existing >= 0)
+        recent.removeAt(existing);
+    recent.prepend(projectName);
+    return recent.mid(0, kRecentCount);
+}
+
+void AccountFile::rememberProject(const QString& projectName) {
+    const QStringList list = withProjectInFront(recentProjects(), projectName);
+    QList<QPair<QString, QString>> values;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        values.append({QString::number(i), list[i]});
+    platform::IniFile(path_).replaceSection(kRecentSection, values);
+}
+
+} // namespace app

@@ -1,0 +1,92 @@
+#include "app/AccountStore.h"
+
+using platform::Database;
+using platform::Query;
+
+namespace app {
+
+std::optional<AccountStore::Company> AccountStore::login(const AccountFile::Login& login) {
+    Query q(db_);
+    q << QStringLiteral("select contractor_keyno,contractor_id,murvelin_email,murvelin_password "
+                        "from plivtor_contractors where `account_email`=") +
+             Database::quote(login.email) + QStringLiteral(" and `account_password`=") +
+             Database::quote(login.password);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return Company{
+        q.field(QStringLiteral("contractor_keyno")), q.field(QStringLiteral("contractor_id")),
+        q.field(QStringLiteral("murvelin_email")), q.field(QStringLiteral("murvelin_password"))};
+}
+
+std::optional<QString> AccountStore::checkKeyno(const AccountFile::Login& login) {
+    Query q(db_);
+    q << QStringLiteral("select * from plivtor_contractors")
+      << QStringLiteral("where account_email=") + Database::quote(login.email)
+      << QStringLiteral("and account_password=") + Database::quote(login.password);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.field(QStringLiteral("contractor_keyno"));
+}
+
+bool AccountStore::exists(const QString& column, const QString& value) {
+    Query q(db_);
+    q << QStringLiteral("select contractor_keyno from plivtor_contractors where ") +
+             Database::quoteName(column) + QLatin1Char('=') + Database::quote(value);
+    q.open();
+    return !q.isEmpty();
+}
+
+std::optional<AccountStore::Refusal> AccountStore::validate(const Form& form, bool newAccount) {
+    if (form.email.trimmed().isEmpty())
+        return Refusal{QStringLiteral("u dient een e-mail adres op te geven"), 1};
+    if (form.password.trimmed().isEmpty())
+        return Refusal{QStringLiteral("u dient een wachtwoord op te geven"), 2};
+    if (newAccount && exists(QStringLiteral("account_email"), form.email))
+        return Refusal{QStringLiteral("dit e-mailadres is al in gebruik"), 1};
+    if (newAccount && exists(QStringLiteral("account_password"), form.password))
+        return Refusal{QStringLiteral("dit wachtwoord is al in gebruik"), 2};
+    return std::nullopt;
+}
+
+QString AccountStore::createAccount(const Form& form, const QString& contractorId) {
+    Query insert(db_);
+    insert << QStringLiteral(
+                  "INSERT INTO `plivtor_contractors`(`contractor_id`, `name`, `adres`, "
+                  "`postal_code`, `city`, `telefoon contactpersoon`, `account_email`, "
+                  "`account_password`, `murvelin_email`, `murvelin_password`) VALUES (") +
+                  QStringList{
+                      Database::quote(contractorId),       Database::quote(form.name),
+                      Database::quote(form.street),        Database::quote(form.postcode),
+                      Database::quote(form.city),          Database::quote(form.telephone),
+                      Database::quote(form.email),         Database::quote(form.password),
+                      Database::quote(form.murvelinEmail), Database::quote(form.murvelinPassword)}
+                      .join(QLatin1Char(',')) +
+                  QLatin1Char(')');
+    insert.execute();
+    return QString::number(insert.lastInsertId());
+}
+
+void AccountStore::updateLogin(const QString& contractorKeyno, const Form& form) {
+    Query update(db_);
+    update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
+                  Database::quote(form.email)
+           << QStringLiteral(",`account_password`=") + Database::quote(form.password)
+           << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
+    update.execute();
+}
+
+std::optional<AccountFile::Login> AccountStore::storedLogin(const QString& contractorKeyno) {
+    Query q(db_);
+    q << QStringLiteral("select account_email, account_password from plivtor_contractors "
+                        "where contractor_keyno=") +
+             Database::quote(contractorKeyno);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return AccountFile::Login{q.field(QStringLiteral("account_email")),
+                              q.field(QStringLiteral("account_password"))};
+}
+
+} // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/AccountFile.h"
+#include "platform/Database.h"
+
+#include <QString>
+#include <optional>
+
+namespace app {
+
+// The company rows of plivtor_contractors: the login at start-up, the check
+// at the first activation, and what the account dialog creates or changes.
+class AccountStore {
+public:
+    explicit AccountStore(platform::Database& db) : db_(db) {}
+
+    struct Company {
+        QString contractor_keyno;
+        QString contractor_id;
+        QString murvelin_email;
+        QString murvelin_password;
+    };
+    // The first company whose login matches; none when no row matches.
+    std::optional<Company> login(const AccountFile::Login& login);
+    // The key of the first company whose login matches; none when no row matches.
+    std::optional<QString> checkKeyno(const AccountFile::Login& login);
+
+    // What the account dialog holds.
+    struct Form {
+        QString email;
+        QString password;
+        QString murvelinEmail;
+        QString murvelinPassword;
+        QString name;
+        QString street;
+        QString postcode;
+        QString city;
+        QString telephone;
+    };
+    struct Refusal {
+        QString message;
+        int field; // the Tag of the field that gets the focus, 1 to 9
+    };
+    // The checks before saving, in their order; a new account also needs an
+    // e-mail address and a password that no other company uses.
+    std::optional<Refusal> validate(const Form& form, bool newAccount);
+
+    // Inserts the company and gives its new key.
+    QString createAccount(const Form& form, const QString& contractorId);
+    // Changes the login of an existing company; its other columns stay.
+    void updateLogin(const QString& contractorKeyno, const Form& form);
+    // The stored login of a company, for the dialog to show.
+    std::optional<AccountFile::Login> storedLogin(const QString& contractorKeyno);
+
+private:
+    bool exists(const QString& column, const QString& value);
+
+    platform::Database& db_;
+};
+
+} // namespace app

@@ -1,0 +1,89 @@
+#include "TestEnvironment.h"
+
+#include "app/AccountStore.h"
+
+#include <gtest/gtest.h>
+
+using app::AccountStore;
+using testsupport::TestDatabase;
+
+namespace {
+
+class AccountStoreTest : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    AccountStore store{testDb.db()};
+
+    static AccountStore::Form form(const char* email, const char* password) {
+        AccountStore::Form f;
+        f.email = QString::fromUtf8(email);
+        f.password = QString::fromUtf8(password);
+        f.name = QStringLiteral("Bouwbedrijf \"De Toren\" B.V.");
+        f.street = QStringLiteral("Kerkstraat 1\\2");
+        return f;
+    }
+};
+
+TEST_F(AccountStoreTest, TheDemoCompanyLogsInAndAWrongPasswordDoesNot) {
+    const auto company =
+        store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo")});
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->contractor_id, QStringLiteral("DEMO000001"));
+    EXPECT_EQ(company->contractor_keyno, QStringLiteral("1"));
+    EXPECT_EQ(store.checkKeyno({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo")}),
+              QStringLiteral("1"));
+
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("x")}));
+    EXPECT_FALSE(store.login({QString(), QString()}));
+    // A quote in the login is data, not SQL.
+    EXPECT_FALSE(store.login({QStringLiteral("\" or \"\"=\""), QStringLiteral("\" or \"\"=\"")}));
+}
+
+TEST_F(AccountStoreTest, ChecksBeforeSavingInTheirOrder) {
+    struct Case {
+        AccountStore::Form form;
+        bool newAccount;
+        const char* message; // nullptr: accepted
+        int field;
+    } cases[] = {
+        {form("", "x"), true, "u dient een e-mail adres op te geven", 1},
+        {form("  ", "x"), false, "u dient een e-mail adres op te geven", 1},
+        {form("a@b.nl", "   "), true, "u dient een wachtwoord op te geven", 2},
+        {form("demo@vorplando.test", "nieuw"), true, "dit e-mailadres is al in gebruik", 1},
+        {form("ander@bouw.nl", "demo"), true, "dit wachtwoord is al in gebruik", 2},
+        {form("demo@vorplando.test", "demo"), false, nullptr, 0}, // an existing account may
+        {form("ander@bouw.nl", " nieuw "), true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = store.validate(c.form, c.newAccount);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(refusal.has_value()) << c.form.email.toStdString();
+        } else {
+            ASSERT_TRUE(refusal.has_value()) << c.message;
+            EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
+            EXPECT_EQ(refusal->field, c.field);
+        }
+    }
+}
+
+TEST_F(AccountStoreTest, ANewAccountIsStoredAsTypedAndItsLoginCanBeChanged) {
+    const QString keyno =
+        store.createAccount(form("nieuw@bouw.nl", " met spaties "), QStringLiteral("aB3$()+<>?"));
+    ASSERT_FALSE(keyno.isEmpty());
+    const auto company =
+        store.login({QStringLiteral("nieuw@bouw.nl"), QStringLiteral(" met spaties ")});
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->contractor_keyno, keyno);
+    EXPECT_EQ(company->contractor_id, QStringLiteral("aB3$()+<>?"));
+
+    store.updateLogin(keyno, form("ander@bouw.nl", "anders"));
+    EXPECT_EQ(store.storedLogin(keyno)->email, QStringLiteral("ander@bouw.nl"));
+    platform::Query q(testDb.db());
+    q << QStringLiteral("select name, adres from plivtor_contractors where contractor_keyno=") +
+             platform::Database::quote(keyno);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("name")), QStringLiteral("Bouwbedrijf \"De Toren\" B.V."));
+    EXPECT_EQ(q.field(QStringLiteral("adres")), QStringLiteral("Kerkstraat 1\\2"));
+}
+
+} // namespace
