@@ -126,6 +126,17 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    setValue(section, key, value);
+    save();
+}
+
+void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
+    for (const auto& [key, value] : values)
+        setValue(section, key, value);
+    save();
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     Line keyLine;
     keyLine.kind = Line::Key;
     keyLine.key = key;
@@ -156,7 +167,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                 insertAt = i + 1;
         lines_.insert(lines_.begin() + insertAt, keyLine);
     }
-    save();
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {

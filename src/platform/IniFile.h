@@ -34,6 +34,8 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+    // Sets several keys of one section in one write; other keys stay.
+    void writeStrings(const QString& section, const QList<QPair<QString, QString>>& values);
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -60,6 +62,7 @@ private:
 
     void load();
     void save() const;
+    void setValue(const QString& section, const QString& key, const QString& value);
     int findSection(const QString& section) const;
     int sectionEnd(int headerIndex) const;
     int findKey(const QString& section, const QString& key) const;
