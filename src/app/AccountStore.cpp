@@ -30,23 +30,24 @@ std::optional<QString> AccountStore::checkKeyno(const AccountFile::Login& login)
     return q.field(QStringLiteral("contractor_keyno"));
 }
 
-bool AccountStore::exists(const QString& column, const QString& value) {
+bool AccountStore::emailTakenByAnother(const QString& email, const QString& ownKeyno) {
     Query q(db_);
-    q << QStringLiteral("select contractor_keyno from plivtor_contractors where ") +
-             Database::quoteName(column) + QLatin1Char('=') + Database::quote(value);
+    q << QStringLiteral("select contractor_keyno from plivtor_contractors where account_email=") +
+             Database::quote(email);
+    if (!ownKeyno.isEmpty())
+        q << QStringLiteral("and contractor_keyno<>") + Database::quote(ownKeyno);
     q.open();
     return !q.isEmpty();
 }
 
-std::optional<AccountStore::Refusal> AccountStore::validate(const Form& form, bool newAccount) {
+std::optional<AccountStore::Refusal> AccountStore::validate(const Form& form,
+                                                            const QString& ownKeyno) {
     if (form.email.trimmed().isEmpty())
         return Refusal{QStringLiteral("u dient een e-mail adres op te geven"), 1};
     if (form.password.trimmed().isEmpty())
         return Refusal{QStringLiteral("u dient een wachtwoord op te geven"), 2};
-    if (newAccount && exists(QStringLiteral("account_email"), form.email))
+    if (emailTakenByAnother(form.email, ownKeyno))
         return Refusal{QStringLiteral("dit e-mailadres is al in gebruik"), 1};
-    if (newAccount && exists(QStringLiteral("account_password"), form.password))
-        return Refusal{QStringLiteral("dit wachtwoord is al in gebruik"), 2};
     return std::nullopt;
 }
 

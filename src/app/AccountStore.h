@@ -41,9 +41,12 @@ public:
         QString message;
         int field; // the Tag of the field that gets the focus, 1 to 9
     };
-    // The checks before saving, in their order; a new account also needs an
-    // e-mail address and a password that no other company uses.
-    std::optional<Refusal> validate(const Form& form, bool newAccount);
+    // The checks before saving, in their order. The e-mail address is the
+    // login and must belong to one company only, for a new account and for a
+    // changed one alike; passwords are never compared with other companies'
+    // (a refusal would tell a newcomer that some company uses it).
+    // ownKeyno: the company being changed; empty for a new account.
+    std::optional<Refusal> validate(const Form& form, const QString& ownKeyno);
 
     // Inserts the company and gives its new key.
     QString createAccount(const Form& form, const QString& contractorId);
@@ -53,7 +56,7 @@ public:
     std::optional<AccountFile::Login> storedLogin(const QString& contractorKeyno);
 
 private:
-    bool exists(const QString& column, const QString& value);
+    bool emailTakenByAnother(const QString& email, const QString& ownKeyno);
 
     platform::Database& db_;
 };

@@ -40,22 +40,28 @@ TEST_F(AccountStoreTest, TheDemoCompanyLogsInAndAWrongPasswordDoesNot) {
 }
 
 TEST_F(AccountStoreTest, ChecksBeforeSavingInTheirOrder) {
+    const QString demoKeyno = QStringLiteral("1");
+    const QString otherKeyno =
+        store.createAccount(form("ander@bouw.nl", "x"), QStringLiteral("X1"));
     struct Case {
         AccountStore::Form form;
-        bool newAccount;
+        QString ownKeyno;    // empty: a new account
         const char* message; // nullptr: accepted
         int field;
     } cases[] = {
-        {form("", "x"), true, "u dient een e-mail adres op te geven", 1},
-        {form("  ", "x"), false, "u dient een e-mail adres op te geven", 1},
-        {form("a@b.nl", "   "), true, "u dient een wachtwoord op te geven", 2},
-        {form("demo@vorplando.test", "nieuw"), true, "dit e-mailadres is al in gebruik", 1},
-        {form("ander@bouw.nl", "demo"), true, "dit wachtwoord is al in gebruik", 2},
-        {form("demo@vorplando.test", "demo"), false, nullptr, 0}, // an existing account may
-        {form("ander@bouw.nl", " nieuw "), true, nullptr, 0},
+        {form("", "x"), QString(), "u dient een e-mail adres op te geven", 1},
+        {form("  ", "x"), demoKeyno, "u dient een e-mail adres op te geven", 1},
+        {form("a@b.nl", "   "), QString(), "u dient een wachtwoord op te geven", 2},
+        {form("demo@vorplando.test", "nieuw"), QString(), "dit e-mailadres is al in gebruik", 1},
+        // A changed account may not take another company's login either.
+        {form("demo@vorplando.test", "y"), otherKeyno, "dit e-mailadres is al in gebruik", 1},
+        // It keeps its own, and a password another company uses says nothing.
+        {form("demo@vorplando.test", "x"), demoKeyno, nullptr, 0},
+        {form("nieuw@bouw.nl", "demo"), QString(), nullptr, 0},
+        {form("nieuw@bouw.nl", " nieuw "), QString(), nullptr, 0},
     };
     for (const Case& c : cases) {
-        const auto refusal = store.validate(c.form, c.newAccount);
+        const auto refusal = store.validate(c.form, c.ownKeyno);
         if (c.message == nullptr) {
             EXPECT_FALSE(refusal.has_value()) << c.form.email.toStdString();
         } else {
