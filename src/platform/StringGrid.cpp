@@ -1,0 +1,997 @@
+#include "platform/StringGrid.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+// --- numbers -------------------------------------------------------------
+
+namespace {
+
+bool allDigits(QStringView s) {
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Integer part with points between groups of three ("1.234.567"), or plain
+// digits.
+bool validIntegerPart(QStringView s, bool pointsAllowed) {
+    if (!pointsAllowed || !s.contains(u'.'))
+        return allDigits(s);
+    const auto groups = s.split(u'.');
+    if (groups.front().size() > 3 || !allDigits(groups.front()))
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3 || !allDigits(groups[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<double> parseGridNumber(QStringView text) {
+    QStringView s = text.trimmed();
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1).trimmed();
+    }
+    if (s.isEmpty())
+        return std::nullopt;
+
+    QStringView integerPart = s;
+    QStringView fraction;
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0) {
+        // Dutch form: decimal comma, points between thousands.
+        integerPart = s.left(comma);
+        fraction = s.mid(comma + 1);
+        if (fraction.isEmpty() || !allDigits(fraction) ||
+            !validIntegerPart(integerPart.isEmpty() ? u"0" : integerPart, true))
+            return std::nullopt;
+    } else if (s.count(u'.') > 1) {
+        if (!validIntegerPart(s, true))
+            return std::nullopt;
+    } else if (const qsizetype point = s.indexOf(u'.'); point >= 0) {
+        const QStringView before = s.left(point);
+        const QStringView after = s.mid(point + 1);
+        const bool thousands = after.size() == 3 && allDigits(after) && before.size() <= 3 &&
+                               allDigits(before) && before.front() != u'0';
+        if (!thousands) {
+            integerPart = before;
+            fraction = after;
+            if ((before.isEmpty() && after.isEmpty()) ||
+                (!before.isEmpty() && !allDigits(before)) ||
+                (!after.isEmpty() && !allDigits(after)))
+                return std::nullopt;
+        }
+    } else if (!allDigits(s)) {
+        return std::nullopt;
+    }
+
+    QString plain = integerPart.toString();
+    plain.remove(u'.');
+    if (plain.isEmpty())
+        plain = QStringLiteral("0");
+    if (!fraction.isEmpty())
+        plain += u'.' + fraction.toString();
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// --- cells -----------------------------------------------------------------
+
+struct StringGrid::CellExtra {
+    QColor background;
+    QColor fontColor;
+    CellFont font;
+    Qt::Alignment alignment;
+    int image = -1;
+    Qt::Alignment imageAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool checkBox = false;
+    bool checked = false;
+    bool radio = false;
+    bool radioChecked = false;
+    // Merge bookkeeping, kept in the cells so that finding a base is O(1):
+    // the base of a merge is marked, every other cell of it knows how far
+    // back its base lies.
+    bool mergeBase = false;
+    int baseDx = 0;
+    int baseDy = 0;
+
+    bool covered() const { return baseDx != 0 || baseDy != 0; }
+};
+
+StringGrid::Cell::Cell() = default;
+StringGrid::Cell::~Cell() = default;
+StringGrid::Cell::Cell(Cell&&) noexcept = default;
+StringGrid::Cell& StringGrid::Cell::operator=(Cell&&) noexcept = default;
+StringGrid::Cell::Cell(const Cell& other)
+    : text(other.text), extra(other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr) {}
+StringGrid::Cell& StringGrid::Cell::operator=(const Cell& other) {
+    if (this != &other) {
+        text = other.text;
+        extra = other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr;
+    }
+    return *this;
+}
+
+// --- construction ------------------------------------------------------------
+
+StringGrid::StringGrid(int colCount, int rowCount) {
+    cols_.resize(static_cast<size_t>(std::max(0, colCount)), Col{defaultColWidth_, false});
+    rows_.reserve(static_cast<size_t>(std::max(0, rowCount)));
+    for (int r = 0; r < rowCount; ++r)
+        rows_.push_back(makeRow());
+    clampCurrent();
+}
+
+StringGrid::~StringGrid() {
+    const auto observers = observers_;
+    for (StringGridObserver* observer : observers)
+        observer->gridDestroyed();
+}
+
+StringGrid::StringGrid(const StringGrid& other)
+    : rows_(other.rows_), cols_(other.cols_), merges_(other.merges_), fixedCols_(other.fixedCols_),
+      fixedRows_(other.fixedRows_), defaultColWidth_(other.defaultColWidth_),
+      defaultRowHeight_(other.defaultRowHeight_), checkedText_(other.checkedText_),
+      uncheckedText_(other.uncheckedText_), currentCol_(other.currentCol_),
+      currentRow_(other.currentRow_), selection_(other.selection_) {}
+
+StringGrid& StringGrid::operator=(const StringGrid& other) {
+    if (this == &other)
+        return *this;
+    rows_ = other.rows_;
+    cols_ = other.cols_;
+    merges_ = other.merges_;
+    fixedCols_ = other.fixedCols_;
+    fixedRows_ = other.fixedRows_;
+    defaultColWidth_ = other.defaultColWidth_;
+    defaultRowHeight_ = other.defaultRowHeight_;
+    checkedText_ = other.checkedText_;
+    uncheckedText_ = other.uncheckedText_;
+    currentCol_ = other.currentCol_;
+    currentRow_ = other.currentRow_;
+    selection_ = other.selection_;
+    notify([](StringGridObserver& o) { o.gridReset(); });
+    return *this;
+}
+
+StringGrid::Row StringGrid::makeRow() const {
+    Row row;
+    row.cells.resize(cols_.size());
+    row.height = defaultRowHeight_;
+    return row;
+}
+
+// --- notification -------------------------------------------------------------
+
+template <typename F> void StringGrid::notify(F&& tell) {
+    ++changeCount_;
+    if (updateDepth_ > 0) {
+        changedInUpdate_ = true;
+        return;
+    }
+    // By index: an observer may remove itself while it is told.
+    for (size_t i = 0; i < observers_.size(); ++i)
+        tell(*observers_[i]);
+}
+
+void StringGrid::changedCell(int col, int row) {
+    notify([&](StringGridObserver& o) { o.gridCellsChanged(CellRect{col, row, 1, 1}); });
+}
+
+void StringGrid::addObserver(StringGridObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void StringGrid::removeObserver(StringGridObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void StringGrid::beginUpdate() {
+    ++updateDepth_;
+}
+
+void StringGrid::endUpdate() {
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ > 0 || !changedInUpdate_)
+        return;
+    changedInUpdate_ = false;
+    for (size_t i = 0; i < observers_.size(); ++i)
+        observers_[i]->gridReset();
+}
+
+// --- size ----------------------------------------------------------------------
+
+void StringGrid::setColCount(int count) {
+    count = std::max(0, count);
+    if (count > colCount())
+        insertCols(colCount(), count - colCount());
+    else if (count < colCount())
+        removeCols(count, colCount() - count);
+}
+
+void StringGrid::setRowCount(int count) {
+    count = std::max(0, count);
+    if (count > rowCount())
+        insertRows(rowCount(), count - rowCount());
+    else if (count < rowCount())
+        removeRows(count, rowCount() - count);
+}
+
+int StringGrid::fixedCols() const {
+    return std::min(fixedCols_, colCount());
+}
+
+int StringGrid::fixedRows() const {
+    return std::min(fixedRows_, rowCount());
+}
+
+void StringGrid::setFixedCols(int count) {
+    count = std::max(0, count);
+    if (count == fixedCols_)
+        return;
+    fixedCols_ = count;
+    notify([](StringGridObserver& o) { o.gridFixedChanged(); });
+}
+
+void StringGrid::setFixedRows(int count) {
+    count = std::max(0, count);
+    if (count == fixedRows_)
+        return;
+    fixedRows_ = count;
+    notify([](StringGridObserver& o) { o.gridFixedChanged(); });
+}
+
+// --- texts ---------------------------------------------------------------------
+
+const StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) const {
+    if (!inside(col, row))
+        return nullptr;
+    const Cell* cell = &rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    if (cell->extra && cell->extra->covered())
+        cell = &rows_[static_cast<size_t>(row - cell->extra->baseDy)]
+                    .cells[static_cast<size_t>(col - cell->extra->baseDx)];
+    return cell;
+}
+
+StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) {
+    return const_cast<Cell*>(std::as_const(*this).baseCellPtr(col, row));
+}
+
+QString StringGrid::cell(int col, int row) const {
+    const Cell* c = baseCellPtr(col, row);
+    return c ? c->text : QString();
+}
+
+QString StringGrid::ownCell(int col, int row) const {
+    return inside(col, row) ? rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text
+                            : QString();
+}
+
+void StringGrid::setCell(int col, int row, const QString& text) {
+    Cell* c = baseCellPtr(col, row);
+    if (!c || c->text == text)
+        return;
+    c->text = text;
+    const CellPos base = baseCell(col, row);
+    changedCell(base.col, base.row);
+}
+
+void StringGrid::clear() {
+    clearCells(CellRect{0, 0, colCount(), rowCount()});
+}
+
+void StringGrid::clearRows(int firstRow, int count) {
+    clearCells(CellRect{0, firstRow, colCount(), count});
+}
+
+void StringGrid::clearCells(const CellRect& cells) {
+    const int c0 = std::max(0, cells.col);
+    const int r0 = std::max(0, cells.row);
+    const int c1 = std::min(colCount() - 1, cells.lastCol());
+    const int r1 = std::min(rowCount() - 1, cells.lastRow());
+    if (c0 > c1 || r0 > r1)
+        return;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].text.clear();
+    notify([&](StringGridObserver& o) {
+        o.gridCellsChanged(CellRect{c0, r0, c1 - c0 + 1, r1 - r0 + 1});
+    });
+}
+
+// --- sizes -----------------------------------------------------------------------
+
+void StringGrid::setDefaultColWidth(int width) {
+    defaultColWidth_ = std::max(0, width);
+    for (Col& col : cols_)
+        col.width = defaultColWidth_;
+    if (colCount() > 0)
+        notify([&](StringGridObserver& o) { o.gridColsResized(0, colCount() - 1); });
+}
+
+void StringGrid::setDefaultRowHeight(int height) {
+    defaultRowHeight_ = std::max(0, height);
+    for (Row& row : rows_)
+        row.height = defaultRowHeight_;
+    if (rowCount() > 0)
+        notify([&](StringGridObserver& o) { o.gridRowsResized(0, rowCount() - 1); });
+}
+
+int StringGrid::colWidth(int col) const {
+    return col >= 0 && col < colCount() ? cols_[static_cast<size_t>(col)].width : 0;
+}
+
+int StringGrid::rowHeight(int row) const {
+    return row >= 0 && row < rowCount() ? rows_[static_cast<size_t>(row)].height : 0;
+}
+
+void StringGrid::setColWidth(int col, int width) {
+    if (col < 0 || col >= colCount() || cols_[static_cast<size_t>(col)].width == std::max(0, width))
+        return;
+    cols_[static_cast<size_t>(col)].width = std::max(0, width);
+    notify([&](StringGridObserver& o) { o.gridColsResized(col, col); });
+}
+
+void StringGrid::setRowHeight(int row, int height) {
+    if (row < 0 || row >= rowCount() ||
+        rows_[static_cast<size_t>(row)].height == std::max(0, height))
+        return;
+    rows_[static_cast<size_t>(row)].height = std::max(0, height);
+    notify([&](StringGridObserver& o) { o.gridRowsResized(row, row); });
+}
+
+void StringGrid::hideCol(int col) {
+    if (col < 0 || col >= colCount() || cols_[static_cast<size_t>(col)].hidden)
+        return;
+    cols_[static_cast<size_t>(col)].hidden = true;
+    notify([&](StringGridObserver& o) { o.gridColsResized(col, col); });
+}
+
+void StringGrid::showCol(int col) {
+    if (col < 0 || col >= colCount() || !cols_[static_cast<size_t>(col)].hidden)
+        return;
+    cols_[static_cast<size_t>(col)].hidden = false;
+    notify([&](StringGridObserver& o) { o.gridColsResized(col, col); });
+}
+
+void StringGrid::hideRow(int row) {
+    if (row < 0 || row >= rowCount() || rows_[static_cast<size_t>(row)].hidden)
+        return;
+    rows_[static_cast<size_t>(row)].hidden = true;
+    notify([&](StringGridObserver& o) { o.gridRowsResized(row, row); });
+}
+
+void StringGrid::showRow(int row) {
+    if (row < 0 || row >= rowCount() || !rows_[static_cast<size_t>(row)].hidden)
+        return;
+    rows_[static_cast<size_t>(row)].hidden = false;
+    notify([&](StringGridObserver& o) { o.gridRowsResized(row, row); });
+}
+
+bool StringGrid::isColHidden(int col) const {
+    return col >= 0 && col < colCount() && cols_[static_cast<size_t>(col)].hidden;
+}
+
+bool StringGrid::isRowHidden(int row) const {
+    return row >= 0 && row < rowCount() && rows_[static_cast<size_t>(row)].hidden;
+}
+
+bool StringGrid::isColVisible(int col) const {
+    return col >= 0 && col < colCount() && !cols_[static_cast<size_t>(col)].hidden &&
+           cols_[static_cast<size_t>(col)].width > 0;
+}
+
+bool StringGrid::isRowVisible(int row) const {
+    return row >= 0 && row < rowCount() && !rows_[static_cast<size_t>(row)].hidden &&
+           rows_[static_cast<size_t>(row)].height > 0;
+}
+
+// --- merges ------------------------------------------------------------------------
+
+void StringGrid::stamp(const CellRect& merge) {
+    for (int r = merge.row; r <= merge.lastRow(); ++r) {
+        for (int c = merge.col; c <= merge.lastCol(); ++c) {
+            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
+            if (!cell.extra)
+                cell.extra = std::make_unique<CellExtra>();
+            cell.extra->mergeBase = r == merge.row && c == merge.col;
+            cell.extra->baseDx = c - merge.col;
+            cell.extra->baseDy = r - merge.row;
+        }
+    }
+}
+
+void StringGrid::unstamp(const CellRect& merge) {
+    for (int r = merge.row; r <= merge.lastRow(); ++r) {
+        for (int c = merge.col; c <= merge.lastCol(); ++c) {
+            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
+            if (cell.extra) {
+                cell.extra->mergeBase = false;
+                cell.extra->baseDx = 0;
+                cell.extra->baseDy = 0;
+            }
+        }
+    }
+}
+
+int StringGrid::mergeIndexAt(int col, int row) const {
+    if (!isMerged(col, row))
+        return -1;
+    const CellPos base = baseCell(col, row);
+    for (size_t i = 0; i < merges_.size(); ++i)
+        if (merges_[i].col == base.col && merges_[i].row == base.row)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void StringGrid::splitOverlapping(const CellRect& area) {
+    for (size_t i = merges_.size(); i-- > 0;) {
+        if (merges_[i].intersects(area)) {
+            unstamp(merges_[i]);
+            merges_.erase(merges_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void StringGrid::mergeCells(int col, int row, int cols, int rows) {
+    if (!inside(col, row) || cols < 1 || rows < 1)
+        return;
+    const CellRect merge{col, row, std::min(cols, colCount() - col),
+                         std::min(rows, rowCount() - row)};
+    const size_t before = merges_.size();
+    splitOverlapping(merge);
+    if (merge.cols * merge.rows > 1) {
+        merges_.push_back(merge);
+        stamp(merge);
+    } else if (merges_.size() == before) {
+        return;
+    }
+    notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::splitCells(int col, int row) {
+    const int index = mergeIndexAt(col, row);
+    if (index < 0)
+        return;
+    unstamp(merges_[static_cast<size_t>(index)]);
+    merges_.erase(merges_.begin() + index);
+    notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::splitAllCells() {
+    if (merges_.empty())
+        return;
+    for (const CellRect& merge : merges_)
+        unstamp(merge);
+    merges_.clear();
+    notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+bool StringGrid::isMerged(int col, int row) const {
+    if (!inside(col, row))
+        return false;
+    const CellExtra* e =
+        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    return e && (e->mergeBase || e->covered());
+}
+
+bool StringGrid::isMergeBase(int col, int row) const {
+    if (!inside(col, row))
+        return false;
+    const CellExtra* e =
+        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    return e && e->mergeBase;
+}
+
+CellPos StringGrid::baseCell(int col, int row) const {
+    if (!inside(col, row))
+        return CellPos{col, row};
+    const CellExtra* e =
+        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    if (e && e->covered())
+        return CellPos{col - e->baseDx, row - e->baseDy};
+    return CellPos{col, row};
+}
+
+CellRect StringGrid::mergeAt(int col, int row) const {
+    const int index = mergeIndexAt(col, row);
+    return index >= 0 ? merges_[static_cast<size_t>(index)] : CellRect{col, row, 1, 1};
+}
+
+// --- cell properties -------------------------------------------------------------
+
+const StringGrid::CellExtra* StringGrid::extraAt(int col, int row) const {
+    const Cell* c = baseCellPtr(col, row);
+    return c ? c->extra.get() : nullptr;
+}
+
+StringGrid::CellExtra* StringGrid::extraFor(int col, int row, CellPos* base) {
+    Cell* c = baseCellPtr(col, row);
+    if (!c)
+        return nullptr;
+    if (!c->extra)
+        c->extra = std::make_unique<CellExtra>();
+    if (base)
+        *base = baseCell(col, row);
+    return c->extra.get();
+}
+
+namespace {
+
+// Sets field to value and reports whether that changed it.
+template <typename T> bool assign(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+QColor StringGrid::cellColor(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->background : QColor();
+}
+
+void StringGrid::setCellColor(int col, int row, const QColor& color) {
+    CellPos base;
+    if (CellExtra* e = extraFor(col, row, &base); e && assign(e->background, color))
+        changedCell(base.col, base.row);
+}
+
+QColor StringGrid::fontColor(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->fontColor : QColor();
+}
+
+void StringGrid::setFontColor(int col, int row, const QColor& color) {
+    CellPos base;
+    if (CellExtra* e = extraFor(col, row, &base); e && assign(e->fontColor, color))
+        changedCell(base.col, base.row);
+}
+
+CellFont StringGrid::cellFont(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->font : CellFont();
+}
+
+void StringGrid::setCellFont(int col, int row, const CellFont& font) {
+    CellPos base;
+    if (CellExtra* e = extraFor(col, row, &base); e && assign(e->font, font))
+        changedCell(base.col, base.row);
+}
+
+Qt::Alignment StringGrid::alignment(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->alignment : Qt::Alignment();
+}
+
+void StringGrid::setAlignment(int col, int row, Qt::Alignment alignment) {
+    CellPos base;
+    if (CellExtra* e = extraFor(col, row, &base); e && assign(e->alignment, alignment))
+        changedCell(base.col, base.row);
+}
+
+int StringGrid::image(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->image : -1;
+}
+
+Qt::Alignment StringGrid::imageAlignment(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e ? e->imageAlignment : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void StringGrid::setImage(int col, int row, int index, Qt::Alignment alignment) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e)
+        return;
+    const bool changed = assign(e->image, std::max(-1, index));
+    if (assign(e->imageAlignment, alignment) || changed)
+        changedCell(base.col, base.row);
+}
+
+void StringGrid::addCheckBox(int col, int row, bool checked) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e)
+        return;
+    const bool changed = assign(e->checkBox, true);
+    if (changed)
+        changedCell(base.col, base.row);
+    setChecked(col, row, checked);
+}
+
+void StringGrid::removeCheckBox(int col, int row) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e || !e->checkBox)
+        return;
+    e->checkBox = false;
+    e->checked = false;
+    changedCell(base.col, base.row);
+}
+
+bool StringGrid::hasCheckBox(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e && e->checkBox;
+}
+
+bool StringGrid::isChecked(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    if (!e || !e->checkBox)
+        return false;
+    if (!checkedText_.isEmpty() || !uncheckedText_.isEmpty())
+        return cell(col, row) == checkedText_;
+    return e->checked;
+}
+
+void StringGrid::setChecked(int col, int row, bool checked) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e || !e->checkBox)
+        return;
+    if (!checkedText_.isEmpty() || !uncheckedText_.isEmpty()) {
+        e->checked = checked;
+        setCell(col, row, checked ? checkedText_ : uncheckedText_);
+        return;
+    }
+    if (assign(e->checked, checked))
+        changedCell(base.col, base.row);
+}
+
+void StringGrid::setCheckBoxTexts(const QString& checkedText, const QString& uncheckedText) {
+    checkedText_ = checkedText;
+    uncheckedText_ = uncheckedText;
+}
+
+void StringGrid::addRadio(int col, int row, bool checked) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e)
+        return;
+    const bool changed = assign(e->radio, true);
+    if (assign(e->radioChecked, checked) || changed)
+        changedCell(base.col, base.row);
+}
+
+void StringGrid::removeRadio(int col, int row) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (!e || !e->radio)
+        return;
+    e->radio = false;
+    e->radioChecked = false;
+    changedCell(base.col, base.row);
+}
+
+bool StringGrid::hasRadio(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e && e->radio;
+}
+
+bool StringGrid::isRadioChecked(int col, int row) const {
+    const CellExtra* e = extraAt(col, row);
+    return e && e->radio && e->radioChecked;
+}
+
+void StringGrid::setRadioChecked(int col, int row, bool checked) {
+    CellPos base;
+    CellExtra* e = extraFor(col, row, &base);
+    if (e && e->radio && assign(e->radioChecked, checked))
+        changedCell(base.col, base.row);
+}
+
+// --- structure ---------------------------------------------------------------------
+
+bool StringGrid::adjustMergesForInsert(bool rowsAxis, int at, int count) {
+    bool any = false;
+    for (CellRect& merge : merges_) {
+        int& start = rowsAxis ? merge.row : merge.col;
+        int& length = rowsAxis ? merge.rows : merge.cols;
+        if (start >= at) {
+            start += count; // the cells moved with their offsets
+            any = true;
+        } else if (start + length - 1 >= at) {
+            length += count; // inserted inside: the merge takes the new cells in
+            stamp(merge);
+            any = true;
+        }
+    }
+    return any;
+}
+
+template <typename Erase>
+bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& erase) {
+    const int end = at + count; // first index behind the removed ones
+    std::vector<CellRect> kept;
+    std::vector<size_t> restamp;
+    std::vector<CellRect> dissolved;
+    bool any = false;
+    for (CellRect merge : merges_) {
+        int start = rowsAxis ? merge.row : merge.col;
+        int length = rowsAxis ? merge.rows : merge.cols;
+        const int last = start + length - 1;
+        if (last < at) {
+            kept.push_back(merge);
+            continue;
+        }
+        any = true;
+        bool reshaped = false;
+        if (start >= end) {
+            start -= count;
+        } else {
+            const int overlap = std::min(last, end - 1) - std::max(start, at) + 1;
+            length -= overlap;
+            if (length == 0)
+                continue; // went with its cells
+            if (start >= at) {
+                // The base goes: the first cell that stays becomes the base and
+                // takes over what the merge shows.
+                const Cell& from =
+                    rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(merge.col)];
+                Cell& to =
+                    rowsAxis
+                        ? rows_[static_cast<size_t>(end)].cells[static_cast<size_t>(merge.col)]
+                        : rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(end)];
+                to = from;
+                start = at;
+            }
+            reshaped = true;
+        }
+        (rowsAxis ? merge.row : merge.col) = start;
+        (rowsAxis ? merge.rows : merge.cols) = length;
+        if (merge.cols * merge.rows == 1) {
+            dissolved.push_back(merge);
+            continue;
+        }
+        if (reshaped)
+            restamp.push_back(kept.size());
+        kept.push_back(merge);
+    }
+    erase();
+    merges_ = std::move(kept);
+    for (size_t index : restamp)
+        stamp(merges_[index]);
+    for (const CellRect& cell : dissolved)
+        unstamp(cell);
+    return any;
+}
+
+void StringGrid::insertRows(int row, int count) {
+    if (row < 0 || row > rowCount() || count <= 0)
+        return;
+    std::vector<Row> fresh;
+    fresh.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        fresh.push_back(makeRow());
+    rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+    const bool mergesMoved = adjustMergesForInsert(true, row, count);
+    notify([&](StringGridObserver& o) { o.gridRowsInserted(row, count); });
+    if (mergesMoved)
+        notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::removeRows(int row, int count) {
+    if (row < 0 || row >= rowCount() || count <= 0)
+        return;
+    count = std::min(count, rowCount() - row);
+    const bool mergesMoved = removeFromMerges(
+        true, row, count, [&] { rows_.erase(rows_.begin() + row, rows_.begin() + row + count); });
+    clampCurrent();
+    notify([&](StringGridObserver& o) { o.gridRowsRemoved(row, count); });
+    if (mergesMoved)
+        notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::insertCols(int col, int count) {
+    if (col < 0 || col > colCount() || count <= 0)
+        return;
+    cols_.insert(cols_.begin() + col, static_cast<size_t>(count), Col{defaultColWidth_, false});
+    for (Row& row : rows_)
+        row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), Cell());
+    const bool mergesMoved = adjustMergesForInsert(false, col, count);
+    notify([&](StringGridObserver& o) { o.gridColsInserted(col, count); });
+    if (mergesMoved)
+        notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::removeCols(int col, int count) {
+    if (col < 0 || col >= colCount() || count <= 0)
+        return;
+    count = std::min(count, colCount() - col);
+    const bool mergesMoved = removeFromMerges(false, col, count, [&] {
+        cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
+        for (Row& row : rows_)
+            row.cells.erase(row.cells.begin() + col, row.cells.begin() + col + count);
+    });
+    clampCurrent();
+    notify([&](StringGridObserver& o) { o.gridColsRemoved(col, count); });
+    if (mergesMoved)
+        notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+bool StringGrid::splitMultiRowMerges(int firstRow, int lastRow) {
+    bool any = false;
+    for (size_t i = merges_.size(); i-- > 0;) {
+        const CellRect& merge = merges_[i];
+        if (merge.rows > 1 && merge.row <= lastRow && merge.lastRow() >= firstRow) {
+            unstamp(merge);
+            merges_.erase(merges_.begin() + static_cast<std::ptrdiff_t>(i));
+            any = true;
+        }
+    }
+    return any;
+}
+
+void StringGrid::reorderRows(int first, const std::vector<int>& order, bool mergesSplit) {
+    // order[i]: the old offset (from first) of the row that goes to offset i.
+    const int n = static_cast<int>(order.size());
+    std::vector<Row> moved;
+    moved.reserve(order.size());
+    for (int old : order)
+        moved.push_back(std::move(rows_[static_cast<size_t>(first + old)]));
+    std::move(moved.begin(), moved.end(), rows_.begin() + first);
+
+    bool mergesMoved = mergesSplit;
+    std::vector<int> newOffset(order.size());
+    for (int i = 0; i < n; ++i)
+        newOffset[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
+    for (CellRect& merge : merges_) {
+        if (merge.row >= first && merge.row < first + n) {
+            const int row = first + newOffset[static_cast<size_t>(merge.row - first)];
+            mergesMoved = mergesMoved || row != merge.row;
+            merge.row = row; // one-row merges only: its cells moved with the row
+        }
+    }
+    notify([&](StringGridObserver& o) { o.gridCellsChanged(CellRect{0, first, colCount(), n}); });
+    notify([&](StringGridObserver& o) { o.gridRowsResized(first, first + n - 1); });
+    if (mergesMoved)
+        notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+}
+
+void StringGrid::sortRows(int col, const SortOptions& options, int firstRow, int lastRow) {
+    const int first = firstRow < 0 ? fixedRows() : firstRow;
+    const int last = lastRow < 0 ? rowCount() - 1 : std::min(lastRow, rowCount() - 1);
+    if (col < 0 || col >= colCount() || first < 0 || last - first < 1)
+        return;
+    const bool mergesSplit = splitMultiRowMerges(first, last);
+
+    // Classes order the kinds of value before the values themselves: blanks,
+    // then (numbers only) texts that are not numbers, then the values.
+    enum Class { Blank = 0, NotANumber = 1, Value = 2 };
+    struct Key {
+        int klass;
+        double number;
+        int offset;
+    };
+    QCollator collator(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const int n = last - first + 1;
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(n));
+    std::vector<QCollatorSortKey> textKeys;
+    if (options.as == SortAs::Text)
+        textKeys.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QString text = cell(col, first + i);
+        Key key{Blank, 0.0, i};
+        if (!text.trimmed().isEmpty()) {
+            if (options.as == SortAs::Number) {
+                const std::optional<double> number = parseGridNumber(text);
+                key.klass = number ? Value : NotANumber;
+                key.number = number.value_or(0.0);
+            } else {
+                key.klass = Value;
+            }
+        }
+        if (options.as == SortAs::Text)
+            textKeys.push_back(collator.sortKey(key.klass == Value ? text : QString()));
+        keys.push_back(key);
+    }
+
+    const auto compare = [&](const Key& a, const Key& b) {
+        if (a.klass != b.klass)
+            return a.klass < b.klass ? -1 : 1;
+        if (a.klass != Value)
+            return 0;
+        if (options.as == SortAs::Number)
+            return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+        return textKeys[static_cast<size_t>(a.offset)].compare(
+            textKeys[static_cast<size_t>(b.offset)]);
+    };
+    auto sortEnd = keys.end();
+    if (options.blanks == BlankCells::Last)
+        sortEnd = std::stable_partition(keys.begin(), keys.end(),
+                                        [](const Key& k) { return k.klass != Blank; });
+    if (options.order == SortOrder::Ascending)
+        std::stable_sort(keys.begin(), sortEnd,
+                         [&](const Key& a, const Key& b) { return compare(a, b) < 0; });
+    else
+        std::stable_sort(keys.begin(), sortEnd,
+                         [&](const Key& a, const Key& b) { return compare(a, b) > 0; });
+
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.offset);
+    reorderRows(first, order, mergesSplit);
+}
+
+void StringGrid::moveRow(int from, int to) {
+    if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount() || from == to)
+        return;
+    const int first = std::min(from, to);
+    const int last = std::max(from, to);
+    const bool mergesSplit = splitMultiRowMerges(first, last);
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i)
+        order.push_back(i - first);
+    if (from < to)
+        std::rotate(order.begin(), order.begin() + 1, order.end());
+    else
+        std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
+    reorderRows(first, order, mergesSplit);
+}
+
+// --- current cell -----------------------------------------------------------------
+
+void StringGrid::setCurrentCell(int col, int row) {
+    if (!inside(col, row))
+        return;
+    const CellRect single{col, row, 1, 1};
+    if (currentCol_ == col && currentRow_ == row && selection_ == single)
+        return;
+    currentCol_ = col;
+    currentRow_ = row;
+    selection_ = single;
+    if (updateDepth_ > 0) {
+        changedInUpdate_ = true;
+        return;
+    }
+    for (size_t i = 0; i < observers_.size(); ++i)
+        observers_[i]->gridCurrentChanged();
+}
+
+void StringGrid::setSelection(const CellRect& cells) {
+    if (selection_ == cells)
+        return;
+    selection_ = cells;
+    if (updateDepth_ > 0) {
+        changedInUpdate_ = true;
+        return;
+    }
+    for (size_t i = 0; i < observers_.size(); ++i)
+        observers_[i]->gridCurrentChanged();
+}
+
+void StringGrid::clampCurrent() {
+    currentCol_ = std::clamp(currentCol_, 0, std::max(0, colCount() - 1));
+    currentRow_ = std::clamp(currentRow_, 0, std::max(0, rowCount() - 1));
+    const int lastCol = std::min(selection_.lastCol(), colCount() - 1);
+    const int lastRow = std::min(selection_.lastRow(), rowCount() - 1);
+    if (selection_.col > lastCol || selection_.row > lastRow)
+        selection_ = CellRect{currentCol_, currentRow_, 1, 1};
+    else
+        selection_ = CellRect{selection_.col, selection_.row, lastCol - selection_.col + 1,
+                              lastRow - selection_.row + 1};
+}
+
+} // namespace platform
