@@ -126,14 +126,15 @@ bool isDigit(QChar c) {
 }
 
 // Integer digits grouped by "." in threes: "1.234", "12.345.678" (at least one
-// dot; the first group has one to three digits).
+// dot; the first group has one to three digits and does not start with "0", so
+// "0.125" is no grouped integer).
 bool isGroupedInteger(QStringView s) {
     const auto groups = s.split(u'.');
     if (groups.size() < 2)
         return false;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QStringView g = groups[i];
-        if (i == 0 ? (g.isEmpty() || g.size() > 3) : g.size() != 3)
+        if (i == 0 ? (g.isEmpty() || g.size() > 3 || g.front() == u'0') : g.size() != 3)
             return false;
         for (QChar c : g)
             if (!isDigit(c))

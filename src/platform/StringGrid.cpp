@@ -1,5 +1,7 @@
 #include "platform/StringGrid.h"
 
+#include "platform/Numbers.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
@@ -10,80 +12,11 @@ namespace platform {
 
 // --- numbers -------------------------------------------------------------
 
-namespace {
-
-bool allDigits(QStringView s) {
-    return !s.isEmpty() &&
-           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Integer part with points between groups of three ("1.234.567"), or plain
-// digits.
-bool validIntegerPart(QStringView s, bool pointsAllowed) {
-    if (!pointsAllowed || !s.contains(u'.'))
-        return allDigits(s);
-    const auto groups = s.split(u'.');
-    if (groups.front().size() > 3 || !allDigits(groups.front()))
-        return false;
-    for (qsizetype i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3 || !allDigits(groups[i]))
-            return false;
-    return true;
-}
-
-} // namespace
-
+// The grid reads numbers as the user reads them, but an empty cell is no number.
 std::optional<double> parseGridNumber(QStringView text) {
-    QStringView s = text.trimmed();
-    bool negative = false;
-    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
-        negative = s.front() == u'-';
-        s = s.mid(1).trimmed();
-    }
-    if (s.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-
-    QStringView integerPart = s;
-    QStringView fraction;
-    const qsizetype comma = s.indexOf(u',');
-    if (comma >= 0) {
-        // Dutch form: decimal comma, points between thousands.
-        integerPart = s.left(comma);
-        fraction = s.mid(comma + 1);
-        if (fraction.isEmpty() || !allDigits(fraction) ||
-            !validIntegerPart(integerPart.isEmpty() ? u"0" : integerPart, true))
-            return std::nullopt;
-    } else if (s.count(u'.') > 1) {
-        if (!validIntegerPart(s, true))
-            return std::nullopt;
-    } else if (const qsizetype point = s.indexOf(u'.'); point >= 0) {
-        const QStringView before = s.left(point);
-        const QStringView after = s.mid(point + 1);
-        const bool thousands = after.size() == 3 && allDigits(after) && before.size() <= 3 &&
-                               allDigits(before) && before.front() != u'0';
-        if (!thousands) {
-            integerPart = before;
-            fraction = after;
-            if ((before.isEmpty() && after.isEmpty()) ||
-                (!before.isEmpty() && !allDigits(before)) ||
-                (!after.isEmpty() && !allDigits(after)))
-                return std::nullopt;
-        }
-    } else if (!allDigits(s)) {
-        return std::nullopt;
-    }
-
-    QString plain = integerPart.toString();
-    plain.remove(u'.');
-    if (plain.isEmpty())
-        plain = QStringLiteral("0");
-    if (!fraction.isEmpty())
-        plain += u'.' + fraction.toString();
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok)
-        return std::nullopt;
-    return negative ? -value : value;
+    return parseNumberLenient(text.toString());
 }
 
 // --- cells -----------------------------------------------------------------

@@ -60,13 +60,9 @@ struct SortOptions {
     BlankCells blanks = BlankCells::Smallest;
 };
 
-// The number a cell holds, as the sort reads it: blanks around it, an optional
-// sign, digits, and a decimal comma with points between thousands ("1.234,5"),
-// or a decimal point ("1234.5"). Without a comma, a single point followed by
-// exactly three digits after a non-zero integer part is a thousands point
-// ("12.500" is twelve thousand five hundred) as numbers are shown here;
-// otherwise it is the decimal point ("0.125", "12.50"). Anything else is not a
-// number.
+// The number a cell holds, as the sort reads it: the lenient Dutch reading of
+// Numbers.h ("1.234,5", "1234.5", "12.500" is twelve thousand five hundred,
+// "0.125" and "12.50" are decimals). An empty cell or other text is no number.
 std::optional<double> parseGridNumber(QStringView text);
 
 class StringGrid;

@@ -324,7 +324,7 @@ TEST(StringGrid, GridNumbersParseInTheDutchAndThePlainForm) {
         {"12abc", std::nullopt},
         {"1,2,3", std::nullopt},
         {"1.23.4", std::nullopt},
-        {"12.34,5", std::nullopt},
+        {"12.34,5", 1234.5}, // read leniently, as a user typed it
         {"-", std::nullopt},
         {".", std::nullopt},
     };
