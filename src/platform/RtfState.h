@@ -1,0 +1,43 @@
+#pragma once
+
+// What the RTF writer and reader share; not for use outside them.
+
+#include <QtGlobal>
+
+namespace platform::rtfdetail {
+
+enum class Align { Left, Right, Centre, Justify };
+
+// The character formatting RTF can say, as the writer resolves it and the
+// reader collects it. Sizes are in half points, the raise in half points.
+struct CharState {
+    int font = -1;
+    int halfPoints = -1;
+    int color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int offset = 0;
+    int vAlign = 0; // 0 normal, 1 superscript, 2 subscript
+    bool operator==(const CharState&) const = default;
+};
+
+// Paragraph formatting; indents in twips.
+struct ParaState {
+    Align align = Align::Left;
+    int left = 0;
+    int right = 0;
+    int first = 0;
+    bool bullet = false;
+    bool operator==(const ParaState&) const = default;
+};
+
+constexpr int kMaxIndentTwips = 31680; // 22 inches, the widest page RTF knows
+constexpr int kMaxHalfPoints = 3276;   // 1638 points, the rich edit limit
+
+// Windows-1252 byte for a character, or -1 when the code page lacks it.
+int windows1252Byte(char16_t c);
+char16_t fromWindows1252(int byte);
+
+} // namespace platform::rtfdetail
