@@ -1,5 +1,7 @@
 #include "app/uFrameRTFEditor.h"
 
+
+#include "platform/Dialogs.h"
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
 
@@ -14,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -122,15 +123,14 @@ TfrmRTFEditor::TfrmRTFEditor(QWidget* owner) : QWidget(owner) {
     frameFont.setPixelSize(13);
     setFont(frameFont);
 
-    errorBox = [this](const QString& caption, const QString& text) {
-        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
-        box.exec();
+    errorBox = [](const QString& caption, const QString& text) {
+        platform::Dialogs::error(text, caption);
     };
     chooseColor = [this](const QColor& initial) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, this);
-        if (!chosen.isValid())
+        QColorDialog dialog(initial, this);
+        if (platform::Dialogs::execModal(dialog) != 1 || !dialog.selectedColor().isValid())
             return std::nullopt;
-        return chosen;
+        return dialog.selectedColor();
     };
 
     auto* layout = new QVBoxLayout(this);
