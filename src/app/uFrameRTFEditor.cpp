@@ -1,6 +1,5 @@
 #include "app/uFrameRTFEditor.h"
 
-
 #include "platform/Dialogs.h"
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
