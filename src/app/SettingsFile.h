@@ -13,9 +13,9 @@ struct SmtpSettings {
     QString server;
     int port = 0;
     bool useSsl = true;
-    int sslMethod = 0; // position in the list of protocol versions
-    int useTls = 0;    // 0 none, 1 implicit, 2 required, 3 explicit
-    int authType = 0;  // 0 none, 1 default (login), 2 SASL
+    int sslMethod = 0;  // position in the list of protocol versions
+    int useTls = 0;     // 0 none, 1 implicit, 2 required, 3 explicit
+    int authType = 0;   // 0 none, 1 default (login), 2 SASL
     int maxAttemptCount = 1;
 };
 
