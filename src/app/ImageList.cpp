@@ -1,10 +1,15 @@
 #include "app/ImageList.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -152,7 +157,7 @@ constexpr std::array<Picture, ImageList::Count> kPictures = {{
 }};
 
 // Paints one picture on a 16 by 16 grid, scaled to the pixmap.
-void paint(QPainter& p, const Picture& picture) {
+void paintPicture(QPainter& p, const Picture& picture) {
     const QColor colour(picture.colour);
     const QColor light = colour.lighter(170);
     QPen pen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -325,26 +330,58 @@ void paint(QPainter& p, const Picture& picture) {
     }
 }
 
-QPixmap draw(const Picture& picture, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    paint(p, picture);
-    return pixmap;
-}
+// Draws a picture when it is first shown at a size, and keeps it: most
+// pictures are never shown in a run, and drawing all of them would cost the
+// start of the program more than anything else the window does.
+class PictureEngine : public QIconEngine {
+public:
+    explicit PictureEngine(const Picture& picture) : picture_(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        const quint64 key = (quint64(side) << 8) | quint64(mode);
+        if (const auto it = cache_.constFind(key); it != cache_.cend())
+            return *it;
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(side / 16.0, side / 16.0);
+            paintPicture(p, picture_);
+        }
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+        }
+        cache_.insert(key, pixmap);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QIconEngine* clone() const override { return new PictureEngine(*this); }
+
+private:
+    Picture picture_;
+    QHash<quint64, QPixmap> cache_;
+};
 
 } // namespace
 
 ImageList::ImageList() {
     icons_.reserve(Count);
-    for (const Picture& picture : kPictures) {
-        QIcon icon;
-        icon.addPixmap(draw(picture, 16));
-        icon.addPixmap(draw(picture, 32));
-        icons_.append(icon);
-    }
+    for (const Picture& picture : kPictures)
+        icons_.append(QIcon(new PictureEngine(picture)));
 }
 
 QIcon ImageList::icon(int index) const {
