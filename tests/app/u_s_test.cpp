@@ -2,6 +2,7 @@
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
 
+#include "app/AccountFile.h"
 #include "app/Configuration.h"
 #include "app/HelpService.h"
 #include "app/SettingsFile.h"
@@ -142,6 +143,46 @@ TEST_F(MainWindowTest, AStartWithAValidAccountLogsInAndShowsTheStartPage) {
 
     // The window takes the first monitor's work area when none was chosen.
     EXPECT_EQ(app::windowFrame(w), monitors[0]);
+}
+
+TEST_F(MainWindowTest, OpeningTheMenusAsAUserDoes) {
+    Tf_s& w = make();
+    DialogScript script;
+    script.expectError(QStringLiteral("Uw accountgegevens zijn niet correct"));
+    start(w);
+
+    // Without an account the Project menu gives way to the account window.
+    script.expectInfo(QStringLiteral("u dient eerst een account aan te maken"))
+        .expectDialog<app::Tf_account>([](app::Tf_account& account) {
+            account.Edit1->setText(QStringLiteral("demo@vorplando.test"));
+            account.Edit2->setText(QStringLiteral("demo"));
+            account.menubutton_opslaan->trigger();
+        });
+    w.menu().Project1->popup(QPoint(10, 10));
+    for (int i = 0; i < 200 && !script.finished(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(w.menu().Project1->isVisible());
+    EXPECT_EQ(w.session().login_contractor_id, QStringLiteral("DEMO000001"));
+
+    // Now it opens, with the recent projects of the account file.
+    app::AccountFile(home.file(QStringLiteral("account.dat")))
+        .rememberProject(QStringLiteral("Brug"));
+    w.menu().Project1->popup(QPoint(10, 10));
+    EXPECT_TRUE(w.menu().Project1->isVisible());
+    ASSERT_EQ(w.menu().Onlangsgeopend1->actions().size(), 1);
+    EXPECT_EQ(w.menu().Onlangsgeopend1->actions()[0]->text(), QStringLiteral("Brug"));
+    w.menu().Project1->close();
+
+    // The other menus that hide the start page.
+    for (QMenu* menu : {w.menu().Help1, w.menu().Account1, w.menu().Bestanden1,
+                        w.menu().nderleggers1, w.menu().Onderaannemers2}) {
+        w.Panel1->show();
+        menu->popup(QPoint(10, 10));
+        EXPECT_FALSE(w.Panel1->isVisible()) << menu->objectName().toStdString();
+        menu->close();
+    }
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(MainWindowTest, ASecondCopyIsRefused) {
