@@ -26,6 +26,7 @@ constexpr int kContractorIdLength = 10;
 QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(260);
     return edit;
 }
 

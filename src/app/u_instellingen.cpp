@@ -43,6 +43,7 @@ constexpr int kDefaultAuthType = 1;
 QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(260);
     return edit;
 }
 
