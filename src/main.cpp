@@ -1,15 +1,17 @@
+#include "app/Application.h"
 #include "app/Configuration.h"
 #include "app/u_s.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorplando"));
-    QApplication::setOrganizationName(QStringLiteral("Vorplando"));
+    app::Application application(argc, argv);
+    app::Application::setApplicationName(QStringLiteral("Vorplando"));
+    app::Application::setOrganizationName(QStringLiteral("Vorplando"));
+    app::Application::setApplicationVersion(QStringLiteral(VORPLANDO_VERSION));
 
     const app::Configuration config(app::Configuration::locateProgramFolder());
-    app::Tf_s mainWindow(config);
-    mainWindow.show();
-    return QApplication::exec();
+    app::Tf_s f_s(config);
+    if (f_s.FormCreate() == app::Tf_s::Start::Ended)
+        return 0;
+    f_s.show();
+    return app::Application::exec();
 }

@@ -90,4 +90,40 @@ std::optional<AccountFile::Login> AccountStore::storedLogin(const QString& contr
                               q.field(QStringLiteral("account_password"))};
 }
 
+std::optional<AccountStore::Form> AccountStore::storedForm(const QString& contractorKeyno) {
+    Query q(db_);
+    q << QStringLiteral("select * from plivtor_contractors where contractor_keyno=") +
+             Database::quote(contractorKeyno);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Form form;
+    form.email = q.field(QStringLiteral("account_email"));
+    form.password = q.field(QStringLiteral("account_password"));
+    form.murvelinEmail = q.field(QStringLiteral("murvelin_email"));
+    form.murvelinPassword = q.field(QStringLiteral("murvelin_password"));
+    form.name = q.field(QStringLiteral("name"));
+    form.street = q.field(QStringLiteral("adres"));
+    form.postcode = q.field(QStringLiteral("postal_code"));
+    form.city = q.field(QStringLiteral("city"));
+    form.telephone = q.field(QStringLiteral("telefoon contactpersoon"));
+    return form;
+}
+
+void AccountStore::updateAccount(const QString& contractorKeyno, const Form& form) {
+    Query update(db_);
+    update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
+                  Database::quote(form.email)
+           << QStringLiteral(",`account_password`=") + Database::quote(form.password)
+           << QStringLiteral(",`murvelin_email`=") + Database::quote(form.murvelinEmail)
+           << QStringLiteral(",`murvelin_password`=") + Database::quote(form.murvelinPassword)
+           << QStringLiteral(",`name`=") + Database::quote(form.name)
+           << QStringLiteral(",`adres`=") + Database::quote(form.street)
+           << QStringLiteral(",`postal_code`=") + Database::quote(form.postcode)
+           << QStringLiteral(",`city`=") + Database::quote(form.city)
+           << QStringLiteral(",`telefoon contactpersoon`=") + Database::quote(form.telephone)
+           << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
+    update.execute();
+}
+
 } // namespace app

@@ -54,6 +54,10 @@ public:
     void updateLogin(const QString& contractorKeyno, const Form& form);
     // The stored login of a company, for the dialog to show.
     std::optional<AccountFile::Login> storedLogin(const QString& contractorKeyno);
+    // Everything the dialog shows of a company; none when the key is unknown.
+    std::optional<Form> storedForm(const QString& contractorKeyno);
+    // Changes a company's login and its details; its id and key stay.
+    void updateAccount(const QString& contractorKeyno, const Form& form);
 
 private:
     bool emailTakenByAnother(const QString& email, const QString& ownKeyno);

@@ -58,6 +58,10 @@ QString Configuration::value(const char* envName, const QString& section, const 
     return platform::IniFile(settingsFile()).readString(section, key, defaultValue);
 }
 
+bool Configuration::setByEnvironment(const char* envName) const {
+    return !env_.value(QString::fromLatin1(envName)).isEmpty();
+}
+
 platform::DatabaseSettings Configuration::database() const {
     const QString section = QStringLiteral("database");
     platform::DatabaseSettings s;

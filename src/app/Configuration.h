@@ -37,6 +37,9 @@ public:
     QString subfolder(const QString& name) const; // onderleggers, projecten, help, temp
 
     platform::DatabaseSettings database() const;
+    // Whether a setting comes from the environment (VORPLANDO_...), so that
+    // a value written to instellingen.dat would not take effect.
+    bool setByEnvironment(const char* envName) const;
     PortalSettings portal() const;
     // A CA file to verify a private mail server with; empty: the system's store.
     QString mailCaFile() const;

@@ -1,13 +1,602 @@
 #include "app/u_s.h"
 
+#include "app/AccountFile.h"
+#include "app/AccountStore.h"
+#include "app/Application.h"
 #include "app/Configuration.h"
+#include "app/MenuHeight.h"
+#include "app/SettingsFile.h"
+#include "app/StartPage.h"
+#include "app/TemplateLists.h"
+#include "app/u_aboutbox.h"
+#include "app/u_account.h"
+#include "app/u_instellingen.h"
+#include "app/u_monitor.h"
+#include "platform/Connectivity.h"
+#include "platform/Dates.h"
+#include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+using platform::Dialogs;
 
 namespace app {
 
-Tf_s::Tf_s(const Configuration& config, QWidget* parent) : QMainWindow(parent), config_(config) {
+namespace {
+
+constexpr QSize kStartPageSize(640, 420);
+
+// Stops a widget from painting for as long as it lives.
+class PaintLock {
+public:
+    explicit PaintLock(QList<QWidget*> widgets) : widgets_(std::move(widgets)) {
+        for (QWidget* w : widgets_)
+            Tf_s::LockControl(w, true);
+    }
+    ~PaintLock() {
+        for (QWidget* w : widgets_)
+            Tf_s::LockControl(w, false);
+    }
+    PaintLock(const PaintLock&) = delete;
+    PaintLock& operator=(const PaintLock&) = delete;
+
+private:
+    QList<QWidget*> widgets_;
+};
+
+// A project name as a menu caption: "&" is shown, not taken as a shortcut.
+QString menuCaption(const QString& name) {
+    QString caption = name;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return caption;
+}
+
+// A project name that stays inside the projects folder when it becomes a
+// folder and file name.
+bool isSafeProjectName(const QString& name) {
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+} // namespace
+
+Tf_s::Tf_s(const Configuration& config, Services services, QWidget* parent)
+    : QMainWindow(parent), config_(config), services_(std::move(services)),
+      db_(std::make_unique<platform::Database>(config_.database())),
+      help_(config_.subfolder(QStringLiteral("help")), services_.shell) {
+    if (!services_.connectivity)
+        services_.connectivity = std::make_shared<platform::SystemConnectivity>();
     setObjectName(QStringLiteral("f_s"));
     setWindowTitle(QStringLiteral("Vorplando"));
-    resize(1280, 800);
+    setWindowIcon(images_.icon(76));
+    resize(1024, 700);
+    timed("menus and toolbar", [this] { menu_ = std::make_unique<MainMenu>(*this, images_); });
+    buildCentralArea();
+    connectCommands();
+}
+
+Tf_s::~Tf_s() = default;
+
+void Tf_s::timed(const char* step, const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    struct Record {
+        std::vector<StepTime>& times;
+        const char* step;
+        QElapsedTimer& timer;
+        ~Record() { times.push_back({QString::fromLatin1(step), timer.nsecsElapsed()}); }
+    } record{startupTimes_, step, timer};
+    work();
+}
+
+void Tf_s::buildCentralArea() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    central->installEventFilter(this);
+    setCentralWidget(central);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->resize(kStartPageSize);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit1 = new QTextEdit(Panel1);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->viewport()->setMouseTracking(true);
+    RichEdit1->viewport()->installEventFilter(this);
+    layout->addWidget(RichEdit1);
+}
+
+void Tf_s::connectCommands() {
+    MainMenu& m = *menu_;
+    connect(m.Project1, &QMenu::aboutToShow, this, [this] {
+        if (session_.loggedIn()) {
+            Project1Click();
+            return;
+        }
+        // Without an account the menu gives way to the account window.
+        QTimer::singleShot(0, this, [this] {
+            menu_->Project1->close();
+            Project1Click();
+        });
+    });
+    for (QMenu* menu : {m.nderleggers1, m.Bestanden1, m.Onderaannemers2, m.Account1, m.Help1})
+        connect(menu, &QMenu::aboutToShow, this, &Tf_s::FormClick);
+
+    connect(m.Account2, &QAction::triggered, this, &Tf_s::Account2Click);
+    connect(m.Instellingen1, &QAction::triggered, this, &Tf_s::Instellingen1Click);
+    connect(m.Monitorseletie1, &QAction::triggered, this, &Tf_s::Monitorseletie1Click);
+    connect(m.Emailaanvragenindemomode1, &QAction::triggered, this,
+            &Tf_s::Emailaanvragenindemomode1Click);
+    connect(m.Help2, &QAction::triggered, this, &Tf_s::Help2Click);
+    connect(m.Info1, &QAction::triggered, this, &Tf_s::Info1Click);
+    connect(m.Vorplandosluiten1, &QAction::triggered, this, &Tf_s::Vorplandosluiten1Click);
+
+    // Each toolbar button does what its menu item does, whichever code
+    // connects the item.
+    const auto forward = [this](QAction* button, QAction* item) {
+        connect(button, &QAction::triggered, item, [item] { item->trigger(); });
+    };
+    forward(m.nieuw_project_menubutton, m.Nieuw1);
+    connect(m.zoek_menubutton, &QAction::triggered, this, [this] {
+        FormClick();
+        menu_->Zoeken1->trigger();
+    });
+    forward(m.opslaan_menubutton, m.Opslaan1);
+    forward(m.selecties_verwijderen_menubutton, m.Selectiesverwijderen1);
+    forward(m.adressenbestand_menubutton, m.Onderaannemersinvoeren1);
+    forward(m.archief_menubutton, m.onderaannemersuitarchieftoevoegen1);
+    forward(m.offertes_beoordelenscherm_menubutton, m.Offertesbeoordelen1);
+    forward(m.vragen_menubutton, m.Vragenlijst1);
+    forward(m.vorplando_sluiten, m.Vorplandosluiten1);
+}
+
+Tf_s::Start Tf_s::FormCreate() {
+    try {
+        boomstand = 1;
+        session_.mail_klaar = false;
+        opgeslagen_cursor = cursor();
+        link_tekst.clear();
+
+        bool refused = false;
+        timed("single instance", [&] {
+            instance_ = std::make_unique<platform::SingleInstance>(config_.programFolder());
+            // A folder that cannot hold the lock says nothing of another copy.
+            refused = !instance_->tryLock() &&
+                      instance_->failure() == platform::SingleInstance::Failure::HeldByAnother;
+        });
+        if (refused) {
+            Dialogs::showMessage(QStringLiteral("Vorplando is al geopend"));
+            return Start::Ended;
+        }
+
+        menu_->Nieuw1->setEnabled(true);
+        menu_->Onlangsgeopend1->menuAction()->setEnabled(true);
+
+        bool connected = false;
+        timed("internet check", [&] { connected = services_.connectivity->isConnected(); });
+        if (!connected) {
+            Dialogs::info(
+                QStringLiteral("Er is geen internetverbinding\n\rVorplando wordt gesloten"));
+            return Start::Ended;
+        }
+
+        setGridViews({}, -1);
+        timed("menu drawing", [this] { ProcessMenu(menuBar()); });
+        timed("account login", [this] { login(); });
+        timed("template lists", [this] { lees_onderleggers_in(); });
+        timed("recent projects", [this] { maak_projectenmenu(); });
+        timed("demo mode", [this] {
+            menu_->Emailaanvragenindemomode1->setChecked(
+                SettingsFile(config_.settingsFile()).demoMode());
+        });
+        session_.open_project_keyno.clear();
+        timed("start page", [this] {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            Panel1->move(int(std::lround((screen.width() - Panel1->width()) * 0.5)),
+                         int(std::lround((screen.height() - Panel1->height()) * 0.3)));
+            if (const std::optional<StartPageRow> row = readStartPage(*db_))
+                showStartPage(row->tekst, row->kleur);
+        });
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+    return Start::Running;
+}
+
+void Tf_s::login() {
+    const AccountFile::Login login = AccountFile(config_.accountFile()).login();
+    try {
+        if (const auto company = AccountStore(*db_).login(login)) {
+            session_.login_contractor_id = company->contractor_id;
+            session_.login_contractor_keyno = company->contractor_keyno;
+            session_.login_murvelin_email = company->murvelin_email;
+            session_.login_murvelin_password = company->murvelin_password;
+        } else {
+            session_.login_contractor_id.clear();
+            session_.login_contractor_keyno.clear();
+        }
+    } catch (const platform::DatabaseError&) {
+        databaseUnreachable_ = true;
+        throw;
+    }
+}
+
+bool Tf_s::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && !activated_)
+        FormActivate();
+    return handled;
+}
+
+void Tf_s::FormActivate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    try {
+        timed("window bounds", [this] { applyWindowBounds(); });
+        // One message about a database that cannot be reached is enough.
+        if (!databaseUnreachable_)
+            timed("building and tender types", [this] { readProjectChoices(); });
+        timed("menu state", [this] { menus_instellen(false); });
+        if (!databaseUnreachable_)
+            timed("account check", [this] { accountCheck(); });
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+}
+
+QList<QRect> Tf_s::workAreas() const {
+    if (services_.workAreas)
+        return services_.workAreas();
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
+void Tf_s::applyWindowBounds() {
+    const QList<QRect> areas = workAreas();
+    const QRect first = areas.value(0, QRect(0, 0, 1024, 768));
+    QRect bounds = SettingsFile(config_.settingsFile()).windowBounds(first);
+    // A monitor chosen once may be gone: the window must not open out of sight.
+    bool visible = false;
+    for (const QRect& area : areas)
+        visible = visible || area.intersects(bounds);
+    if (!visible || bounds.width() < 100 || bounds.height() < 100)
+        bounds = first;
+    placeWindowFrame(*this, bounds);
+}
+
+void Tf_s::readProjectChoices() {
+    platform::Query q(*db_);
+    q << QStringLiteral("select * from `plivtor_buildingtypes`");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        buildingTypes << q.field(QStringLiteral("buildingtypes"));
+    q.clear();
+    q << QStringLiteral("select * from `plivtor_tendertypes`");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        tenderTypes << q.field(QStringLiteral("tendertype"));
+}
+
+void Tf_s::accountCheck() {
+    QString keyno;
+    try {
+        const auto found =
+            AccountStore(*db_).checkKeyno(AccountFile(config_.accountFile()).login());
+        if (found)
+            keyno = *found;
+        else
+            Dialogs::error(QStringLiteral("Uw accountgegevens zijn niet correct"));
+    } catch (const std::exception& failure) {
+        Dialogs::showMessage(describeFailure(failure));
+    }
+    session_.check_contractor_keyno = keyno;
+}
+
+void Tf_s::info(const QString& text) {
+    Dialogs::info(text);
+}
+
+void Tf_s::informatie(const QString& text) {
+    QList<QWidget*> current;
+    if (QWidget* view = currentGridView())
+        current << view;
+    const PaintLock lock(current);
+    Dialogs::info(text);
+}
+
+QString Tf_s::info_vraag(const QString& text) {
+    return Dialogs::question(text);
+}
+
+QString Tf_s::informatie_vraag(const QString& text) {
+    QList<QWidget*> all;
+    for (const QPointer<QWidget>& view : gridViews_)
+        if (view)
+            all << view;
+    const PaintLock lock(all);
+    return Dialogs::question(text);
+}
+
+void Tf_s::LockControl(QWidget* control, bool lock) {
+    if (control == nullptr)
+        return;
+    if (lock) {
+        control->setUpdatesEnabled(false);
+    } else {
+        control->setUpdatesEnabled(true);
+        control->update();
+    }
+}
+
+void Tf_s::bevriezen() {
+    if (!projectOpen())
+        return;
+    for (const QPointer<QWidget>& view : gridViews_)
+        LockControl(view, true);
+}
+
+void Tf_s::ontdooien() {
+    if (!projectOpen())
+        return;
+    for (const QPointer<QWidget>& view : gridViews_)
+        LockControl(view, false);
+}
+
+void Tf_s::setGridViews(const QList<QWidget*>& views, int current) {
+    gridViews_.clear();
+    for (QWidget* view : views)
+        gridViews_ << view;
+    currentGrid_ = current;
+}
+
+QWidget* Tf_s::currentGridView() const {
+    if (currentGrid_ < 0 || currentGrid_ >= gridViews_.size())
+        return nullptr;
+    return gridViews_[currentGrid_];
+}
+
+void Tf_s::ProcessMenu(QWidget* menuRoot) const {
+    applyMenuItemHeight(menuRoot, config_.settingsFile());
+}
+
+void Tf_s::menus_instellen(bool open) {
+    menu_->menus_instellen(open);
+    updateCloseHint();
+}
+
+bool Tf_s::projectOpen() const {
+    return menu_->Opslaan1->isVisible();
+}
+
+void Tf_s::showProjectName(const QString& name) {
+    projectName_ = name;
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Vorplando")
+                                  : QStringLiteral("Vorplando voor project: ") + name);
+    updateCloseHint();
+}
+
+void Tf_s::updateCloseHint() {
+    menu_->vorplando_sluiten->setToolTip(
+        projectOpen() ? QStringLiteral("het project \"%1\" sluiten").arg(projectName_)
+                      : QStringLiteral("Vorplando sluiten"));
+}
+
+QString Tf_s::convert_naar_plivtordatum(const QString& text) {
+    return platform::convert_naar_plivtordatum(text);
+}
+
+QString Tf_s::converteer_vol_naar_systemdatum(const QString& text) {
+    return platform::converteer_vol_naar_systemdatum(text);
+}
+
+bool Tf_s::IsControlKeyPressed() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool Tf_s::IsConnectedToInternet() {
+    if (services_.connectivity->isConnected())
+        return true;
+    informatie(QStringLiteral(
+        "Er is geen internetverbinding\n\rU kunt geen nieuwe projecten aanmaken en bestanden "
+        "uploaden"));
+    return false;
+}
+
+void Tf_s::lees_onderleggers_in() {
+    const TemplateLists lists =
+        TemplateLists::read(config_.subfolder(QStringLiteral("onderleggers")));
+    bijlagen_listbox = lists.bijlagen;
+    geen_bijlagen_listbox = lists.geen_bijlagen;
+}
+
+QString Tf_s::pointerFilePath(const QString& projectName) const {
+    if (!isSafeProjectName(projectName))
+        return {};
+    return QDir(config_.subfolder(QStringLiteral("projecten")))
+        .filePath(projectName + QLatin1Char('/') + projectName + QStringLiteral(".dat"));
+}
+
+void Tf_s::maak_projectenmenu() {
+    QMenu* recent = menu_->Onlangsgeopend1;
+    recent->clear();
+    const AccountFile account(config_.accountFile());
+    for (const QString& name : AccountFile::menuEntries(account.recentProjects())) {
+        const QString path = pointerFilePath(name);
+        QAction* item = recent->addAction(menuCaption(name));
+        item->setObjectName(QStringLiteral("projectmenuitem"));
+        item->setData(path);
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        item->setEnabled(!path.isEmpty() && QFileInfo(path).isFile());
+    }
+}
+
+bool Tf_s::CallBack(const QString& logText) {
+    if (logText.contains(QLatin1String(": Ok")))
+        ++ok_teller;
+    return !QCoreApplication::closingDown();
+}
+
+void Tf_s::Done() {
+    session_.mail_klaar = true;
+}
+
+bool Tf_s::archief_controleren() {
+    platform::Query q(*db_);
+    q << QStringLiteral("select project_name from `plivtor_projects` where `contractor_keyno`=") +
+             platform::Database::quote(session_.login_contractor_keyno);
+    q.open();
+    if (q.isEmpty()) {
+        informatie(QStringLiteral("er zijn nog geen projecten in het archief ingevoerd"));
+        return false;
+    }
+    return true;
+}
+
+void Tf_s::FormClick() {
+    Panel1->setVisible(false);
+}
+
+void Tf_s::Project1Click() {
+    FormClick();
+    if (session_.loggedIn()) {
+        menu_->Project1->menuAction()->setEnabled(true);
+        maak_projectenmenu();
+    } else {
+        info(QStringLiteral("u dient eerst een account aan te maken"));
+        showAccountWindow();
+    }
+}
+
+void Tf_s::showAccountWindow() {
+    Tf_account account(session_, *db_, config_, images_, this);
+    if (Dialogs::execModal(account) == Dialogs::ResultOk)
+        menu_->Project1->menuAction()->setEnabled(true);
+}
+
+void Tf_s::Account2Click() {
+    showAccountWindow();
+}
+
+void Tf_s::Instellingen1Click() {
+    Tf_instellingen settings(config_, images_, this);
+    Dialogs::execModal(settings);
+}
+
+void Tf_s::Monitorseletie1Click() {
+    const QList<QRect> areas = workAreas();
+    if (areas.size() <= 1) {
+        info(QStringLiteral("er is maar 1 monitor beschikbaar"));
+        return;
+    }
+    Tf_monitor monitor(*this, areas, config_.settingsFile(), images_, this);
+    Dialogs::execModal(monitor);
+}
+
+void Tf_s::Emailaanvragenindemomode1Click() {
+    SettingsFile(config_.settingsFile()).setDemoMode(menu_->Emailaanvragenindemomode1->isChecked());
+}
+
+void Tf_s::Help2Click() {
+    help_.showTopic(HelpService::kMainTopic);
+}
+
+void Tf_s::Info1Click() {
+    Tf_aboutbox about(config_.portal().httpUrl, services_.shell, this);
+    Dialogs::execModal(about);
+}
+
+void Tf_s::Vorplandosluiten1Click() {
+    if (projectOpen())
+        menu_->Projectsluiten1->trigger();
+    else
+        close();
+}
+
+void Tf_s::showStartPage(const QString& stored, const QString& colourName) {
+    RichEdit1->setPlainText(startPagePlainText(stored));
+    const QColor colour = startPageColour(colourName);
+    if (colour.isValid()) {
+        QPalette palette = RichEdit1->palette();
+        palette.setColor(QPalette::Base, colour);
+        RichEdit1->setPalette(palette);
+    }
+}
+
+void Tf_s::RichEdit1MouseMove(const QPoint& viewportPos) {
+    QTextDocument* document = RichEdit1->document();
+    const QPointF at(viewportPos.x() + RichEdit1->horizontalScrollBar()->value(),
+                     viewportPos.y() + RichEdit1->verticalScrollBar()->value());
+    link_tekst.clear();
+    if (at.y() <= document->size().height()) {
+        const int position = document->documentLayout()->hitTest(at, Qt::ExactHit);
+        if (position >= 0) {
+            // The hit gives the nearer edge of a character; the character is
+            // the one on whose side of that edge the point lies.
+            QTextCursor edge(document);
+            edge.setPosition(position);
+            const int index =
+                viewportPos.x() < RichEdit1->cursorRect(edge).x() ? position - 1 : position;
+            const QTextBlock block = document->findBlock(qMax(index, 0));
+            link_tekst = startPageLink(block.text(), index - block.position());
+        }
+    }
+    RichEdit1->viewport()->setCursor(link_tekst.isEmpty() ? opgeslagen_cursor
+                                                          : QCursor(Qt::PointingHandCursor));
+}
+
+void Tf_s::RichEdit1DblClick() {
+    if (link_tekst.isEmpty())
+        return;
+    if (isWebLink(link_tekst))
+        services_.shell.openWebAddress(link_tekst);
+    else
+        services_.shell.openMailAddress(link_tekst);
+}
+
+bool Tf_s::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress) {
+        FormClick();
+    } else if (RichEdit1 != nullptr && watched == RichEdit1->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            RichEdit1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            RichEdit1DblClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace app

@@ -52,12 +52,30 @@ TEST(AccountFile, LoginAndRecentListInTheFile) {
 
     const AccountFile again(path);
     EXPECT_EQ(again.login().email, QStringLiteral("jan@bouw.nl"));
+    // The blanks around a password survive: the login must match what the
+    // account window stored in the database.
+    EXPECT_EQ(again.login().password, QStringLiteral(" geheim "));
     EXPECT_EQ(again.recentProjects(), list({"D", "B", "C"}));
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(raw.readAll(),
-              QByteArray("[server_data]\r\nemail=jan@bouw.nl\r\nwachtwoord=geheim\r\n"
+              QByteArray("[server_data]\r\nemail=jan@bouw.nl\r\nwachtwoord=\" geheim \"\r\n"
                          "[projecten]\r\n0=D\r\n1=B\r\n2=C\r\n"));
+}
+
+TEST(AccountFile, ValuesInQuotesAsTheProfileFunctionsReadThem) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("account.dat"));
+    for (const char* password : {" a", "b ", "\"c\"", "\"", "d\"e", "", "  "}) {
+        AccountFile(path).writeLogin({QStringLiteral("jan@bouw.nl"), QString::fromUtf8(password)});
+        EXPECT_EQ(AccountFile(path).login().password, QString::fromUtf8(password)) << password;
+    }
+    // A file written elsewhere with the value in quotes.
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write("[server_data]\r\nemail=\"jan@bouw.nl\"\r\nwachtwoord=geheim\r\n");
+    raw.close();
+    EXPECT_EQ(AccountFile(path).login().email, QStringLiteral("jan@bouw.nl"));
 }
 
 } // namespace

@@ -92,4 +92,29 @@ TEST_F(AccountStoreTest, ANewAccountIsStoredAsTypedAndItsLoginCanBeChanged) {
     EXPECT_EQ(q.field(QStringLiteral("adres")), QStringLiteral("Kerkstraat 1\\2"));
 }
 
+TEST_F(AccountStoreTest, EveryDetailOfAnAccountIsShownAndChangedButNotItsId) {
+    EXPECT_FALSE(store.storedForm(QStringLiteral("999")).has_value());
+    AccountStore::Form changed = form("demo@vorplando.test", "demo");
+    changed.murvelinEmail = QStringLiteral("boek@demo.nl");
+    changed.murvelinPassword = QStringLiteral("b`\\oek");
+    changed.postcode = QStringLiteral("3542 AD");
+    changed.city = QStringLiteral("'s-Hertogenbosch");
+    changed.telephone = QStringLiteral("073 - 1");
+    store.updateAccount(QStringLiteral("1"), changed);
+
+    const auto stored = store.storedForm(QStringLiteral("1"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->email, changed.email);
+    EXPECT_EQ(stored->password, changed.password);
+    EXPECT_EQ(stored->murvelinEmail, changed.murvelinEmail);
+    EXPECT_EQ(stored->murvelinPassword, changed.murvelinPassword);
+    EXPECT_EQ(stored->name, changed.name);
+    EXPECT_EQ(stored->street, changed.street);
+    EXPECT_EQ(stored->postcode, changed.postcode);
+    EXPECT_EQ(stored->city, changed.city);
+    EXPECT_EQ(stored->telephone, changed.telephone);
+    EXPECT_EQ(store.login({changed.email, changed.password})->contractor_id,
+              QStringLiteral("DEMO000001"));
+}
+
 } // namespace

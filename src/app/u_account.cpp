@@ -1,0 +1,173 @@
+#include "app/u_account.h"
+
+#include "app/AccountFile.h"
+#include "app/Configuration.h"
+#include "app/FieldNavigation.h"
+#include "app/ImageList.h"
+#include "app/MenuHeight.h"
+#include "app/Session.h"
+#include "platform/Dialogs.h"
+#include "platform/RandomIds.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+constexpr int kContractorIdLength = 10;
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(260);
+    return edit;
+}
+
+} // namespace
+
+Tf_account::Tf_account(Session& session, platform::Database& db, const Configuration& config,
+                       const ImageList& images, QWidget* parent)
+    : QDialog(parent), session_(session), db_(db), config_(config) {
+    setObjectName(QStringLiteral("f_account"));
+    setWindowTitle(QStringLiteral("account Vorplando"));
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
+    QAction* save = options->addAction(images.icon(2), QStringLiteral("Opslaan"));
+    QAction* close = options->addAction(images.icon(16), QStringLiteral("Scherm sluiten"));
+    auto* toolBar = new QToolBar(this);
+    menubutton_opslaan = toolBar->addAction(images.icon(2), QStringLiteral("opslaan"));
+    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
+    menubutton_scherm_sluiten =
+        toolBar->addAction(images.icon(16), QStringLiteral("scherm sluiten"));
+    menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
+
+    auto* vorplando = new QGroupBox(QStringLiteral("account gegevens voor Vorplando"), this);
+    Edit1 = lineEdit(vorplando, "Edit1");
+    Edit2 = lineEdit(vorplando, "Edit2");
+    Edit2->setEchoMode(QLineEdit::Password);
+    auto* vorplandoForm = new QFormLayout(vorplando);
+    vorplandoForm->addRow(QStringLiteral("e-mail adres"), Edit1);
+    vorplandoForm->addRow(QStringLiteral("wachtwoord"), Edit2);
+
+    auto* murvelin = new QGroupBox(QStringLiteral("account gegevens voor Murvelin"), this);
+    Edit3 = lineEdit(murvelin, "Edit3");
+    Edit4 = lineEdit(murvelin, "Edit4");
+    Edit4->setEchoMode(QLineEdit::Password);
+    auto* murvelinForm = new QFormLayout(murvelin);
+    murvelinForm->addRow(QStringLiteral("e-mail adres"), Edit3);
+    murvelinForm->addRow(QStringLiteral("wachtwoord"), Edit4);
+
+    auto* company = new QGroupBox(QStringLiteral("bedrijfsgegevens"), this);
+    Edit5 = lineEdit(company, "Edit5");
+    Edit6 = lineEdit(company, "Edit6");
+    Edit7 = lineEdit(company, "Edit7");
+    Edit8 = lineEdit(company, "Edit8");
+    Edit9 = lineEdit(company, "Edit9");
+    auto* companyForm = new QFormLayout(company);
+    companyForm->addRow(QStringLiteral("naam"), Edit5);
+    companyForm->addRow(QStringLiteral("straat"), Edit6);
+    companyForm->addRow(QStringLiteral("postcode"), Edit7);
+    companyForm->addRow(QStringLiteral("plaats"), Edit8);
+    companyForm->addRow(QStringLiteral("telefoon"), Edit9);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(vorplando);
+    layout->addWidget(murvelin);
+    layout->addWidget(company);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    new FieldNavigation({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}, this);
+    for (QAction* action : {menubutton_opslaan, save})
+        connect(action, &QAction::triggered, this, &Tf_account::Opslaan1Click);
+    for (QAction* action : {menubutton_scherm_sluiten, close})
+        connect(action, &QAction::triggered, this,
+                [this] { done(platform::Dialogs::ResultCancel); });
+
+    // A company that is logged in sees what it stored, so that saving keeps
+    // its details.
+    if (session_.loggedIn()) {
+        if (const auto stored = AccountStore(db_).storedForm(session_.login_contractor_keyno)) {
+            Edit1->setText(stored->email);
+            Edit2->setText(stored->password);
+            Edit3->setText(stored->murvelinEmail);
+            Edit4->setText(stored->murvelinPassword);
+            Edit5->setText(stored->name);
+            Edit6->setText(stored->street);
+            Edit7->setText(stored->postcode);
+            Edit8->setText(stored->city);
+            Edit9->setText(stored->telephone);
+        }
+    }
+    applyMenuItemHeight(menuBar, config_.settingsFile());
+}
+
+QLineEdit* Tf_account::field(int tag) const {
+    const QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit4, Edit5,
+                                       Edit6, Edit7, Edit8, Edit9};
+    return const_cast<QLineEdit*>(fields[qBound(1, tag, 9) - 1]);
+}
+
+AccountStore::Form Tf_account::form() const {
+    AccountStore::Form f;
+    f.email = Edit1->text();
+    f.password = Edit2->text();
+    f.murvelinEmail = Edit3->text();
+    f.murvelinPassword = Edit4->text();
+    f.name = Edit5->text();
+    f.street = Edit6->text();
+    f.postcode = Edit7->text();
+    f.city = Edit8->text();
+    f.telephone = Edit9->text();
+    return f;
+}
+
+void Tf_account::Opslaan1Click() {
+    const AccountStore::Form f = form();
+    AccountStore store(db_);
+    // The login of an account that exists already: this workstation joins
+    // it instead of being told that the address is taken.
+    if (session_.login_contractor_keyno.isEmpty() && !f.email.trimmed().isEmpty() &&
+        !f.password.trimmed().isEmpty()) {
+        if (const auto company = store.login({f.email, f.password})) {
+            session_.login_contractor_keyno = company->contractor_keyno;
+            session_.login_contractor_id = company->contractor_id;
+            session_.check_contractor_keyno = company->contractor_keyno;
+            session_.login_murvelin_email = company->murvelin_email;
+            session_.login_murvelin_password = company->murvelin_password;
+            AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
+            done(platform::Dialogs::ResultOk);
+            return;
+        }
+    }
+    if (const auto refusal = store.validate(f, session_.login_contractor_keyno)) {
+        platform::Dialogs::info(refusal->message);
+        field(refusal->field)->setFocus();
+        return;
+    }
+    if (session_.login_contractor_keyno.isEmpty()) {
+        const QString contractorId = platform::makeRandomKey(kContractorIdLength);
+        const QString keyno = store.createAccount(f, contractorId);
+        // The new company works from now on, not only after the next start.
+        session_.login_contractor_keyno = keyno;
+        session_.login_contractor_id = contractorId;
+        session_.check_contractor_keyno = keyno;
+    } else {
+        store.updateAccount(session_.login_contractor_keyno, f);
+    }
+    session_.login_murvelin_email = f.murvelinEmail;
+    session_.login_murvelin_password = f.murvelinPassword;
+    AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
+    done(platform::Dialogs::ResultOk);
+}
+
+} // namespace app

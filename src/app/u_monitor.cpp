@@ -1,0 +1,100 @@
+#include "app/u_monitor.h"
+
+#include "app/ImageList.h"
+#include "app/MenuHeight.h"
+#include "app/SettingsFile.h"
+#include "platform/Dialogs.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace app {
+
+QRect windowFrame(const QWidget& window) {
+    return window.frameGeometry();
+}
+
+void placeWindowFrame(QWidget& window, const QRect& bounds) {
+    // Before the window is shown its frame is unknown and counts as none.
+    const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
+    window.move(bounds.topLeft());
+    window.resize(bounds.size() - frameExtra);
+}
+
+QString Tf_monitor::restartNotice() {
+    return QStringLiteral(
+        "U dient Vorplando opnieuw op te starten voordat deze wijziging aktief wordt\"");
+}
+
+Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString settingsPath,
+                       const ImageList& images, QWidget* parent)
+    : QDialog(parent), mainWindow_(mainWindow), workAreas_(std::move(workAreas)),
+      settingsPath_(std::move(settingsPath)) {
+    setObjectName(QStringLiteral("f_monitor"));
+    setWindowTitle(QStringLiteral("monitor selectie"));
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
+    QAction* save = options->addAction(images.icon(2), QStringLiteral("Opslaan"));
+    QAction* remove =
+        options->addAction(images.icon(37), QStringLiteral("Monitorkeuze verwijderen"));
+    QAction* close = options->addAction(images.icon(16), QStringLiteral("Scherm sluiten"));
+
+    auto* toolBar = new QToolBar(this);
+    menubutton_opslaan = toolBar->addAction(images.icon(2), QStringLiteral("activiteit invoeren"));
+    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
+    verwijderen_menubutton =
+        toolBar->addAction(images.icon(37), QStringLiteral("keuze verijderen"));
+    verwijderen_menubutton->setObjectName(QStringLiteral("verwijderen_menubutton"));
+    scherm_sluiten_menubutton =
+        toolBar->addAction(images.icon(16), QStringLiteral("scherm sluiten"));
+    scherm_sluiten_menubutton->setObjectName(QStringLiteral("scherm_sluiten_menubutton"));
+
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(1, qMax(1, int(workAreas_.size())));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("monitor nummer selectie"), SpinEdit1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addLayout(form);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &Tf_monitor::SpinEdit1Change);
+    for (QAction* action : {menubutton_opslaan, save})
+        connect(action, &QAction::triggered, this, &Tf_monitor::menubutton_opslaanClick);
+    for (QAction* action : {verwijderen_menubutton, remove})
+        connect(action, &QAction::triggered, this, &Tf_monitor::verwijderen_menubuttonClick);
+    for (QAction* action : {scherm_sluiten_menubutton, close})
+        connect(action, &QAction::triggered, this,
+                [this] { done(platform::Dialogs::ResultCancel); });
+
+    applyMenuItemHeight(menuBar, settingsPath_);
+}
+
+void Tf_monitor::SpinEdit1Change() {
+    const int monitor = qBound(SpinEdit1->minimum(), SpinEdit1->value(), SpinEdit1->maximum());
+    if (monitor - 1 < workAreas_.size())
+        placeWindowFrame(mainWindow_, workAreas_[monitor - 1]);
+}
+
+void Tf_monitor::menubutton_opslaanClick() {
+    SettingsFile(settingsPath_).writeWindowBounds(windowFrame(mainWindow_));
+    platform::Dialogs::info(restartNotice());
+    done(platform::Dialogs::ResultCancel);
+}
+
+void Tf_monitor::verwijderen_menubuttonClick() {
+    SettingsFile(settingsPath_).eraseWindowBounds();
+    platform::Dialogs::info(restartNotice());
+    done(platform::Dialogs::ResultCancel);
+}
+
+} // namespace app

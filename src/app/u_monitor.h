@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QRect>
+
+class QSpinBox;
+class QAction;
+
+namespace app {
+
+class ImageList;
+
+// Where a window stands on the screen, frame included: what the monitor
+// choice stores, and what the main window takes at its first activation.
+QRect windowFrame(const QWidget& window);
+// Places a window so that its frame covers bounds.
+void placeWindowFrame(QWidget& window, const QRect& bounds);
+
+// "monitor selectie": moves the main window onto the chosen monitor at once,
+// and remembers the choice for the next start ([Position] of
+// instellingen.dat) or forgets it.
+class Tf_monitor : public QDialog {
+    Q_OBJECT
+public:
+    // workAreas: of every monitor, the first monitor first.
+    Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString settingsPath,
+               const ImageList& images, QWidget* parent = nullptr);
+
+    static QString restartNotice();
+
+    QSpinBox* SpinEdit1;
+    QAction* menubutton_opslaan;
+    QAction* verwijderen_menubutton;
+    QAction* scherm_sluiten_menubutton;
+
+    void SpinEdit1Change();
+    void menubutton_opslaanClick();
+    void verwijderen_menubuttonClick();
+
+private:
+    QWidget& mainWindow_;
+    QList<QRect> workAreas_;
+    QString settingsPath_;
+};
+
+} // namespace app

@@ -1,0 +1,225 @@
+#include "DialogScript.h"
+#include "ProgramFolder.h"
+
+#include "app/Configuration.h"
+#include "app/ImageList.h"
+#include "app/SettingsFile.h"
+#include "app/u_instellingen.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using app::SettingsFile;
+using app::Tf_instellingen;
+using platform::Dialogs;
+using testsupport::DialogScript;
+using testsupport::ProgramFolder;
+
+namespace {
+
+class SettingsDialogTest : public testing::Test {
+protected:
+    ProgramFolder home;
+    app::ImageList images;
+    app::Configuration config{home.path(), QProcessEnvironment()};
+    QString settingsPath() const { return home.file(QStringLiteral("instellingen.dat")); }
+
+    // Opens the dialog as the menu does and lets fill work on it; the
+    // information boxes it shows meanwhile must be these.
+    int open(const std::function<void(Tf_instellingen&)>& fill, const QStringList& infos = {}) {
+        Tf_instellingen dialog(config, images);
+        DialogScript script;
+        script.expectDialog<Tf_instellingen>(fill);
+        for (const QString& info : infos)
+            script.expectInfo(info);
+        return Dialogs::execModal(dialog);
+    }
+};
+
+TEST_F(SettingsDialogTest, WithoutASettingsFileTheDialogShowsItsDefaultsAndClosingWritesNothing) {
+    const int result = open([](Tf_instellingen& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("instellingen"));
+        EXPECT_EQ(d.PageControl1->currentIndex(), 0);
+        EXPECT_EQ(d.focusWidget(), d.Edit5);
+        EXPECT_EQ(d.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1"));
+        EXPECT_EQ(d.cbSMTPServerUseTLS->currentText(), QStringLiteral("utUseRequireTLS"));
+        EXPECT_EQ(d.cbSMTPServerAuthType->currentText(), QStringLiteral("satDefault"));
+        EXPECT_EQ(d.edSMTPServerPort->value(), 0);
+        EXPECT_EQ(d.edMaxAttemptCount->value(), 1);
+        EXPECT_TRUE(d.chbSMTPServerSSL->isChecked());
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        EXPECT_FALSE(d.SpinEdit1->isEnabled());
+        EXPECT_EQ(d.SpinEdit1->value(), 22);
+        EXPECT_EQ(d.edPassword->echoMode(), QLineEdit::Password);
+        d.menubutton_scherm_sluiten->trigger();
+    });
+    EXPECT_EQ(result, Dialogs::ResultCancel);
+    EXPECT_FALSE(home.exists(QStringLiteral("instellingen.dat")));
+}
+
+TEST_F(SettingsDialogTest, WhatTheDialogWritesIsWhatTheReadersRead) {
+    const int result = open(
+        [](Tf_instellingen& d) {
+            d.Edit5->setText(QStringLiteral("Bouw & Zonen"));
+            d.Edit1->setText(QStringLiteral("Piet Calculator"));
+            d.Edit2->setText(QStringLiteral("PC"));
+            d.Edit3->setText(QStringLiteral("030 - 123"));
+            d.Edit4->setText(QStringLiteral("piet@bouw.nl"));
+            d.RadioButton2->setChecked(true);
+            EXPECT_TRUE(d.SpinEdit1->isEnabled());
+            d.SpinEdit1->setValue(30);
+            d.edUserName->setText(QStringLiteral("piet@bouw.nl"));
+            d.edPassword->setText(QStringLiteral("g=heim;"));
+            d.edSMTPServer->setText(QStringLiteral("smtp.bouw.nl"));
+            d.edSMTPServerPort->setValue(465);
+            d.chbSMTPServerSSL->setChecked(false);
+            d.cbSMTPServerSSLMethod->setCurrentIndex(5);
+            d.cbSMTPServerUseTLS->setCurrentIndex(1);
+            d.cbSMTPServerAuthType->setCurrentIndex(2);
+            d.edMaxAttemptCount->setValue(4);
+            d.menubutton_opslaan->trigger();
+        },
+        {Tf_instellingen::menuHeightNotice()});
+    EXPECT_EQ(result, Dialogs::ResultOk);
+
+    const SettingsFile settings(settingsPath());
+    const app::LocalSettings local = settings.local();
+    EXPECT_EQ(local.bedrijfsnaam, QStringLiteral("Bouw & Zonen"));
+    EXPECT_EQ(local.gebruiker, QStringLiteral("Piet Calculator"));
+    EXPECT_EQ(local.paraaf, QStringLiteral("PC"));
+    EXPECT_EQ(local.telefoonnummer, QStringLiteral("030 - 123"));
+    EXPECT_EQ(local.emailadres, QStringLiteral("piet@bouw.nl"));
+    EXPECT_FALSE(local.standaard);
+    EXPECT_TRUE(local.gewenst);
+    EXPECT_EQ(settings.menuItemHeight(), 30);
+    // The mail senders now read what the dialog showed.
+    const app::SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
+    EXPECT_EQ(smtp.userName, QStringLiteral("piet@bouw.nl"));
+    EXPECT_EQ(smtp.password, QStringLiteral("g=heim;"));
+    EXPECT_EQ(smtp.server, QStringLiteral("smtp.bouw.nl"));
+    EXPECT_EQ(smtp.port, 465);
+    EXPECT_FALSE(smtp.useSsl);
+    EXPECT_EQ(smtp.sslMethod, 5);
+    EXPECT_EQ(smtp.useTls, 1);
+    EXPECT_EQ(smtp.authType, 2);
+    EXPECT_EQ(smtp.maxAttemptCount, 4);
+    EXPECT_EQ(settings.senderName(), QStringLiteral("Bouw & Zonen"));
+    // The database connection was not touched.
+    EXPECT_FALSE(platform::IniFile(settingsPath()).sectionExists(QStringLiteral("database")));
+
+    // Opened again it shows the same; an unchanged chosen height needs no restart.
+    open([](Tf_instellingen& d) {
+        EXPECT_EQ(d.Edit5->text(), QStringLiteral("Bouw & Zonen"));
+        EXPECT_TRUE(d.RadioButton2->isChecked());
+        EXPECT_EQ(d.SpinEdit1->value(), 30);
+        EXPECT_EQ(d.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1_2"));
+        EXPECT_EQ(d.cbSMTPServerUseTLS->currentText(), QStringLiteral("utUseImplicitTLS"));
+        EXPECT_EQ(d.cbSMTPServerAuthType->currentText(), QStringLiteral("satSASL"));
+        EXPECT_EQ(d.edMaxAttemptCount->value(), 4);
+        d.menubutton_opslaan->trigger();
+    });
+}
+
+TEST(SettingsDialogRules, WhenTheMenuHeightNeedsARestart) {
+    struct Case {
+        bool wasStandard;
+        int wasHeight;
+        bool isStandard;
+        int isHeight;
+        bool notice;
+    } cases[] = {
+        {true, 22, true, 22, false},   {true, 22, true, 30, false}, // the height does not count
+        {true, 22, false, 22, true},   {false, 22, true, 22, true},
+        {false, 22, false, 22, false}, {false, 22, false, 30, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tf_instellingen::menuHeightChanged(c.wasStandard, c.wasHeight, c.isStandard,
+                                                     c.isHeight),
+                  c.notice);
+}
+
+TEST_F(SettingsDialogTest, AnSmtpPortOutsideOneTo65535IsRefusedNotWrapped) {
+    struct Case {
+        const char* server;
+        int port;
+        bool accepted;
+    } cases[] = {{"smtp.bouw.nl", 70000, false}, {"smtp.bouw.nl", 100000, false},
+                 {"smtp.bouw.nl", 0, false},     {"", 0, true},
+                 {"smtp.bouw.nl", 1, true},      {"smtp.bouw.nl", 65535, true}};
+    for (const Case& c : cases) {
+        QFile::remove(settingsPath());
+        QStringList infos;
+        if (!c.accepted)
+            infos << Tf_instellingen::portRefusal();
+        const int result = open(
+            [&](Tf_instellingen& d) {
+                d.edSMTPServer->setText(QString::fromLatin1(c.server));
+                d.edSMTPServerPort->setValue(c.port);
+                d.menubutton_opslaan->trigger();
+                if (!c.accepted) {
+                    EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+                    EXPECT_EQ(d.PageControl1->currentIndex(), 1);
+                    EXPECT_EQ(d.focusWidget(), d.edSMTPServerPort);
+                    d.menubutton_scherm_sluiten->trigger();
+                }
+            },
+            infos);
+        EXPECT_EQ(result, c.accepted ? Dialogs::ResultOk : Dialogs::ResultCancel) << c.port;
+        EXPECT_EQ(home.exists(QStringLiteral("instellingen.dat")), c.accepted) << c.port;
+        if (c.accepted) {
+            EXPECT_EQ(SettingsFile(settingsPath()).smtp(SettingsFile::SmtpDefaults::Dialog).port,
+                      c.port);
+        }
+    }
+}
+
+TEST_F(SettingsDialogTest, EnterAndTheArrowsMoveBetweenTheUserFields) {
+    open([](Tf_instellingen& d) {
+        d.Edit4->setFocus();
+        QTest::keyClick(d.Edit4, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.Edit1);
+        QTest::keyClick(d.Edit1, Qt::Key_Down);
+        EXPECT_EQ(d.focusWidget(), d.Edit2);
+        QTest::keyClick(d.Edit2, Qt::Key_Up);
+        EXPECT_EQ(d.focusWidget(), d.Edit1);
+        QTest::keyClick(d.Edit1, Qt::Key_Up);
+        EXPECT_EQ(d.focusWidget(), d.Edit4);
+        d.menubutton_scherm_sluiten->trigger();
+    });
+}
+
+TEST_F(SettingsDialogTest, TheDatabaseConnectionIsWrittenWhenChangedUnlessTheEnvironmentSetsIt) {
+    open(
+        [](Tf_instellingen& d) {
+            EXPECT_EQ(d.edDatabaseHost->text(), QStringLiteral("127.0.0.1"));
+            EXPECT_EQ(d.edDatabaseName->text(), QStringLiteral("admin_vp"));
+            d.edDatabaseHost->setText(QStringLiteral("db.bouw.nl"));
+            d.edDatabaseUser->setText(QStringLiteral("calc"));
+            d.menubutton_opslaan->trigger();
+        },
+        {Tf_instellingen::databaseNotice()});
+    const platform::DatabaseSettings db = config.database();
+    EXPECT_EQ(db.host, QStringLiteral("db.bouw.nl"));
+    EXPECT_EQ(db.user, QStringLiteral("calc"));
+    const platform::IniFile ini(settingsPath());
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("database"), QStringLiteral("name")))
+        << "unchanged values are not written";
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VORPLANDO_DB_HOST"), QStringLiteral("uit-env"));
+    const app::Configuration fromEnv(home.path(), env);
+    Tf_instellingen dialog(fromEnv, images);
+    EXPECT_EQ(dialog.edDatabaseHost->text(), QStringLiteral("uit-env"));
+    EXPECT_FALSE(dialog.edDatabaseHost->isEnabled());
+    EXPECT_TRUE(dialog.edDatabaseUser->isEnabled());
+}
+
+} // namespace
