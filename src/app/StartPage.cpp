@@ -1,6 +1,7 @@
 #include "app/StartPage.h"
 
-#include "platform/TextCodec.h"
+#include "app/RichTextCodec.h"
+#include "platform/Rtf.h"
 
 #include <array>
 
@@ -25,35 +26,6 @@ constexpr std::array<NamedColour, 19> kColours = {{
     {"clMoneyGreen", qRgb(192, 220, 192)}, {"clSkyBlue", qRgb(166, 202, 240)},
     {"clCream", qRgb(255, 251, 240)},
 }};
-
-// Destinations whose text is not part of the page.
-bool isSkippedDestination(const QString& word) {
-    static const QStringList skipped = {
-        QStringLiteral("fonttbl"),    QStringLiteral("colortbl"),
-        QStringLiteral("stylesheet"), QStringLiteral("info"),
-        QStringLiteral("pict"),       QStringLiteral("header"),
-        QStringLiteral("footer"),     QStringLiteral("object"),
-        QStringLiteral("listtable"),  QStringLiteral("listoverridetable")};
-    return skipped.contains(word);
-}
-
-QString symbolFor(const QString& word) {
-    if (word == QLatin1String("par") || word == QLatin1String("line"))
-        return QStringLiteral("\n");
-    if (word == QLatin1String("tab"))
-        return QStringLiteral("\t");
-    if (word == QLatin1String("ldblquote") || word == QLatin1String("rdblquote"))
-        return QStringLiteral("\"");
-    if (word == QLatin1String("lquote") || word == QLatin1String("rquote"))
-        return QStringLiteral("'");
-    if (word == QLatin1String("bullet"))
-        return QString(QChar(0x2022));
-    if (word == QLatin1String("endash"))
-        return QString(QChar(0x2013));
-    if (word == QLatin1String("emdash"))
-        return QString(QChar(0x2014));
-    return {};
-}
 
 } // namespace
 
@@ -112,91 +84,8 @@ bool isWebLink(const QString& link) {
     return link.startsWith(QLatin1String("www"));
 }
 
-QString startPagePlainText(const QString& stored) {
-    QString rtf = QStringLiteral("{\\rt") + stored;
-    rtf.replace(QLatin1String("!13"), QLatin1String("\r"));
-    rtf.replace(QLatin1Char('`'), QLatin1Char('\\'));
-
-    QString out;
-    // Per open group: whether its text is skipped.
-    QList<bool> skipping{false};
-    int skipChars = 0; // characters after a \u that stand in for it
-    const qsizetype n = rtf.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = rtf[i];
-        const bool skip = skipping.last();
-        if (c == QLatin1Char('{')) {
-            skipping.append(skip);
-            continue;
-        }
-        if (c == QLatin1Char('}')) {
-            if (skipping.size() > 1)
-                skipping.removeLast();
-            continue;
-        }
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            continue;
-        if (c != QLatin1Char('\\')) {
-            if (skipChars > 0)
-                --skipChars;
-            else if (!skip)
-                out += c;
-            continue;
-        }
-        if (i + 1 >= n)
-            break;
-        const QChar next = rtf[i + 1];
-        if (next == QLatin1Char('\'')) {
-            const QString hex = rtf.mid(i + 2, 2);
-            i += 3;
-            bool ok = false;
-            const int code = hex.toInt(&ok, 16);
-            if (skipChars > 0)
-                --skipChars;
-            else if (ok && !skip)
-                out += platform::decodeWindows1252(QByteArray(1, char(code)));
-            continue;
-        }
-        if (!next.isLetter()) {
-            ++i;
-            if (next == QLatin1Char('*'))
-                skipping.last() = true;
-            else if (next == QLatin1Char('~') && !skip)
-                out += QChar(0xA0);
-            else if ((next == QLatin1Char('\\') || next == QLatin1Char('{') ||
-                      next == QLatin1Char('}')) &&
-                     !skip)
-                out += next;
-            continue;
-        }
-        qsizetype j = i + 1;
-        while (j < n && rtf[j].isLetter())
-            ++j;
-        const QString word = rtf.mid(i + 1, j - i - 1);
-        qsizetype k = j;
-        if (k < n && (rtf[k] == QLatin1Char('-') || rtf[k].isDigit()))
-            ++k;
-        while (k < n && rtf[k].isDigit())
-            ++k;
-        const QString parameter = rtf.mid(j, k - j);
-        if (k < n && rtf[k] == QLatin1Char(' '))
-            ++k;
-        i = k - 1;
-        if (isSkippedDestination(word)) {
-            skipping.last() = true;
-        } else if (word == QLatin1String("u") && !skip) {
-            int code = parameter.toInt();
-            if (code < 0)
-                code += 65536;
-            out += QChar(char16_t(code));
-            skipChars = 1;
-        } else if (!skip) {
-            out += symbolFor(word);
-        }
-    }
-    while (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
+bool loadStartPageText(const QString& stored, QTextDocument& into) {
+    return platform::readRtf(tekst_naar_rtf(stored), into);
 }
 
 } // namespace app

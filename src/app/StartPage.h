@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+class QTextDocument;
+
 namespace app {
 
 // The start page: one row of `vorplando_opening`, the same for every
@@ -36,10 +38,9 @@ QColor startPageColour(const QString& name);
 // lies outside the line.
 QString startPageLink(const QString& line, int index);
 
-// A plain reading of the stored start page: its paragraphs and characters,
-// without fonts, colours or layout. For showing the page where no rich text
-// reader is at hand.
-QString startPagePlainText(const QString& stored);
+// The start page as stored (the short form of the rich-text codec), restored
+// and read into a document. False when it holds no readable rich text.
+bool loadStartPageText(const QString& stored, QTextDocument& into);
 
 // Whether a start page link is a web address ("www...") rather than a mail
 // address.

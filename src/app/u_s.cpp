@@ -547,7 +547,9 @@ void Tf_s::Vorplandosluiten1Click() {
 }
 
 void Tf_s::showStartPage(const QString& stored, const QString& colourName) {
-    RichEdit1->setPlainText(startPagePlainText(stored));
+    // A start page without content still shows an empty rich text.
+    if (!loadStartPageText(stored, *RichEdit1->document()))
+        RichEdit1->clear();
     const QColor colour = startPageColour(colourName);
     if (colour.isValid()) {
         QPalette palette = RichEdit1->palette();

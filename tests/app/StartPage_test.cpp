@@ -2,6 +2,7 @@
 
 #include "app/StartPage.h"
 
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using testsupport::TestDatabase;
@@ -65,14 +66,19 @@ TEST(StartPageColour, NamesAndStoredNumbers) {
         EXPECT_EQ(app::startPageColour(QString::fromUtf8(c.stored)), c.colour) << c.stored;
 }
 
-TEST(StartPageText, ThePlainReadingKeepsParagraphsAndCharacters) {
+QString startPageText(const QString& stored) {
+    QTextDocument document;
+    app::loadStartPageText(stored, document);
+    return document.toPlainText();
+}
+
+TEST(StartPageText, TheStoredTextIsRestoredWithItsParagraphsAndCharacters) {
     const QString stored =
         QStringLiteral("f1`ansi`deff0{`fonttbl{`f0 Arial;}}!13{`colortbl ;`red255;}!13"
                        "`pard`b Welkom`b0`par!13Caf`'e9 `ldblquote Nieuw`rdblquote`par!13"
                        "{`*`generator Wordpad;}`u8364? en `{`}");
-    EXPECT_EQ(app::startPagePlainText(stored),
-              QString::fromUtf8("Welkom\nCafé \"Nieuw\"\n€ en {}"));
-    EXPECT_EQ(app::startPagePlainText(QString()), QString());
+    EXPECT_EQ(startPageText(stored), QString::fromUtf8("Welkom\nCafé “Nieuw”\n€ en {}"));
+    EXPECT_EQ(startPageText(QString()), QString());
 }
 
 TEST(StartPageRow, TheFirstRowOfTheTable) {
@@ -84,8 +90,8 @@ TEST(StartPageRow, TheFirstRowOfTheTable) {
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->kleur, QStringLiteral("clTeal"));
     EXPECT_TRUE(row->tekst.startsWith(QStringLiteral("f1`ansi")));
-    const QString text = app::startPagePlainText(row->tekst);
-    EXPECT_TRUE(text.contains(QStringLiteral("Begin met \"Nieuw project aanmaken\" in het menu")))
+    const QString text = startPageText(row->tekst);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Begin met “Nieuw project aanmaken” in het menu")))
         << text.toStdString();
 }
 
