@@ -1,5 +1,7 @@
 #include "app/MailSender.h"
 
+#include "app/SettingsFile.h"
+
 #include "app/Configuration.h"
 #include "platform/IniFile.h"
 #include "platform/MailTransport.h"
@@ -114,26 +116,22 @@ struct TMailSender::Answer {
 };
 
 TRTFMail TRTFMail::FromSettings(const Configuration& config) {
-    const platform::IniFile ini(config.settingsFile());
-    const QString from = QStringLiteral("FROM");
-    const auto small = [&](const char* key, int defaultValue) {
-        return quint8(
-            std::clamp(ini.readInteger(from, QString::fromLatin1(key), defaultValue), 0, 255));
-    };
+    const SettingsFile settings(config.settingsFile());
+    const SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
+    const auto small = [](int value) { return quint8(std::clamp(value, 0, 255)); };
     TRTFMail mail;
-    mail.UserName = ini.readString(from, QStringLiteral("UserName"));
-    mail.Password = ini.readString(from, QStringLiteral("Password"));
-    mail.SMTPServer = ini.readString(from, QStringLiteral("SMTPServer"));
-    mail.SMTPServerPort = ini.readInteger(from, QStringLiteral("SMTPServerPort"), 0);
-    mail.UseSSL = ini.readBool(from, QStringLiteral("UseSSL"), true);
+    mail.UserName = smtp.userName;
+    mail.Password = smtp.password;
+    mail.SMTPServer = smtp.server;
+    mail.SMTPServerPort = smtp.port;
+    mail.UseSSL = smtp.useSsl;
     // Every mail asks for TLS 1.0 whatever the setting holds; the transport
     // raises that to TLS 1.2 in any case.
     mail.SSLMethod = 3;
-    mail.UseTLS = small("UseTLS", 0);
-    mail.AuthType = small("AuthType", 0);
-    mail.MaxAttemptCount = ini.readInteger(from, QStringLiteral("MaxAttemptCount"), 1);
-    mail.FromName = ini.readString(QStringLiteral("Lokaal"), QStringLiteral("bedrijfsnaam"),
-                                   QStringLiteral("niet opgegeven"));
+    mail.UseTLS = small(smtp.useTls);
+    mail.AuthType = small(smtp.authType);
+    mail.MaxAttemptCount = smtp.maxAttemptCount;
+    mail.FromName = settings.senderName();
     mail.CAFile = config.mailCaFile();
     return mail;
 }

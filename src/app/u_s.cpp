@@ -470,7 +470,7 @@ bool Tf_s::CallBack(const QString& logText) {
     return !QCoreApplication::closingDown();
 }
 
-void Tf_s::Done() {
+void Tf_s::Done(const TMailResult&) {
     session_.mail_klaar = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/HelpService.h"
 #include "app/ImageList.h"
+#include "app/MailSender.h"
 #include "app/MainMenu.h"
 #include "app/Session.h"
 #include "platform/Database.h"
@@ -116,7 +117,7 @@ public:
     // that report ": Ok"; false stops the sending while the program ends)
     // and the end of a mail.
     bool CallBack(const QString& logText);
-    void Done();
+    void Done(const TMailResult& result);
     int ok_teller = 0;
 
     // Whether the company has projects in the archive; says so when not.

@@ -551,7 +551,7 @@ TEST_F(MainWindowTest, SharedHelpers) {
     EXPECT_TRUE(w.CallBack(QStringLiteral("smtp: \"a@b.nl\": Ok")));
     EXPECT_EQ(w.ok_teller, 1);
     EXPECT_FALSE(w.session().mail_klaar);
-    w.Done();
+    w.Done(app::TMailResult{});
     EXPECT_TRUE(w.session().mail_klaar);
 
     // The questions answer "yes" only to Yes; the grids stay locked while a box is up.
