@@ -1,5 +1,7 @@
 #include "app/u_account.h"
 
+#include "app/WindowCommands.h"
+
 #include "app/AccountFile.h"
 #include "app/Configuration.h"
 #include "app/FieldNavigation.h"
@@ -38,17 +40,6 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
     setObjectName(QStringLiteral("f_account"));
     setWindowTitle(QStringLiteral("account Vorplando"));
 
-    auto* menuBar = new QMenuBar(this);
-    QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
-    QAction* save = options->addAction(images.icon(2), QStringLiteral("Opslaan"));
-    QAction* close = options->addAction(images.icon(16), QStringLiteral("Scherm sluiten"));
-    auto* toolBar = new QToolBar(this);
-    menubutton_opslaan = toolBar->addAction(images.icon(2), QStringLiteral("opslaan"));
-    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
-    menubutton_scherm_sluiten =
-        toolBar->addAction(images.icon(16), QStringLiteral("scherm sluiten"));
-    menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
-
     auto* vorplando = new QGroupBox(QStringLiteral("account gegevens voor Vorplando"), this);
     Edit1 = lineEdit(vorplando, "Edit1");
     Edit2 = lineEdit(vorplando, "Edit2");
@@ -79,19 +70,25 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
     companyForm->addRow(QStringLiteral("telefoon"), Edit9);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(toolBar);
     layout->addWidget(vorplando);
     layout->addWidget(murvelin);
     layout->addWidget(company);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     new FieldNavigation({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}, this);
-    for (QAction* action : {menubutton_opslaan, save})
-        connect(action, &QAction::triggered, this, &Tf_account::Opslaan1Click);
-    for (QAction* action : {menubutton_scherm_sluiten, close})
-        connect(action, &QAction::triggered, this,
-                [this] { done(platform::Dialogs::ResultCancel); });
+    const WindowCommandBar bar = addWindowCommands(
+        this, layout, images,
+        {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
+          QStringLiteral("opslaan"), 2,
+          [this] {
+              Opslaan1Click();
+          }},
+         {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
+          QStringLiteral("scherm sluiten"), 16, [this] {
+              done(platform::Dialogs::ResultCancel);
+          }}});
+    menubutton_opslaan = bar.buttons[0];
+    menubutton_scherm_sluiten = bar.buttons[1];
 
     // A company that is logged in sees what it stored, so that saving keeps
     // its details.
@@ -108,7 +105,7 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
             Edit9->setText(stored->telephone);
         }
     }
-    applyMenuItemHeight(menuBar, config_.settingsFile());
+    applyMenuItemHeight(bar.menuBar, config_.settingsFile());
 }
 
 QLineEdit* Tf_account::field(int tag) const {

@@ -1,5 +1,7 @@
 #include "app/u_instellingen.h"
 
+#include "app/WindowCommands.h"
+
 #include "app/Configuration.h"
 #include "app/FieldNavigation.h"
 #include "app/ImageList.h"
@@ -98,17 +100,6 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
     setObjectName(QStringLiteral("f_instellingen"));
     setWindowTitle(QStringLiteral("instellingen"));
 
-    auto* menuBar = new QMenuBar(this);
-    QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
-    QAction* save = options->addAction(images.icon(2), QStringLiteral("Opslaan"));
-    QAction* close = options->addAction(images.icon(16), QStringLiteral("Scherm sluiten"));
-    auto* toolBar = new QToolBar(this);
-    menubutton_opslaan = toolBar->addAction(images.icon(2), QStringLiteral("opslaan"));
-    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
-    menubutton_scherm_sluiten =
-        toolBar->addAction(images.icon(16), QStringLiteral("scherm sluiten"));
-    menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
-
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildGeneralTab(), QStringLiteral("algemeen"));
@@ -116,8 +107,6 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
     PageControl1->addTab(buildDatabaseTab(), QStringLiteral("database"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(toolBar);
     layout->addWidget(PageControl1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -126,16 +115,24 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
                             edDatabaseName, edDatabaseUser, edDatabasePassword})
         FieldNavigation::highlightOnFocus(edit);
 
-    for (QAction* action : {menubutton_opslaan, save})
-        connect(action, &QAction::triggered, this, &Tf_instellingen::menubutton_opslaanClick);
-    for (QAction* action : {menubutton_scherm_sluiten, close})
-        connect(action, &QAction::triggered, this,
-                [this] { done(platform::Dialogs::ResultCancel); });
+    const WindowCommandBar bar = addWindowCommands(
+        this, layout, images,
+        {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
+          QStringLiteral("opslaan"), 2,
+          [this] {
+              menubutton_opslaanClick();
+          }},
+         {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
+          QStringLiteral("scherm sluiten"), 16, [this] {
+              done(platform::Dialogs::ResultCancel);
+          }}});
+    menubutton_opslaan = bar.buttons[0];
+    menubutton_scherm_sluiten = bar.buttons[1];
     connect(RadioButton1, &QRadioButton::toggled, this,
             [this](bool standard) { SpinEdit1->setEnabled(!standard); });
 
     load();
-    applyMenuItemHeight(menuBar, config_.settingsFile());
+    applyMenuItemHeight(bar.menuBar, config_.settingsFile());
 }
 
 QWidget* Tf_instellingen::buildGeneralTab() {

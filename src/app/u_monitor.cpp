@@ -1,5 +1,7 @@
 #include "app/u_monitor.h"
 
+#include "app/WindowCommands.h"
+
 #include "app/ImageList.h"
 #include "app/MenuHeight.h"
 #include "app/SettingsFile.h"
@@ -38,23 +40,6 @@ Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString sett
     setObjectName(QStringLiteral("f_monitor"));
     setWindowTitle(QStringLiteral("monitor selectie"));
 
-    auto* menuBar = new QMenuBar(this);
-    QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
-    QAction* save = options->addAction(images.icon(2), QStringLiteral("Opslaan"));
-    QAction* remove =
-        options->addAction(images.icon(37), QStringLiteral("Monitorkeuze verwijderen"));
-    QAction* close = options->addAction(images.icon(16), QStringLiteral("Scherm sluiten"));
-
-    auto* toolBar = new QToolBar(this);
-    menubutton_opslaan = toolBar->addAction(images.icon(2), QStringLiteral("activiteit invoeren"));
-    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
-    verwijderen_menubutton =
-        toolBar->addAction(images.icon(37), QStringLiteral("keuze verijderen"));
-    verwijderen_menubutton->setObjectName(QStringLiteral("verwijderen_menubutton"));
-    scherm_sluiten_menubutton =
-        toolBar->addAction(images.icon(16), QStringLiteral("scherm sluiten"));
-    scherm_sluiten_menubutton->setObjectName(QStringLiteral("scherm_sluiten_menubutton"));
-
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, qMax(1, int(workAreas_.size())));
@@ -62,21 +47,31 @@ Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString sett
     form->addRow(QStringLiteral("monitor nummer selectie"), SpinEdit1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(toolBar);
     layout->addLayout(form);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &Tf_monitor::SpinEdit1Change);
-    for (QAction* action : {menubutton_opslaan, save})
-        connect(action, &QAction::triggered, this, &Tf_monitor::menubutton_opslaanClick);
-    for (QAction* action : {verwijderen_menubutton, remove})
-        connect(action, &QAction::triggered, this, &Tf_monitor::verwijderen_menubuttonClick);
-    for (QAction* action : {scherm_sluiten_menubutton, close})
-        connect(action, &QAction::triggered, this,
-                [this] { done(platform::Dialogs::ResultCancel); });
+    const WindowCommandBar bar = addWindowCommands(
+        this, layout, images,
+        {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
+          QStringLiteral("activiteit invoeren"), 2,
+          [this] {
+              menubutton_opslaanClick();
+          }},
+         {QStringLiteral("Monitorkeuze verwijderen"), QStringLiteral("verwijderen_menubutton"),
+          QStringLiteral("keuze verijderen"), 37,
+          [this] {
+              verwijderen_menubuttonClick();
+          }},
+         {QStringLiteral("Scherm sluiten"), QStringLiteral("scherm_sluiten_menubutton"),
+          QStringLiteral("scherm sluiten"), 16, [this] {
+              done(platform::Dialogs::ResultCancel);
+          }}});
+    menubutton_opslaan = bar.buttons[0];
+    verwijderen_menubutton = bar.buttons[1];
+    scherm_sluiten_menubutton = bar.buttons[2];
 
-    applyMenuItemHeight(menuBar, settingsPath_);
+    applyMenuItemHeight(bar.menuBar, settingsPath_);
 }
 
 void Tf_monitor::SpinEdit1Change() {
