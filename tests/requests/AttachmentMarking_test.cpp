@@ -90,6 +90,11 @@ struct MarkCase {
     bool onPortal;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << (c.mark ? "mark" : "unmark") << ", " << c.subcontractors << " subcontractors"
+        << (c.unsent ? ", an unsent mail" : "") << (c.onPortal ? ", on the portal" : "");
+}
+
 std::string caseName(const testing::TestParamInfo<MarkCase>& info) {
     const MarkCase& c = info.param;
     return std::string(c.mark ? "Mark" : "Unmark") + std::to_string(c.subcontractors) + "Subs" +
