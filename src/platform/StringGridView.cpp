@@ -426,6 +426,11 @@ void StringGridView::setSelectionColor(const QColor& color) {
     setPalette(p);
 }
 
+void StringGridView::refreshCells() {
+    for (QTableView* view : allViews())
+        view->viewport()->update();
+}
+
 void StringGridView::setEditorColor(const QColor& color) {
     editorColor_ = color;
 }

@@ -244,6 +244,16 @@ ProjectGrids::Grid* ProjectGrids::gridOfTab(int index) const {
 
 // --- every grid alike ----------------------------------------------------------------
 
+ProjectGrids::UpdateBlock::UpdateBlock(const ProjectGrids& grids) : grids_(grids.grids()) {
+    for (Grid* grid : grids_)
+        grid->beginUpdate();
+}
+
+ProjectGrids::UpdateBlock::~UpdateBlock() {
+    for (Grid* grid : grids_)
+        grid->endUpdate();
+}
+
 void ProjectGrids::setCell(int col, int row, const QString& text) {
     for (Entry& entry : grids_)
         entry.grid->setCell(col, row, text);

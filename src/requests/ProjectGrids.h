@@ -74,6 +74,19 @@ public:
     Grid* gridOfTab(int index) const;
 
     // --- every grid alike -----------------------------------------------------------
+    // Holds back the grids' change notices until it ends, then tells each
+    // view once: for changes of many rows at a time.
+    class UpdateBlock {
+    public:
+        explicit UpdateBlock(const ProjectGrids& grids);
+        ~UpdateBlock();
+        UpdateBlock(const UpdateBlock&) = delete;
+        UpdateBlock& operator=(const UpdateBlock&) = delete;
+
+    private:
+        std::vector<Grid*> grids_;
+    };
+
     template <typename F> void forEachGrid(F&& f) const {
         for (const Entry& entry : grids_)
             f(*entry.grid);

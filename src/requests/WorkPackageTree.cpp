@@ -35,6 +35,7 @@ void WorkPackageTree::collapse(ProjectGrids& grids, const Grid& grid, int workPa
 void WorkPackageTree::applyTreeState(ProjectGrids& grids, int state) {
     if (grids.isEmpty())
         return;
+    ProjectGrids::UpdateBlock block(grids);
     const Grid& grid = grids.first();
     const int end = Rules::usedRowsEnd(grid);
     const QString mark = state == 2 ? CollapsedMails : state == 3 ? CollapsedAll : QString();
