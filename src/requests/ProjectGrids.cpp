@@ -273,7 +273,9 @@ void ProjectGrids::setCurrentCell(int col, int row) {
         Grid& grid = *entry.grid;
         // Grids differ in their attachment columns: one with fewer keeps
         // its own column.
-        grid.setCurrentCell(col < grid.colCount() ? col : grid.currentCol(), row);
+        const int c = col < grid.colCount() ? col : grid.currentCol();
+        if (c != grid.currentCol() || row != grid.currentRow())
+            grid.setCurrentCell(c, row);
     }
 }
 
