@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace requests {
 
@@ -78,9 +79,22 @@ void ProjectGridDisplay::installHooks() {
     };
     h.keyPress = [this](QKeyEvent* event, int col, int row) { return keyPressed(event, col, row); };
     h.mouseDown = [this](int col, int row, Qt::MouseButton button, Qt::KeyboardModifiers) {
+        Grid* g = grid();
+        if (!g)
+            return;
+        if (button == Qt::LeftButton) {
+            // Pressing a fixed column of a data row moves the current row,
+            // pressing an attachment's header the current column; the other
+            // half stays. Done at once, so that a double-click finds it.
+            if (!Rules::isAttachmentCol(col) && row >= FirstDataRow)
+                g->setCurrentCell(g->currentCol(), row);
+            else if (Rules::isAttachmentCol(col) && row < FirstDataRow)
+                g->setCurrentCell(col, g->currentRow());
+            keepCurrentInDataArea();
+            return;
+        }
         // The right button on an attachment's file name opens the file.
-        const Grid* g = grid();
-        if (!g || button != Qt::RightButton || row != RowFileName || !Rules::isAttachmentCol(col))
+        if (button != Qt::RightButton || row != RowFileName || !Rules::isAttachmentCol(col))
             return;
         const QString path = g->cell(col, RowPath);
         if (!path.isEmpty())
@@ -122,12 +136,12 @@ void ProjectGridDisplay::keepCurrentInDataArea() {
     int row = g->currentRow();
     if (Rules::isAttachmentCol(col))
         lastAttachmentCol_ = col;
-    else if (lastAttachmentCol_ >= 0 && lastAttachmentCol_ < g->colCount())
-        col = lastAttachmentCol_;
+    else if (g->colCount() > FirstAttachmentCol)
+        col = std::clamp(lastAttachmentCol_, FirstAttachmentCol, g->colCount() - 1);
     if (row >= FirstDataRow)
         lastDataRow_ = row;
-    else if (lastDataRow_ >= FirstDataRow && lastDataRow_ < g->rowCount())
-        row = lastDataRow_;
+    else if (g->rowCount() > FirstDataRow)
+        row = std::clamp(lastDataRow_, FirstDataRow, g->rowCount() - 1);
     if (col != g->currentCol() || row != g->currentRow()) {
         normalising_ = true;
         g->setCurrentCell(col, row);
@@ -208,6 +222,8 @@ void ProjectGridDisplay::TabSet1Change() {
         grids_.setCurrentCell(previous->currentCol(), previous->currentRow());
     setGrid(next);
     if (next) {
+        lastAttachmentCol_ = next->currentCol();
+        lastDataRow_ = next->currentRow();
         setTopRow(top);
         setLeftCol(left);
     }
