@@ -77,8 +77,8 @@ StringGrid::StringGrid(const StringGrid& other)
       fixedRows_(other.fixedRows_), defaultColWidth_(other.defaultColWidth_),
       defaultRowHeight_(other.defaultRowHeight_), checkedText_(other.checkedText_),
       uncheckedText_(other.uncheckedText_), ownTexts_(other.ownTexts_),
-      currentCol_(other.currentCol_),
-      currentRow_(other.currentRow_), selection_(other.selection_) {}
+      currentCol_(other.currentCol_), currentRow_(other.currentRow_), selection_(other.selection_) {
+}
 
 StringGrid& StringGrid::operator=(const StringGrid& other) {
     if (this == &other)

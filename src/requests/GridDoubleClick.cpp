@@ -77,7 +77,10 @@ std::vector<DoubleClickRule> makeRules() {
     };
     return {
         {.what = "a lapsed attachment",
-         .when = [](const DoubleClick& c) { return Rules::isLapsed(c.grid, c.col); }},
+         .when =
+             [](const DoubleClick& c) {
+                 return Rules::isLapsed(c.grid, c.col);
+             }},
         {.what = "the marker under an attachment",
          .firstCol = FirstAttachmentCol,
          .rows = Rows::IconRow,
@@ -220,8 +223,7 @@ std::vector<DoubleClickRule> makeRules() {
         {.what = "a free attachment column",
          .firstCol = FirstAttachmentCol,
          .rows = Rows::Header,
-         .when =
-             [](const DoubleClick& c) { return cellOf(c, c.col, RowDescription).isEmpty(); },
+         .when = [](const DoubleClick& c) { return cellOf(c, c.col, RowDescription).isEmpty(); },
          .action = GridAction::AddAttachment},
         {.what = "an attachment",
          .firstCol = FirstAttachmentCol,

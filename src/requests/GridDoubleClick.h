@@ -14,21 +14,21 @@ enum class GridAction {
     None, // nothing; used by the rules that only end the handling
     // "Alle activiteiten op tab markeren (Aan/Uit)" for the clicked column
     MarkAttachmentOnAllWorkPackages,
-    PriceRequestSheet,   // the price-request sheet of a pricing-sheet e-mail
-    SubcontractorMemo,   // the memo window of a subcontractor row
-    NotASubcontractorRow, // "dit is geen onderaannemersregel"
-    AddressBookDetails,  // the subcontractor's address-book data
+    PriceRequestSheet,       // the price-request sheet of a pricing-sheet e-mail
+    SubcontractorMemo,       // the memo window of a subcontractor row
+    NotASubcontractorRow,    // "dit is geen onderaannemersregel"
+    AddressBookDetails,      // the subcontractor's address-book data
     AllAttachmentsOfAllTabs, // "Alle bijlagen op alle tabs (Aan/Uit)"
     AllAttachmentsOfTab,     // "Alle bijlagen op geselecteerde tab (Aan/Uit)"
     AddPortalSubcontractor,  // add a portal subcontractor to the address book
     CollapseWorkPackage,
-    ToggleSelection, // "S" in column 15, every grid
+    ToggleSelection,              // "S" in column 15, every grid
     OpenPortalSubcontractor,      // `Tf_oa_i`
     OpenAddressBookSubcontractor, // `Tf_oa_e`
-    RequestText,     // `Tf_aanvraag` with Tag 1 (Shift held)
-    ShowSentRequest, // `Tf_aanvraag_tonen`
-    MakeRequest,     // `Tf_aanvraag_maken`: no template linked yet
-    ChangeRequest,   // `Tf_aanvraag_wijzigen`
+    RequestText,                  // `Tf_aanvraag` with Tag 1 (Shift held)
+    ShowSentRequest,              // `Tf_aanvraag_tonen`
+    MakeRequest,                  // `Tf_aanvraag_maken`: no template linked yet
+    ChangeRequest,                // `Tf_aanvraag_wijzigen`
     ChangeWorkPackage,
     AddWorkPackage,
     AddAttachment,
@@ -72,8 +72,8 @@ struct DoubleClickRule {
     // The kinds of the clicked row (of the current row when ofCurrentRow).
     GridRowKinds kinds = GridRowKinds::fromInt(~0u);
     bool ofCurrentRow = false;
-    Qt::KeyboardModifiers held = {};    // all of these must be held
-    Qt::KeyboardModifiers notHeld = {}; // none of these may be held
+    Qt::KeyboardModifiers held = {};                   // all of these must be held
+    Qt::KeyboardModifiers notHeld = {};                // none of these may be held
     std::function<bool(const DoubleClick&)> when = {}; // further cells; empty: always
     GridAction action = GridAction::None;
     bool stop = true;

@@ -70,14 +70,18 @@ void ProjectGridDisplay::installHooks() {
     h.cellFont = [this](int col, int row) -> std::optional<platform::CellFont> {
         return grid() ? ProjectGridLook::cellFont(*grid(), col, row) : std::nullopt;
     };
-    h.alignment = [](int col, int row) { return ProjectGridLook::alignment(col, row); };
+    h.alignment = [](int col, int row) {
+        return ProjectGridLook::alignment(col, row);
+    };
     h.hint = [this](int col, int row) {
         return grid() ? ProjectGridLook::hint(*grid(), col, row) : QString();
     };
     h.drawCell = [this](QPainter& painter, const QRect& rect, int col, int row) {
         drawPictures(painter, rect, col, row);
     };
-    h.keyPress = [this](QKeyEvent* event, int col, int row) { return keyPressed(event, col, row); };
+    h.keyPress = [this](QKeyEvent* event, int col, int row) {
+        return keyPressed(event, col, row);
+    };
     h.mouseDown = [this](int col, int row, Qt::MouseButton button, Qt::KeyboardModifiers) {
         Grid* g = grid();
         if (!g)
@@ -100,8 +104,12 @@ void ProjectGridDisplay::installHooks() {
         if (!path.isEmpty())
             shell_.openFile(path);
     };
-    h.click = [this](int, int, Qt::KeyboardModifiers) { keepCurrentInDataArea(); };
-    h.currentCellChanged = [this](int, int) { keepCurrentInDataArea(); };
+    h.click = [this](int, int, Qt::KeyboardModifiers) {
+        keepCurrentInDataArea();
+    };
+    h.currentCellChanged = [this](int, int) {
+        keepCurrentInDataArea();
+    };
     h.doubleClick = [this](int col, int row, Qt::KeyboardModifiers modifiers) {
         if (const Grid* g = grid())
             doubleClick_.dispatch(DoubleClick{*g, col, row, g->currentRow(), modifiers});

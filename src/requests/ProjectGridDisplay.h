@@ -29,7 +29,9 @@ public:
     ~ProjectGridDisplay() override;
 
     // The twenty grid pictures (`Image1` to `Image20`).
-    void setPictures(std::function<QIcon(GridPicture)> pictures) { pictures_ = std::move(pictures); }
+    void setPictures(std::function<QIcon(GridPicture)> pictures) {
+        pictures_ = std::move(pictures);
+    }
     void setColors(const GridColors& colors);
     const ProjectGridLook& look() const { return look_; }
     // Opens files (an attachment, the price-request sheet) with the desktop.

@@ -27,8 +27,8 @@ constexpr int ColMemoIcon = 13;
 constexpr int ColStatusIcon = 14; // memo and price-request icons
 constexpr int ColSelect = 15;     // second selection mark "S"
 constexpr int ColSpare16 = 16;
-constexpr int ColDetails = 17;  // details and all-attachments icons
-constexpr int ColState = 18;    // collapse state; price request; rejection mark
+constexpr int ColDetails = 17; // details and all-attachments icons
+constexpr int ColState = 18;   // collapse state; price request; rejection mark
 constexpr int FirstAttachmentCol = 19;
 constexpr int FixedCols = 19;
 
@@ -46,11 +46,11 @@ constexpr int RowSequenceCounter = 8; // (1,8): last row sequence number given o
 
 // Header rows of an attachment column.
 constexpr int RowAttachmentNumber = 0;
-constexpr int RowLapsed = 1;     // "vervallen"; else the width the user gave the column
-constexpr int RowUploadId = 2;   // empty until uploaded
-constexpr int RowAllMarked = 3;  // "b": marked on every work package
-constexpr int RowPath = 4;       // full path of the file
-constexpr int RowDrawing = 5;    // drawing number
+constexpr int RowLapsed = 1;      // "vervallen"; else the width the user gave the column
+constexpr int RowUploadId = 2;    // empty until uploaded
+constexpr int RowAllMarked = 3;   // "b": marked on every work package
+constexpr int RowPath = 4;        // full path of the file
+constexpr int RowDrawing = 5;     // drawing number
 constexpr int RowDescription = 6; // the column is in use when set
 constexpr int RowRevision = 7;
 constexpr int RowFileName = 8; // shown file name
@@ -72,8 +72,8 @@ constexpr int HeaderBlockCols = 14;
 constexpr int HeaderBlockRows = 5;
 
 // --- sizes -------------------------------------------------------------------
-constexpr std::array<int, FixedCols> FixedColWidths = {0,   0, 18, 0, 0, 90, 298, 0, 0, 0,
-                                                        0,   0, 0,  0, 18, 0, 0,   18, 0};
+constexpr std::array<int, FixedCols> FixedColWidths = {0, 0, 18, 0, 0,  90, 298, 0,  0, 0,
+                                                       0, 0, 0,  0, 18, 0,  0,   18, 0};
 constexpr int AttachmentColWidth = 100;
 constexpr int DefaultRowHeight = 22;
 constexpr int IconRowHeight = 12; // row 9

@@ -127,7 +127,9 @@ std::vector<ProjectGridLook::Picture> ProjectGridLook::pictures(const Grid& grid
     const int L = cell.left();
     const int T = cell.top();
     const int R = cell.left() + cell.width(); // the right edge, as the classic rectangles give it
-    const auto add = [&](GridPicture picture, int x, int y) { list.push_back({picture, {x, y}}); };
+    const auto add = [&](GridPicture picture, int x, int y) {
+        list.push_back({picture, {x, y}});
+    };
 
     if (row < FirstDataRow) {
         if (Rules::isAttachmentCol(col)) {
@@ -160,7 +162,7 @@ std::vector<ProjectGridLook::Picture> ProjectGridLook::pictures(const Grid& grid
     case ColName: {
         if (RowCodes::isPortal(code)) {
             add(grid.cell(ColAddressKey, row) != Unknown ? GridPicture::Portal
-                                                          : GridPicture::PortalUnknown,
+                                                         : GridPicture::PortalUnknown,
                 L + 1, T + 4);
         } else if (RowCodes::isAddressBook(code)) {
             add(GridPicture::AddressBook, L + 2, T + 4);

@@ -15,38 +15,38 @@ namespace requests {
 // The twenty small pictures drawn into the project grid's cells, numbered as
 // the main window's hidden pictures Image1 to Image20.
 enum class GridPicture {
-    MailSent = 1,           // envelope with a blue arrow
-    MailNotSent = 2,        // envelope
-    MailWithAttachments = 3, // paper clip
-    MailDownloaded = 4,     // envelope with a red dot
-    Memo = 5,               // note pad
-    Uploaded = 6,           // small tree with a red arrow: file on the portal
-    PortalUnknown = 7,      // globe with a red arrow: not in the address book
-    Declined = 8,           // crossed-out documents
-    Portal = 9,             // globe
-    AddressBook = 10,       // address-book symbol
-    AllOfTab = 11,          // blue triangle pointing right
-    AllOfAllTabs = 12,      // black triangle pointing right
-    MarkedEverywhere = 13,  // blue triangle pointing down
-    Received = 14,          // documents: quote received
-    Details = 15,           // sheet with a red arrow
-    WorkPackage = 16,       // tree: the collapse control
+    MailSent = 1,             // envelope with a blue arrow
+    MailNotSent = 2,          // envelope
+    MailWithAttachments = 3,  // paper clip
+    MailDownloaded = 4,       // envelope with a red dot
+    Memo = 5,                 // note pad
+    Uploaded = 6,             // small tree with a red arrow: file on the portal
+    PortalUnknown = 7,        // globe with a red arrow: not in the address book
+    Declined = 8,             // crossed-out documents
+    Portal = 9,               // globe
+    AddressBook = 10,         // address-book symbol
+    AllOfTab = 11,            // blue triangle pointing right
+    AllOfAllTabs = 12,        // black triangle pointing right
+    MarkedEverywhere = 13,    // blue triangle pointing down
+    Received = 14,            // documents: quote received
+    Details = 15,             // sheet with a red arrow
+    WorkPackage = 16,         // tree: the collapse control
     MailDownloadedUnder = 17, // envelope with a red arrow, under MailDownloaded
-    Assessed = 18,          // documents with a green tick
-    RejectionLetter = 19,   // letter A with an arrow
-    Tick = 20,              // price request or rejection mark present
+    Assessed = 18,            // documents with a green tick
+    RejectionLetter = 19,     // letter A with an arrow
+    Tick = 20,                // price request or rejection mark present
 };
 constexpr int GridPictureCount = 20;
 
 // The colours of the project grid.
 struct GridColors {
-    QColor current{255, 255, 0};     // current row, current attachment column, selection
-    QColor selected{0, 255, 255};    // a row with "S" in column 15
-    QColor workPackage{0, 255, 0};   // lime
+    QColor current{255, 255, 0};         // current row, current attachment column, selection
+    QColor selected{0, 255, 255};        // a row with "S" in column 15
+    QColor workPackage{0, 255, 0};       // lime
     QColor subcontractor{152, 251, 152}; // pale green
-    QColor lapsed{173, 216, 230};    // light blue
-    QColor attachmentCell;           // attachment cells of work packages: 3D light
-    QColor buttonFace;               // other cells
+    QColor lapsed{173, 216, 230};        // light blue
+    QColor attachmentCell;               // attachment cells of work packages: 3D light
+    QColor buttonFace;                   // other cells
     static GridColors fromPalette(const QPalette& palette);
 };
 

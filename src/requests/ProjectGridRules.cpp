@@ -60,8 +60,7 @@ int ProjectGridRules::groupEnd(const Grid& grid, int workPackageRow) {
     int row = workPackageRow + 1;
     // The rows of a group all carry a code; the test on it also keeps a grid
     // whose column 0 was lost from running into the next work package.
-    while (isInUse(grid, row) && !code(grid, row).isEmpty() &&
-           grid.cell(ColGroup, row) == number)
+    while (isInUse(grid, row) && !code(grid, row).isEmpty() && grid.cell(ColGroup, row) == number)
         ++row;
     return row;
 }

@@ -82,9 +82,8 @@ void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber)
     // The column count comes from the screen width at the grid's initial
     // column width, before the real widths are set: 46 columns on a screen
     // 1920 pixels wide.
-    const int cols = std::max(FixedCols + 1,
-                              ceilDiv(screenSize_.width() - 4 * InitialColWidth, InitialColWidth) +
-                                  20);
+    const int cols = std::max(
+        FixedCols + 1, ceilDiv(screenSize_.width() - 4 * InitialColWidth, InitialColWidth) + 20);
     // Cells under a merge stay addressable: a work package's description is
     // shown across columns 6 to 16 while columns 8 to 15 keep their values.
     grid.setMergedTexts(Grid::MergedTexts::Own);
@@ -113,9 +112,9 @@ void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber)
 }
 
 void ProjectGrids::fillFirstGrid(Grid& grid) const {
-    const int rows = std::max(FirstDataRow + 1,
-                              ceilDiv(screenSize_.height() - HeaderHeight, DefaultRowHeight) +
-                                  FirstDataRow);
+    const int rows =
+        std::max(FirstDataRow + 1,
+                 ceilDiv(screenSize_.height() - HeaderHeight, DefaultRowHeight) + FirstDataRow);
     grid.setRowCount(rows);
     for (int row = FirstDataRow; row < rows; ++row)
         grid.setCell(ColGroup, row, QString::number(row - FirstDataRow));

@@ -188,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, XProcedureTest, testing::ValuesIn(allCases()), c
 TEST(XProcedure, ASecondAttachmentOfTheTabExtendsTheListsInsteadOfInsertingRows) {
     Project p(2, false, false, false);
     p.marking.x_procedure(p.tab(), 19, p.wp);
+    EXPECT_TRUE(gridsAreConsistent(p.grids));
     const int rows = p.tab().rowCount();
     p.marking.x_procedure(p.tab(), 20, p.wp);
+    EXPECT_TRUE(gridsAreConsistent(p.grids));
     EXPECT_EQ(p.tab().rowCount(), rows);
     EXPECT_EQ(p.tab().cell(ColAttachments, p.rowOf(S("aboe12"))), S(",2-10,2-11,"));
     EXPECT_EQ(p.tab().cell(ColAttachments, p.rowOf(S("aboi7"))), S(",2-10,2-11,"));
@@ -201,8 +203,10 @@ TEST(XProcedure, ASecondAttachmentOfTheTabExtendsTheListsInsteadOfInsertingRows)
 
     // Unmarking one of two leaves the other alone; unmarking the last drops the rows.
     p.marking.x_procedure(p.tab(), 19, p.wp);
+    EXPECT_TRUE(gridsAreConsistent(p.grids));
     EXPECT_EQ(p.tab().cell(ColAttachments, p.rowOf(S("aboe12"))), S(",2-11,1-10,"));
     p.marking.x_procedure(p.tab(), 20, p.wp);
+    EXPECT_TRUE(gridsAreConsistent(p.grids));
     p.marking.x_procedure(p.grids.first(), 19, p.wp);
     EXPECT_EQ(p.rowOf(S("aboe12")), -1);
     EXPECT_EQ(p.rowOf(S("aboi7")), -1);
@@ -255,6 +259,7 @@ TEST(XProcedure, OnThePortalTheMessageComesOnceAndTheSecondChangeSaysNothing) {
     p.marking.x_procedure(p.tab(), 19, p.wp);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(gridsAreConsistent(p.grids));
 }
 
 TEST(XProcedure, AFailedWithdrawalKeepsTheWorkPackageMarkedAsPlaced) {
@@ -297,7 +302,7 @@ TEST(TypeX, TogglesTheMarkOfTheCurrentGridOnly) {
         R result;
         const char* after;
     } cases[] = {
-        {19, p.wp, R::Toggled, "X"}, {19, p.wp, R::Toggled, ""},
+        {19, p.wp, R::Toggled, "X"},       {19, p.wp, R::Toggled, ""},
         {19, sub, R::NotAWorkPackage, ""}, // a row with a code
         {21, p.wp, R::Ignored, ""},        // the column is not in use
         {20, p.wp, R::Ignored, ""},        // lapsed

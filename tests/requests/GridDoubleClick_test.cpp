@@ -23,28 +23,50 @@ QString S(const char* text) {
 
 const char* name(GridAction action) {
     switch (action) {
-    case A::None: return "None";
-    case A::MarkAttachmentOnAllWorkPackages: return "MarkAttachmentOnAllWorkPackages";
-    case A::PriceRequestSheet: return "PriceRequestSheet";
-    case A::SubcontractorMemo: return "SubcontractorMemo";
-    case A::NotASubcontractorRow: return "NotASubcontractorRow";
-    case A::AddressBookDetails: return "AddressBookDetails";
-    case A::AllAttachmentsOfAllTabs: return "AllAttachmentsOfAllTabs";
-    case A::AllAttachmentsOfTab: return "AllAttachmentsOfTab";
-    case A::AddPortalSubcontractor: return "AddPortalSubcontractor";
-    case A::CollapseWorkPackage: return "CollapseWorkPackage";
-    case A::ToggleSelection: return "ToggleSelection";
-    case A::OpenPortalSubcontractor: return "OpenPortalSubcontractor";
-    case A::OpenAddressBookSubcontractor: return "OpenAddressBookSubcontractor";
-    case A::RequestText: return "RequestText";
-    case A::ShowSentRequest: return "ShowSentRequest";
-    case A::MakeRequest: return "MakeRequest";
-    case A::ChangeRequest: return "ChangeRequest";
-    case A::ChangeWorkPackage: return "ChangeWorkPackage";
-    case A::AddWorkPackage: return "AddWorkPackage";
-    case A::AddAttachment: return "AddAttachment";
-    case A::ChangeAttachment: return "ChangeAttachment";
-    case A::MarkAttachment: return "MarkAttachment";
+    case A::None:
+        return "None";
+    case A::MarkAttachmentOnAllWorkPackages:
+        return "MarkAttachmentOnAllWorkPackages";
+    case A::PriceRequestSheet:
+        return "PriceRequestSheet";
+    case A::SubcontractorMemo:
+        return "SubcontractorMemo";
+    case A::NotASubcontractorRow:
+        return "NotASubcontractorRow";
+    case A::AddressBookDetails:
+        return "AddressBookDetails";
+    case A::AllAttachmentsOfAllTabs:
+        return "AllAttachmentsOfAllTabs";
+    case A::AllAttachmentsOfTab:
+        return "AllAttachmentsOfTab";
+    case A::AddPortalSubcontractor:
+        return "AddPortalSubcontractor";
+    case A::CollapseWorkPackage:
+        return "CollapseWorkPackage";
+    case A::ToggleSelection:
+        return "ToggleSelection";
+    case A::OpenPortalSubcontractor:
+        return "OpenPortalSubcontractor";
+    case A::OpenAddressBookSubcontractor:
+        return "OpenAddressBookSubcontractor";
+    case A::RequestText:
+        return "RequestText";
+    case A::ShowSentRequest:
+        return "ShowSentRequest";
+    case A::MakeRequest:
+        return "MakeRequest";
+    case A::ChangeRequest:
+        return "ChangeRequest";
+    case A::ChangeWorkPackage:
+        return "ChangeWorkPackage";
+    case A::AddWorkPackage:
+        return "AddWorkPackage";
+    case A::AddAttachment:
+        return "AddAttachment";
+    case A::ChangeAttachment:
+        return "ChangeAttachment";
+    case A::MarkAttachment:
+        return "MarkAttachment";
     }
     return "?";
 }
@@ -80,9 +102,14 @@ protected:
         const int i7 = addSubcontractor(grids, wp, S("i7"), S("Portaal - Ede"));
         grids.setCell(ColAddressKey, i7, S("onbekend"));
         const int downloaded = addEmail(grids, i7, S("abg"));
-        rows = {{"wp", wp},         {"e12", e12},           {"sent", sent},
-                {"unsent", unsent}, {"noTemplate", noTemplate}, {"priceRequest", priceRequest},
-                {"i7", i7},         {"downloaded", downloaded},
+        rows = {{"wp", wp},
+                {"e12", e12},
+                {"sent", sent},
+                {"unsent", unsent},
+                {"noTemplate", noTemplate},
+                {"priceRequest", priceRequest},
+                {"i7", i7},
+                {"downloaded", downloaded},
                 {"spare", ProjectGridRules::usedRowsEnd(g)}};
         ASSERT_TRUE(testsupport::gridsAreConsistent(grids));
     }
@@ -154,7 +181,8 @@ TEST_F(GridDoubleClickTest, TheTableFromCellKindAndKeysToActions) {
         {19, "wp", ctrl, {A::ToggleSelection}},
     };
     for (const Case& c : cases) {
-        const std::vector<GridAction> got = GridDoubleClick::actionsFor(click(c.col, row(c.row), c.modifiers));
+        const std::vector<GridAction> got =
+            GridDoubleClick::actionsFor(click(c.col, row(c.row), c.modifiers));
         EXPECT_EQ(names(got), names(c.actions))
             << "column " << c.col << ", row " << c.row << ", modifiers " << c.modifiers.toInt();
     }
@@ -185,6 +213,7 @@ TEST_F(GridDoubleClickTest, HandlersRunInTableOrderOnTheCellsAsTheEarlierOnesLef
     });
     table.dispatch(click(2, row("wp"), Qt::ControlModifier));
     EXPECT_EQ(ran, (std::vector<std::string>{"collapse", "select:1"}));
+    EXPECT_TRUE(testsupport::gridsAreConsistent(grids));
 }
 
 TEST_F(GridDoubleClickTest, ALineWithoutAHandlerDoesNothingAndStillStops) {

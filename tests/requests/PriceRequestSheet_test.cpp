@@ -86,14 +86,19 @@ TEST(PriceRequestSheet, TheWorkbookHoldsValuesFormulasFormatsAndProtection) {
     QString error;
     ASSERT_TRUE(PriceRequestSheet::write(PriceRequestSheet::requestGrid(Request), path, &error))
         << error;
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("prijsaanvraag 12.xlsx")})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{S("prijsaanvraag 12.xlsx")})
         << "no part file is left behind";
 
     const QJsonObject facts = readWithOpenpyxl(path);
     ASSERT_FALSE(facts.isEmpty());
     const QJsonObject cells = facts[S("cells")].toObject();
-    const auto cell = [&](const char* name) { return cells[S(name)].toObject(); };
-    const auto value = [&](const char* name) { return cell(name)[S("value")].toVariant(); };
+    const auto cell = [&](const char* name) {
+        return cells[S(name)].toObject();
+    };
+    const auto value = [&](const char* name) {
+        return cell(name)[S("value")].toVariant();
+    };
 
     EXPECT_EQ(facts[S("sheets")].toVariant().toStringList(), QStringList{S("Prijsaanvraag")});
     // The heading.
@@ -103,9 +108,9 @@ TEST(PriceRequestSheet, TheWorkbookHoldsValuesFormulasFormatsAndProtection) {
     EXPECT_EQ(value("B3").toString(), S("onderwerp: prijsaanvraag"));
     EXPECT_TRUE(value("A2").isNull()) << "rows 0 to 3 give only A1, B1 and B2";
     // Column headings in row 5, grey and bold from A to H.
-    const char* headings[][2] = {{"B5", "kode"}, {"C5", "omschrijving"}, {"D5", "hoeveelheid"},
-                                 {"E5", "ehd"},  {"F5", "ehp"},          {"G5", "totaal"},
-                                 {"H5", "opmerkingen"}};
+    const char* headings[][2] = {
+        {"B5", "kode"}, {"C5", "omschrijving"}, {"D5", "hoeveelheid"}, {"E5", "ehd"},
+        {"F5", "ehp"},  {"G5", "totaal"},       {"H5", "opmerkingen"}};
     for (const auto& [name, text] : headings)
         EXPECT_EQ(value(name).toString(), S(text)) << name;
     for (const char* name : {"A5", "B5", "C5", "D5", "E5", "F5", "G5", "H5"}) {
@@ -165,9 +170,9 @@ TEST(PriceRequestSheet, TheWorkbookHoldsValuesFormulasFormatsAndProtection) {
         const char* col;
         int pixels;
         bool hidden;
-    } widths[] = {{"A", 0, false},  {"B", 75, false}, {"C", 460, false}, {"D", 75, false},
-                  {"E", 40, false}, {"F", 95, false}, {"G", 95, false},  {"H", 155, false},
-                  {"I", -1, true}};
+    } widths[] = {{"A", 0, false},  {"B", 75, false},  {"C", 460, false},
+                  {"D", 75, false}, {"E", 40, false},  {"F", 95, false},
+                  {"G", 95, false}, {"H", 155, false}, {"I", -1, true}};
     for (const auto& w : widths) {
         const QJsonObject column = columns[S(w.col)].toObject();
         if (w.pixels >= 0) {
@@ -197,8 +202,9 @@ TEST(PriceRequestSheet, AnExistingSheetIsReplacedWhole) {
         old.write("oud");
     }
     ASSERT_TRUE(PriceRequestSheet::write(PriceRequestSheet::requestGrid(Request), path));
-    EXPECT_EQ(readWithOpenpyxl(path)[S("cells")].toObject()[S("C13")].toObject()[S("value")].toString(),
-              S("TOTAAL"));
+    EXPECT_EQ(
+        readWithOpenpyxl(path)[S("cells")].toObject()[S("C13")].toObject()[S("value")].toString(),
+        S("TOTAAL"));
 }
 
 TEST(PriceRequestSheet, FileNamesCarryTheRowsSequenceNumberOnly) {

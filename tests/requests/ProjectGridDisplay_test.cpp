@@ -97,8 +97,8 @@ protected:
         const int priceRequest = addEmail(grids, e30, S("alv"), {}, S("afprijsstaat"));
         grids.setCell(ColState, priceRequest,
                       S("1~4~kode\r\n2~4~omschrijving\r\n2~5~lateien\r\n3~5~12\r\n"));
-        rows = {{"wp", wp},   {"e12", e12}, {"sent", sent}, {"unsent", unsent},
-                {"i7", i7},   {"wp2", wp2}, {"e30", e30},   {"priceRequest", priceRequest}};
+        rows = {{"wp", wp}, {"e12", e12}, {"sent", sent}, {"unsent", unsent},
+                {"i7", i7}, {"wp2", wp2}, {"e30", e30},   {"priceRequest", priceRequest}};
         grids.setCurrentTab(1);
         drawings.setCurrentCell(19, wp);
 
@@ -165,13 +165,16 @@ TEST_F(ProjectGridDisplayTest, CellsArePaintedInTheirRowsColoursWithTheirPicture
     // Pictures at their places: the address book at (L+2, T+4), the clip at
     // (L+22, T+6) and the sent envelope at (L+30, T+2), the tree in column 2.
     EXPECT_EQ(pixel(6, row("e12"), {2 + 8, 4 + 8}), pictureColour(GridPicture::AddressBook).name());
-    EXPECT_EQ(pixel(6, row("sent"), {22 + 4, 6 + 4}), pictureColour(GridPicture::MailWithAttachments).name());
+    EXPECT_EQ(pixel(6, row("sent"), {22 + 4, 6 + 4}),
+              pictureColour(GridPicture::MailWithAttachments).name());
     EXPECT_EQ(pixel(6, row("sent"), {30 + 12, 2 + 8}), pictureColour(GridPicture::MailSent).name());
-    EXPECT_EQ(pixel(6, row("unsent"), {30 + 12, 2 + 8}), pictureColour(GridPicture::MailNotSent).name());
+    EXPECT_EQ(pixel(6, row("unsent"), {30 + 12, 2 + 8}),
+              pictureColour(GridPicture::MailNotSent).name());
     EXPECT_EQ(pixel(6, row("i7"), {1 + 8, 4 + 8}), pictureColour(GridPicture::Portal).name());
     EXPECT_EQ(pixel(2, row("wp2"), {2 + 8, 2 + 8}), pictureColour(GridPicture::WorkPackage).name());
     EXPECT_EQ(pixel(17, row("e12"), {2 + 8, 4 + 8}), pictureColour(GridPicture::Details).name());
-    EXPECT_EQ(pixel(14, row("priceRequest"), {3 + 8, 4 + 8}), pictureColour(GridPicture::Tick).name());
+    EXPECT_EQ(pixel(14, row("priceRequest"), {3 + 8, 4 + 8}),
+              pictureColour(GridPicture::Tick).name());
 }
 
 TEST_F(ProjectGridDisplayTest, ClickingMovesTheCurrentRowAndCtrlDoubleClickSelectsInEveryTab) {
@@ -185,6 +188,7 @@ TEST_F(ProjectGridDisplayTest, ClickingMovesTheCurrentRowAndCtrlDoubleClickSelec
 
     doubleClick(6, row("wp2"), Qt::ControlModifier);
     grids.forEachGrid([&](const StringGrid& g) { EXPECT_EQ(g.cell(15, row("wp2")), S("S")); });
+    EXPECT_TRUE(gridsAreConsistent(grids));
     click(6, row("e12"));
     EXPECT_EQ(pixel(6, row("wp2"), {250, 11}), c.selected.name());
     tabs->setCurrentIndex(0);
@@ -200,6 +204,7 @@ TEST_F(ProjectGridDisplayTest, ClickingMovesTheCurrentRowAndCtrlDoubleClickSelec
 
 TEST_F(ProjectGridDisplayTest, DoubleClicksInColumn2CollapseAndExpandAWorkPackageInEveryGrid) {
     doubleClick(2, row("wp"));
+    EXPECT_TRUE(gridsAreConsistent(grids));
     EXPECT_TRUE(rowShownEverywhere(row("e12")));
     EXPECT_FALSE(rowShownEverywhere(row("sent")));
     EXPECT_FALSE(rowShownEverywhere(row("unsent")));
@@ -218,6 +223,7 @@ TEST_F(ProjectGridDisplayTest, DoubleClicksInColumn2CollapseAndExpandAWorkPackag
 TEST_F(ProjectGridDisplayTest, TheTreeButtonFoldsEveryWorkPackage) {
     EXPECT_EQ(display->boomstand(), 1);
     display->boom_menubuttonClick();
+    EXPECT_TRUE(gridsAreConsistent(grids));
     EXPECT_EQ(display->boomstand(), 2);
     EXPECT_FALSE(rowShownEverywhere(row("sent")));
     EXPECT_FALSE(rowShownEverywhere(row("priceRequest")));
@@ -323,7 +329,9 @@ TEST_F(ProjectGridDisplayTest, ChangingTabsKeepsTheCurrentRowAndTheScrollPositio
 TEST_F(ProjectGridDisplayTest, DoubleClicksReachTheTable) {
     std::vector<std::pair<int, int>> opened;
     display->doubleClick().setHandler(GridAction::OpenAddressBookSubcontractor,
-                                      [&](const DoubleClick& c) { opened.push_back({c.row, c.currentRow}); });
+                                      [&](const DoubleClick& c) {
+                                          opened.push_back({c.row, c.currentRow});
+                                      });
     doubleClick(6, row("e12"));
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{row("e12"), row("e12")}}));
     // Lines without a handler do nothing.
@@ -342,6 +350,7 @@ TEST_F(ProjectGridDisplayTest, ADoubleClickOnAnAttachmentCellMarksIt) {
     EXPECT_TRUE(gridsAreConsistent(grids));
     doubleClick(19, row("wp"));
     EXPECT_EQ(shown().cell(ColAttachments, row("unsent")), S(",2-11,2-10,"));
+    EXPECT_TRUE(gridsAreConsistent(grids));
 }
 
 TEST_F(ProjectGridDisplayTest, ThePriceRequestOfAPricingSheetMailIsWrittenAndOpened) {

@@ -48,8 +48,8 @@ protected:
         const int i7 = addSubcontractor(grids, wp, S("i7"), S("Portaal - Ede"));
         const int i8 = addSubcontractor(grids, wp, S("i8"), S("Bekend - Ede"));
         grids.setCell(ColAddressKey, i7, S("onbekend"));
-        rows = {{"wp", wp}, {"e12", e12}, {"mail", mail}, {"i7", i7}, {"i8", i8},
-                {"spare", ProjectGridRules::usedRowsEnd(g)}};
+        rows = {{"wp", wp}, {"e12", e12}, {"mail", mail},
+                {"i7", i7}, {"i8", i8},   {"spare", ProjectGridRules::usedRowsEnd(g)}};
         g.setCurrentCell(19, rows["spare"] + 1);
     }
     StringGrid& grid() { return grids.first(); }
@@ -63,19 +63,35 @@ TEST_F(ProjectGridLookTest, ColoursOfEachRowKindAndState) {
         int col;
         std::optional<QColor> colour;
     } cases[] = {
-        {"wp", 2, c.workPackage},    {"wp", 5, c.workPackage},   {"wp", 6, c.workPackage},
-        {"wp", 17, c.workPackage},   {"e12", 2, c.buttonFace},   {"e12", 5, c.buttonFace},
-        {"e12", 6, c.subcontractor}, {"e12", 13, c.subcontractor}, {"e12", 14, c.subcontractor},
-        {"e12", 17, c.subcontractor}, {"i7", 6, c.subcontractor}, {"mail", 2, c.buttonFace},
-        {"mail", 6, c.buttonFace},   {"mail", 17, c.buttonFace}, {"wp", 3, unchanged},
-        {"e12", 10, unchanged},      {"spare", 2, c.buttonFace}, {"spare", 17, c.buttonFace},
+        {"wp", 2, c.workPackage},
+        {"wp", 5, c.workPackage},
+        {"wp", 6, c.workPackage},
+        {"wp", 17, c.workPackage},
+        {"e12", 2, c.buttonFace},
+        {"e12", 5, c.buttonFace},
+        {"e12", 6, c.subcontractor},
+        {"e12", 13, c.subcontractor},
+        {"e12", 14, c.subcontractor},
+        {"e12", 17, c.subcontractor},
+        {"i7", 6, c.subcontractor},
+        {"mail", 2, c.buttonFace},
+        {"mail", 6, c.buttonFace},
+        {"mail", 17, c.buttonFace},
+        {"wp", 3, unchanged},
+        {"e12", 10, unchanged},
+        {"spare", 2, c.buttonFace},
+        {"spare", 17, c.buttonFace},
         {"spare", 0, c.buttonFace},
         // Attachment cells: 3D light on work packages, light blue where lapsed.
-        {"wp", 19, c.attachmentCell}, {"wp", 20, c.attachmentCell}, {"e12", 19, unchanged},
-        {"e12", 20, c.lapsed},       {"spare", 20, c.lapsed},
+        {"wp", 19, c.attachmentCell},
+        {"wp", 20, c.attachmentCell},
+        {"e12", 19, unchanged},
+        {"e12", 20, c.lapsed},
+        {"spare", 20, c.lapsed},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(look.cellColor(grid(), k.col, row(k.row)), k.colour) << k.row << " column " << k.col;
+        EXPECT_EQ(look.cellColor(grid(), k.col, row(k.row)), k.colour)
+            << k.row << " column " << k.col;
 }
 
 TEST_F(ProjectGridLookTest, TheCurrentRowIsYellowAndASelectedRowAqua) {
@@ -106,7 +122,9 @@ TEST_F(ProjectGridLookTest, AttachmentHeadersShowTheCurrentColumnAndLapsedOnes) 
 }
 
 TEST_F(ProjectGridLookTest, FontsByRowKind) {
-    const auto font = [&](int col, const char* key) { return ProjectGridLook::cellFont(grid(), col, row(key)); };
+    const auto font = [&](int col, const char* key) {
+        return ProjectGridLook::cellFont(grid(), col, row(key));
+    };
     EXPECT_EQ(font(6, "wp"), (platform::CellFont{true, false, 0}));
     EXPECT_EQ(font(5, "wp"), (platform::CellFont{true, false, 0}));
     EXPECT_EQ(font(6, "e12"), platform::CellFont{});
@@ -147,11 +165,11 @@ TEST_F(ProjectGridLookTest, TheHandShowsWhereADoubleClickDoesSomething) {
         int col;
         bool hand;
     } cases[] = {
-        {"wp", 2, true},    {"spare", 2, true},  {"e12", 2, false},  {"wp", 6, true},
-        {"e12", 6, true},   {"spare", 6, false}, {"e12", 13, true},  {"i8", 13, false},
+        {"wp", 2, true},    {"spare", 2, true},  {"e12", 2, false},   {"wp", 6, true},
+        {"e12", 6, true},   {"spare", 6, false}, {"e12", 13, true},   {"i8", 13, false},
         {"e12", 14, true},  {"i7", 14, false},   {"mail", 14, false}, {"e12", 17, true},
-        {"i7", 17, false},  {"i8", 17, true},    {"wp", 17, false},  {"i7", 15, true},
-        {"e12", 15, false}, {"wp", 16, true},    {"e12", 16, false}, {"wp", 19, false},
+        {"i7", 17, false},  {"i8", 17, true},    {"wp", 17, false},   {"i7", 15, true},
+        {"e12", 15, false}, {"wp", 16, true},    {"e12", 16, false},  {"wp", 19, false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(ProjectGridLook::handCursor(grid(), k.col, row(k.row)), k.hand)
@@ -164,7 +182,9 @@ TEST_F(ProjectGridLookTest, TheHandShowsWhereADoubleClickDoesSomething) {
 TEST_F(ProjectGridLookTest, StatusPicturesOfEachRowKindAndState) {
     const QRect cell(100, 200, 90, 22); // L 100, T 200, R 190
     using Pics = std::vector<ProjectGridLook::Picture>;
-    const auto pics = [&](int col, int r) { return ProjectGridLook::pictures(grid(), col, r, cell); };
+    const auto pics = [&](int col, int r) {
+        return ProjectGridLook::pictures(grid(), col, r, cell);
+    };
     const int e12 = row("e12");
 
     // Quote states in column 5, assessed before received before declined.

@@ -1,6 +1,6 @@
 #include "GridInvariants.h"
-#include "QtPrinters.h"
 #include "ProjectGridFixture.h"
+#include "QtPrinters.h"
 #include "requests/ProjectGridLayout.h"
 #include "requests/ProjectGridRules.h"
 #include "requests/ProjectGrids.h"
@@ -58,8 +58,8 @@ protected:
 };
 
 TEST_F(ProjectGridRulesTest, TheRowsStandWhereTheInsertionRulePutThem) {
-    const QStringList expected = {QString(), S("e12"),  S("aboe12"), S("abve12"), S("e123"),
-                                  S("aboe123"), S("i7"), QString(),   S("e12")};
+    const QStringList expected = {QString(),    S("e12"), S("aboe12"), S("abve12"), S("e123"),
+                                  S("aboe123"), S("i7"),  QString(),   S("e12")};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(code(FirstDataRow + i), expected[i]) << "row " << FirstDataRow + i;
     EXPECT_EQ(e12, 11);

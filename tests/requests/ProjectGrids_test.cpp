@@ -1,6 +1,6 @@
 #include "GridInvariants.h"
-#include "QtPrinters.h"
 #include "ProjectGridFixture.h"
+#include "QtPrinters.h"
 #include "requests/ProjectGridLayout.h"
 #include "requests/ProjectGridRules.h"
 #include "requests/ProjectGrids.h"
@@ -100,7 +100,7 @@ TEST(ProjectGrids, ASecondGridCopiesTheRowsButNotColumns8To18OfWorkPackagesAndSp
     const int mail = addEmail(grids, sub, S("abo"), S(",1-10,"));
     first.setCell(ColQuote, sub, S("wel"));
     first.setCell(ColMemo, sub, S("f1`memo"));
-    first.setCell(ColSequence, wp, S("777")); // a work package's own number from its spare days
+    first.setCell(ColSequence, wp, S("777"));  // a work package's own number from its spare days
     first.setCell(ColAttachments, wp, S("b")); // this tab's own mark
     first.setCell(19, wp, S("X"));
     first.setCell(ColSelect, wp, S("S"));
@@ -117,7 +117,7 @@ TEST(ProjectGrids, ASecondGridCopiesTheRowsButNotColumns8To18OfWorkPackagesAndSp
     EXPECT_EQ(second.cell(ColSelect, wp), QString());
     EXPECT_EQ(second.cell(ColAttachments, wp), QString());
     EXPECT_EQ(second.cell(19, wp), QString()); // attachment marks are the grid's own
-    const int spare = first.rowCount() - 1; // appended after the grid was made
+    const int spare = first.rowCount() - 1;    // appended after the grid was made
     EXPECT_EQ(second.cell(ColGroup, spare), first.cell(ColGroup, spare));
     EXPECT_FALSE(first.cell(ColSequence, spare).isEmpty());
     EXPECT_EQ(second.cell(ColSequence, spare), QString());
@@ -231,9 +231,8 @@ TEST(ProjectGrids, MovingTabsKeepsTheCurrentTab) {
         const char* order;
         int newCurrent;
     } cases[] = {
-        {2, 2, 0, "cab", 0}, {0, 2, 0, "cab", 1}, {1, 0, 2, "bca", 0},
-        {1, 1, 1, "abc", 1}, {0, 1, 2, "acb", 0}, {2, 0, 1, "bac", 2},
-        {0, 5, 1, "abc", 0}, // no such tab
+        {2, 2, 0, "cab", 0}, {0, 2, 0, "cab", 1}, {1, 0, 2, "bca", 0}, {1, 1, 1, "abc", 1},
+        {0, 1, 2, "acb", 0}, {2, 0, 1, "bac", 2}, {0, 5, 1, "abc", 0}, // no such tab
     };
     for (const Case& c : cases) {
         ProjectGrids grids(FullHd);

@@ -54,15 +54,19 @@ protected:
 };
 
 TEST_F(WorkPackageTreeTest, CollapsingOneWorkPackageCyclesThroughItsThreeStates) {
-    ASSERT_EQ(shown(), "++++" "+++");
+    ASSERT_EQ(shown(), "++++"
+                       "+++");
     WorkPackageTree::collapse(grids, grids.grid(1), wp1);
-    EXPECT_EQ(shown(), "++--" "+++");
+    EXPECT_EQ(shown(), "++--"
+                       "+++");
     EXPECT_EQ(state(wp1), S("1"));
     WorkPackageTree::collapse(grids, grids.grid(1), wp1);
-    EXPECT_EQ(shown(), "+---" "+++");
+    EXPECT_EQ(shown(), "+---"
+                       "+++");
     EXPECT_EQ(state(wp1), S("2"));
     WorkPackageTree::collapse(grids, grids.grid(1), wp1);
-    EXPECT_EQ(shown(), "++++" "+++");
+    EXPECT_EQ(shown(), "++++"
+                       "+++");
     EXPECT_EQ(state(wp1), QString());
     EXPECT_EQ(state(wp2), QString());
     EXPECT_TRUE(gridsAreConsistent(grids));
@@ -71,31 +75,36 @@ TEST_F(WorkPackageTreeTest, CollapsingOneWorkPackageCyclesThroughItsThreeStates)
 TEST_F(WorkPackageTreeTest, OnlyWorkPackagesCollapse) {
     WorkPackageTree::collapse(grids, grids.first(), sub1);
     WorkPackageTree::collapse(grids, grids.first(), mail2 + 1); // a spare row
-    EXPECT_EQ(shown(), "++++" "+++");
+    EXPECT_EQ(shown(), "++++"
+                       "+++");
 }
 
 TEST_F(WorkPackageTreeTest, ThreePressesOfTheTreeButtonAndThenACollapse) {
     int treeState = 1;
     treeState = WorkPackageTree::nextTreeState(treeState);
     WorkPackageTree::applyTreeState(grids, treeState);
-    EXPECT_EQ(shown(), "++--" "++-");
+    EXPECT_EQ(shown(), "++--"
+                       "++-");
     EXPECT_EQ(state(wp1), S("1"));
     EXPECT_EQ(state(wp2), S("1"));
     treeState = WorkPackageTree::nextTreeState(treeState);
     WorkPackageTree::applyTreeState(grids, treeState);
-    EXPECT_EQ(shown(), "+---" "+--");
+    EXPECT_EQ(shown(), "+---"
+                       "+--");
     EXPECT_EQ(state(wp2), S("2"));
     treeState = WorkPackageTree::nextTreeState(treeState);
     EXPECT_EQ(treeState, 1);
     WorkPackageTree::applyTreeState(grids, treeState);
-    EXPECT_EQ(shown(), "++++" "+++");
+    EXPECT_EQ(shown(), "++++"
+                       "+++");
     EXPECT_EQ(state(wp2), QString());
     EXPECT_TRUE(gridsAreConsistent(grids));
 
     // Every work package's state is empty again: the next collapse hides
     // its e-mail rows.
     WorkPackageTree::collapse(grids, grids.first(), wp2);
-    EXPECT_EQ(shown(), "++++" "++-");
+    EXPECT_EQ(shown(), "++++"
+                       "++-");
 }
 
 TEST_F(WorkPackageTreeTest, RowsAddedUnderACollapsedWorkPackageFollowItsState) {

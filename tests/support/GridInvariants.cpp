@@ -34,7 +34,9 @@ std::optional<QString> sharedCell(const Grid& grid, int col, int row) {
 }
 
 void checkOneGrid(const Grid& grid, const QString& name, QStringList& problems) {
-    const auto problem = [&](const QString& text) { problems << name + QStringLiteral(": ") + text; };
+    const auto problem = [&](const QString& text) {
+        problems << name + QStringLiteral(": ") + text;
+    };
     if (grid.cell(0, RowColumnCounter) != QLatin1String("uniek kolno"))
         problem(QStringLiteral("(0,1) is not \"uniek kolno\""));
     if (grid.cell(0, RowUniqueCounter) != QLatin1String("uniek rowno"))
@@ -56,7 +58,8 @@ void checkOneGrid(const Grid& grid, const QString& name, QStringList& problems) 
         const QString group = grid.cell(ColGroup, row);
         const bool inUse = row < end;
         if (!inUse && !grid.cell(ColName, row).isEmpty())
-            problem(QStringLiteral("row %1 is in use after the first spare row %2").arg(row).arg(end));
+            problem(
+                QStringLiteral("row %1 is in use after the first spare row %2").arg(row).arg(end));
         if (code.isEmpty()) {
             bool ok = false;
             const qint64 number = group.toLongLong(&ok);

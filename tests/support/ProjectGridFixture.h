@@ -33,20 +33,19 @@ inline int addSubcontractor(requests::ProjectGrids& grids, int workPackageRow, c
                             const QString& name) {
     using namespace requests::layout;
     const QString wpCode = grids.first().cell(ColWpCode, workPackageRow).leftJustified(8, u' ');
-    return grids.insertSubcontractorRow(
-        workPackageRow, {{ColCode, code},
-                         {ColName, QStringLiteral("      ") + name},
-                         {ColAddressKey, wpCode + code}});
+    return grids.insertSubcontractorRow(workPackageRow, {{ColCode, code},
+                                                         {ColName, QStringLiteral("      ") + name},
+                                                         {ColAddressKey, wpCode + code}});
 }
 
 inline int addEmail(requests::ProjectGrids& grids, int subcontractorRow, const QString& prefix,
-                    const QString& list = {}, const QString& templateName = QStringLiteral("aanvraag")) {
+                    const QString& list = {},
+                    const QString& templateName = QStringLiteral("aanvraag")) {
     using namespace requests::layout;
     const QString code = prefix + grids.first().cell(ColCode, subcontractorRow);
-    return grids.insertEmailRow(subcontractorRow,
-                                {{ColCode, code},
-                                 {ColAttachments, list},
-                                 {ColName, QString(15, u' ') + templateName}});
+    return grids.insertEmailRow(
+        subcontractorRow,
+        {{ColCode, code}, {ColAttachments, list}, {ColName, QString(15, u' ') + templateName}});
 }
 
 // Gives attachment column `col` of the grid a description, so that it is in use.
