@@ -76,8 +76,9 @@ StringGrid::StringGrid(const StringGrid& other)
     : rows_(other.rows_), cols_(other.cols_), merges_(other.merges_), fixedCols_(other.fixedCols_),
       fixedRows_(other.fixedRows_), defaultColWidth_(other.defaultColWidth_),
       defaultRowHeight_(other.defaultRowHeight_), checkedText_(other.checkedText_),
-      uncheckedText_(other.uncheckedText_), currentCol_(other.currentCol_),
-      currentRow_(other.currentRow_), selection_(other.selection_) {}
+      uncheckedText_(other.uncheckedText_), ownTexts_(other.ownTexts_),
+      currentCol_(other.currentCol_), currentRow_(other.currentRow_), selection_(other.selection_) {
+}
 
 StringGrid& StringGrid::operator=(const StringGrid& other) {
     if (this == &other)
@@ -91,6 +92,7 @@ StringGrid& StringGrid::operator=(const StringGrid& other) {
     defaultRowHeight_ = other.defaultRowHeight_;
     checkedText_ = other.checkedText_;
     uncheckedText_ = other.uncheckedText_;
+    ownTexts_ = other.ownTexts_;
     currentCol_ = other.currentCol_;
     currentRow_ = other.currentRow_;
     selection_ = other.selection_;
@@ -204,6 +206,8 @@ StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) {
 }
 
 QString StringGrid::cell(int col, int row) const {
+    if (ownTexts_)
+        return ownCell(col, row);
     const Cell* c = baseCellPtr(col, row);
     return c ? c->text : QString();
 }
@@ -214,6 +218,16 @@ QString StringGrid::ownCell(int col, int row) const {
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
+    if (ownTexts_) {
+        if (!inside(col, row))
+            return;
+        QString& own = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text;
+        if (own == text)
+            return;
+        own = text;
+        changedCell(col, row);
+        return;
+    }
     Cell* c = baseCellPtr(col, row);
     if (!c || c->text == text)
         return;

@@ -106,7 +106,9 @@ public:
 // Merged cells: a block made by mergeCells shows as one cell, its base at the
 // top-left. Reading or writing a text or a property anywhere inside the block
 // reaches the base cell. The other cells keep their own texts, hidden, and
-// show again when the block is split (ownCell reads them).
+// show again when the block is split (ownCell reads them). A grid set to
+// MergedTexts::Own keeps every cell's text addressable under a merge instead:
+// the merge then only decides what is shown.
 //
 // Rows are stored one vector of cells each, so that inserting or removing a
 // row moves rows, never cells: its cost grows with the rows after it, not with
@@ -174,6 +176,14 @@ public:
     bool isRowVisible(int row) const;
 
     // --- merged cells -----------------------------------------------------
+    // How texts inside a merge are reached. Shared (the default): reading or
+    // writing any cell of a merge reaches its base. Own: cell() and setCell()
+    // read and write the cell itself, as the classic grids do, whose cells
+    // stay addressable under a merge; the view shows the base's text.
+    // Properties (colours, fonts, pictures) go to the base either way.
+    enum class MergedTexts { Shared, Own };
+    void setMergedTexts(MergedTexts mode) { ownTexts_ = mode == MergedTexts::Own; }
+    MergedTexts mergedTexts() const { return ownTexts_ ? MergedTexts::Own : MergedTexts::Shared; }
     // Merges the block into one cell based at (col,row); merges it overlaps are
     // split first. The block is cut to the grid; a block of one cell only
     // splits.
@@ -335,6 +345,7 @@ private:
     int defaultRowHeight_ = defaultDefaultRowHeight;
     QString checkedText_;
     QString uncheckedText_;
+    bool ownTexts_ = false;
     int currentCol_ = 1;
     int currentRow_ = 1;
     CellRect selection_{1, 1, 1, 1};

@@ -347,6 +347,18 @@ StringGridView::StringGridView(QWidget* parent) : QTableView(parent) {
     connect(frozenCols_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
             &QScrollBar::setValue);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellTopLeft(); });
+    // A frozen part never scrolls along its frozen direction, not even when
+    // the current cell moves far away and the part would bring it in sight.
+    const auto pin = [this](QScrollBar* bar) {
+        connect(bar, &QScrollBar::valueChanged, this, [bar](int value) {
+            if (value != 0)
+                bar->setValue(0);
+        });
+    };
+    pin(frozenCols_->horizontalScrollBar());
+    pin(frozenRows_->verticalScrollBar());
+    pin(frozenCorner_->horizontalScrollBar());
+    pin(frozenCorner_->verticalScrollBar());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellTopLeft(); });
 }
 
@@ -424,6 +436,11 @@ void StringGridView::setSelectionColor(const QColor& color) {
     p.setColor(QPalette::Highlight, color);
     p.setColor(QPalette::HighlightedText, Qt::black);
     setPalette(p);
+}
+
+void StringGridView::refreshCells() {
+    for (QTableView* view : allViews())
+        view->viewport()->update();
 }
 
 void StringGridView::setEditorColor(const QColor& color) {

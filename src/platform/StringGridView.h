@@ -96,6 +96,10 @@ public:
     QColor editorColor() const { return editorColor_; }
     // Dragging column edges in the fixed rows resizes columns (on by default).
     void setColumnSizing(bool on) { columnSizing_ = on; }
+    // Paints every cell in sight again, the frozen parts included: for hooks
+    // whose answers changed without a change of the grid (a colour that
+    // follows the current row, say).
+    void refreshCells();
 
     // Scrolling in grid terms: the first row shown under the fixed rows and
     // the first column right of the fixed columns.

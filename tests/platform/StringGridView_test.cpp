@@ -96,6 +96,14 @@ protected:
 
 } // namespace
 
+TEST_F(StringGridViewTest, FrozenPartsStayInPlaceWhenTheCurrentCellMovesFarAway) {
+    const int left = view->cellRect(6, 12).left();
+    const int top = view->cellRect(30, 7).top();
+    grid.setCurrentCell(55, 1500);
+    EXPECT_EQ(view->cellRect(6, 1500).left(), left) << "the fixed columns did not scroll sideways";
+    EXPECT_EQ(view->cellRect(55, 7).top(), top) << "the fixed rows did not scroll down";
+}
+
 TEST_F(StringGridViewTest, MergesBecomeSpansInEveryPartAndHiddenColumnsAndRowsStayHidden) {
     EXPECT_EQ(view->rowSpan(5, 5), 5);
     EXPECT_EQ(view->columnSpan(5, 5), 14);

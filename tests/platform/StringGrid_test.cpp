@@ -150,6 +150,32 @@ TEST(StringGrid, ReadingAndWritingInsideAMergeReachTheBase) {
     EXPECT_EQ(grid.cell(5, 5), S("via de hoek"));
 }
 
+TEST(StringGrid, WithOwnMergedTextsEveryCellUnderAMergeKeepsItsText) {
+    // A work-package row of a project grid: its description shown across
+    // columns 6 to 16, while columns 8 to 15 keep their own values.
+    StringGrid grid(20, 12);
+    grid.setMergedTexts(StringGrid::MergedTexts::Own);
+    grid.mergeCells(6, 10, 11, 1);
+    grid.setCell(6, 10, S("metselwerk"));
+    grid.setCell(15, 10, S("S"));
+    grid.setCell(8, 10, S("17"));
+    EXPECT_EQ(grid.cell(6, 10), S("metselwerk"));
+    EXPECT_EQ(grid.cell(15, 10), S("S"));
+    EXPECT_EQ(grid.cell(8, 10), S("17"));
+    EXPECT_EQ(grid.cell(7, 10), QString());
+    EXPECT_TRUE(grid.isMerged(15, 10));
+    // Properties still go to the base.
+    grid.setCellColor(12, 10, Qt::green);
+    EXPECT_EQ(grid.cellColor(6, 10), QColor(Qt::green));
+    // Copies keep the mode.
+    const StringGrid copy = grid;
+    EXPECT_EQ(copy.mergedTexts(), StringGrid::MergedTexts::Own);
+    EXPECT_EQ(copy.cell(15, 10), S("S"));
+    // Writing outside the grid is still ignored.
+    grid.setCell(20, 10, S("x"));
+    EXPECT_EQ(grid.colCount(), 20);
+}
+
 TEST(StringGrid, AMergeOverOthersSplitsThemAndIsCutToTheGrid) {
     StringGrid grid(20, 12);
     grid.mergeCells(14, 0, 5, 1);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QTabBar>
+#include <memory>
+#include <vector>
+
+namespace requests {
+
+class ProjectGrids;
+
+// The document-tab bar (`TabSet1`): one tab per project grid, captioned with
+// the grid's tab name and showing its send method's picture. Choosing a tab
+// makes its grid current; dragging the current tab and dropping it on
+// another moves it there. The tabs follow the grid set's list of tabs; a tab
+// stays linked to its grid by its caption, whatever its place.
+class DocumentTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit DocumentTabBar(ProjectGrids& grids, QWidget* parent = nullptr);
+    ~DocumentTabBar() override;
+
+    // The main window's image list; pictures 17 and 18 mark the send methods.
+    void setImages(const QList<QIcon>& images);
+
+    // What a drag ends in: the current tab moves to `index` and stays current.
+    void dropCurrentTabOn(int index);
+
+    // Reads the tabs' pictures from their grids again.
+    void refreshImages();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    class GridWatch;
+    void rebuild();
+    void watchGrids();
+
+    ProjectGrids& grids_;
+    QList<QIcon> images_;
+    std::vector<std::unique_ptr<GridWatch>> watches_;
+    bool rebuilding_ = false;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint pressPos_;
+};
+
+} // namespace requests
