@@ -330,6 +330,30 @@ void paintPicture(QPainter& p, const Picture& picture) {
     }
 }
 
+// The status pictures drawn in the project grid's cells, numbered from 1.
+constexpr std::array<Picture, ImageList::GridPictureCount> kGridPictures = {{
+    {Shape::Envelope, kBlue},     // 1 request sent
+    {Shape::Envelope, kGrey},     // 2 request not sent
+    {Shape::Document, kGrey},     // 3 request with attachments
+    {Shape::Envelope, kRed},      // 4 request downloaded
+    {Shape::Memo, kYellow},       // 5 memo
+    {Shape::ArrowUp, kRed},       // 6 file on the portal
+    {Shape::Globe, kRed},         // 7 portal subcontractor not in the address book
+    {Shape::Cross, kRed},         // 8 declined
+    {Shape::Globe, kBlue},        // 9 portal
+    {Shape::Person, kTeal},       // 10 address book
+    {Shape::ArrowRight, kBlue},   // 11 all attachments of the tab
+    {Shape::ArrowRight, kGrey},   // 12 all attachments of all tabs
+    {Shape::ArrowDown, kBlue},    // 13 marked everywhere
+    {Shape::Document, kGreen},    // 14 quote received
+    {Shape::Table, kRed},         // 15 details
+    {Shape::Tree, kGreen},        // 16 work package: fold and unfold
+    {Shape::ArrowDown, kRed},     // 17 downloaded, second line
+    {Shape::Check, kGreen},       // 18 assessed
+    {Shape::ArrowRight, kPurple}, // 19 rejection letter
+    {Shape::Check, kBlue},        // 20 price request or rejection mark present
+}};
+
 // Draws a picture when it is first shown at a size, and keeps it: most
 // pictures are never shown in a run, and drawing all of them would cost the
 // start of the program more than anything else the window does.
@@ -382,6 +406,15 @@ ImageList::ImageList() {
     icons_.reserve(Count);
     for (const Picture& picture : kPictures)
         icons_.append(QIcon(new PictureEngine(picture)));
+    gridPictures_.reserve(GridPictureCount);
+    for (const Picture& picture : kGridPictures)
+        gridPictures_.append(QIcon(new PictureEngine(picture)));
+}
+
+QIcon ImageList::gridPicture(int number) const {
+    if (number < 1 || number > gridPictures_.size())
+        return {};
+    return gridPictures_[number - 1];
 }
 
 QIcon ImageList::icon(int index) const {

@@ -22,8 +22,13 @@ public:
     const QList<QIcon>& icons() const { return icons_; }
     int count() const { return static_cast<int>(icons_.size()); }
 
+    // The status pictures of the project grid's cells, numbered 1 to 20.
+    static constexpr int GridPictureCount = 20;
+    QIcon gridPicture(int number) const;
+
 private:
     QList<QIcon> icons_;
+    QList<QIcon> gridPictures_;
 };
 
 } // namespace app

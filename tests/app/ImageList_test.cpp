@@ -26,6 +26,19 @@ TEST(ImageList, EveryIndexHasAPictureAndTheyDiffer) {
     EXPECT_TRUE(images.icon(app::ImageList::Count).isNull());
 }
 
+TEST(ImageList, TheTwentyGridPicturesAreDrawnAndDiffer) {
+    const app::ImageList images;
+    QList<QImage> seen;
+    for (int n = 1; n <= app::ImageList::GridPictureCount; ++n) {
+        const QImage picture = images.gridPicture(n).pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << n;
+        EXPECT_FALSE(seen.contains(picture)) << "grid picture " << n << " repeats";
+        seen << picture;
+    }
+    EXPECT_TRUE(images.gridPicture(0).isNull());
+    EXPECT_TRUE(images.gridPicture(app::ImageList::GridPictureCount + 1).isNull());
+}
+
 TEST(AboutBox, TheVersionLine) {
     EXPECT_EQ(app::Tf_aboutbox::versionText(QStringLiteral("1.2.3")),
               QStringLiteral("versie 1.2.3"));
