@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace app {
 
@@ -101,6 +102,7 @@ Tf_projectinfo::Tf_projectinfo(platform::Database& db, Session& session, WindowS
     projectdata.setFixedCols(0);
 
     buildWindow();
+    resize(820, 540);
 
     // The places of the address base, once for the whole run.
     const std::vector<Place> places = store_.places();
@@ -302,9 +304,15 @@ void Tf_projectinfo::buildWindow() {
 QWidget* Tf_projectinfo::buildDates() {
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setMinimumHeight(4 * kRowStep + 8);
+    ScrollBox1->setMinimumHeight(5 * kRowStep + 8);
+    ScrollBox1->setMinimumWidth(kDeleteLeft + kButtonWidth + 32);
     datumpanel = new QWidget;
     datumpanel->setObjectName(QStringLiteral("datumpanel"));
+    // The dates stand at fixed places; a small font keeps the captions
+    // within them.
+    QFont small = datumpanel->font();
+    small.setPixelSize(10);
+    datumpanel->setFont(small);
     const auto label = [this](const QString& text, int top) {
         auto* l = new QLabel(text, datumpanel);
         l->setGeometry(kLabelLeft, top + 3, kLabelWidth, kRowHeight - 3);
@@ -604,7 +612,9 @@ void Tf_projectinfo::Edit9Change(const QString& text) {
 
 void Tf_projectinfo::toon_plaatsenbox() {
     const QPoint below = Edit9->mapTo(this, QPoint(0, Edit9->height()));
-    plaatsenbox->setGeometry(below.x(), below.y(), Edit9->width(), 8 * kRowHeight);
+    // Eight places high, less where the window ends.
+    const int room = std::max(3 * kRowHeight, height() - below.y() - 4);
+    plaatsenbox->setGeometry(below.x(), below.y(), Edit9->width(), std::min(8 * kRowHeight, room));
     plaatsenbox->show();
     plaatsenbox->raise();
 }
