@@ -32,14 +32,14 @@ QString serialisePlanningData(const std::vector<PlanningRow>& rows) {
 std::vector<PlanningRow> parsePlanningData(const QString& data) {
     std::vector<PlanningRow> rows;
     // The text starts with the "#" of its first date.
-    const QStringList pieces = data.mid(1).split(u'#');
-    for (const QString& piece : pieces) {
-        if (piece.isEmpty())
+    const QStringList records = data.mid(1).split(u'#');
+    for (const QString& record : records) {
+        if (record.isEmpty())
             continue;
         PlanningRow row;
-        row.description = piece.section(u'~', 0, 0);
-        row.dateText = piece.section(u'~', 1, 1);
-        row.rtf = planningTextFromStored(piece.section(u'~', 2));
+        row.description = record.section(u'~', 0, 0);
+        row.dateText = record.section(u'~', 1, 1);
+        row.rtf = planningTextFromStored(record.section(u'~', 2));
         rows.push_back(std::move(row));
     }
     return rows;

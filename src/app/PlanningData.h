@@ -26,7 +26,7 @@ const QStringList& fixedPlanningDescriptions();
 
 QString serialisePlanningData(const std::vector<PlanningRow>& rows);
 
-// Reads the text back. Empty pieces are skipped; a piece without "~" is a
+// Reads the text back. Empty records are skipped; a record without "~" is a
 // description alone. Planning texts come back in the form the editor writes,
 // so that saving them again stores the same text.
 std::vector<PlanningRow> parsePlanningData(const QString& data);

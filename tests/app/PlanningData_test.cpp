@@ -76,7 +76,7 @@ TEST(PlanningDataTest, SeparatorsInAPlanningTextSurviveARoundTrip) {
 }
 
 TEST(PlanningDataTest, ReadsStoredDataLeniently) {
-    // Empty pieces are skipped; a piece without "~" is a description alone;
+    // Empty records are skipped; a record without "~" is a description alone;
     // a stored text as older saves wrote it is read.
     const QString old = app::rtf_naar_regel(rtfOf(QStringLiteral("oude memo")));
     const std::vector<PlanningRow> rows = app::parsePlanningData(
