@@ -1,0 +1,198 @@
+#pragma once
+
+#include "app/PlanningData.h"
+#include "app/ProjectInfoStore.h"
+#include "app/WindowServices.h"
+#include "platform/StringGrid.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+namespace platform {
+class Database;
+}
+
+namespace app {
+
+struct Session;
+
+// What the project information window calls in the main window.
+struct ProjectInfoHooks {
+    // Saves the open project (Tf_s::Opslaan1Click).
+    std::function<void()> opslaan;
+    // Sets the main window's menus for an open project or for none
+    // (Tf_s::menus_instellen).
+    std::function<void(bool projectOpen)> menus_instellen;
+    // Today's date; the clock when empty.
+    std::function<QDate()> today;
+};
+
+// The project information of the open project: name, number, building and
+// tender type, the estimator, the site, the parties and the project dates
+// with their planning texts. One instance lives for the whole run; its
+// fields are the open project's information and are read by name by the
+// rest of the program. Shown modally for a new project and from the menu.
+class Tf_projectinfo : public QDialog {
+    Q_OBJECT
+public:
+    Tf_projectinfo(platform::Database& db, Session& session, WindowServices services = {},
+                   ProjectInfoHooks hooks = {}, QWidget* parent = nullptr);
+    ~Tf_projectinfo() override;
+
+    // --- fields, in the order of their Tag (1 to 17)
+    QLineEdit* Edit1 = nullptr;            // projectnaam
+    QLineEdit* Edit2 = nullptr;            // projectno
+    QComboBox* ComboBox1 = nullptr;        // bouwtype
+    QComboBox* ComboBox2 = nullptr;        // aanbestedingstype
+    QLineEdit* Edit3 = nullptr;            // the estimator's name
+    QLineEdit* Edit4 = nullptr;            // the estimator's initials
+    QLineEdit* Edit5 = nullptr;            // telefoonnummer
+    QLineEdit* Edit6 = nullptr;            // e-mailadres
+    QLineEdit* Edit7 = nullptr;            // straat
+    QLineEdit* Edit8 = nullptr;            // postcode
+    QLineEdit* Edit9 = nullptr;            // bouwplaats, taken from the place list
+    QLineEdit* Edit10 = nullptr;           // opdrachtgever
+    QLineEdit* Edit11 = nullptr;           // architect
+    QLineEdit* Edit12 = nullptr;           // constructeur
+    QDateEdit* DateTimePicker14 = nullptr; // datum binnenkomst
+    QDateEdit* DateTimePicker15 = nullptr; // uiterste datum offertes
+    QDateEdit* DateTimePicker16 = nullptr; // datum aanbesteding
+
+    // --- other controls
+    QMenuBar* MainMenu1 = nullptr;
+    QToolButton* menubutton_opslaan = nullptr;
+    QToolButton* opslaan_met_onderlegger_menubutton = nullptr;
+    QToolButton* menubutton_scherm_sluiten = nullptr;
+    QAction* Projectgegevensopslaan1 = nullptr;
+    QMenu* Projectgegevensopslaanmetprojectonderlegger1 = nullptr; // the submenu
+    QMenu* onderleggermenu = nullptr;                              // the drop-down menu
+    QAction* Schermsluiten1 = nullptr;
+    QLabel* Label14 = nullptr; // the captions of the three fixed dates
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QToolButton* SpeedButton3 = nullptr; // the tender date's "memo openen"
+    QPushButton* Button7 = nullptr;      // "datum toevoegen"
+    QToolButton* locatieveld_leegmaken_button = nullptr;
+    QListWidget* plaatsenbox = nullptr;
+    QScrollArea* ScrollBox1 = nullptr; // the project dates
+    QWidget* datumpanel = nullptr;     // inside ScrollBox1
+
+    // The controls of the extra planning dates, in the order of the dates.
+    QList<QLabel*> datumlabels;
+    QList<QDateEdit*> datumpickers;
+    QList<QToolButton*> memobuttons;
+    QList<QToolButton*> verwijderbuttons;
+
+    // --- hidden data
+    // Every place of the address base: plaats, location_lat, location_lng.
+    platform::StringGrid plaatsgrid;
+    // The project dates: description, short-date text, planning text (RTF);
+    // rows 0 to 2 the fixed dates, then the extra dates.
+    platform::StringGrid projectdata;
+    // The serialised project dates, made at every save.
+    QString planningsdata;
+    // The template chosen when saving with one; empty otherwise.
+    QString gekozen_onderlegger;
+
+    // --- operations
+    // Activation: the template menus, the default dates, the place's state.
+    void FormActivate();
+    // Save: the checks, the new project's row, the project save. True when
+    // the window closed with result 1.
+    bool menubutton_opslaanClick();
+    // Save with the template of this name.
+    void onderlegger_inlezenClick(const QString& naam);
+    // The template button itself.
+    void opslaan_met_onderlegger_menubuttonClick();
+    // Close: an open project's fields are read again, result 2.
+    void Schermsluiten1Click();
+    // "datum toevoegen".
+    void Button7Click();
+    // The tender date's "memo openen".
+    void SpeedButton3Click();
+    // Extra date i's "memo openen" and "planningsdatum verwijderen".
+    void memo_openenClick(int i);
+    void planningsdatum_verwijderenClick(int i);
+    // "projectlocatie leegmaken".
+    void locatieveld_leegmaken_buttonClick();
+    // Takes the selected place of the list into Edit9.
+    void neem_plaats();
+
+    // The default dates of a new project.
+    void standaard_datums();
+    // Empties the fields (the received date and the planning rows stay).
+    void maak_velden_leeg();
+    // Fills the fields from the open project's row.
+    void laad_projectgegevens();
+    // What closing a project does to this window: every field, the place, the
+    // extra planning dates; the planning rows back to three empty ones.
+    void sluit_project();
+
+    // The fields as the project row holds them, and back.
+    ProjectInfo gegevens() const;
+    void zet_gegevens(const ProjectInfo& info);
+
+    // Appends building and tender types to the two lists.
+    void voeg_typen_toe(const QStringList& bouwtypen, const QStringList& aanbestedingstypen);
+
+    // The planning rows as they stand, and a rebuild of the rows and the
+    // extra date controls from stored planning data (a project's `data`).
+    std::vector<PlanningRow> planningsrijen() const;
+    void zet_planningsrijen(const std::vector<PlanningRow>& rows);
+    void lees_planningsdata(const QString& data);
+    QString maak_planningsdata() const;
+
+    // The place list's names, in order.
+    const QStringList& plaatsnamen() const { return plaatsnamen_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void buildWindow();
+    QWidget* buildDates();
+    void vul_onderleggermenus();
+    void Edit9Change(const QString& text);
+    void zet_plaats_genomen(bool taken);
+    void toon_plaatsenbox();
+    void focusField(int index);
+    void moveFocus(QObject* from, int step);
+    void voeg_datumcontrols_toe(const QString& omschrijving, const QDate& datum);
+    void verwijder_extra_datums();
+    void herschik_datums();
+    void open_memo(int row, const QString& caption, QDateEdit* picker);
+    QStringList gebruikte_omschrijvingen() const;
+    void schrijf_datum(int row, const QDate& date);
+    QDate today() const;
+
+    Session& session_;
+    ProjectInfoStore store_;
+    WindowServices services_;
+    ProjectInfoHooks hooks_;
+    QStringList plaatsnamen_;
+    QList<QWidget*> velden_; // the fields in Tag order
+    std::optional<std::vector<PlanningRow>> opgeslagen_planning_;
+};
+
+} // namespace app

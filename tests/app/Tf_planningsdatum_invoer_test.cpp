@@ -1,0 +1,238 @@
+#include "DialogScript.h"
+
+#include "app/u_planningsdatum_invoer.h"
+#include "platform/Rtf.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using app::Tf_planningsdatum_invoer;
+using testsupport::DialogScript;
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QDate kReceipt(2024, 3, 4);
+const QDate kTender(2024, 3, 28);
+
+QStringList inUse() {
+    return {QStringLiteral("datum binnenkomst"), QStringLiteral("uiterste datum offertes"),
+            QStringLiteral("datum aanbesteding"), QStringLiteral("aanwijzing")};
+}
+
+class PlanningDialogTest : public testing::Test {
+protected:
+    void SetUp() override { dialog.setProjectDates(kReceipt, kTender, inUse()); }
+
+    void select(int from, int to) {
+        QTextCursor c(dialog.RichEdit2->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        dialog.RichEdit2->setTextCursor(c);
+    }
+
+    Tf_planningsdatum_invoer dialog;
+};
+
+TEST_F(PlanningDialogTest, ANewDateIsDescribedInTheListAndAccepted) {
+    dialog.Tag = 0;
+    dialog.DateTimePicker1->setDate(QDate(2024, 3, 12));
+    DialogScript script;
+    script
+        .expectDialog<Tf_planningsdatum_invoer>([](Tf_planningsdatum_invoer& shown) {
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("gegevens planningsdatum"));
+            EXPECT_TRUE(shown.ComboBox1->isVisible());
+            EXPECT_FALSE(shown.Label1->isVisible());
+            EXPECT_FALSE(shown.Edit3->isVisible());
+            EXPECT_FALSE(shown.Label2->isVisible());
+            EXPECT_TRUE(shown.DateTimePicker1->isVisible());
+            EXPECT_EQ(shown.ComboBox1->count(), 2);
+            // Without a description it is refused and the focus goes to the
+            // size list.
+            shown.invoeren_menubutton->click();
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(shown.focusWidget(), shown.size_combobox);
+            // Choosing "aanwijzing" fills the description: in use already.
+            shown.ComboBox1->setCurrentIndex(shown.ComboBox1->findText("aanwijzing"));
+            EXPECT_EQ(shown.Edit3->text(), QStringLiteral("aanwijzing"));
+            shown.Invoeren1->trigger();
+            EXPECT_TRUE(shown.isVisible());
+            // The other suggestion is free.
+            shown.ComboBox1->setCurrentIndex(0);
+            EXPECT_EQ(shown.Edit3->text(), QStringLiteral("uiterste datum vragen indienen"));
+            shown.invoeren_menubutton->click();
+        })
+        .expectInfo(QStringLiteral("U dient een omschrijving voor de planningsdatum op te geven"))
+        .expectInfo(QStringLiteral("Deze omschrijving bestaat al"));
+    EXPECT_EQ(platform::Dialogs::execModal(dialog), 1);
+    EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("uiterste datum vragen indienen"));
+    EXPECT_EQ(dialog.DateTimePicker1->date(), QDate(2024, 3, 12));
+}
+
+TEST_F(PlanningDialogTest, EveryCheckShowsItsMessage) {
+    const struct {
+        int tag;
+        const char* typed;   // the description typed (Tag 0)
+        const char* caption; // Label1 (Tag 1)
+        QDate date;
+        const char* message;
+    } cases[] = {
+        {0, "", "", QDate(2024, 3, 12),
+         "U dient een omschrijving voor de planningsdatum op te geven"},
+        {0, "vragen #2", "", QDate(2024, 3, 12),
+         "Het gebruik van het karakter \"#\" is niet toegestaan in de omschrijving van een "
+         "planningsdatum"},
+        {0, "bouw~team", "", QDate(2024, 3, 12),
+         "Het gebruik van het karakter \"~\" is niet toegestaan in de omschrijving van een "
+         "planningsdatum"},
+        {0, "kick-off", "", kReceipt.addDays(-1),
+         "De ingevoerde datum valt voor binnenkomst project"},
+        {0, "kick-off", "", kTender.addDays(1),
+         "De ingevoerde datum valt na de aanbesteding van het project"},
+        {1, "", "aanwijzing", kTender.addDays(1),
+         "De ingevoerde datum valt na de aanbesteding van het project"},
+        {1, "", "datum aanbesteding", kReceipt.addDays(-1),
+         "De ingevoerde datum valt voor binnenkomst project"},
+        {0, "datum aanbesteding", "", QDate(2024, 3, 12), "Deze omschrijving bestaat al"},
+    };
+    for (const auto& c : cases) {
+        Tf_planningsdatum_invoer d;
+        d.setProjectDates(kReceipt, kTender, inUse());
+        d.Tag = c.tag;
+        d.Label1->setText(QString::fromUtf8(c.caption));
+        d.DateTimePicker1->setDate(c.date);
+        DialogScript script;
+        script
+            .expectDialog<Tf_planningsdatum_invoer>([&](Tf_planningsdatum_invoer& shown) {
+                QTest::keyClicks(shown.ComboBox1->lineEdit(), QString::fromUtf8(c.typed));
+                shown.invoeren_menubutton->click();
+                EXPECT_TRUE(shown.isVisible()) << c.message;
+                shown.scherm_sluiten_menubutton->click();
+            })
+            .expectInfo(QString::fromUtf8(c.message));
+        EXPECT_EQ(platform::Dialogs::execModal(d), 2) << c.message;
+    }
+}
+
+TEST_F(PlanningDialogTest, TheTenderDateMayMoveLaterAndAnExistingDateShowsItsText) {
+    QTextDocument memo;
+    QTextCursor(&memo).insertText(QStringLiteral("aanbesteding om 14:00 #zaal 2"));
+    dialog.Tag = 1;
+    dialog.Label1->setText(QStringLiteral("datum aanbesteding"));
+    dialog.DateTimePicker1->setDate(kTender);
+    dialog.setPlanningstekst(platform::writeRtf(memo));
+    DialogScript script;
+    script.expectDialog<Tf_planningsdatum_invoer>([](Tf_planningsdatum_invoer& shown) {
+        EXPECT_FALSE(shown.ComboBox1->isVisible());
+        EXPECT_TRUE(shown.Label1->isVisible());
+        EXPECT_EQ(shown.RichEdit2->toPlainText(), QStringLiteral("aanbesteding om 14:00 #zaal 2"));
+        EXPECT_FALSE(shown.Herstellen1->isEnabled());
+        shown.DateTimePicker1->setDate(kTender.addDays(10));
+        shown.invoeren_menubutton->click();
+    });
+    EXPECT_EQ(platform::Dialogs::execModal(dialog), 1);
+    EXPECT_EQ(dialog.DateTimePicker1->date(), kTender.addDays(10));
+    QTextDocument back;
+    ASSERT_TRUE(platform::readRtf(dialog.planningstekst(), back));
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("aanbesteding om 14:00 #zaal 2"));
+}
+
+TEST_F(PlanningDialogTest, AnEmptyTextStartsInArialTenAndTheCommandsFollowTheText) {
+    dialog.setPlanningstekst(QString());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.RichEdit2->document()->defaultFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(dialog.RichEdit2->document()->defaultFont().pointSize(), 10);
+    EXPECT_EQ(dialog.size_combobox->currentText(), QStringLiteral("10"));
+    EXPECT_GT(dialog.font_combobox->count(), 0);
+    const int fonts = dialog.font_combobox->count();
+    EXPECT_TRUE(dialog.planningstekst().isEmpty());
+
+    // No text: only "Plakken" of the text commands.
+    for (QToolButton* b : {dialog.bold_menubutton, dialog.italic_menubutton,
+                           dialog.underline_menubutton, dialog.opsomming_menubutton})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QAction* a : {dialog.Vet1, dialog.Cursief1, dialog.Onderstrepen1, dialog.Opsommingstekens1,
+                       dialog.Knippen1, dialog.Kopieren1})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(dialog.Plakken1->isEnabled());
+    EXPECT_FALSE(dialog.Herstellen1->isEnabled());
+
+    QTest::keyClicks(dialog.RichEdit2, QStringLiteral("fundering"));
+    for (QToolButton* b : {dialog.bold_menubutton, dialog.italic_menubutton,
+                           dialog.underline_menubutton, dialog.opsomming_menubutton})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QAction* a : {dialog.Vet1, dialog.Cursief1, dialog.Onderstrepen1, dialog.Opsommingstekens1,
+                       dialog.Knippen1, dialog.Kopieren1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(dialog.Herstellen1->isEnabled());
+
+    // The text typed took Arial 10.
+    QTextCursor at(dialog.RichEdit2->document());
+    at.setPosition(3);
+    EXPECT_EQ(at.charFormat().fontPointSize(), 10);
+
+    // A second activation lists each font once.
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(dialog.font_combobox->count(), fonts);
+}
+
+TEST_F(PlanningDialogTest, TheButtonsFormatTheSelectionAndShowItsFormat) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(dialog.RichEdit2, QStringLiteral("vet en schuin"));
+    select(0, 3);
+    dialog.bold_menubutton->click();
+    select(7, 13);
+    dialog.Cursief1->trigger();
+    EXPECT_TRUE(dialog.italic_menubutton->isChecked());
+    select(7, 13);
+    dialog.size_combobox->setCurrentIndex(dialog.size_combobox->findText(QStringLiteral("14")));
+    emit dialog.size_combobox->activated(dialog.size_combobox->currentIndex());
+
+    select(1, 2);
+    EXPECT_TRUE(dialog.bold_menubutton->isChecked());
+    EXPECT_FALSE(dialog.italic_menubutton->isChecked());
+    EXPECT_EQ(dialog.size_combobox->currentText(), QStringLiteral("10"));
+    select(8, 9);
+    EXPECT_FALSE(dialog.bold_menubutton->isChecked());
+    EXPECT_TRUE(dialog.italic_menubutton->isChecked());
+    EXPECT_EQ(dialog.size_combobox->currentText(), QStringLiteral("14"));
+
+    // A size that is not in the list selects none.
+    QTextCharFormat odd;
+    odd.setFontPointSize(17);
+    select(4, 6);
+    dialog.RichEdit2->mergeCurrentCharFormat(odd);
+    select(5, 5);
+    EXPECT_EQ(dialog.size_combobox->currentIndex(), -1);
+
+    // Bullets on the paragraph and off again.
+    dialog.opsomming_menubutton->click();
+    EXPECT_NE(dialog.RichEdit2->textCursor().currentList(), nullptr);
+    EXPECT_TRUE(dialog.opsomming_menubutton->isChecked());
+    dialog.Opsommingstekens1->trigger();
+    EXPECT_EQ(dialog.RichEdit2->textCursor().currentList(), nullptr);
+
+    // Undo through "Herstellen".
+    const QString before = dialog.RichEdit2->toPlainText();
+    QTest::keyClicks(dialog.RichEdit2, QStringLiteral("xyz"));
+    dialog.Herstellen1->trigger();
+    EXPECT_EQ(dialog.RichEdit2->toPlainText(), before);
+}
+
+} // namespace

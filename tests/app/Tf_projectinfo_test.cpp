@@ -1,0 +1,582 @@
+#include "DialogScript.h"
+#include "TestEnvironment.h"
+
+#include "app/PlanningData.h"
+#include "app/ProjectInfoStore.h"
+#include "app/Session.h"
+#include "app/u_planningsdatum_invoer.h"
+#include "app/u_projectinfo.h"
+#include "platform/Dates.h"
+#include "platform/Rtf.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using app::Tf_planningsdatum_invoer;
+using app::Tf_projectinfo;
+using platform::Database;
+using platform::formatShortDate;
+using platform::Query;
+using testsupport::DialogScript;
+using testsupport::TestDatabase;
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// A Thursday: the quotes are due Wednesday 27 March, the tender falls on
+// Saturday 30 March and moves to Monday 1 April.
+const QDate kToday(2024, 3, 7);
+
+class ProjectInfoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        session.login_contractor_id = QStringLiteral("DEMO000001");
+        session.login_contractor_keyno = QStringLiteral("1");
+        app::ProjectInfoHooks hooks;
+        hooks.opslaan = [this] {
+            ++saves;
+            savedPlanning = window->planningsdata;
+            if (onSave)
+                onSave();
+        };
+        hooks.menus_instellen = [this](bool open) {
+            menus.push_back(open);
+        };
+        hooks.today = [] {
+            return kToday;
+        };
+        window = std::make_unique<Tf_projectinfo>(testDb.db(), session, app::WindowServices{},
+                                                  std::move(hooks));
+        window->voeg_typen_toe(store.buildingTypes(), store.tenderTypes());
+    }
+
+    void show() {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Every required field filled, the place taken from the list.
+    void fillValid(const QString& name = QStringLiteral("Nieuwbouw 24 woningen")) {
+        window->Edit1->setText(name);
+        window->Edit2->setText(QStringLiteral("P-2024-01"));
+        window->ComboBox1->setCurrentIndex(
+            window->ComboBox1->findText(QStringLiteral("Woningbouw")));
+        window->ComboBox2->setCurrentIndex(window->ComboBox2->findText(QStringLiteral("Bouwteam")));
+        window->Edit3->setText(QStringLiteral("Jan Jansen"));
+        window->Edit4->setText(QStringLiteral("JJ"));
+        window->Edit6->setText(QStringLiteral("jan@bouw.nl"));
+        window->locatieveld_leegmaken_buttonClick();
+        QTest::keyClicks(window->Edit9, QStringLiteral("amers"));
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        ASSERT_EQ(window->Edit9->text(), QStringLiteral("Amersfoort"));
+    }
+
+    // Adds a planning date through the dialog, as a user fills it.
+    // `refusal`: the message expected on OK, after which the dialog is
+    // closed.
+    void addDate(DialogScript& script, const QString& description, const QDate& date,
+                 const QString& text = {}, const QString& refusal = {}) {
+        script.expectDialog<Tf_planningsdatum_invoer>([=](Tf_planningsdatum_invoer& d) {
+            EXPECT_EQ(d.Tag, 0);
+            EXPECT_EQ(d.DateTimePicker1->date(), kToday);
+            QTest::keyClicks(d.ComboBox1->lineEdit(), description);
+            d.DateTimePicker1->setDate(date);
+            if (!text.isEmpty())
+                QTest::keyClicks(d.RichEdit2, text);
+            d.invoeren_menubutton->click();
+            if (d.isVisible())
+                d.scherm_sluiten_menubutton->click();
+        });
+        if (!refusal.isEmpty())
+            script.expectInfo(refusal);
+        window->Button7->click();
+    }
+
+    int projectRows(const QString& name) {
+        Query q(testDb.db());
+        q << QStringLiteral("select project_keyno from plivtor_projects where project_name=") +
+                 Database::quote(name);
+        q.open();
+        return q.recordCount();
+    }
+
+    QString plainOf(const QString& rtf) {
+        QTextDocument document;
+        platform::readRtf(rtf, document);
+        return document.toPlainText();
+    }
+
+    // Boxes no test expects fail the test instead of waiting for a user.
+    DialogScript unexpected;
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    app::ProjectInfoStore store{testDb.db()};
+    app::Session session;
+    std::unique_ptr<Tf_projectinfo> window;
+    int saves = 0;
+    QString savedPlanning;
+    std::function<void()> onSave;
+    std::vector<bool> menus;
+};
+
+TEST_F(ProjectInfoTest, ANewProjectIsRegisteredWithItsInformationAndPlanningDates) {
+    show();
+    EXPECT_EQ(window->DateTimePicker14->date(), kToday);
+    EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 27));
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(window->projectdata.rowCount(), 3);
+    EXPECT_EQ(window->focusWidget(), window->Edit1);
+    EXPECT_TRUE(window->opslaan_met_onderlegger_menubutton->isEnabled());
+    fillValid();
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+
+    DialogScript script;
+    addDate(script, QStringLiteral("uiterste datum vragen indienen"), QDate(2024, 3, 14));
+    addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12),
+            QStringLiteral("bouwkeet #2 ~ 10:00 uur"));
+    // A description in use is refused; the dialog is then closed.
+    addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 13), {},
+            QStringLiteral("Deze omschrijving bestaat al"));
+    addDate(script, QStringLiteral("kick-off"), kToday.addDays(1));
+    ASSERT_EQ(window->datumlabels.size(), 3);
+    EXPECT_EQ(window->datumlabels[1]->text(), QStringLiteral("aanwijzing"));
+    EXPECT_EQ(window->datumpickers[2]->date(), QDate(2024, 3, 8));
+
+    window->menubutton_opslaan->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(window->result(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(menus, std::vector<bool>{true});
+
+    // The new row: the company, the name, "'" as folder, today as its date.
+    ASSERT_FALSE(session.open_project_keyno.isEmpty());
+    Query q(testDb.db());
+    q << QStringLiteral("select * from plivtor_projects where project_keyno=") +
+             Database::quote(session.open_project_keyno);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("contractor_keyno")), QStringLiteral("1"));
+    EXPECT_EQ(q.field(QStringLiteral("project_name")), QStringLiteral("Nieuwbouw 24 woningen"));
+    EXPECT_EQ(q.field(QStringLiteral("project_directory")), QStringLiteral("'"));
+    EXPECT_EQ(q.dateField(QStringLiteral("date")), kToday);
+
+    // The planning data the save stores, every date in order.
+    const QString stored = app::planningTextToStored(window->projectdata.cell(2, 4));
+    EXPECT_EQ(savedPlanning,
+              QStringLiteral("#datum binnenkomst~") + formatShortDate(kToday) +
+                  QStringLiteral("~#uiterste datum offertes~") +
+                  formatShortDate(QDate(2024, 3, 27)) + QStringLiteral("~#datum aanbesteding~") +
+                  formatShortDate(QDate(2024, 4, 1)) +
+                  QStringLiteral("~#uiterste datum vragen indienen~") +
+                  formatShortDate(QDate(2024, 3, 14)) + QStringLiteral("~#aanwijzing~") +
+                  formatShortDate(QDate(2024, 3, 12)) + u'~' + stored +
+                  QStringLiteral("#kick-off~") + formatShortDate(QDate(2024, 3, 8)) + u'~');
+    const std::vector<app::PlanningRow> back = app::parsePlanningData(savedPlanning);
+    ASSERT_EQ(back.size(), 6u);
+    EXPECT_EQ(plainOf(back[4].rtf), QStringLiteral("bouwkeet #2 ~ 10:00 uur"));
+
+    // The fields the rest of the program reads.
+    const app::ProjectInfo info = window->gegevens();
+    EXPECT_EQ(info.project_name, QStringLiteral("Nieuwbouw 24 woningen"));
+    EXPECT_EQ(info.buildingtype, QStringLiteral("Woningbouw"));
+    EXPECT_EQ(info.tendertype, QStringLiteral("Bouwteam"));
+    EXPECT_EQ(info.city, QStringLiteral("Amersfoort"));
+    EXPECT_EQ(info.tender_date, QDate(2024, 4, 1));
+}
+
+TEST_F(ProjectInfoTest, ADuplicateNameIsRefusedBeforeAnythingIsInserted) {
+    store.insertProject(QStringLiteral("1"), QStringLiteral("School"), kToday);
+    store.insertProject(QStringLiteral("2"), QStringLiteral("Kantoor"), kToday);
+    show();
+    fillValid(QStringLiteral("school"));
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("er is al een project aanwezig met deze naam"));
+        window->menubutton_opslaan->click();
+    }
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(session.open_project_keyno.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), window->Edit1);
+    EXPECT_EQ(projectRows(QStringLiteral("School")), 1);
+
+    // Another company's name is free.
+    window->Edit1->setText(QStringLiteral("Kantoor"));
+    window->menubutton_opslaan->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(projectRows(QStringLiteral("Kantoor")), 2);
+}
+
+TEST_F(ProjectInfoTest, EveryCheckShowsItsMessageAndFocusesItsField) {
+    show();
+    const struct {
+        std::function<void(Tf_projectinfo&)> change;
+        const char* message;
+        std::function<QWidget*(Tf_projectinfo&)> focus;
+    } cases[] = {
+        {[](Tf_projectinfo& w) { w.Edit1->setText(QStringLiteral("  ")); },
+         "U dient een projectnaam op te geven",
+         [](Tf_projectinfo& w) {
+             return w.Edit1;
+         }},
+        {[](Tf_projectinfo& w) { w.Edit1->setText(QStringLiteral("../x")); },
+         "Het gebruik van het karakter \"/\" is niet toegestaan in een projectnaam",
+         [](Tf_projectinfo& w) {
+             return w.Edit1;
+         }},
+        {[](Tf_projectinfo& w) { w.ComboBox1->setCurrentIndex(-1); },
+         "U dient een bouwtype op te geven",
+         [](Tf_projectinfo& w) {
+             return w.ComboBox1;
+         }},
+        {[](Tf_projectinfo& w) { w.ComboBox2->setCurrentIndex(-1); },
+         "U dient een aanbestedingstype op te geven",
+         [](Tf_projectinfo& w) {
+             return w.ComboBox2;
+         }},
+        {[](Tf_projectinfo& w) { w.Edit3->clear(); },
+         "U dient de naam van de calculator op te geven",
+         [](Tf_projectinfo& w) {
+             return w.Edit3;
+         }},
+        {[](Tf_projectinfo& w) { w.Edit6->setText(QStringLiteral(" ")); },
+         "U dient het e-mailadres van de calculator op te geven",
+         [](Tf_projectinfo& w) {
+             return w.Edit6;
+         }},
+        {[](Tf_projectinfo& w) { w.locatieveld_leegmaken_buttonClick(); },
+         "U dient de bouwplaats van het project op te geven",
+         [](Tf_projectinfo& w) {
+             return w.Edit9;
+         }},
+        // Typed in full but not taken from the list.
+        {[](Tf_projectinfo& w) {
+             w.locatieveld_leegmaken_buttonClick();
+             QTest::keyClicks(w.Edit9, QStringLiteral("Den Haag"));
+         },
+         "U dient een bouwplaats uit de lijst te selecteren",
+         [](Tf_projectinfo& w) {
+             return static_cast<QWidget*>(w.plaatsenbox);
+         }},
+        {[](Tf_projectinfo& w) { w.Edit9->setText(QStringLiteral("Atlantis")); },
+         "de ingevoerde bouwplaats bestaat niet",
+         [](Tf_projectinfo& w) {
+             return w.Edit9;
+         }},
+    };
+    for (const auto& c : cases) {
+        fillValid();
+        window->Edit2->setFocus();
+        c.change(*window);
+        DialogScript script;
+        script.expectInfo(QString::fromUtf8(c.message));
+        EXPECT_FALSE(window->menubutton_opslaanClick()) << c.message;
+        EXPECT_EQ(window->focusWidget(), c.focus(*window)) << c.message;
+    }
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 0);
+}
+
+TEST_F(ProjectInfoTest, ASlashTypedInTheNameIsNotEntered) {
+    show();
+    DialogScript script;
+    script.expectInfo(
+        QStringLiteral("Het gebruik van het karakter \"/\" is niet toegestaan in een projectnaam"));
+    QTest::keyClicks(window->Edit1, QStringLiteral("a/b"));
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("ab"));
+    EXPECT_EQ(window->Edit1->maxLength(), 50);
+    EXPECT_EQ(window->Edit8->maxLength(), 8);
+}
+
+TEST_F(ProjectInfoTest, TheBuildingSiteIsChosenFromThePlaces) {
+    show();
+    QTest::keyClicks(window->Edit9, QStringLiteral("den"));
+    ASSERT_TRUE(window->plaatsenbox->isVisible());
+    QStringList listed;
+    for (int i = 0; i < window->plaatsenbox->count(); ++i)
+        listed << window->plaatsenbox->item(i)->text();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Den Haag")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Alphen aan den Rijn")));
+    for (const QString& place : listed)
+        EXPECT_TRUE(place.contains(QStringLiteral("den"), Qt::CaseInsensitive));
+    EXPECT_EQ(window->plaatsenbox->currentRow(), 0);
+
+    // Down moves into the list, up on its first line back.
+    QTest::keyClick(window->Edit9, Qt::Key_Down);
+    EXPECT_EQ(window->focusWidget(), window->plaatsenbox);
+    QTest::keyClick(window->plaatsenbox, Qt::Key_Up);
+    EXPECT_EQ(window->focusWidget(), window->Edit9);
+
+    // A text no place contains is refused and emptied.
+    window->locatieveld_leegmaken_buttonClick();
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("zq komt niet voor in een plaatsnaam"));
+        QTest::keyClicks(window->Edit9, QStringLiteral("zq"));
+    }
+    EXPECT_TRUE(window->Edit9->text().isEmpty());
+    EXPECT_FALSE(window->plaatsenbox->isVisible());
+
+    // A double-click takes a place; the field becomes read-only and grey.
+    QTest::keyClicks(window->Edit9, QStringLiteral("haag"));
+    ASSERT_EQ(window->plaatsenbox->count(), 1);
+    emit window->plaatsenbox->itemDoubleClicked(window->plaatsenbox->item(0));
+    EXPECT_EQ(window->Edit9->text(), QStringLiteral("Den Haag"));
+    EXPECT_FALSE(window->plaatsenbox->isVisible());
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+    EXPECT_EQ(window->Edit9->palette().color(QPalette::Text), QColor(0xC0, 0xC0, 0xC0));
+
+    // "projectlocatie leegmaken" makes it editable again.
+    window->locatieveld_leegmaken_button->click();
+    EXPECT_TRUE(window->Edit9->text().isEmpty());
+    EXPECT_FALSE(window->Edit9->isReadOnly());
+    EXPECT_NE(window->Edit9->palette().color(QPalette::Text), QColor(0xC0, 0xC0, 0xC0));
+
+    // Taking from an empty list is refused.
+    window->plaatsenbox->clear();
+    DialogScript script;
+    script.expectInfo(QStringLiteral("U heeft nog geen locatie geselecteerd"));
+    window->neem_plaats();
+}
+
+TEST_F(ProjectInfoTest, EnterAndTheArrowsMoveThroughTheFieldsInTagOrder) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Edit1->setFocus();
+    EXPECT_EQ(window->Edit1->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    EXPECT_EQ(window->focusWidget(), window->Edit2);
+    // The field with the focus is yellow, the one it left is not.
+    EXPECT_EQ(window->Edit2->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_NE(window->Edit1->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QTest::keyClick(window->Edit2, Qt::Key_Down);
+    EXPECT_EQ(window->focusWidget(), window->ComboBox1);
+    QTest::keyClick(window->ComboBox1, Qt::Key_Up);
+    EXPECT_EQ(window->focusWidget(), window->Edit2);
+    // The received date is passed over; from the last field back to the first.
+    QTest::keyClick(window->Edit12, Qt::Key_Enter);
+    EXPECT_EQ(window->focusWidget(), window->DateTimePicker15);
+    QTest::keyClick(window->DateTimePicker15, Qt::Key_Up);
+    EXPECT_EQ(window->focusWidget(), window->Edit12);
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
+    EXPECT_EQ(window->focusWidget(), window->Edit1);
+    QTest::keyClick(window->Edit1, Qt::Key_Up);
+    EXPECT_EQ(window->focusWidget(), window->DateTimePicker16);
+    // Up in Edit9 with the list shown empties it first.
+    QTest::keyClicks(window->Edit9, QStringLiteral("ams"));
+    QTest::keyClick(window->Edit9, Qt::Key_Up);
+    EXPECT_TRUE(window->Edit9->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), window->Edit8);
+}
+
+TEST_F(ProjectInfoTest, RemovingAnExtraDateRenumbersTheOthers) {
+    const auto date = [](int d) {
+        return formatShortDate(QDate(2024, 3, d));
+    };
+    window->lees_planningsdata(
+        QStringLiteral("#datum binnenkomst~%1~#uiterste datum offertes~%2~#datum aanbesteding~%3~"
+                       "#een~%4~#twee~%5~#drie~%6~")
+            .arg(date(1), date(20), date(25), date(5), date(6), date(7)));
+    ASSERT_EQ(window->datumlabels.size(), 3);
+    EXPECT_EQ(window->projectdata.rowCount(), 6);
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 3, 25));
+    const int tenderTop = window->DateTimePicker16->geometry().top();
+    EXPECT_EQ(window->datumpickers[2]->geometry().top(), tenderTop + 24 * 2 + 24);
+    EXPECT_EQ(window->datumpickers[2]->geometry().left(), 123);
+    EXPECT_EQ(window->datumpickers[2]->geometry().width(), 97);
+    EXPECT_EQ(window->memobuttons[2]->geometry().left(), 226);
+    EXPECT_EQ(window->verwijderbuttons[2]->geometry().left(), 252);
+    EXPECT_EQ(window->datumlabels[2]->geometry().left(), 5);
+
+    window->verwijderbuttons[0]->click();
+    ASSERT_EQ(window->datumlabels.size(), 2);
+    EXPECT_EQ(window->datumlabels[0]->text(), QStringLiteral("twee"));
+    EXPECT_EQ(window->datumlabels[1]->text(), QStringLiteral("drie"));
+    EXPECT_EQ(window->datumpickers[1]->property("Tag").toInt(), 101);
+    EXPECT_EQ(window->memobuttons[1]->property("Tag").toInt(), 1);
+    EXPECT_EQ(window->verwijderbuttons[1]->property("Tag").toInt(), 1);
+    EXPECT_EQ(window->datumpickers[1]->geometry().top(), tenderTop + 24 + 24);
+    EXPECT_EQ(window->projectdata.rowCount(), 5);
+    EXPECT_EQ(window->projectdata.cell(0, 3), QStringLiteral("twee"));
+
+    // The former third date writes its own row.
+    window->datumpickers[1]->setDate(QDate(2024, 3, 9));
+    EXPECT_EQ(window->projectdata.cell(1, 4), date(9));
+    EXPECT_EQ(window->projectdata.cell(1, 3), date(6));
+}
+
+TEST_F(ProjectInfoTest, ADatesPlanningTextIsChangedThroughTheDialog) {
+    show();
+    fillValid();
+    DialogScript script;
+    script.expectDialog<Tf_planningsdatum_invoer>([](Tf_planningsdatum_invoer& d) {
+        EXPECT_EQ(d.Tag, 1);
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("datum aanbesteding"));
+        EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 4, 1));
+        EXPECT_TRUE(d.RichEdit2->toPlainText().isEmpty());
+        // The tender date itself may move later.
+        d.DateTimePicker1->setDate(QDate(2024, 4, 8));
+        QTest::keyClicks(d.RichEdit2, QStringLiteral("inschrijving om 14:00"));
+        d.invoeren_menubutton->click();
+    });
+    window->SpeedButton3->click();
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 4, 8));
+    EXPECT_EQ(window->projectdata.cell(1, 2), formatShortDate(QDate(2024, 4, 8)));
+    EXPECT_EQ(plainOf(window->projectdata.cell(2, 2)), QStringLiteral("inschrijving om 14:00"));
+
+    // An extra date's memo opens with its own description and text.
+    addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12), QStringLiteral("keet"));
+    script.expectDialog<Tf_planningsdatum_invoer>([](Tf_planningsdatum_invoer& d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("aanwijzing"));
+        EXPECT_EQ(d.RichEdit2->toPlainText(), QStringLiteral("keet"));
+        d.DateTimePicker1->setDate(QDate(2024, 3, 13));
+        d.invoeren_menubutton->click();
+    });
+    window->memobuttons[0]->click();
+    EXPECT_EQ(window->datumpickers[0]->date(), QDate(2024, 3, 13));
+    EXPECT_EQ(window->projectdata.cell(1, 3), formatShortDate(QDate(2024, 3, 13)));
+    EXPECT_EQ(plainOf(window->projectdata.cell(2, 3)), QStringLiteral("keet"));
+}
+
+TEST_F(ProjectInfoTest, ClosingAnOpenProjectRestoresWhatIsStored) {
+    const QString keyno =
+        store.insertProject(QStringLiteral("1"), QStringLiteral("Kantoor"), kToday);
+    testDb.db().execute(
+        QStringLiteral("update plivtor_projects set projectno='P-7', buildingtype='Renovatie', "
+                       "tendertype='Bouwteam', contact_name='Piet', contact_email='piet@bouw.nl', "
+                       "city='Den Haag', "
+                       "quotation_date='2024-3-25', tender_date='2024-3-28' where project_keyno=") +
+        Database::quote(keyno));
+    session.open_project_keyno = keyno;
+    window->maak_velden_leeg();
+    window->laad_projectgegevens();
+    window->lees_planningsdata(
+        QStringLiteral("#datum binnenkomst~%1~#uiterste datum offertes~%2~"
+                       "#datum aanbesteding~%3~#aanwijzing~%4~")
+            .arg(formatShortDate(QDate(2024, 3, 1)), formatShortDate(QDate(2024, 3, 25)),
+                 formatShortDate(QDate(2024, 3, 28)), formatShortDate(QDate(2024, 3, 12))));
+    show();
+    EXPECT_FALSE(window->opslaan_met_onderlegger_menubutton->isEnabled());
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("P-7"));
+    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Renovatie"));
+    EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 25));
+    // Its stored dates are kept, not replaced by defaults.
+    EXPECT_EQ(window->DateTimePicker14->date(), QDate(2024, 3, 1));
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+
+    window->Edit2->setText(QStringLiteral("gewijzigd"));
+    window->ComboBox2->setCurrentIndex(-1);
+    window->DateTimePicker15->setDate(QDate(2024, 3, 26));
+    window->verwijderbuttons[0]->click();
+    window->menubutton_scherm_sluiten->click();
+
+    EXPECT_EQ(window->result(), 2);
+    EXPECT_EQ(menus, std::vector<bool>{true});
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("P-7"));
+    EXPECT_EQ(window->ComboBox2->currentText(), QStringLiteral("Bouwteam"));
+    EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 25));
+    ASSERT_EQ(window->datumlabels.size(), 1);
+    EXPECT_EQ(window->projectdata.cell(0, 3), QStringLiteral("aanwijzing"));
+    EXPECT_EQ(saves, 0);
+
+    // An open project saves without a new row.
+    show();
+    window->menubutton_opslaan->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(session.open_project_keyno, keyno);
+    EXPECT_EQ(projectRows(QStringLiteral("Kantoor")), 1);
+}
+
+TEST_F(ProjectInfoTest, SavingWithATemplateRemembersIt) {
+    show();
+    DialogScript script;
+    script.expectInfo(QStringLiteral("er zijn nog geen projectonderleggers aangemaakt"));
+    window->opslaan_met_onderlegger_menubutton->click();
+    window->hide();
+
+    testDb.db().execute(QStringLiteral(
+        "insert into projectonderleggers (contractor_id, naam) values "
+        "('DEMO000001', 'Woningen & co'), ('DEMO000001', 'School'), ('ANDER00001', 'Kantoor')"));
+    show();
+    show(); // a second activation lists each template once
+    ASSERT_EQ(window->onderleggermenu->actions().size(), 2);
+    ASSERT_EQ(window->Projectgegevensopslaanmetprojectonderlegger1->actions().size(), 2);
+    QAction* woningen = nullptr;
+    for (QAction* item : window->onderleggermenu->actions())
+        if (item->toolTip() == QStringLiteral("Woningen & co"))
+            woningen = item;
+    ASSERT_NE(woningen, nullptr);
+    EXPECT_EQ(woningen->text(), QStringLiteral("Woningen && co"));
+
+    fillValid();
+    woningen->trigger();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(window->gekozen_onderlegger, QStringLiteral("Woningen & co"));
+    // The next activation forgets it.
+    window->show();
+    EXPECT_TRUE(window->gekozen_onderlegger.isEmpty());
+}
+
+TEST_F(ProjectInfoTest, AFailedFirstSaveLeavesNoProjectRow) {
+    onSave = [] {
+        throw platform::DatabaseError(QStringLiteral("verbinding verbroken"), 2013, {});
+    };
+    show();
+    fillValid();
+    EXPECT_THROW(window->menubutton_opslaanClick(), platform::DatabaseError);
+    EXPECT_TRUE(session.open_project_keyno.isEmpty());
+    EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 0);
+    EXPECT_TRUE(window->isVisible());
+    // Saved again once the trouble is over.
+    onSave = nullptr;
+    window->menubutton_opslaan->click();
+    EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 1);
+}
+
+TEST_F(ProjectInfoTest, ClearingAndClosingAProject) {
+    show();
+    fillValid();
+    DialogScript script;
+    addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12));
+    window->maak_velden_leeg();
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    EXPECT_TRUE(window->Edit9->text().isEmpty());
+    EXPECT_FALSE(window->Edit9->isReadOnly());
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(window->DateTimePicker15->date(), kToday.addDays(20));
+    EXPECT_EQ(window->DateTimePicker16->date(), kToday.addDays(24));
+    // The received date and the planning rows stay.
+    EXPECT_EQ(window->DateTimePicker14->date(), kToday);
+    EXPECT_EQ(window->datumlabels.size(), 1);
+
+    window->sluit_project();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Projectinformatie: nieuw project"));
+    EXPECT_TRUE(window->datumlabels.isEmpty());
+    EXPECT_EQ(window->projectdata.rowCount(), 3);
+    EXPECT_TRUE(window->projectdata.cell(0, 0).isEmpty());
+
+    // A new project after it starts from the defaults.
+    window->hide();
+    show();
+    EXPECT_EQ(window->projectdata.cell(0, 0), QStringLiteral("datum binnenkomst"));
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 4, 1));
+}
+
+} // namespace
