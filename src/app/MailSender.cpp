@@ -118,7 +118,9 @@ struct TMailSender::Answer {
 TRTFMail TRTFMail::FromSettings(const Configuration& config) {
     const SettingsFile settings(config.settingsFile());
     const SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
-    const auto small = [](int value) { return quint8(std::clamp(value, 0, 255)); };
+    const auto small = [](int value) {
+        return quint8(std::clamp(value, 0, 255));
+    };
     TRTFMail mail;
     mail.UserName = smtp.userName;
     mail.Password = smtp.password;
