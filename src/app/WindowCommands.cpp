@@ -1,7 +1,5 @@
 #include "app/WindowCommands.h"
 
-#include "app/ImageList.h"
-
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenuBar>
@@ -9,16 +7,18 @@
 
 namespace app {
 
-WindowCommandBar addWindowCommands(QWidget* owner, QBoxLayout* layout, const ImageList& images,
+WindowCommandBar addWindowCommands(QWidget* owner, QBoxLayout* layout,
                                    const QList<WindowCommand>& commands) {
-    WindowCommandBar bar{new QMenuBar(owner), new QToolBar(owner), {}};
+    WindowCommandBar bar{new QMenuBar(owner), new QToolBar(owner), {}, {}};
+    bar.toolBar->setIconSize(QSize(16, 16));
     QMenu* options = bar.menuBar->addMenu(QStringLiteral("Opties"));
     for (const WindowCommand& command : commands) {
-        QAction* item = options->addAction(images.icon(command.image), command.menuCaption);
-        QAction* button = bar.toolBar->addAction(images.icon(command.image), command.buttonHint);
+        QAction* item = options->addAction(command.icon, command.menuCaption);
+        QAction* button = bar.toolBar->addAction(command.icon, command.buttonHint);
         button->setObjectName(command.buttonName);
         for (QAction* action : {item, button})
             QObject::connect(action, &QAction::triggered, owner, command.run);
+        bar.items << item;
         bar.buttons << button;
     }
     layout->setMenuBar(bar.menuBar);

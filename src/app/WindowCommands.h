@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -12,26 +13,25 @@ class QWidget;
 
 namespace app {
 
-class ImageList;
-
 // One command of a dialog: an item of its menu "Opties" and a button of its
 // toolbar that do the same.
 struct WindowCommand {
     QString menuCaption; // "Opslaan"
     QString buttonName;  // the button's name, e.g. "menubutton_opslaan"
     QString buttonHint;  // "opslaan"
-    int image;           // index in the main window's image list
+    QIcon icon;
     std::function<void()> run;
 };
 
 struct WindowCommandBar {
     QMenuBar* menuBar;
     QToolBar* toolBar;
-    QList<QAction*> buttons; // in the order of the commands
+    QList<QAction*> items;   // the menu items, in the order of the commands
+    QList<QAction*> buttons; // the toolbar buttons, likewise
 };
 
 // Gives a dialog its menu "Opties" and its toolbar, at the top of its layout.
-WindowCommandBar addWindowCommands(QWidget* owner, QBoxLayout* layout, const ImageList& images,
+WindowCommandBar addWindowCommands(QWidget* owner, QBoxLayout* layout,
                                    const QList<WindowCommand>& commands);
 
 } // namespace app

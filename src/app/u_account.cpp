@@ -77,14 +77,14 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
 
     new FieldNavigation({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}, this);
     const WindowCommandBar bar = addWindowCommands(
-        this, layout, images,
+        this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
-          QStringLiteral("opslaan"), 2,
+          QStringLiteral("opslaan"), images.icon(2),
           [this] {
               Opslaan1Click();
           }},
          {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
-          QStringLiteral("scherm sluiten"), 16, [this] {
+          QStringLiteral("scherm sluiten"), images.icon(16), [this] {
               done(platform::Dialogs::ResultCancel);
           }}});
     menubutton_opslaan = bar.buttons[0];

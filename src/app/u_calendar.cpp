@@ -1,5 +1,7 @@
 #include "app/u_calendar.h"
 
+#include "app/WindowCommands.h"
+
 #include <QCalendarWidget>
 #include <QMenuBar>
 #include <QToolBar>
@@ -16,27 +18,23 @@ Tf_calendar::Tf_calendar(WindowServices services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
 
-    MainMenu1 = new QMenuBar(this);
-    QMenu* opties = MainMenu1->addMenu(QStringLiteral("Opties"));
-    Datuminvoeren1 = opties->addAction(QStringLiteral("Datum invoeren"));
-    Schermsluiten1 = opties->addAction(QStringLiteral("Scherm sluiten"));
-    layout->setMenuBar(MainMenu1);
-
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(16, 16));
-    menubutton_opslaan = new QToolButton(toolbar);
-    menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
-    menubutton_opslaan->setToolTip(QStringLiteral("datum invoeren"));
-    menubutton_opslaan->setIcon(WindowServices::builtIn(QStringLiteral("save")));
-    menubutton_opslaan->setAutoRaise(true);
-    toolbar->addWidget(menubutton_opslaan);
-    menubutton_scherm_sluiten = new QToolButton(toolbar);
-    menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
-    menubutton_scherm_sluiten->setToolTip(QStringLiteral("scherm sluiten"));
-    menubutton_scherm_sluiten->setIcon(WindowServices::builtIn(QStringLiteral("close")));
-    menubutton_scherm_sluiten->setAutoRaise(true);
-    toolbar->addWidget(menubutton_scherm_sluiten);
-    layout->addWidget(toolbar);
+    const WindowCommandBar bar = addWindowCommands(
+        this, layout,
+        {{QStringLiteral("Datum invoeren"), QStringLiteral("menubutton_opslaan"),
+          QStringLiteral("datum invoeren"), WindowServices::builtIn(QStringLiteral("save")),
+          [this] {
+              menubutton_opslaanClick();
+          }},
+         {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
+          QStringLiteral("scherm sluiten"), WindowServices::builtIn(QStringLiteral("close")),
+          [this] {
+              menubutton_scherm_sluitenClick();
+          }}});
+    MainMenu1 = bar.menuBar;
+    Datuminvoeren1 = bar.items[0];
+    Schermsluiten1 = bar.items[1];
+    menubutton_opslaan = bar.buttons[0];
+    menubutton_scherm_sluiten = bar.buttons[1];
 
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
@@ -45,12 +43,6 @@ Tf_calendar::Tf_calendar(WindowServices services, QWidget* parent)
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     layout->addWidget(MonthCalendar1);
 
-    connect(menubutton_opslaan, &QToolButton::clicked, this, &Tf_calendar::menubutton_opslaanClick);
-    connect(Datuminvoeren1, &QAction::triggered, this, &Tf_calendar::menubutton_opslaanClick);
-    connect(menubutton_scherm_sluiten, &QToolButton::clicked, this,
-            &Tf_calendar::menubutton_scherm_sluitenClick);
-    connect(Schermsluiten1, &QAction::triggered, this,
-            &Tf_calendar::menubutton_scherm_sluitenClick);
     // A double-click on a day (or Enter) takes that day.
     connect(MonthCalendar1, &QCalendarWidget::activated, this,
             &Tf_calendar::menubutton_opslaanClick);

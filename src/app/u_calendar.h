@@ -22,8 +22,8 @@ public:
 
     QCalendarWidget* MonthCalendar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
-    QToolButton* menubutton_opslaan = nullptr;
-    QToolButton* menubutton_scherm_sluiten = nullptr;
+    QAction* menubutton_opslaan = nullptr;
+    QAction* menubutton_scherm_sluiten = nullptr;
     QAction* Datuminvoeren1 = nullptr;
     QAction* Schermsluiten1 = nullptr;
 

@@ -116,14 +116,14 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
         FieldNavigation::highlightOnFocus(edit);
 
     const WindowCommandBar bar = addWindowCommands(
-        this, layout, images,
+        this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
-          QStringLiteral("opslaan"), 2,
+          QStringLiteral("opslaan"), images.icon(2),
           [this] {
               menubutton_opslaanClick();
           }},
          {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
-          QStringLiteral("scherm sluiten"), 16, [this] {
+          QStringLiteral("scherm sluiten"), images.icon(16), [this] {
               done(platform::Dialogs::ResultCancel);
           }}});
     menubutton_opslaan = bar.buttons[0];

@@ -52,19 +52,19 @@ Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString sett
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &Tf_monitor::SpinEdit1Change);
     const WindowCommandBar bar = addWindowCommands(
-        this, layout, images,
+        this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
-          QStringLiteral("activiteit invoeren"), 2,
+          QStringLiteral("activiteit invoeren"), images.icon(2),
           [this] {
               menubutton_opslaanClick();
           }},
          {QStringLiteral("Monitorkeuze verwijderen"), QStringLiteral("verwijderen_menubutton"),
-          QStringLiteral("keuze verijderen"), 37,
+          QStringLiteral("keuze verijderen"), images.icon(37),
           [this] {
               verwijderen_menubuttonClick();
           }},
          {QStringLiteral("Scherm sluiten"), QStringLiteral("scherm_sluiten_menubutton"),
-          QStringLiteral("scherm sluiten"), 16, [this] {
+          QStringLiteral("scherm sluiten"), images.icon(16), [this] {
               done(platform::Dialogs::ResultCancel);
           }}});
     menubutton_opslaan = bar.buttons[0];

@@ -1,5 +1,7 @@
 #include "app/u_naam.h"
 
+#include "app/WindowCommands.h"
+
 #include "app/NameRules.h"
 
 #include <QDir>
@@ -21,27 +23,22 @@ Tf_naam::Tf_naam(QString onderleggerFolder, WindowServices services, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 8);
 
-    MainMenu1 = new QMenuBar(this);
-    QMenu* opties = MainMenu1->addMenu(QStringLiteral("Opties"));
-    Naaminvoeren1 = opties->addAction(QStringLiteral("Naam invoeren"));
-    Schermsluiten1 = opties->addAction(QStringLiteral("Scherm sluiten"));
-    layout->setMenuBar(MainMenu1);
-
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(16, 16));
-    onderlegger_opslaan_menubutton = new QToolButton(toolbar);
-    onderlegger_opslaan_menubutton->setObjectName(QStringLiteral("onderlegger_opslaan_menubutton"));
-    onderlegger_opslaan_menubutton->setToolTip(QStringLiteral("naam invoeren"));
-    onderlegger_opslaan_menubutton->setIcon(services_.imageAt(45, QStringLiteral("save")));
-    onderlegger_opslaan_menubutton->setAutoRaise(true);
-    toolbar->addWidget(onderlegger_opslaan_menubutton);
-    menubutton_scherm_sluiten = new QToolButton(toolbar);
-    menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
-    menubutton_scherm_sluiten->setToolTip(QStringLiteral("scherm sluiten"));
-    menubutton_scherm_sluiten->setIcon(services_.imageAt(16, QStringLiteral("close")));
-    menubutton_scherm_sluiten->setAutoRaise(true);
-    toolbar->addWidget(menubutton_scherm_sluiten);
-    layout->addWidget(toolbar);
+    const WindowCommandBar bar = addWindowCommands(
+        this, layout,
+        {{QStringLiteral("Naam invoeren"), QStringLiteral("onderlegger_opslaan_menubutton"),
+          QStringLiteral("naam invoeren"), services_.imageAt(45, QStringLiteral("save")),
+          [this] {
+              onderlegger_opslaan_menubuttonClick();
+          }},
+         {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
+          QStringLiteral("scherm sluiten"), services_.imageAt(16, QStringLiteral("close")), [this] {
+              menubutton_scherm_sluitenClick();
+          }}});
+    MainMenu1 = bar.menuBar;
+    Naaminvoeren1 = bar.items[0];
+    Schermsluiten1 = bar.items[1];
+    onderlegger_opslaan_menubutton = bar.buttons[0];
+    menubutton_scherm_sluiten = bar.buttons[1];
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -52,13 +49,6 @@ Tf_naam::Tf_naam(QString onderleggerFolder, WindowServices services, QWidget* pa
     Edit1->installEventFilter(this);
     layout->addWidget(Edit1);
 
-    connect(onderlegger_opslaan_menubutton, &QToolButton::clicked, this,
-            &Tf_naam::onderlegger_opslaan_menubuttonClick);
-    connect(Naaminvoeren1, &QAction::triggered, this,
-            &Tf_naam::onderlegger_opslaan_menubuttonClick);
-    connect(menubutton_scherm_sluiten, &QToolButton::clicked, this,
-            &Tf_naam::menubutton_scherm_sluitenClick);
-    connect(Schermsluiten1, &QAction::triggered, this, &Tf_naam::menubutton_scherm_sluitenClick);
     connect(Edit1, &QLineEdit::returnPressed, this, &Tf_naam::onderlegger_opslaan_menubuttonClick);
 
     services_.drawMenu(*MainMenu1);

@@ -32,8 +32,8 @@ public:
 
     QLineEdit* Edit1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
-    QToolButton* onderlegger_opslaan_menubutton = nullptr;
-    QToolButton* menubutton_scherm_sluiten = nullptr;
+    QAction* onderlegger_opslaan_menubutton = nullptr;
+    QAction* menubutton_scherm_sluiten = nullptr;
     QAction* Naaminvoeren1 = nullptr;
     QAction* Schermsluiten1 = nullptr;
 

@@ -51,10 +51,11 @@ TEST(CalendarTest, TheButtonsAndMenuGiveOneOrTwo) {
     EXPECT_EQ(calendar.menubutton_scherm_sluiten->toolTip(), QStringLiteral("scherm sluiten"));
     calendar.MonthCalendar1->setSelectedDate(QDate(2025, 1, 6));
     DialogScript script;
-    script.expectDialog<Tf_calendar>([](Tf_calendar& shown) { shown.menubutton_opslaan->click(); })
+    script
+        .expectDialog<Tf_calendar>([](Tf_calendar& shown) { shown.menubutton_opslaan->trigger(); })
         .expectDialog<Tf_calendar>([](Tf_calendar& shown) { shown.Datuminvoeren1->trigger(); })
         .expectDialog<Tf_calendar>(
-            [](Tf_calendar& shown) { shown.menubutton_scherm_sluiten->click(); })
+            [](Tf_calendar& shown) { shown.menubutton_scherm_sluiten->trigger(); })
         .expectDialog<Tf_calendar>([](Tf_calendar& shown) { shown.Schermsluiten1->trigger(); })
         .expectDialog<Tf_calendar>(
             [](Tf_calendar& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });

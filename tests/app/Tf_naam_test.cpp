@@ -47,7 +47,7 @@ protected:
             QTest::keyClicks(shown.Edit1, type);
             QTest::keyClick(shown.Edit1, Qt::Key_Return);
             if (shown.isVisible())
-                shown.menubutton_scherm_sluiten->click();
+                shown.menubutton_scherm_sluiten->trigger();
         });
         if (!refusal.isEmpty())
             script.expectInfo(refusal);
