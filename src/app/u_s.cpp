@@ -252,6 +252,10 @@ bool Tf_s::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate && !activated_)
         FormActivate();
+    // Without a window manager (a kiosk, a remote session) the window may
+    // never be activated; it still gets its bounds and its lists once shown.
+    if (event->type() == QEvent::Show && !activated_)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
     return handled;
 }
 

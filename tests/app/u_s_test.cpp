@@ -145,6 +145,20 @@ TEST_F(MainWindowTest, AStartWithAValidAccountLogsInAndShowsTheStartPage) {
     EXPECT_EQ(app::windowFrame(w), monitors[0]);
 }
 
+TEST_F(MainWindowTest, AWindowThatIsShownButNeverActivatedStillGetsItsFirstActivation) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    Tf_s& w = make();
+    DialogScript script;
+    ASSERT_EQ(w.FormCreate(), Tf_s::Start::Running);
+    w.show(); // no window manager hands it the focus
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.session().check_contractor_keyno, QStringLiteral("1"));
+    EXPECT_EQ(w.buildingTypes.size(), 9);
+    EXPECT_EQ(app::windowFrame(w), monitors[0]);
+    w.FormActivate(); // a later activation changes nothing
+    EXPECT_EQ(w.buildingTypes.size(), 9);
+}
+
 TEST_F(MainWindowTest, OpeningTheMenusAsAUserDoes) {
     Tf_s& w = make();
     DialogScript script;
