@@ -33,10 +33,30 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// A "!" is written "!33" when a digit follows it, so that it cannot be read
-// as the start of an escape.
-bool bangNeedsEscape(QStringView text, qsizetype i) {
-    return i + 1 < text.size() && isAsciiDigit(text[i + 1]);
+struct Escape {
+    QLatin1String code;
+    QChar character;
+};
+
+// The escapes of the current form, longest first where one begins like
+// another ("!124" before a two-digit code).
+const Escape kGridEscapes[] = {
+    {QLatin1String("126"), u'~'}, {QLatin1String("124"), u'|'}, {QLatin1String("10"), u'\n'},
+    {QLatin1String("13"), u'\r'}, {QLatin1String("33"), u'!'},  {QLatin1String("92"), u'\\'},
+};
+const Escape kMirrorEscapes[] = {
+    {QLatin1String("96"), u'`'},
+    {QLatin1String("33"), u'!'},
+};
+
+// A "!" is written "!33" when what follows it would read as an escape; any
+// other "!" stays as it is.
+template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Escape (&table)[N]) {
+    const QStringView rest = text.mid(i + 1);
+    for (const Escape& e : table)
+        if (rest.startsWith(e.code))
+            return true;
+    return false;
 }
 
 QString encodeCell(QStringView text, CellKind kind) {
@@ -52,7 +72,8 @@ QString encodeCell(QStringView text, CellKind kind) {
             out += QLatin1String("!10");
             break;
         case '!':
-            out += bangNeedsEscape(text, i) ? QLatin1String("!33") : QLatin1String("!");
+            out +=
+                bangNeedsEscape(text, i, kGridEscapes) ? QLatin1String("!33") : QLatin1String("!");
             break;
         case '\\':
             if (kind == CellKind::MailText)
@@ -83,22 +104,6 @@ QString encodeCell(QStringView text, CellKind kind) {
     }
     return out;
 }
-
-struct Escape {
-    QLatin1String code;
-    QChar character;
-};
-
-// The escapes of the current form, longest first where one begins like
-// another ("!124" before a two-digit code).
-const Escape kGridEscapes[] = {
-    {QLatin1String("126"), u'~'}, {QLatin1String("124"), u'|'}, {QLatin1String("10"), u'\n'},
-    {QLatin1String("13"), u'\r'}, {QLatin1String("33"), u'!'},  {QLatin1String("92"), u'\\'},
-};
-const Escape kMirrorEscapes[] = {
-    {QLatin1String("96"), u'`'},
-    {QLatin1String("33"), u'!'},
-};
 
 template <size_t N>
 qsizetype decodeEscape(QStringView text, qsizetype i, const Escape (&table)[N], QString& out) {
@@ -275,7 +280,7 @@ QString serialiseMirror(const platform::StringGrid& mirror) {
                 const QChar c = text[i];
                 if (c == u'`')
                     out += QLatin1String("!96");
-                else if (c == u'!' && bangNeedsEscape(text, i))
+                else if (c == u'!' && bangNeedsEscape(text, i, kMirrorEscapes))
                     out += QLatin1String("!33");
                 else
                     out += c;

@@ -30,11 +30,12 @@ namespace app {
 // What this program writes gives every cell back exactly. Its first line is
 // "#v2", which the old reading skips as unreadable. The cells carry the same
 // escapes where they are unambiguous, and these besides: "!10" a line feed,
-// "!13" a carriage return in any cell, "!33" a "!" that a digit follows,
+// "!13" a carriage return in any cell, "!33" a "!" before what would read as
+// one of these escapes,
 // "!126" a "~" of an e-mail text, "!92" a backslash and "!124" a "|" in a
 // file path. Nothing is cut from a text; the header holds the grid's real
-// counts. A text without line breaks, "!" before a digit, "~" (in e-mail
-// texts) or "\" and "|" (in paths) is written exactly as before.
+// counts. A text without line breaks, such a "!", "~" (in e-mail texts) or
+// "\" and "|" (in paths) is written exactly as before.
 //
 // A tab key may hold "-": the counts are the last two fields of the header.
 QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids);
@@ -65,7 +66,7 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text);
 // and a backtick. Earlier versions wrote every "/" and "\" of a cell as "|"
 // (read back as stored); this program writes a first piece "#v2" (skipped by
 // the old reading), keeps "/" and "\" as they are, and writes a backtick in a
-// cell as "!96" and a "!" before a digit as "!33".
+// cell as "!96" and a "!" before "96" or "33" as "!33".
 QString serialiseMirror(const platform::StringGrid& mirror);
 // Fills the comparison grid from the text: it grows to take every cell; a
 // piece without its two "~" or with a column or row that is no number is
