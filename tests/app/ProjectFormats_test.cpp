@@ -251,14 +251,12 @@ TEST(ProjectFormats, TheComparisonsAreStoredPieceByPiece) {
     StringGrid mirror(11, 1);
     testsupport::sample::buildMirror(mirror);
     const QString text = serialiseMirror(mirror);
-    EXPECT_EQ(text, S("#v2`0~0~22.10.00`1~0~metselwerk/lijmwerk`2~0~Jan Jansen`"
-                      "3~0~14^0^Stenen BV~14^1^eAB12cd34EF~19^0^eigen raming~19^1^ZZ1~"
-                      "3^11^metselwerk !96schoon!96~`"
-                      "4~0~eAB12cd34EF,`"
-                      "5~0~1^Stenen BV^12.500^0^0 ^eAB12cd34EF^100^95^90^~"
-                      "2^eigen raming^13.000^500^4 ^ZZ1^104^99^94^~`"
-                      "7~0~begroting^13.000`9~0~eAB12cd34EF`"
-                      "10~0~ZZ1@1@f1@3@ansi raming!13stelpost@2@`"));
+    EXPECT_EQ(text, readFixture(S("store/sample_mirror.txt")));
+    // A first piece that marks the form, then column "~" row "~" text "`" per
+    // cell; "/" kept, a backtick of a cell escaped.
+    EXPECT_TRUE(text.startsWith(S("#v2`0~0~22.10.00`1~0~metselwerk/lijmwerk`")));
+    EXPECT_TRUE(text.contains(S("~3^11^metselwerk !96schoon!96~`")));
+    EXPECT_TRUE(text.endsWith(S("`10~0~ZZ1@1@f1@3@ansi raming!13stelpost@2@`")));
 
     StringGrid opened(11, 1);
     parseMirror(text, opened);
