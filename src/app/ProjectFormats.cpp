@@ -59,11 +59,33 @@ template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Es
     return false;
 }
 
-QString encodeCell(QStringView text, CellKind kind) {
-    QString out;
-    out.reserve(text.size() + 8);
+// Appends the cell's text to out in its stored form. Most texts need no
+// escape at all: they are appended whole.
+void appendEncoded(QString& out, QStringView text, CellKind kind) {
+    const auto special = [kind](QChar c) {
+        switch (c.unicode()) {
+        case '\r':
+        case '\n':
+        case '!':
+            return true;
+        case '\\':
+            return kind == CellKind::MailText || kind == CellKind::Path;
+        case '~':
+            return kind == CellKind::MailText;
+        case '/':
+        case '|':
+            return kind == CellKind::Path;
+        default:
+            return false;
+        }
+    };
+    qsizetype run = 0; // start of the characters not yet appended
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (!special(c))
+            continue;
+        out += text.mid(run, i - run);
+        run = i + 1;
         switch (c.unicode()) {
         case '\r':
             out += QLatin1String("!13");
@@ -76,33 +98,22 @@ QString encodeCell(QStringView text, CellKind kind) {
                 bangNeedsEscape(text, i, kGridEscapes) ? QLatin1String("!33") : QLatin1String("!");
             break;
         case '\\':
-            if (kind == CellKind::MailText)
-                out += u'~';
-            else if (kind == CellKind::Path)
-                out += QLatin1String("!92");
-            else
-                out += c;
+            out += kind == CellKind::MailText ? QLatin1String("~") : QLatin1String("!92");
             break;
         case '~':
-            if (kind == CellKind::MailText)
-                out += QLatin1String("!126");
-            else
-                out += c;
+            out += QLatin1String("!126");
             break;
         case '/':
-            out += kind == CellKind::Path ? u'|' : c;
+            out += u'|';
             break;
         case '|':
-            if (kind == CellKind::Path)
-                out += QLatin1String("!124");
-            else
-                out += c;
+            out += QLatin1String("!124");
             break;
         default:
             out += c;
         }
     }
-    return out;
+    out += text.mid(run);
 }
 
 template <size_t N>
@@ -199,21 +210,24 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
         const platform::StringGrid& grid = *grids[i];
         const QString prefix = QLatin1Char('g') + QString::number(i) + QLatin1Char('-');
         out += prefix;
-        out += encodeCell(grid.ownCell(1, 3), CellKind::Plain);
+        appendEncoded(out, grid.ownCell(1, 3), CellKind::Plain);
         out += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
                QString::number(grid.rowCount());
         out += kLineEnd;
+        // Row numbers are written once per column of every grid: made once.
+        QStringList rowNumbers;
+        rowNumbers.reserve(grid.rowCount());
+        for (int row = 0; row < grid.rowCount(); ++row)
+            rowNumbers << QString::number(row) + QLatin1Char('-');
         for (int col = 0; col < grid.colCount(); ++col) {
+            const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
             for (int row = 0; row < grid.rowCount(); ++row) {
                 const QString text = grid.ownCell(col, row);
                 if (text.isEmpty())
                     continue;
-                out += prefix;
-                out += QString::number(col);
-                out += QLatin1Char('-');
-                out += QString::number(row);
-                out += QLatin1Char('-');
-                out += encodeCell(text, kindOf(col, row));
+                out += cellPrefix;
+                out += rowNumbers[row];
+                appendEncoded(out, text, kindOf(col, row));
                 out += kLineEnd;
             }
         }
