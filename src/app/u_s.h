@@ -255,7 +255,9 @@ private:
     void buildProjectGrids(QWidget* central);
     ProjectStore store();
     // The project commands' parts (u_s_project.cpp).
-    void lees_project(const QString& pointerFile);
+    // Reads the project in; false when the pointer file names none of the
+    // company's projects.
+    bool lees_project(const QString& pointerFile);
     void naamwijzigingen();
     void leeg_project();
     bool bouw_uit_onderlegger(const QString& naam);

@@ -162,34 +162,39 @@ void Tf_s::opslaan() {
 // --- opening -----------------------------------------------------------------------
 
 bool Tf_s::project_inlezen(const QString& pointerFile) {
+    bool found = false;
+    std::optional<QString> failure;
     {
         const WaitCursor wait;
         const PaintHold hold(this);
         try {
-            lees_project(pointerFile);
-        } catch (const std::exception& failure) {
-            // Half a project must not stay open: a save would store it over
-            // the whole one.
-            leeg_project();
-            reportFailure(failure);
+            found = lees_project(pointerFile);
+        } catch (const std::exception& e) {
+            failure = describeFailure(e);
         }
+        // Half a project must not stay open: a save would store it over the
+        // whole one.
+        if (!found || failure)
+            leeg_project();
         if (projectinfo_)
             projectinfo_->plaatsenbox->hide();
     }
     update();
     menu_->Vorplandosluiten1->setIcon(images_.icon(16));
+    if (failure)
+        Dialogs::showMessage(*failure);
+    else if (!found)
+        informatie(kNotFound);
     return session_.projectOpen();
 }
 
-void Tf_s::lees_project(const QString& pointerFile) {
+bool Tf_s::lees_project(const QString& pointerFile) {
     leeg_project();
     const QString key = projectKeyFromPointer(readFile(pointerFile));
     ProjectStore projects = store();
     const std::optional<StoredProject> stored = key.isEmpty() ? std::nullopt : projects.load(key);
-    if (!stored) {
-        informatie(kNotFound);
-        return;
-    }
+    if (!stored)
+        return false;
     Tf_projectinfo& info = f_projectinfo();
     session_.open_project_keyno = key;
     info.zet_gegevens(stored->info);
@@ -226,6 +231,7 @@ void Tf_s::lees_project(const QString& pointerFile) {
     info.Edit1->setEnabled(false);
     if (projectHooks.Downloadsaktualiseren1Click)
         projectHooks.Downloadsaktualiseren1Click();
+    return true;
 }
 
 void Tf_s::naamwijzigingen() {
