@@ -450,6 +450,30 @@ TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProje
     EXPECT_TRUE(w.Opslaan1Click());
 }
 
+TEST_F(ProjectCommandsTest, AFailureWhileOpeningLeavesNoHalfProjectOpen) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug"), script);
+    testsupport::sample::build(w.tabgrids);
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.Projectsluiten1Click();
+
+    // The planning is read after the grids: its statement fails.
+    db.execute(S("rename table cp_data to cp_data_weg"));
+    script.allowOtherBoxes(BoxButton::Ok);
+    EXPECT_FALSE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.texts().front().contains(S("cp_data"))) << script.texts().front();
+    EXPECT_TRUE(w.tabgrids.isEmpty());
+    EXPECT_TRUE(w.session().open_project_keyno.isEmpty());
+    EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+    EXPECT_EQ(w.f_projectinfo().Edit1->text(), QString());
+
+    db.execute(S("rename table cp_data_weg to cp_data"));
+    EXPECT_TRUE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    expectSampleGrids(w);
+}
+
 TEST_F(ProjectCommandsTest, ARowWrittenByAnEarlierVersionOpensAndNamesFollowTheAddressBook) {
     db.execute(S("insert into murvelin_onderaannemers (subcontractor_id, onderaannemer, "
                  "location_city) values (\"QW12er34TY\", \"Stenen Groep BV\", \"Utrecht\")"));
