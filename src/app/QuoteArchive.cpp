@@ -14,7 +14,7 @@ using requests::RowCodes;
 using Rules = requests::ProjectGridRules;
 using platform::StringGrid;
 
-// Comparison cells (Part of the stored comparison row).
+// Cells of a stored comparison row.
 constexpr int kCode = 0;
 constexpr int kItems = 3;
 constexpr int kRanking = 5;
