@@ -63,12 +63,25 @@ QStringList AccountFile::withProjectInFront(QStringList recent, const QString& p
     return recent.mid(0, kRecentCount);
 }
 
-void AccountFile::rememberProject(const QString& projectName) {
-    const QStringList list = withProjectInFront(recentProjects(), projectName);
+namespace {
+
+void writeRecent(const QString& path, const QStringList& list) {
     QList<QPair<QString, QString>> values;
-    for (qsizetype i = 0; i < list.size(); ++i)
+    for (qsizetype i = 0; i < list.size() && i < kRecentCount; ++i)
         values.append({QString::number(i), list[i]});
-    platform::IniFile(path_).replaceSection(kRecentSection, values);
+    platform::IniFile(path).replaceSection(kRecentSection, values);
+}
+
+} // namespace
+
+void AccountFile::rememberProject(const QString& projectName) {
+    writeRecent(path_, withProjectInFront(recentProjects(), projectName));
+}
+
+void AccountFile::forgetProject(const QString& projectName) {
+    QStringList list = recentProjects();
+    if (list.removeAll(projectName) > 0)
+        writeRecent(path_, list);
 }
 
 } // namespace app

@@ -24,6 +24,8 @@ public:
     QStringList recentProjects() const;
     // Puts the saved project at the front of the list and keeps three.
     void rememberProject(const QString& projectName);
+    // Takes every entry of that name off the list (a project deleted).
+    void forgetProject(const QString& projectName);
 
     // The list as the recent-projects menu shows it: the first three entries
     // that are not blank.

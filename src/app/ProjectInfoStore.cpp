@@ -95,6 +95,10 @@ std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,
     q.open();
     if (q.isEmpty())
         return std::nullopt;
+    return fromRow(q);
+}
+
+ProjectInfo ProjectInfoStore::fromRow(const Query& q) {
     const auto f = [&q](const char* name) {
         return q.field(QString::fromLatin1(name));
     };

@@ -68,6 +68,8 @@ public:
     // The information of one of the company's projects; none when the row is
     // not there (or belongs to another company).
     std::optional<ProjectInfo> load(const QString& projectKeyno, const QString& contractorKeyno);
+    // The information in the current row of a select on `plivtor_projects`.
+    static ProjectInfo fromRow(const platform::Query& row);
 
 private:
     QStringList column(const QString& statement, const QString& field);

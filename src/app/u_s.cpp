@@ -5,6 +5,9 @@
 #include "app/Application.h"
 #include "app/Configuration.h"
 #include "app/MenuHeight.h"
+#include "app/NameRules.h"
+#include "app/ProjectRows.h"
+#include "app/ProjectStore.h"
 #include "app/SettingsFile.h"
 #include "app/StartPage.h"
 #include "app/TemplateLists.h"
@@ -12,10 +15,14 @@
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
+#include "app/u_projectinfo.h"
 #include "platform/Connectivity.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
+#include "requests/AttachmentMarking.h"
+#include "requests/DocumentTabBar.h"
+#include "requests/ProjectGridDisplay.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -69,22 +76,16 @@ QString menuCaption(const QString& name) {
     return caption;
 }
 
-// A project name that stays inside the projects folder when it becomes a
-// folder and file name.
-bool isSafeProjectName(const QString& name) {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) ||
-        name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return true;
+QSize primaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1920, 1080);
 }
 
 } // namespace
 
 Tf_s::Tf_s(const Configuration& config, Services services, QWidget* parent)
-    : QMainWindow(parent), config_(config), services_(std::move(services)),
+    : QMainWindow(parent), tabgrids(primaryScreenSize()), mirror(11, 1), idgrid(5, 1),
+      config_(config), services_(std::move(services)),
       db_(std::make_unique<platform::Database>(config_.database())),
       help_(config_.subfolder(QStringLiteral("help")), services_.shell) {
     if (!services_.connectivity)
@@ -93,12 +94,26 @@ Tf_s::Tf_s(const Configuration& config, Services services, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorplando"));
     setWindowIcon(images_.icon(76));
     resize(1024, 700);
+    // The comparisons and the changed names are hidden lists without a header.
+    for (platform::StringGrid* grid : {&mirror, &idgrid}) {
+        grid->setFixedCols(0);
+        grid->setFixedRows(0);
+    }
+    for (int col = 0; col <= 7; ++col)
+        mirror.setColWidth(col, 10);
+    mirror.setColWidth(8, 400);
+    mirror.setColWidth(9, 10);
     timed("menus and toolbar", [this] { menu_ = std::make_unique<MainMenu>(*this, images_); });
     buildCentralArea();
     connectCommands();
 }
 
-Tf_s::~Tf_s() = default;
+Tf_s::~Tf_s() {
+    // The display and the tab bar look at the grids: they go first.
+    delete display_;
+    delete TabSet1;
+    projectinfo_.reset();
+}
 
 void Tf_s::timed(const char* step, const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -131,6 +146,35 @@ void Tf_s::buildCentralArea() {
     RichEdit1->viewport()->setMouseTracking(true);
     RichEdit1->viewport()->installEventFilter(this);
     layout->addWidget(RichEdit1);
+
+    buildProjectGrids(central);
+    Panel1->raise();
+}
+
+void Tf_s::buildProjectGrids(QWidget* central) {
+    marking_ = std::make_unique<requests::AttachmentMarking>(tabgrids);
+    marking_->setTemplateSource([this] { return emailonderlegger(); });
+    marking_->setInform([this](const QString& text) { informatie(text); });
+    marking_->setPortal(db_.get(), [this] { return session_.open_project_keyno; });
+
+    display_ = new requests::ProjectGridDisplay(tabgrids, *marking_, central);
+    display_->setPictures(
+        [this](requests::GridPicture p) { return images_.gridPicture(static_cast<int>(p)); });
+    display_->setImages(images_.icons());
+    display_->setShell(services_.shell);
+    display_->setInform([this](const QString& text) { info(text); });
+    display_->setPriceRequestFolder([this] { return config_.subfolder(QStringLiteral("temp")); });
+    TabSet1 = new requests::DocumentTabBar(tabgrids, central);
+    TabSet1->setObjectName(QStringLiteral("TabSet1"));
+    TabSet1->setImages(images_.icons());
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(display_, 1);
+    layout->addWidget(TabSet1);
+    display_->hide();
+    TabSet1->hide();
 }
 
 void Tf_s::connectCommands() {
@@ -158,6 +202,16 @@ void Tf_s::connectCommands() {
     connect(m.Info1, &QAction::triggered, this, &Tf_s::Info1Click);
     connect(m.Vorplandosluiten1, &QAction::triggered, this, &Tf_s::Vorplandosluiten1Click);
 
+    // The project commands.
+    connect(m.Nieuw1, &QAction::triggered, this, &Tf_s::Nieuw1Click);
+    connect(m.Zoeken1, &QAction::triggered, this, &Tf_s::Zoeken1Click);
+    connect(m.Opslaan1, &QAction::triggered, this, [this] { Opslaan1Click(); });
+    connect(m.OpslaanAls1, &QAction::triggered, this, &Tf_s::OpslaanAls1Click);
+    connect(m.Projectverwijderen1, &QAction::triggered, this, &Tf_s::Projectverwijderen1Click);
+    connect(m.Projectsluiten1, &QAction::triggered, this, &Tf_s::Projectsluiten1Click);
+    connect(m.Projectinfo2, &QAction::triggered, this, &Tf_s::Projectinfo2Click);
+    connect(m.Selectiesverwijderen1, &QAction::triggered, this, &Tf_s::Selectiesverwijderen1Click);
+
     // Each toolbar button does what its menu item does, whichever code
     // connects the item.
     const auto forward = [this](QAction* button, QAction* item) {
@@ -170,6 +224,7 @@ void Tf_s::connectCommands() {
     });
     forward(m.opslaan_menubutton, m.Opslaan1);
     forward(m.selecties_verwijderen_menubutton, m.Selectiesverwijderen1);
+    connect(m.boom_menubutton, &QAction::triggered, this, &Tf_s::boom_menubuttonClick);
     forward(m.adressenbestand_menubutton, m.Onderaannemersinvoeren1);
     forward(m.archief_menubutton, m.onderaannemersuitarchieftoevoegen1);
     forward(m.offertes_beoordelenscherm_menubutton, m.Offertesbeoordelen1);
@@ -182,6 +237,7 @@ Tf_s::Start Tf_s::FormCreate() {
         boomstand = 1;
         session_.mail_klaar = false;
         opgeslagen_cursor = cursor();
+        display_->setSavedCursor(opgeslagen_cursor.shape());
         link_tekst.clear();
 
         bool refused = false;
@@ -207,7 +263,6 @@ Tf_s::Start Tf_s::FormCreate() {
             return Start::Ended;
         }
 
-        setGridViews({}, -1);
         timed("menu drawing", [this] { ProcessMenu(menuBar()); });
         timed("account login", [this] { login(); });
         timed("template lists", [this] { lees_onderleggers_in(); });
@@ -312,6 +367,8 @@ void Tf_s::readProjectChoices() {
     q.open();
     for (q.first(); !q.eof(); q.next())
         tenderTypes << q.field(QStringLiteral("tendertype"));
+    if (projectinfo_)
+        projectinfo_->voeg_typen_toe(buildingTypes, tenderTypes);
 }
 
 void Tf_s::accountCheck() {
@@ -335,8 +392,8 @@ void Tf_s::info(const QString& text) {
 
 void Tf_s::informatie(const QString& text) {
     QList<QWidget*> current;
-    if (QWidget* view = currentGridView())
-        current << view;
+    if (get_tempgrid())
+        current << display_;
     const PaintLock lock(current);
     Dialogs::info(text);
 }
@@ -347,9 +404,8 @@ QString Tf_s::info_vraag(const QString& text) {
 
 QString Tf_s::informatie_vraag(const QString& text) {
     QList<QWidget*> all;
-    for (const QPointer<QWidget>& view : gridViews_)
-        if (view)
-            all << view;
+    if (!tabgrids.isEmpty())
+        all << display_;
     const PaintLock lock(all);
     return Dialogs::question(text);
 }
@@ -366,30 +422,98 @@ void Tf_s::LockControl(QWidget* control, bool lock) {
 }
 
 void Tf_s::bevriezen() {
-    if (!projectOpen())
-        return;
-    for (const QPointer<QWidget>& view : gridViews_)
-        LockControl(view, true);
+    if (projectOpen() && !tabgrids.isEmpty())
+        LockControl(display_, true);
 }
 
 void Tf_s::ontdooien() {
-    if (!projectOpen())
-        return;
-    for (const QPointer<QWidget>& view : gridViews_)
-        LockControl(view, false);
+    if (projectOpen() && !tabgrids.isEmpty())
+        LockControl(display_, false);
 }
 
-void Tf_s::setGridViews(const QList<QWidget*>& views, int current) {
-    gridViews_.clear();
-    for (QWidget* view : views)
-        gridViews_ << view;
-    currentGrid_ = current;
+// --- the project grids -----------------------------------------------------------
+
+platform::StringGrid* Tf_s::get_tempgrid() const {
+    return tabgrids.get_tempgrid();
 }
 
-QWidget* Tf_s::currentGridView() const {
-    if (currentGrid_ < 0 || currentGrid_ >= gridViews_.size())
-        return nullptr;
-    return gridViews_[currentGrid_];
+platform::StringGrid& Tf_s::grid_aanmaken(const QString& name) {
+    const PaintLock lock({this});
+    return tabgrids.grid_aanmaken(name);
+}
+
+void Tf_s::voeg_gridrow_toe() {
+    tabgrids.voeg_gridrow_toe();
+}
+
+void Tf_s::voeg_gridkol_toe(platform::StringGrid& grid) {
+    requests::ProjectGrids::voeg_gridkol_toe(grid);
+}
+
+void Tf_s::x_procedure(platform::StringGrid& grid, int col, int row) {
+    marking_->x_procedure(grid, col, row);
+}
+
+int Tf_s::get_aktrow(int row) const {
+    const platform::StringGrid* grid = get_tempgrid();
+    return grid ? project_rows::aktrow(*grid, row) : 0;
+}
+
+bool Tf_s::selecties() const {
+    const platform::StringGrid* grid = get_tempgrid();
+    return grid && project_rows::hasSelections(*grid);
+}
+
+void Tf_s::Selectiesverwijderen1Click() {
+    tabgrids.forEachGrid([](platform::StringGrid& grid) { project_rows::clearSelections(grid); });
+    display_->refreshCells();
+}
+
+void Tf_s::boom_menubuttonClick() {
+    display_->boom_menubuttonClick();
+}
+
+QString Tf_s::emailonderlegger() const {
+    for (QAction* item : menu_->Emailkoppelenmetbijlagen1->actions())
+        if (item->isCheckable() && item->isChecked())
+            return item->toolTip();
+    return {};
+}
+
+void Tf_s::kies_emailonderlegger(const QString& hint) {
+    for (QAction* item : menu_->Emailkoppelenmetbijlagen1->actions())
+        if (item->isCheckable())
+            item->setChecked(!hint.isEmpty() && item->toolTip() == hint);
+}
+
+Tf_projectinfo& Tf_s::f_projectinfo() {
+    if (!projectinfo_) {
+        WindowServices services;
+        services.image = [this](int index) {
+            return images_.icon(index);
+        };
+        services.processMenu = [this](QMenuBar& menu) {
+            ProcessMenu(&menu);
+        };
+        services.informatie = [this](const QString& text) {
+            informatie(text);
+        };
+        ProjectInfoHooks hooks;
+        hooks.opslaan = [this] {
+            opslaan();
+        };
+        hooks.menus_instellen = [this](bool open) {
+            menus_instellen(open);
+        };
+        projectinfo_ = std::make_unique<Tf_projectinfo>(*db_, session_, std::move(services),
+                                                        std::move(hooks), this);
+        projectinfo_->voeg_typen_toe(buildingTypes, tenderTypes);
+    }
+    return *projectinfo_;
+}
+
+ProjectStore Tf_s::store() {
+    return ProjectStore(*db_, session_.login_contractor_id, session_.login_contractor_keyno);
 }
 
 void Tf_s::ProcessMenu(QWidget* menuRoot) const {
@@ -398,6 +522,8 @@ void Tf_s::ProcessMenu(QWidget* menuRoot) const {
 
 void Tf_s::menus_instellen(bool open) {
     menu_->menus_instellen(open);
+    display_->setVisible(open);
+    TabSet1->setVisible(open);
     updateCloseHint();
 }
 
@@ -447,7 +573,8 @@ void Tf_s::lees_onderleggers_in() {
 }
 
 QString Tf_s::pointerFilePath(const QString& projectName) const {
-    if (!isSafeProjectName(projectName))
+    // A name that would lead out of the projects folder has no pointer file.
+    if (fileNameRefusal(projectName))
         return {};
     return QDir(config_.subfolder(QStringLiteral("projecten")))
         .filePath(projectName + QLatin1Char('/') + projectName + QStringLiteral(".dat"));
@@ -465,6 +592,8 @@ void Tf_s::maak_projectenmenu() {
         item->setToolTip(path);
         item->setStatusTip(path);
         item->setEnabled(!path.isEmpty() && QFileInfo(path).isFile());
+        connect(item, &QAction::triggered, this,
+                [this, item] { projectmenuitemClick(item->data().toString()); });
     }
 }
 

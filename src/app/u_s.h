@@ -7,16 +7,18 @@
 #include "app/Session.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
+#include "platform/StringGrid.h"
+#include "requests/ProjectGrids.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -27,9 +29,17 @@ class Connectivity;
 class SingleInstance;
 } // namespace platform
 
+namespace requests {
+class AttachmentMarking;
+class DocumentTabBar;
+class ProjectGridDisplay;
+} // namespace requests
+
 namespace app {
 
 class Configuration;
+class ProjectStore;
+class Tf_projectinfo;
 
 // The main window: the menus and toolbar that drive all work, the start
 // page, the company's session and the one database connection that every
@@ -76,15 +86,85 @@ public:
 
     // Painting of the project grids. LockControl stops a widget from painting
     // (true) or lets it paint again and repaints it (false); nothing happens
-    // without a widget. bevriezen and ontdooien lock and unlock every project
-    // grid, only while a project is open.
+    // without a widget. bevriezen and ontdooien lock and unlock the project
+    // grids' display, only while a project with grids is open.
     static void LockControl(QWidget* control, bool lock);
     void bevriezen();
     void ontdooien();
-    // The views of the project grids, one per document tab, and which one
-    // belongs to the current tab (-1: none).
-    void setGridViews(const QList<QWidget*>& views, int current);
-    QWidget* currentGridView() const;
+
+    // --- the open project's grids ------------------------------------------
+    // One grid per document tab, and the tabs; every change of the data rows
+    // goes through it so that it reaches every grid.
+    requests::ProjectGrids tabgrids;
+    // The comparisons, one row per work package with a stored comparison; an
+    // empty list holds one empty row.
+    platform::StringGrid mirror;
+    // The subcontractor names that changed in the address book since the
+    // project was saved (see SubcontractorNames.h).
+    platform::StringGrid idgrid;
+
+    // The grid of the current tab; null when there is none.
+    platform::StringGrid* get_tempgrid() const;
+    // A new document tab with its grid, made the current one.
+    platform::StringGrid& grid_aanmaken(const QString& name);
+    // One spare row more in every grid.
+    void voeg_gridrow_toe();
+    // One attachment column more at the right of the grid.
+    void voeg_gridkol_toe(platform::StringGrid& grid);
+    // Marks or unmarks an attachment of a work package, with what hangs on it.
+    void x_procedure(platform::StringGrid& grid, int col, int row);
+    // The work-package row of a row of the current grid; 0 when none.
+    int get_aktrow(int row) const;
+    // Whether a data row of the current grid carries a selection mark.
+    bool selecties() const;
+    void Selectiesverwijderen1Click();
+    // The tree button: all rows, subcontractors only, work packages only.
+    void boom_menubuttonClick();
+
+    // The display of the current tab's grid and the tab bar under it.
+    requests::ProjectGridDisplay* display() const { return display_; }
+    requests::DocumentTabBar* TabSet1 = nullptr;
+
+    // The e-mail template of the project for mails with attachments: the
+    // hint of the ticked item of "E-mail koppelen (met bijlagen)" (empty when
+    // none is ticked), and ticking the item with that hint (none for an
+    // unknown or empty one).
+    QString emailonderlegger() const;
+    void kies_emailonderlegger(const QString& hint);
+
+    // The project information window, alive from its first use to the end.
+    Tf_projectinfo& f_projectinfo();
+
+    // --- project commands (u_s_project.cpp) ---------------------------------
+    // Saves the open project; a failure is shown and gives false, and leaves
+    // the stored project as it was.
+    bool Opslaan1Click();
+    // The same, throwing the failure instead of showing it.
+    void opslaan();
+    // Opens the project of a pointer file; true when it is open.
+    bool project_inlezen(const QString& pointerFile);
+    void Zoeken1Click();
+    void projectmenuitemClick(const QString& pointerFile);
+    void Nieuw1Click();
+    void OpslaanAls1Click();
+    void Projectsluiten1Click();
+    void Projectverwijderen1Click();
+    void Projectinfo2Click();
+    // Shows the changed name of `idgrid` row `row` in every grid and has
+    // the work package's comparison take it.
+    void naamwijzigingen_aanpassen(int row);
+
+    // Work of windows that come later, which opening a project runs when they
+    // are there: refreshing a stored comparison unseen (with its row of
+    // `mirror`), flagging the work packages placed on the portal, reading
+    // the quotes placed through the portal and the downloads.
+    struct ProjectHooks {
+        std::function<void(int mirrorRow)> spiegel_verversen;
+        std::function<void()> get_website_offerteaanvragen;
+        std::function<void()> check_server_op_downloads;
+        std::function<void()> Downloadsaktualiseren1Click;
+    };
+    ProjectHooks projectHooks;
 
     // Gives a window's menus the item height chosen in the settings.
     void ProcessMenu(QWidget* menuRoot) const;
@@ -172,6 +252,17 @@ private:
     QList<QRect> workAreas() const;
     void updateCloseHint();
     void timed(const char* step, const std::function<void()>& work);
+    void buildProjectGrids(QWidget* central);
+    ProjectStore store();
+    // The project commands' parts (u_s_project.cpp).
+    // Reads the project in; false when the pointer file names none of the
+    // company's projects.
+    bool lees_project(const QString& pointerFile);
+    void naamwijzigingen();
+    void leeg_project();
+    bool bouw_uit_onderlegger(const QString& naam);
+    std::optional<QString> kies_tabbestand(const QString& tabName);
+    void verwijder_projectbestanden(const QString& name, const QString& key);
 
     const Configuration& config_;
     Services services_;
@@ -181,8 +272,10 @@ private:
     ImageList images_;
     HelpService help_;
     std::unique_ptr<MainMenu> menu_;
-    QList<QPointer<QWidget>> gridViews_;
-    int currentGrid_ = -1;
+    std::unique_ptr<requests::AttachmentMarking> marking_;
+    requests::ProjectGridDisplay* display_ = nullptr;
+    std::unique_ptr<Tf_projectinfo> projectinfo_;
+    // The name under which the open project was opened or last saved.
     QString projectName_;
     bool activated_ = false;
     // The account login found no database: the first activation does not

@@ -87,33 +87,41 @@ QString Database::quote(const QString& value) {
     QString out;
     out.reserve(value.size() + 8);
     out += QLatin1Char('"');
-    for (const QChar c : value) {
-        switch (c.unicode()) {
+    // Runs without a character to escape are copied whole: long texts (a
+    // project's grids) are mostly such runs.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        QLatin1String escape;
+        switch (value[i].unicode()) {
         case 0:
-            out += QLatin1String("\\0");
+            escape = QLatin1String("\\0");
             break;
         case '\n':
-            out += QLatin1String("\\n");
+            escape = QLatin1String("\\n");
             break;
         case '\r':
-            out += QLatin1String("\\r");
+            escape = QLatin1String("\\r");
             break;
         case 0x1A:
-            out += QLatin1String("\\Z");
+            escape = QLatin1String("\\Z");
             break;
         case '\\':
-            out += QLatin1String("\\\\");
+            escape = QLatin1String("\\\\");
             break;
         case '"':
-            out += QLatin1String("\\\"");
+            escape = QLatin1String("\\\"");
             break;
         case '\'':
-            out += QLatin1String("\\'");
+            escape = QLatin1String("\\'");
             break;
         default:
-            out += c;
+            continue;
         }
+        out += QStringView(value).mid(run, i - run);
+        out += escape;
+        run = i + 1;
     }
+    out += QStringView(value).mid(run);
     out += QLatin1Char('"');
     return out;
 }

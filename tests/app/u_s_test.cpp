@@ -14,6 +14,7 @@
 #include "platform/Connectivity.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
+#include "requests/ProjectGridDisplay.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -568,34 +569,41 @@ TEST_F(MainWindowTest, SharedHelpers) {
     w.Done(app::TMailResult{});
     EXPECT_TRUE(w.session().mail_klaar);
 
-    // The questions answer "yes" only to Yes; the grids stay locked while a box is up.
-    QWidget grid1, grid2;
-    w.setGridViews({&grid1, &grid2}, 1);
-    script.expectBox(platform::BoxKind::Question, QStringLiteral("doorgaan?"), BoxButton::Yes);
-    script.expectBox(platform::BoxKind::Question, QStringLiteral("doorgaan?"), BoxButton::None);
-    EXPECT_EQ(w.informatie_vraag(QStringLiteral("doorgaan?")), QStringLiteral("yes"));
-    EXPECT_EQ(w.info_vraag(QStringLiteral("doorgaan?")), QStringLiteral("no"));
+    // The questions answer "yes" only to Yes; the grids' display stays locked
+    // while a box is up.
+    w.grid_aanmaken(QStringLiteral("bestek"));
+    QWidget* grids = w.display();
+    ASSERT_NE(grids, nullptr);
     bool lockedDuringBox = false;
     platform::Dialogs::BoxHandler previous =
-        platform::Dialogs::setBoxHandler([&](const platform::MessageBoxRecord&) {
-            lockedDuringBox = !grid2.updatesEnabled() && grid1.updatesEnabled();
-            return BoxButton::Ok;
+        platform::Dialogs::setBoxHandler([&](const platform::MessageBoxRecord& box) {
+            lockedDuringBox = !grids->updatesEnabled();
+            return box.kind == platform::BoxKind::Question ? BoxButton::Yes : BoxButton::Ok;
         });
-    w.informatie(QStringLiteral("let op"));
-    platform::Dialogs::setBoxHandler(previous);
+    EXPECT_EQ(w.informatie_vraag(QStringLiteral("doorgaan?")), QStringLiteral("yes"));
     EXPECT_TRUE(lockedDuringBox);
-    EXPECT_TRUE(grid2.updatesEnabled());
+    EXPECT_TRUE(grids->updatesEnabled());
+    lockedDuringBox = false;
+    w.informatie(QStringLiteral("let op"));
+    EXPECT_TRUE(lockedDuringBox);
+    EXPECT_TRUE(grids->updatesEnabled());
+    // The plain box leaves the grids alone.
+    w.info(QStringLiteral("let op"));
+    EXPECT_FALSE(lockedDuringBox);
+    platform::Dialogs::setBoxHandler(previous);
+    script.expectBox(platform::BoxKind::Question, QStringLiteral("doorgaan?"), BoxButton::None);
+    EXPECT_EQ(w.info_vraag(QStringLiteral("doorgaan?")), QStringLiteral("no"));
 
     // Freezing only touches the grids while a project is open.
     w.bevriezen();
-    EXPECT_TRUE(grid1.updatesEnabled());
+    EXPECT_TRUE(grids->updatesEnabled());
     w.menus_instellen(true);
     w.bevriezen();
-    EXPECT_FALSE(grid1.updatesEnabled());
-    EXPECT_FALSE(grid2.updatesEnabled());
+    EXPECT_FALSE(grids->updatesEnabled());
     w.ontdooien();
-    EXPECT_TRUE(grid1.updatesEnabled());
-    w.setGridViews({}, -1);
+    EXPECT_TRUE(grids->updatesEnabled());
+    w.Projectsluiten1Click();
+    EXPECT_TRUE(w.tabgrids.isEmpty());
 
     // Without a network new projects and uploads are refused with a message.
     network->setConnected(false);

@@ -1,0 +1,98 @@
+#include "app/ProjectGridsLoad.h"
+
+#include "requests/ProjectGridLayout.h"
+#include "requests/ProjectGridRules.h"
+#include "requests/ProjectGrids.h"
+#include "requests/RowCodes.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+using namespace requests::layout;
+using requests::RowCodes;
+using Rules = requests::ProjectGridRules;
+using Grid = platform::StringGrid;
+
+// The picture before the name of a tab that is sent as one file and was
+// uploaded, in the main window's image list.
+constexpr int kOneFileUploadedImage = 33;
+// A work package's description is shown across columns 6 to 16.
+constexpr int kDescriptionCols = 11;
+
+void fill(Grid& grid, const StoredGrid& stored) {
+    int cols = std::max(stored.cols, FixedCols);
+    int rows = std::max(stored.rows, FirstDataRow + 1);
+    for (const StoredCell& cell : stored.cells) {
+        cols = std::max(cols, cell.col + 1);
+        rows = std::max(rows, cell.row + 1);
+    }
+    // What the new grid took from the first grid or the screen goes: the
+    // stored grid is the whole truth.
+    grid.splitAllCells();
+    grid.clear();
+    grid.setColCount(cols);
+    grid.setRowCount(rows);
+    for (int row = FirstDataRow; row < rows; ++row)
+        if (grid.rowHeight(row) != grid.defaultRowHeight())
+            grid.setRowHeight(row, grid.defaultRowHeight());
+    for (const StoredCell& cell : stored.cells)
+        grid.setCell(cell.col, cell.row, cell.text);
+
+    grid.mergeCells(HeaderBlockCol, HeaderBlockRow, HeaderBlockCols, HeaderBlockRows);
+    if (grid.cell(SendMethodCol, SendMethodRow) == OneFileTab &&
+        !grid.cell(TabUploadCol, TabUploadRow).isEmpty())
+        grid.setImage(HeaderBlockCol, HeaderBlockRow, kOneFileUploadedImage,
+                      Qt::AlignLeft | Qt::AlignTop);
+    const int end = Rules::usedRowsEnd(grid);
+    for (int row = FirstDataRow; row < end; ++row)
+        if (Rules::isWorkPackageRow(grid, row))
+            grid.mergeCells(ColName, row, kDescriptionCols, 1);
+}
+
+// Row heights are not stored: the collapse state of each work package says
+// which of its rows are hidden.
+void applyCollapse(requests::ProjectGrids& grids) {
+    const Grid& first = grids.first();
+    const int end = Rules::usedRowsEnd(first);
+    for (int row = FirstDataRow; row < end; ++row) {
+        if (!Rules::isWorkPackageRow(first, row))
+            continue;
+        const QString state = first.cell(ColState, row);
+        if (state != CollapsedMails && state != CollapsedAll)
+            continue;
+        const int groupEnd = Rules::groupEnd(first, row);
+        for (int r = row + 1; r < groupEnd; ++r) {
+            const QString code = Rules::code(first, r);
+            grids.setRowShown(r, state == CollapsedMails ? !RowCodes::isEmail(code) : false);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<const platform::StringGrid*> gridsForSaving(const requests::ProjectGrids& grids) {
+    std::vector<const Grid*> list;
+    for (const Grid* grid : grids.grids())
+        list.push_back(grid);
+    return list;
+}
+
+void loadStoredGrids(requests::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
+    for (const StoredGrid& s : stored) {
+        Grid& grid = grids.grid_aanmaken(s.tabKey);
+        Grid::UpdateBlock block(grid);
+        fill(grid, s);
+    }
+    if (grids.isEmpty())
+        return;
+    requests::ProjectGrids::UpdateBlock block(grids);
+    applyCollapse(grids);
+    grids.forEachGrid([](Grid& grid) {
+        grid.setCurrentCell(std::min(grid.currentCol(), grid.colCount() - 1), FirstDataRow);
+    });
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/ProjectFormats.h"
+
+#include <vector>
+
+namespace requests {
+class ProjectGrids;
+}
+
+namespace app {
+
+// The project grids in the order they were made, as the save writes them.
+std::vector<const platform::StringGrid*> gridsForSaving(const requests::ProjectGrids& grids);
+
+// Makes a grid (and its tab) for every stored grid, in order, and gives it
+// its stored cells and counts. A grid is made big enough for every cell it
+// holds, whatever its stored counts say. Afterwards every grid shows its
+// header block as one cell, the one-file picture of a tab sent as one file
+// and uploaded, every work package's description across its columns, and
+// the work packages collapsed as their stored state says; the current row is
+// the first data row.
+void loadStoredGrids(requests::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
+
+} // namespace app

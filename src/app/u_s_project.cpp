@@ -1,0 +1,483 @@
+// The main window's project commands: save, open, new, save as, close,
+// delete and the project information. The work itself is done by the plain
+// classes they call: the stored formats (ProjectFormats), the database
+// (ProjectStore), the archive and the comparisons (QuoteArchive), the
+// changed names (SubcontractorNames) and the templates (ProjectTemplate).
+
+#include "app/AccountFile.h"
+#include "app/Application.h"
+#include "app/Configuration.h"
+#include "app/NameRules.h"
+#include "app/ProjectFormats.h"
+#include "app/ProjectGridsLoad.h"
+#include "app/ProjectStore.h"
+#include "app/ProjectTemplate.h"
+#include "app/QuoteArchive.h"
+#include "app/SettingsFile.h"
+#include "app/ShBrowseU.h"
+#include "app/SubcontractorNames.h"
+#include "app/u_naam.h"
+#include "app/u_projectinfo.h"
+#include "app/u_s.h"
+#include "platform/Dialogs.h"
+#include "requests/DocumentTabBar.h"
+#include "requests/ProjectGridDisplay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QToolBar>
+#include <stdexcept>
+
+using platform::Dialogs;
+
+namespace app {
+
+namespace {
+
+// The hourglass for as long as it lives; the pointer comes back after a
+// failure too.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The main window's painting held for as long as it lives.
+class PaintHold {
+public:
+    explicit PaintHold(QWidget* widget) : widget_(widget) { Tf_s::LockControl(widget_, true); }
+    ~PaintHold() { Tf_s::LockControl(widget_, false); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Writes the pointer file whole or not at all.
+void writePointerFile(const QString& path, const QString& key) {
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        throw std::runtime_error(QStringLiteral("De map %1 kan niet worden aangemaakt")
+                                     .arg(QFileInfo(path).path())
+                                     .toStdString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pointerFileText(key)) < 0 || !file.commit())
+        throw std::runtime_error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
+}
+
+// Whether the pointer file names this project; a missing file does not.
+bool pointsTo(const QString& pointerFile, const QString& key) {
+    return !key.isEmpty() && QFileInfo(pointerFile).isFile() &&
+           projectKeyFromPointer(readFile(pointerFile)) == key;
+}
+
+const QString kNotFound =
+    QStringLiteral("Dit project is niet gevonden bij uw account en kan niet geopend worden");
+
+} // namespace
+
+// --- saving ------------------------------------------------------------------------
+
+bool Tf_s::Opslaan1Click() {
+    try {
+        opslaan();
+        return true;
+    } catch (const std::exception& failure) {
+        Dialogs::showMessage(
+            QStringLiteral("Het project is niet opgeslagen; de vorige opgeslagen versie is "
+                           "ongewijzigd.\n") +
+            describeFailure(failure));
+        return false;
+    }
+}
+
+void Tf_s::opslaan() {
+    if (!session_.projectOpen())
+        return;
+    const WaitCursor wait;
+    Tf_projectinfo& info = f_projectinfo();
+    const QString name = info.Edit1->text();
+    if (const std::optional<QString> refusal = fileNameRefusal(name))
+        throw std::runtime_error(refusal->toStdString());
+    const QString pointerFile = pointerFilePath(name);
+
+    // Everything that is written is made first; nothing is written unless
+    // all of it can be.
+    const platform::StringGrid* current = get_tempgrid();
+    if (!current && !tabgrids.isEmpty())
+        current = &tabgrids.first();
+    if (current)
+        pruneComparisons(mirror, *current);
+    ProjectSave save;
+    save.projectKeyno = session_.open_project_keyno;
+    save.info = info.gegevens();
+    save.grids = serialiseProjectGrids(gridsForSaving(tabgrids));
+    save.mirror = serialiseMirror(mirror);
+    save.begrotingsfile = session_.open_begrotingsfile;
+    save.emailonderlegger = emailonderlegger();
+    info.planningsdata = info.maak_planningsdata();
+    save.planning = {info.DateTimePicker14->date(), info.DateTimePicker15->date(),
+                     info.DateTimePicker16->date(), info.planningsdata};
+    if (current && !session_.login_contractor_id.isEmpty())
+        save.archive = collectQuoteArchive(mirror, *current);
+    store().save(save);
+
+    // The database holds the project; now its pointer file, and the old one
+    // goes only when the new one is there.
+    writePointerFile(pointerFile, session_.open_project_keyno);
+    if (!projectName_.isEmpty() && projectName_ != name) {
+        const QString old = pointerFilePath(projectName_);
+        if (pointsTo(old, session_.open_project_keyno))
+            QFile::remove(old);
+    }
+    showProjectName(name);
+    info.setWindowTitle(QStringLiteral("Projectinformatie van project: ") + name);
+    AccountFile(config_.accountFile()).rememberProject(name);
+    maak_projectenmenu();
+    menu_->ToolBar1->update();
+}
+
+// --- opening -----------------------------------------------------------------------
+
+bool Tf_s::project_inlezen(const QString& pointerFile) {
+    bool found = false;
+    std::optional<QString> failure;
+    {
+        const WaitCursor wait;
+        const PaintHold hold(this);
+        try {
+            found = lees_project(pointerFile);
+        } catch (const std::exception& e) {
+            failure = describeFailure(e);
+        }
+        // Half a project must not stay open: a save would store it over the
+        // whole one.
+        if (!found || failure)
+            leeg_project();
+        if (projectinfo_)
+            projectinfo_->plaatsenbox->hide();
+    }
+    update();
+    menu_->Vorplandosluiten1->setIcon(images_.icon(16));
+    if (failure)
+        Dialogs::showMessage(*failure);
+    else if (!found)
+        informatie(kNotFound);
+    return session_.projectOpen();
+}
+
+bool Tf_s::lees_project(const QString& pointerFile) {
+    leeg_project();
+    const QString key = projectKeyFromPointer(readFile(pointerFile));
+    ProjectStore projects = store();
+    const std::optional<StoredProject> stored = key.isEmpty() ? std::nullopt : projects.load(key);
+    if (!stored)
+        return false;
+    Tf_projectinfo& info = f_projectinfo();
+    session_.open_project_keyno = key;
+    info.zet_gegevens(stored->info);
+    loadStoredGrids(tabgrids, parseProjectGrids(stored->grids));
+    parseMirror(stored->mirror, mirror);
+    session_.open_begrotingsfile = stored->begrotingsfile;
+    kies_emailonderlegger(stored->emailonderlegger);
+
+    if (const std::optional<StoredPlanning> planning = projects.loadPlanning(key)) {
+        info.lees_planningsdata(planning->data);
+        const std::pair<QDateEdit*, QDate> dates[] = {
+            {info.DateTimePicker14, planning->datum_binnen},
+            {info.DateTimePicker15, planning->offertedatum},
+            {info.DateTimePicker16, planning->datum_aanbesteding}};
+        for (const auto& [picker, date] : dates)
+            if (date.isValid())
+                picker->setDate(date);
+    } else {
+        info.zet_planningsrijen({});
+    }
+    menu_->Aanvragen1->setEnabled(projects.hasPortalDescription(key));
+
+    const bool hasGrids = !tabgrids.isEmpty();
+    if (hasGrids && projectHooks.get_website_offerteaanvragen)
+        projectHooks.get_website_offerteaanvragen();
+    const QString name = QFileInfo(pointerFile).completeBaseName();
+    showProjectName(name);
+    info.setWindowTitle(QStringLiteral("projectinformatie van project: ") + name);
+    if (hasGrids && projectHooks.check_server_op_downloads)
+        projectHooks.check_server_op_downloads();
+    if (hasGrids)
+        naamwijzigingen();
+    info.FormActivate();
+    info.Edit1->setEnabled(false);
+    if (projectHooks.Downloadsaktualiseren1Click)
+        projectHooks.Downloadsaktualiseren1Click();
+    return true;
+}
+
+void Tf_s::naamwijzigingen() {
+    const platform::StringGrid* current = get_tempgrid();
+    if (!current)
+        return;
+    subcontractor_names::clear(idgrid);
+    subcontractor_names::collect(idgrid, *current);
+    const QStringList ids = subcontractor_names::ids(idgrid);
+    if (ids.isEmpty())
+        return;
+    subcontractor_names::keepChanged(idgrid, store().currentNames(ids));
+    if (idgrid.cell(subcontractor_names::kReference, 0).isEmpty())
+        return;
+    for (int row = 0; row < idgrid.rowCount(); ++row)
+        naamwijzigingen_aanpassen(row);
+}
+
+void Tf_s::naamwijzigingen_aanpassen(int row) {
+    const platform::StringGrid* current = get_tempgrid();
+    if (!current)
+        return;
+    subcontractor_names::applyNameChange(tabgrids, *current, idgrid, row);
+    const QString code = idgrid.cell(subcontractor_names::kReference, row).left(8).trimmed();
+    for (int m = 0; m < mirror.rowCount(); ++m) {
+        if (code.isEmpty() || mirror.cell(0, m).trimmed() != code)
+            continue;
+        // The comparison takes the new name when it is loaded and stored
+        // again.
+        if (projectHooks.spiegel_verversen)
+            projectHooks.spiegel_verversen(m);
+        break;
+    }
+}
+
+void Tf_s::Zoeken1Click() {
+    const QString projecten = config_.subfolder(QStringLiteral("projecten"));
+    QString folder = projecten;
+    if (!SelectDirectory(QStringLiteral("Select a directory"), projecten, folder, this))
+        return;
+    const QString pointerFile =
+        QDir(folder).filePath(QFileInfo(folder).fileName() + QStringLiteral(".dat"));
+    if (!QFileInfo(pointerFile).isFile()) {
+        info(QStringLiteral("dit is geen Vorplando project"));
+        return;
+    }
+    if (project_inlezen(pointerFile))
+        menus_instellen(true);
+}
+
+void Tf_s::projectmenuitemClick(const QString& pointerFile) {
+    const QString pointer = pointerFilePath(QFileInfo(pointerFile).completeBaseName());
+    if (pointer.isEmpty() || !QFileInfo(pointer).isFile()) {
+        info(QStringLiteral("dit is geen Vorplando project"));
+        return;
+    }
+    if (project_inlezen(pointer))
+        menus_instellen(true);
+}
+
+// --- new, save as ------------------------------------------------------------------
+
+void Tf_s::Nieuw1Click() {
+    FormClick();
+    Projectsluiten1Click();
+    Tf_projectinfo& info = f_projectinfo();
+    setWindowTitle(QStringLiteral("Vorplando: nieuw project"));
+    info.setWindowTitle(QStringLiteral("projectinformatie: nieuw project"));
+    session_.open_project_keyno.clear();
+    info.Edit1->setEnabled(true);
+    const LocalSettings local = SettingsFile(config_.settingsFile()).local();
+    info.Edit3->setText(local.gebruiker);
+    info.Edit4->setText(local.paraaf);
+    info.Edit5->setText(local.telefoonnummer);
+    info.Edit6->setText(local.emailadres);
+
+    const int result = Dialogs::execModal(info);
+    if (result == Dialogs::ResultOk && session_.projectOpen()) {
+        const QString templateName = info.gekozen_onderlegger;
+        if (templateName.isEmpty() || bouw_uit_onderlegger(templateName)) {
+            menus_instellen(true);
+            update();
+            Opslaan1Click();
+            return;
+        }
+        // The template could not be applied: the new project is not made.
+        const QString key = session_.open_project_keyno;
+        const QString name = info.Edit1->text();
+        try {
+            store().remove(key);
+        } catch (const std::exception& failure) {
+            reportFailure(failure);
+        }
+        verwijder_projectbestanden(name, key);
+    }
+    Projectsluiten1Click();
+}
+
+bool Tf_s::bouw_uit_onderlegger(const QString& naam) {
+    const PaintHold hold(this);
+    ProjectStore projects = store();
+    const std::optional<StoredTemplate> stored = projects.loadTemplate(naam);
+    if (!stored)
+        return true;
+    project_template::Services services;
+    services.chooseTabFile = [this](const QString& tab) {
+        return kies_tabbestand(tab);
+    };
+    services.subcontractor = [&projects](const QString& id) {
+        return projects.templateSubcontractor(id);
+    };
+    if (!project_template::build(tabgrids, *stored, services))
+        return false;
+    kies_emailonderlegger(stored->email);
+    return true;
+}
+
+std::optional<QString> Tf_s::kies_tabbestand(const QString& tabName) {
+    informatie(QStringLiteral("U dient het bestand op te geven dat alle bijlagen op tab ") +
+               tabName + QStringLiteral(" bevat"));
+    QFileDialog OpenDialog3(this);
+    OpenDialog3.setObjectName(QStringLiteral("OpenDialog3"));
+    OpenDialog3.setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog3.setFileMode(QFileDialog::ExistingFile);
+    OpenDialog3.setNameFilters(
+        {QStringLiteral("alle toegestane bestanden (*.jpg *.bmp *.tiff *.pdf *.txt *.doc *.xdoc "
+                        "*.zip *.xls *.jpeg *.tif *.dwg *.dxf *.eps *.igis *.step *.exe *.zdl)"),
+         QStringLiteral("exe bestanden (*.exe)"), QStringLiteral("zdl bestanden (*.zdl)")});
+    if (Dialogs::execModal(OpenDialog3) != Dialogs::ResultOk ||
+        OpenDialog3.selectedFiles().isEmpty())
+        return std::nullopt;
+    return OpenDialog3.selectedFiles().first();
+}
+
+void Tf_s::OpslaanAls1Click() {
+    if (!session_.projectOpen())
+        return;
+    Tf_projectinfo& info = f_projectinfo();
+    WindowServices services;
+    services.image = [this](int index) {
+        return images_.icon(index);
+    };
+    services.processMenu = [this](QMenuBar& menu) {
+        ProcessMenu(&menu);
+    };
+    services.informatie = [this](const QString& text) {
+        informatie(text);
+    };
+    QString newName;
+    {
+        Tf_naam f_naam(config_.subfolder(QStringLiteral("onderleggers")), services, this);
+        f_naam.namenlijst = store().projectNames();
+        f_naam.Tag = 1;
+        if (Dialogs::execModal(f_naam) == Dialogs::ResultOk)
+            newName = f_naam.Edit1->text();
+    }
+    if (newName.isEmpty())
+        return;
+
+    // The project's folder goes with it, with what was exported into it.
+    const QString oldName = info.Edit1->text();
+    const QDir projecten(config_.subfolder(QStringLiteral("projecten")));
+    bool moved = false;
+    if (!fileNameRefusal(oldName) && projecten.exists(oldName) && !projecten.exists(newName)) {
+        moved = QDir(projecten).rename(oldName, newName);
+        if (moved)
+            QFile::rename(projecten.filePath(newName + u'/' + oldName + QStringLiteral(".dat")),
+                          projecten.filePath(newName + u'/' + newName + QStringLiteral(".dat")));
+    }
+    info.Edit1->setText(newName);
+    try {
+        opslaan();
+    } catch (const std::exception& failure) {
+        // Back as it was: the stored project still has its old name.
+        info.Edit1->setText(oldName);
+        if (moved) {
+            QFile::rename(projecten.filePath(newName + u'/' + newName + QStringLiteral(".dat")),
+                          projecten.filePath(newName + u'/' + oldName + QStringLiteral(".dat")));
+            QDir(projecten).rename(newName, oldName);
+        }
+        Dialogs::showMessage(QStringLiteral("Het project is niet opgeslagen onder de nieuwe "
+                                            "naam.\n") +
+                             describeFailure(failure));
+    }
+}
+
+// --- closing and deleting -----------------------------------------------------------
+
+void Tf_s::leeg_project() {
+    session_.open_project_keyno.clear();
+    session_.open_begrotingsfile.clear();
+    if (projectinfo_) {
+        projectinfo_->sluit_project();
+        projectinfo_->Edit1->setEnabled(true);
+    }
+    mirror.setRowCount(1);
+    mirror.clearRows(0, 1);
+    subcontractor_names::clear(idgrid);
+    kies_emailonderlegger({});
+    showProjectName({});
+    tabgrids.clear();
+}
+
+void Tf_s::Projectsluiten1Click() {
+    leeg_project();
+    menus_instellen(false);
+    update();
+}
+
+void Tf_s::verwijder_projectbestanden(const QString& name, const QString& key) {
+    const QString pointerFile = pointerFilePath(name);
+    // The folder is the project's own only when its pointer file names the
+    // project: a folder of the same name of another account stays.
+    if (!pointerFile.isEmpty() && pointsTo(pointerFile, key))
+        QDir(QFileInfo(pointerFile).path()).removeRecursively();
+    AccountFile(config_.accountFile()).forgetProject(name);
+}
+
+void Tf_s::Projectverwijderen1Click() {
+    if (!session_.projectOpen())
+        return;
+    const QString name = projectName_;
+    const QString key = session_.open_project_keyno;
+    if (informatie_vraag(QStringLiteral("Wilt u het project \"") + name +
+                         QStringLiteral("\" met al zijn gegevens definitief verwijderen?")) !=
+        QLatin1String("yes"))
+        return;
+    try {
+        if (!store().remove(key)) {
+            informatie(kNotFound);
+            return;
+        }
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+        return;
+    }
+    verwijder_projectbestanden(name, key);
+    Projectsluiten1Click();
+    maak_projectenmenu();
+}
+
+void Tf_s::Projectinfo2Click() {
+    const PaintHold hold(this);
+    Tf_projectinfo& info = f_projectinfo();
+    info.Edit1->setEnabled(!session_.projectOpen());
+    Dialogs::execModal(info);
+}
+
+} // namespace app

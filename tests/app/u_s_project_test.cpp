@@ -1,0 +1,621 @@
+#include "DialogScript.h"
+#include "GridInvariants.h"
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "SampleProject.h"
+#include "TestEnvironment.h"
+
+#include "app/AccountFile.h"
+#include "app/Configuration.h"
+#include "app/PlanningData.h"
+#include "app/ProjectFormats.h"
+#include "app/ShBrowseU.h"
+#include "app/u_naam.h"
+#include "app/u_projectinfo.h"
+#include "app/u_s.h"
+#include "platform/Connectivity.h"
+#include "platform/Database.h"
+#include "platform/Rtf.h"
+#include "requests/DocumentTabBar.h"
+#include "requests/ProjectGridDisplay.h"
+#include "requests/ProjectGridLayout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using app::Tf_projectinfo;
+using app::Tf_s;
+using platform::BoxButton;
+using platform::Database;
+using platform::Query;
+using platform::StringGrid;
+using testsupport::DialogScript;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+using namespace requests::layout;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString readFixture(const QString& name) {
+    QFile file(testsupport::fixturePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The planning dates of the sample project: the three fixed ones and a
+// kick-off with a planning text of two lines.
+std::vector<app::PlanningRow> samplePlanning() {
+    QTextDocument memo;
+    memo.setPlainText(S("Offertes uiterlijk 12:00\nbij Jan"));
+    return {{S("datum binnenkomst"), S("7-3-2024"), {}},
+            {S("uiterste datum offertes"), S("27-3-2024"), {}},
+            {S("datum aanbesteding"), S("1-4-2024"), {}},
+            {S("kick-off"), S("11-3-2024"), platform::writeRtf(memo)}};
+}
+
+class ProjectCommandsTest : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    Database& db = testDb.db();
+    ProgramFolder home;
+    std::unique_ptr<app::Configuration> config;
+    std::unique_ptr<Tf_s> window;
+
+    Tf_s& start() {
+        home.writeLogin(S("demo@vorplando.test"), S("demo"));
+        config = std::make_unique<app::Configuration>(
+            home.path(), ProgramFolder::environment(testDb.settings()));
+        Tf_s::Services services;
+        services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
+        services.shell = platform::Shell([](const QUrl&) { return true; });
+        services.workAreas = [] {
+            return QList<QRect>{QRect(0, 0, 1280, 1000)};
+        };
+        window = std::make_unique<Tf_s>(*config, services);
+        Tf_s& w = *window;
+        EXPECT_EQ(w.FormCreate(), Tf_s::Start::Running);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        // Grids small enough to compare with the stored sample.
+        w.tabgrids.setScreenSize(testsupport::sample::Screen);
+        return w;
+    }
+
+    // The project information filled as a user does, the place taken from
+    // the list.
+    static void fillInfo(Tf_projectinfo& d, const QString& name) {
+        d.Edit1->setText(name);
+        d.Edit2->setText(S("P-2024-01"));
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(S("Woningbouw")));
+        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(S("Bouwteam")));
+        d.Edit3->setText(S("Jan Jansen"));
+        d.Edit4->setText(S("JJ"));
+        d.Edit6->setText(S("jan@bouw.nl"));
+        d.locatieveld_leegmaken_buttonClick();
+        QTest::keyClicks(d.Edit9, S("amers"));
+        QTest::keyClick(d.Edit9, Qt::Key_Return);
+        EXPECT_EQ(d.Edit9->text(), S("Amersfoort"));
+    }
+
+    // "Nieuw project aanmaken" through to OK.
+    void newProject(Tf_s& w, const QString& name, DialogScript& script) {
+        script.expectDialog<Tf_projectinfo>([name](Tf_projectinfo& d) {
+            EXPECT_EQ(d.windowTitle(), S("projectinformatie: nieuw project"));
+            EXPECT_TRUE(d.Edit1->isEnabled());
+            fillInfo(d, name);
+            d.menubutton_opslaan->click();
+        });
+        w.menu().Nieuw1->trigger();
+        ASSERT_TRUE(script.finished());
+    }
+
+    QString projectValue(const QString& key, const char* field) {
+        Query q(db);
+        q << S("select * from plivtor_projects where project_keyno=") + Database::quote(key);
+        q.open();
+        return q.isEmpty() ? S("<no row>") : q.field(S(field));
+    }
+    int count(const QString& statement) {
+        Query q(db);
+        q << statement;
+        q.open();
+        return q.recordCount();
+    }
+
+    static void expectMenus(Tf_s& w, bool open) {
+        app::MainMenu& m = w.menu();
+        for (QAction* item :
+             {m.Opslaan1, m.opslaan_menubutton, m.OpslaanAls1, m.Projectverwijderen1,
+              m.Projectsluiten1, m.Projectgegevens1->menuAction(), m.boom_menubutton}) {
+            EXPECT_EQ(item->isVisible(), open) << item->objectName();
+            EXPECT_EQ(item->isEnabled(), open) << item->objectName();
+        }
+        for (QAction* item : {m.Nieuw1, m.Zoeken1, m.Onlangsgeopend1->menuAction()}) {
+            EXPECT_EQ(item->isVisible(), !open) << item->objectName();
+            EXPECT_EQ(item->isEnabled(), !open) << item->objectName();
+        }
+        EXPECT_EQ(w.projectOpen(), open);
+        EXPECT_EQ(w.session().projectOpen(), open);
+        EXPECT_EQ(w.display()->isVisible(), open);
+        EXPECT_EQ(w.TabSet1->isVisible(), open);
+    }
+
+    // Every cell of the window's grids equals the sample's.
+    static void expectSampleGrids(const Tf_s& w) {
+        requests::ProjectGrids expected(testsupport::sample::Screen);
+        testsupport::sample::build(expected);
+        ASSERT_EQ(w.tabgrids.count(), expected.count());
+        EXPECT_EQ(w.tabgrids.tabs(), expected.tabs());
+        for (int g = 0; g < expected.count(); ++g) {
+            const StringGrid& e = expected.grid(g);
+            const StringGrid& a = w.tabgrids.grid(g);
+            ASSERT_EQ(a.colCount(), e.colCount());
+            ASSERT_EQ(a.rowCount(), e.rowCount());
+            for (int col = 0; col < e.colCount(); ++col)
+                for (int row = 0; row < e.rowCount(); ++row)
+                    ASSERT_EQ(a.ownCell(col, row), e.ownCell(col, row))
+                        << "grid " << g << " (" << col << "," << row << ")";
+        }
+        EXPECT_TRUE(testsupport::gridsAreConsistent(w.tabgrids));
+    }
+
+    QAction* recentItem(Tf_s& w, const QString& name) {
+        w.maak_projectenmenu();
+        for (QAction* item : w.menu().Onlangsgeopend1->actions())
+            if (item->text() == name)
+                return item;
+        return nullptr;
+    }
+};
+
+TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
+    Tf_s& w = start();
+    DialogScript script;
+    expectMenus(w, false);
+
+    // New: the row, the pointer file, the recent list, the menus.
+    newProject(w, S("Brug"), script);
+    expectMenus(w, true);
+    const QString key = w.session().open_project_keyno;
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug"));
+    EXPECT_EQ(home.read(S("projecten/Brug/Brug.dat")), QByteArray("a1-") + key.toUtf8() + "\r\n");
+    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+              QStringList{S("Brug")});
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug"));
+    EXPECT_EQ(projectValue(key, "city"), S("Amersfoort"));
+
+    // The project gets its tabs, rows, comparison and planning dates, and is
+    // saved: the stored texts are the sample's.
+    testsupport::sample::build(w.tabgrids);
+    testsupport::sample::buildMirror(w.mirror);
+    w.f_projectinfo().zet_planningsrijen(samplePlanning());
+    w.session().open_begrotingsfile = S("/home/jan/ramingen/brug.xtbf");
+    w.menu().Opslaan1->trigger();
+    EXPECT_TRUE(script.boxes().empty());
+    const QString grids = readFixture(S("store/sample_grids.txt"));
+    const QString mirror = readFixture(S("store/sample_mirror.txt"));
+    const QString planning = S("#datum binnenkomst~7-3-2024~#uiterste datum offertes~27-3-2024~"
+                               "#datum aanbesteding~1-4-2024~#kick-off~11-3-2024~") +
+                             app::planningTextToStored(samplePlanning()[3].rtf);
+    EXPECT_EQ(projectValue(key, "grids"), grids);
+    EXPECT_EQ(projectValue(key, "mirror"), mirror);
+    EXPECT_EQ(projectValue(key, "begrotingsfile"), S("|home|jan|ramingen|brug.xtbf"));
+    const QString cpData =
+        S("select * from cp_data where aannemer_id=\"DEMO000001\" and project_keyveld=") + key;
+    Query q(db);
+    q << cpData;
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(S("data")), planning);
+    EXPECT_TRUE(planning.contains(S("Offertes uiterlijk 12:00")));
+    EXPECT_EQ(q.dateField(S("datum_aanbesteding")), QDate(2024, 4, 1));
+    EXPECT_EQ(count(S("select * from oa_data where aan_id=\"DEMO000001\" and project_id=\"") + key +
+                    u'"'),
+              2);
+
+    // Close: nothing left of the project in the window.
+    w.menu().Projectsluiten1->trigger();
+    expectMenus(w, false);
+    EXPECT_TRUE(w.tabgrids.isEmpty());
+    EXPECT_EQ(w.mirror.rowCount(), 1);
+    EXPECT_EQ(w.mirror.cell(0, 0), QString());
+    EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+    EXPECT_EQ(w.f_projectinfo().Edit1->text(), QString());
+    EXPECT_EQ(w.f_projectinfo().windowTitle(), S("Projectinformatie: nieuw project"));
+
+    // Reopen from the recent list: every cell back.
+    QAction* recent = recentItem(w, S("Brug"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isEnabled());
+    recent->trigger();
+    expectMenus(w, true);
+    EXPECT_EQ(w.session().open_project_keyno, key);
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug"));
+    expectSampleGrids(w);
+    EXPECT_EQ(app::serialiseMirror(w.mirror), mirror);
+    EXPECT_EQ(w.session().open_begrotingsfile, S("/home/jan/ramingen/brug.xtbf"));
+    Tf_projectinfo& info = w.f_projectinfo();
+    EXPECT_EQ(info.windowTitle(), S("projectinformatie van project: Brug"));
+    EXPECT_EQ(info.Edit1->text(), S("Brug"));
+    EXPECT_FALSE(info.Edit1->isEnabled());
+    EXPECT_EQ(info.ComboBox2->currentText(), S("Bouwteam"));
+    EXPECT_EQ(info.DateTimePicker16->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(info.planningsrijen(), samplePlanning());
+    EXPECT_FALSE(w.menu().Aanvragen1->isEnabled());
+
+    // A second save stores the same texts.
+    ASSERT_TRUE(w.Opslaan1Click());
+    EXPECT_EQ(projectValue(key, "grids"), grids);
+    EXPECT_EQ(projectValue(key, "mirror"), mirror);
+    q.clear();
+    q << cpData;
+    q.open();
+    EXPECT_EQ(q.field(S("data")), planning);
+
+    // Save as: the folder goes with it, the row gets the new name.
+    home.write(S("projecten/Brug/export.pdf"), "%PDF");
+    script.expectDialog<app::Tf_naam>([](app::Tf_naam& d) {
+        EXPECT_EQ(d.Tag, 1);
+        EXPECT_TRUE(d.namenlijst.contains(S("Brug")));
+        d.Edit1->setText(S("Brug 2"));
+        d.onderlegger_opslaan_menubutton->click();
+    });
+    w.menu().OpslaanAls1->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, true);
+    EXPECT_EQ(w.session().open_project_keyno, key);
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug 2"));
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug 2"));
+    EXPECT_FALSE(home.exists(S("projecten/Brug")));
+    EXPECT_EQ(home.read(S("projecten/Brug 2/Brug 2.dat")),
+              QByteArray("a1-") + key.toUtf8() + "\r\n");
+    EXPECT_TRUE(home.exists(S("projecten/Brug 2/export.pdf")));
+    EXPECT_FALSE(home.exists(S("projecten/Brug 2/Brug.dat")));
+    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+              (QStringList{S("Brug 2"), S("Brug")}));
+
+    // Delete asks first; "no" changes nothing.
+    const QString question =
+        S("Wilt u het project \"Brug 2\" met al zijn gegevens definitief verwijderen?");
+    script.expectQuestion(question, BoxButton::No);
+    w.menu().Projectverwijderen1->trigger();
+    expectMenus(w, true);
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug 2"));
+
+    // "yes" removes the project's rows and files and closes it.
+    db.execute(S("insert into oa_data (aan_id, project_id, naam) values (\"DEMO000001\", "
+                 "\"9999\", \"another project's\")"));
+    script.expectQuestion(question, BoxButton::Yes);
+    w.menu().Projectverwijderen1->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, false);
+    EXPECT_EQ(projectValue(key, "project_name"), S("<no row>"));
+    EXPECT_EQ(count(cpData), 0);
+    EXPECT_EQ(count(S("select * from oa_data where project_id=\"") + key + u'"'), 0);
+    EXPECT_EQ(count(S("select * from oa_data where project_id=\"9999\"")), 1);
+    EXPECT_FALSE(home.exists(S("projecten/Brug 2")));
+    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+              QStringList{S("Brug")});
+    ASSERT_NE(recentItem(w, S("Brug")), nullptr);
+    EXPECT_FALSE(recentItem(w, S("Brug"))->isEnabled());
+}
+
+TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Sluis"), script);
+    w.grid_aanmaken(S("bestek"));
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.Projectsluiten1Click();
+
+    // A folder without a pointer file of its own name is no project.
+    home.write(S("projecten/oud/notities.txt"), "x");
+    script.expectDialog<app::TSelectDirCallback>([this](app::TSelectDirCallback& d) {
+        EXPECT_EQ(d.windowTitle(), S("Select a directory"));
+        EXPECT_TRUE(d.selectPath(home.file(S("projecten/oud"))));
+        d.OkButton->click();
+    });
+    script.expectInfo(S("dit is geen Vorplando project"));
+    w.menu().zoek_menubutton->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, false);
+
+    script.expectDialog<app::TSelectDirCallback>([this](app::TSelectDirCallback& d) {
+        EXPECT_TRUE(d.selectPath(home.file(S("projecten/Sluis"))));
+        d.OkButton->click();
+    });
+    w.menu().Zoeken1->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, true);
+    EXPECT_EQ(w.tabgrids.tabs(), QStringList{S("bestek")});
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Sluis"));
+
+    // The project information of an open project: its name stays as it is.
+    script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+        EXPECT_FALSE(d.Edit1->isEnabled());
+        EXPECT_EQ(d.Edit1->text(), S("Sluis"));
+        d.menubutton_scherm_sluiten->click();
+    });
+    w.menu().Projectinfo2->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, true);
+}
+
+TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {
+    db.execute(S("insert into plivtor_projects (project_keyno, contractor_keyno, project_name, "
+                 "grids) values (77, 2, \"Tunnel\", \"g0-bestek-20-12\")"));
+    home.write(S("projecten/Tunnel/Tunnel.dat"), "a1-77\r\n");
+    home.write(S("projecten/Leeg/Leeg.dat"), "geen sleutel\r\n");
+    Tf_s& w = start();
+    DialogScript script;
+    const QString refusal =
+        S("Dit project is niet gevonden bij uw account en kan niet geopend worden");
+    for (const char* name : {"Tunnel", "Leeg"}) {
+        script.expectInfo(refusal);
+        EXPECT_FALSE(w.project_inlezen(home.file(S("projecten/%1/%1.dat").arg(S(name)))));
+        EXPECT_TRUE(script.finished());
+        expectMenus(w, false);
+        EXPECT_TRUE(w.tabgrids.isEmpty());
+        EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+    }
+    // Nor can it be deleted or overwritten through a key set by hand.
+    w.session().open_project_keyno = S("77");
+    w.menus_instellen(true);
+    w.f_projectinfo().Edit1->setText(S("Tunnel"));
+    script.expectMessage(S("Het project is niet opgeslagen; de vorige opgeslagen versie is "
+                           "ongewijzigd.\nHet project is niet gevonden in de database van uw "
+                           "account; het is niet opgeslagen."));
+    EXPECT_FALSE(w.Opslaan1Click());
+    script.expectQuestion(S("Wilt u het project \"\" met al zijn gegevens definitief verwijderen?"),
+                          BoxButton::Yes);
+    script.expectInfo(refusal);
+    w.Projectverwijderen1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(projectValue(S("77"), "grids"), S("g0-bestek-20-12"));
+    EXPECT_TRUE(home.exists(S("projecten/Tunnel/Tunnel.dat")));
+}
+
+TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProject) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug"), script);
+    testsupport::sample::build(w.tabgrids);
+    testsupport::sample::buildMirror(w.mirror);
+    ASSERT_TRUE(w.Opslaan1Click());
+    const QString key = w.session().open_project_keyno;
+    const QString saved = projectValue(key, "grids");
+
+    // A change, and a save whose connection the server drops while it waits
+    // for the archive table.
+    testsupport::projectgrid::addWorkPackage(w.tabgrids, S("30.10.00"), S("kozijnen"));
+    w.f_projectinfo().Edit2->setText(S("P-2024-99"));
+    std::atomic<bool> locked = false;
+    std::atomic<bool> killed = false;
+    std::thread server([&] {
+        Database admin(testDb.settings());
+        admin.execute(S("LOCK TABLES oa_data WRITE"));
+        locked = true;
+        for (int i = 0; i < 1000 && !killed; ++i) {
+            Query q(admin);
+            q << S("select id from information_schema.processlist where info like "
+                   "'delete from `oa_data`%' and state like '%lock%'");
+            q.open();
+            if (!q.isEmpty()) {
+                admin.execute(S("KILL CONNECTION ") + q.field(S("id")));
+                killed = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        admin.execute(S("UNLOCK TABLES"));
+    });
+    while (!locked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    script.allowOtherBoxes(BoxButton::Ok);
+    const bool result = w.Opslaan1Click();
+    server.join();
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(result);
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.texts().front().startsWith(
+        S("Het project is niet opgeslagen; de vorige opgeslagen versie is ongewijzigd.\n")))
+        << script.texts().front();
+
+    // The stored project is the one saved before, and opens.
+    EXPECT_EQ(projectValue(key, "grids"), saved);
+    EXPECT_EQ(projectValue(key, "projectno"), S("P-2024-01"));
+    w.Projectsluiten1Click();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    expectSampleGrids(w);
+    EXPECT_EQ(w.f_projectinfo().Edit2->text(), S("P-2024-01"));
+    // And the next save goes through again.
+    EXPECT_TRUE(w.Opslaan1Click());
+}
+
+TEST_F(ProjectCommandsTest, AFailureWhileOpeningLeavesNoHalfProjectOpen) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug"), script);
+    testsupport::sample::build(w.tabgrids);
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.Projectsluiten1Click();
+
+    // The planning is read after the grids: its statement fails.
+    db.execute(S("rename table cp_data to cp_data_weg"));
+    script.allowOtherBoxes(BoxButton::Ok);
+    EXPECT_FALSE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.texts().front().contains(S("cp_data"))) << script.texts().front();
+    EXPECT_TRUE(w.tabgrids.isEmpty());
+    EXPECT_TRUE(w.session().open_project_keyno.isEmpty());
+    EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+    EXPECT_EQ(w.f_projectinfo().Edit1->text(), QString());
+
+    db.execute(S("rename table cp_data_weg to cp_data"));
+    EXPECT_TRUE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    expectSampleGrids(w);
+}
+
+TEST_F(ProjectCommandsTest, ARowWrittenByAnEarlierVersionOpensAndNamesFollowTheAddressBook) {
+    db.execute(S("insert into murvelin_onderaannemers (subcontractor_id, onderaannemer, "
+                 "location_city) values (\"QW12er34TY\", \"Stenen Groep BV\", \"Utrecht\")"));
+    db.execute(S("insert into plivtor_projects (project_keyno, contractor_keyno, project_name, "
+                 "grids, mirror, begrotingsfile, emailonderlegger) values (41, 1, \"Oud\", ") +
+               Database::quote(S("g0-bestek-21-13\r\n"
+                                 "g0-0-1-uniek kolno\r\n"
+                                 "g0-0-2-uniek rowno\r\n"
+                                 "g0-0-10-0\r\n"
+                                 "g0-0-11-0\r\n"
+                                 "g0-0-12-0\r\n"
+                                 "g0-1-1-11\r\n"
+                                 "g0-1-2-2\r\n"
+                                 "g0-1-3-bestek\r\n"
+                                 "g0-1-4-1\r\n"
+                                 "g0-1-8-2\r\n"
+                                 "g0-1-11-eQW12er34TY\r\n"
+                                 "g0-1-12-aboeQW12er34TY\r\n"
+                                 "g0-5-10-22.10.00\r\n"
+                                 "g0-5-11-4-3-2024\r\n"
+                                 "g0-6-10-metselwerk\r\n"
+                                 "g0-6-11-      Stenen BV - Utrecht\r\n"
+                                 "g0-6-12-               aanvraag\r\n"
+                                 "g0-7-12-{~rtf1 Beste!13 heer~par }\n\r\r\n"
+                                 "g0-8-11-1\r\n"
+                                 "g0-8-12-2\r\n"
+                                 "g0-10-11-wel\r\n"
+                                 "g0-11-11-22.10.00eQW12er34TY\r\n"
+                                 "g0-19-0-10\r\n"
+                                 "g0-19-4-C:|Bouw|bestek.pdf\r\n"
+                                 "g0-19-6-bestek\r\n"
+                                 "g0-20-0-11\r\n")) +
+               S(", \"0~0~22.10.00`1~0~metselwerk|lijmwerk`4~0~eQW12er34TY,`\", "
+                 "\"C:|ramingen|oud.xtbf\", \"aanvraag.txt\")"));
+    home.write(S("projecten/Oud/Oud.dat"), "a1-41\r\n");
+    Tf_s& w = start();
+    // The project's template is ticked again when it opens.
+    auto* item = w.menu().Emailkoppelenmetbijlagen1->addAction(S("aanvraag"));
+    item->setCheckable(true);
+    item->setToolTip(S("aanvraag.txt"));
+    std::vector<int> refreshed;
+    w.projectHooks.spiegel_verversen = [&](int row) {
+        refreshed.push_back(row);
+    };
+    DialogScript script;
+
+    w.projectmenuitemClick(home.file(S("projecten/Oud/Oud.dat")));
+    expectMenus(w, true);
+    const StringGrid& bestek = w.tabgrids.first();
+    EXPECT_EQ(bestek.rowCount(), 13);
+    EXPECT_EQ(bestek.cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }"));
+    EXPECT_EQ(bestek.cell(19, RowPath), S("C:/Bouw/bestek.pdf"));
+    EXPECT_EQ(w.mirror.cell(1, 0), S("metselwerk|lijmwerk"));
+    EXPECT_EQ(w.session().open_begrotingsfile, S("C:/ramingen/oud.xtbf"));
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(w.emailonderlegger(), S("aanvraag.txt"));
+
+    // The subcontractor's new name, in every grid, and its comparison asked
+    // to take it.
+    EXPECT_EQ(bestek.cell(ColName, 11), S("      Stenen Groep BV - Utrecht"));
+    EXPECT_EQ(w.idgrid.cell(4, 0), S("Stenen Groep BV - Utrecht"));
+    EXPECT_EQ(w.idgrid.cell(2, 0), S("eQW12er34TY"));
+    EXPECT_EQ(refreshed, std::vector<int>{0});
+    EXPECT_TRUE(testsupport::gridsAreConsistent(w.tabgrids));
+
+    // Saved, it takes the current form; opened again, the same cells.
+    ASSERT_TRUE(w.Opslaan1Click());
+    EXPECT_TRUE(projectValue(S("41"), "grids").startsWith(S("#v2\r\ng0-bestek-21-13\r\n")));
+    w.Projectsluiten1Click();
+    EXPECT_FALSE(item->isChecked());
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Oud/Oud.dat"))));
+    EXPECT_EQ(w.tabgrids.first().cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }"));
+    EXPECT_EQ(w.mirror.cell(1, 0), S("metselwerk|lijmwerk"));
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectFromATemplate) {
+    db.execute(S("insert into projectonderleggers (contractor_id, naam, tabs, email, grid) values "
+                 "(\"DEMO000001\", \"Woning\", ") +
+               Database::quote(S("bestek (iedere bijlage apart versturen)~0~bestek\r\n"
+                                 "tekeningen (tab als één bestand versturen)~1~tekeningen\r\n")) +
+               S(", \"aanvraag.txt\", ") +
+               Database::quote(S("22.10.00 - metselwerk~~~akt~~22.10.00~metselwerk~~~\r\n"
+                                 "~Kalk~Ede~oa~QW12er34TY~22.10.00~metselwerk~~~\r\n")) +
+               u')');
+    db.execute(S("insert into murvelin_onderaannemers (subcontractor_id, onderaannemer, "
+                 "location_city, contact_phone, contact_email) values (\"QW12er34TY\", "
+                 "\"Kalk BV\", \"Ede\", \"0318-1\", \"info@kalk.nl\")"));
+    home.write(S("tekeningen.zip"), "PK");
+    Tf_s& w = start();
+    auto* item = w.menu().Emailkoppelenmetbijlagen1->addAction(S("aanvraag"));
+    item->setCheckable(true);
+    item->setToolTip(S("aanvraag.txt"));
+    DialogScript script;
+
+    script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+        fillInfo(d, S("Woning 12"));
+        d.onderlegger_inlezenClick(S("Woning"));
+    });
+    script.expectInfo(
+        S("U dient het bestand op te geven dat alle bijlagen op tab tekeningen bevat"));
+    script.expectDialog<QFileDialog>([this](QFileDialog& d) {
+        EXPECT_EQ(d.objectName(), S("OpenDialog3"));
+        d.selectFile(home.file(S("tekeningen.zip")));
+        static_cast<QDialog&>(d).accept();
+    });
+    w.menu().nieuw_project_menubutton->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, true);
+    EXPECT_EQ(w.tabgrids.tabs(), (QStringList{S("bestek"), S("tekeningen")}));
+    EXPECT_EQ(w.tabgrids.grid(1).cell(TabFileCol, TabFileRow), home.file(S("tekeningen.zip")));
+    EXPECT_EQ(w.tabgrids.first().cell(ColName, 11), S("      Kalk BV - Ede"));
+    EXPECT_EQ(w.tabgrids.first().cell(ColAddressee, 11),
+              S("calculatie afdeling#0318-1#info@kalk.nl#"));
+    EXPECT_TRUE(item->isChecked());
+    const QString key = w.session().open_project_keyno;
+    EXPECT_TRUE(projectValue(key, "grids").contains(S("g1-3-5-")));
+    EXPECT_EQ(projectValue(key, "emailonderlegger"), S("aanvraag.txt"));
+
+    // Cancelling the file of a one-file tab cancels the new project.
+    w.Projectsluiten1Click();
+    script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+        fillInfo(d, S("Woning 13"));
+        d.onderlegger_inlezenClick(S("Woning"));
+    });
+    script.expectInfo(
+        S("U dient het bestand op te geven dat alle bijlagen op tab tekeningen bevat"));
+    script.expectDialogResult(QDialog::Rejected);
+    w.Nieuw1Click();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, false);
+    EXPECT_TRUE(w.tabgrids.isEmpty());
+    EXPECT_EQ(count(S("select * from plivtor_projects where project_name=\"Woning 13\"")), 0);
+    EXPECT_FALSE(home.exists(S("projecten/Woning 13")));
+    EXPECT_EQ(w.f_projectinfo().windowTitle(), S("Projectinformatie: nieuw project"));
+
+    // Cancelling the project information makes nothing.
+    script.expectDialog<Tf_projectinfo>(
+        [](Tf_projectinfo& d) { d.menubutton_scherm_sluiten->click(); });
+    w.Nieuw1Click();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, false);
+    EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+}
+
+} // namespace
