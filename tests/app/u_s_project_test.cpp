@@ -276,7 +276,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
         EXPECT_EQ(d.Tag, 1);
         EXPECT_TRUE(d.namenlijst.contains(S("Brug")));
         d.Edit1->setText(S("Brug 2"));
-        d.onderlegger_opslaan_menubutton->click();
+        d.onderlegger_opslaan_menubutton->trigger();
     });
     w.menu().OpslaanAls1->trigger();
     EXPECT_TRUE(script.finished());
