@@ -486,18 +486,23 @@ void Tf_s::kies_emailonderlegger(const QString& hint) {
             item->setChecked(!hint.isEmpty() && item->toolTip() == hint);
 }
 
+WindowServices Tf_s::windowServices() {
+    WindowServices services;
+    services.image = [this](int index) {
+        return images_.icon(index);
+    };
+    services.processMenu = [this](QMenuBar& menu) {
+        ProcessMenu(&menu);
+    };
+    services.informatie = [this](const QString& text) {
+        informatie(text);
+    };
+    return services;
+}
+
 Tf_projectinfo& Tf_s::f_projectinfo() {
     if (!projectinfo_) {
-        WindowServices services;
-        services.image = [this](int index) {
-            return images_.icon(index);
-        };
-        services.processMenu = [this](QMenuBar& menu) {
-            ProcessMenu(&menu);
-        };
-        services.informatie = [this](const QString& text) {
-            informatie(text);
-        };
+        const WindowServices services = windowServices();
         ProjectInfoHooks hooks;
         hooks.opslaan = [this] {
             opslaan();

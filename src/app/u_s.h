@@ -5,6 +5,7 @@
 #include "app/MailSender.h"
 #include "app/MainMenu.h"
 #include "app/Session.h"
+#include "app/WindowServices.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
@@ -168,6 +169,9 @@ public:
 
     // Gives a window's menus the item height chosen in the settings.
     void ProcessMenu(QWidget* menuRoot) const;
+    // What the smaller windows borrow from this one: pictures, menu drawing
+    // and the information box.
+    WindowServices windowServices();
     void menus_instellen(bool projectOpen);
     bool projectOpen() const;
     // The caption of the window and the hint of its close button follow the

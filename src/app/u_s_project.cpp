@@ -370,16 +370,7 @@ void Tf_s::OpslaanAls1Click() {
     if (!session_.projectOpen())
         return;
     Tf_projectinfo& info = f_projectinfo();
-    WindowServices services;
-    services.image = [this](int index) {
-        return images_.icon(index);
-    };
-    services.processMenu = [this](QMenuBar& menu) {
-        ProcessMenu(&menu);
-    };
-    services.informatie = [this](const QString& text) {
-        informatie(text);
-    };
+    const WindowServices services = windowServices();
     QString newName;
     {
         Tf_naam f_naam(config_.subfolder(QStringLiteral("onderleggers")), services, this);

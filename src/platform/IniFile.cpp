@@ -136,37 +136,42 @@ void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QS
     save();
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
-    Line keyLine;
-    keyLine.kind = Line::Key;
-    keyLine.key = key;
-    keyLine.value = value.trimmed();
-    keyLine.text = key + QLatin1Char('=') + keyLine.value;
+IniFile::Line IniFile::makeKeyLine(const QString& key, const QString& value) {
+    Line line;
+    line.kind = Line::Key;
+    line.key = key;
+    line.value = value.trimmed();
+    line.text = key + QLatin1Char('=') + line.value;
+    return line;
+}
 
+int IniFile::ensureSection(const QString& section) {
+    const int header = findSection(section);
+    if (header >= 0)
+        return header;
+    Line headerLine;
+    headerLine.kind = Line::Section;
+    headerLine.section = section;
+    headerLine.text = QLatin1Char('[') + section + QLatin1Char(']');
+    lines_.push_back(headerLine);
+    return static_cast<int>(lines_.size()) - 1;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const int existing = findKey(section, key);
     if (existing >= 0) {
-        keyLine.key = lines_[size_t(existing)].key; // keep the spelling found in the file
-        keyLine.text = keyLine.key + QLatin1Char('=') + keyLine.value;
-        lines_[size_t(existing)] = keyLine;
-    } else {
-        int header = findSection(section);
-        if (header < 0) {
-            Line headerLine;
-            headerLine.kind = Line::Section;
-            headerLine.section = section;
-            headerLine.text = QLatin1Char('[') + section + QLatin1Char(']');
-            lines_.push_back(headerLine);
-            header = static_cast<int>(lines_.size()) - 1;
-        }
-        // After the section's last key, so that trailing blank lines stay between sections.
-        int insertAt = header + 1;
-        const int end = sectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (lines_[size_t(i)].kind != Line::Other ||
-                !lines_[size_t(i)].text.trimmed().isEmpty())
-                insertAt = i + 1;
-        lines_.insert(lines_.begin() + insertAt, keyLine);
+        // Keep the spelling of the key found in the file.
+        lines_[size_t(existing)] = makeKeyLine(lines_[size_t(existing)].key, value);
+        return;
     }
+    const int header = ensureSection(section);
+    // After the section's last key, so that trailing blank lines stay between sections.
+    int insertAt = header + 1;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[size_t(i)].kind != Line::Other || !lines_[size_t(i)].text.trimmed().isEmpty())
+            insertAt = i + 1;
+    lines_.insert(lines_.begin() + insertAt, makeKeyLine(key, value));
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {
@@ -227,23 +232,9 @@ void IniFile::eraseSection(const QString& section) {
 
 void IniFile::replaceSection(const QString& section, const QList<QPair<QString, QString>>& values) {
     std::vector<Line> keyLines;
-    for (const auto& [key, value] : values) {
-        Line line;
-        line.kind = Line::Key;
-        line.key = key;
-        line.value = value.trimmed();
-        line.text = key + QLatin1Char('=') + line.value;
-        keyLines.push_back(line);
-    }
-    int header = findSection(section);
-    if (header < 0) {
-        Line headerLine;
-        headerLine.kind = Line::Section;
-        headerLine.section = section;
-        headerLine.text = QLatin1Char('[') + section + QLatin1Char(']');
-        lines_.push_back(headerLine);
-        header = static_cast<int>(lines_.size()) - 1;
-    }
+    for (const auto& [key, value] : values)
+        keyLines.push_back(makeKeyLine(key, value));
+    const int header = ensureSection(section);
     // Everything of the old section goes, blank lines and comments included.
     lines_.erase(lines_.begin() + header + 1, lines_.begin() + sectionEnd(header));
     lines_.insert(lines_.begin() + header + 1, keyLines.begin(), keyLines.end());

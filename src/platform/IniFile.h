@@ -60,9 +60,12 @@ private:
         enum Kind { Other, Section, Key } kind = Other;
     };
 
+    static Line makeKeyLine(const QString& key, const QString& value);
     void load();
     void save() const;
     void setValue(const QString& section, const QString& key, const QString& value);
+    // The header line of a section, added at the end when there is none.
+    int ensureSection(const QString& section);
     int findSection(const QString& section) const;
     int sectionEnd(int headerIndex) const;
     int findKey(const QString& section, const QString& key) const;
