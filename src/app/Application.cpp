@@ -25,6 +25,8 @@ bool isConnectionFailure(int code) {
     }
 }
 
+constexpr int kNoSuchTable = 1146;
+
 } // namespace
 
 QString describeFailure(const std::exception& failure) {
@@ -34,6 +36,13 @@ QString describeFailure(const std::exception& failure) {
             return QStringLiteral("Er is geen verbinding met de database.\n") + text +
                    QStringLiteral("\nDe verbinding stelt u in onder Account/Instellingen > "
                                   "Instellingen, tabblad \"database\".");
+        // The server's own text says what went wrong; the user is told in
+        // Dutch what it is about first.
+        if (db->code() == kNoSuchTable)
+            return QStringLiteral("De database mist een tabel; laat de beheerder het schema "
+                                  "bijwerken.\n") +
+                   text;
+        return QStringLiteral("De database meldt een fout:\n") + text;
     }
     return text;
 }

@@ -15,7 +15,17 @@ TEST(Failure, AStatementShowsItsOwnTextAndAnUnreachableDatabaseSaysSo) {
         testDb.db().execute(QStringLiteral("select * from bestaat_niet"));
         FAIL() << "no error";
     } catch (const platform::DatabaseError& e) {
-        EXPECT_EQ(app::describeFailure(e), e.message());
+        EXPECT_EQ(app::describeFailure(e),
+                  QStringLiteral("De database mist een tabel; laat de beheerder het schema "
+                                 "bijwerken.\n") +
+                      e.message());
+    }
+    try {
+        testDb.db().execute(QStringLiteral("selec 1"));
+        FAIL() << "no error";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(app::describeFailure(e),
+                  QStringLiteral("De database meldt een fout:\n") + e.message());
     }
 
     platform::DatabaseSettings nowhere = testDb.settings();
