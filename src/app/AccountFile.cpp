@@ -8,35 +8,20 @@ namespace {
 const QString kLoginSection = QStringLiteral("server_data");
 const QString kRecentSection = QStringLiteral("projecten");
 constexpr int kRecentCount = 3;
-
-// Ini values lose their surrounding blanks and one pair of enclosing double
-// quotes when they are read, as the classic profile functions do. A password
-// may begin or end with a blank: such a value is written between quotes.
-QString encodeValue(const QString& value) {
-    const bool quoted =
-        value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
-    if (value != value.trimmed() || quoted)
-        return QLatin1Char('"') + value + QLatin1Char('"');
-    return value;
-}
-
-QString decodeValue(const QString& value) {
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        return value.mid(1, value.size() - 2);
-    return value;
-}
 } // namespace
 
 AccountFile::Login AccountFile::login() const {
     const platform::IniFile ini(path_);
-    return {decodeValue(ini.readString(kLoginSection, QStringLiteral("email"))),
-            decodeValue(ini.readString(kLoginSection, QStringLiteral("wachtwoord")))};
+    return {
+        platform::IniFile::unquoted(ini.readString(kLoginSection, QStringLiteral("email"))),
+        platform::IniFile::unquoted(ini.readString(kLoginSection, QStringLiteral("wachtwoord")))};
 }
 
 void AccountFile::writeLogin(const Login& login) {
     platform::IniFile ini(path_);
-    ini.writeStrings(kLoginSection, {{QStringLiteral("email"), encodeValue(login.email)},
-                                     {QStringLiteral("wachtwoord"), encodeValue(login.password)}});
+    ini.writeStrings(kLoginSection,
+                     {{QStringLiteral("email"), platform::IniFile::quoted(login.email)},
+                      {QStringLiteral("wachtwoord"), platform::IniFile::quoted(login.password)}});
 }
 
 QStringList AccountFile::recentProjects() const {

@@ -16,7 +16,8 @@ SmtpSettings SettingsFile::smtp(SmtpDefaults defaults) const {
     const bool dialog = defaults == SmtpDefaults::Dialog;
     SmtpSettings s;
     s.userName = ini.readString(kFrom, QStringLiteral("UserName"));
-    s.password = ini.readString(kFrom, QStringLiteral("Password"));
+    // A password keeps the blanks it was typed with.
+    s.password = platform::IniFile::unquoted(ini.readString(kFrom, QStringLiteral("Password")));
     s.server = ini.readString(kFrom, QStringLiteral("SMTPServer"));
     s.port = ini.readInteger(kFrom, QStringLiteral("SMTPServerPort"), 0);
     s.useSsl = ini.readBool(kFrom, QStringLiteral("UseSSL"), true);
@@ -32,7 +33,7 @@ void SettingsFile::writeSmtp(const SmtpSettings& s) {
     ini.writeStrings(
         kFrom, {
                    {QStringLiteral("UserName"), s.userName},
-                   {QStringLiteral("Password"), s.password},
+                   {QStringLiteral("Password"), platform::IniFile::quoted(s.password)},
                    {QStringLiteral("SMTPServer"), s.server},
                    {QStringLiteral("SMTPServerPort"), QString::number(s.port)},
                    {QStringLiteral("UseSSL"), s.useSsl ? QStringLiteral("1") : QStringLiteral("0")},

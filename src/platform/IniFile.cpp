@@ -136,6 +136,20 @@ void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QS
     save();
 }
 
+QString IniFile::quoted(const QString& value) {
+    const bool inQuotes =
+        value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    if (value != value.trimmed() || inQuotes)
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
+QString IniFile::unquoted(const QString& value) {
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 IniFile::Line IniFile::makeKeyLine(const QString& key, const QString& value) {
     Line line;
     line.kind = Line::Key;

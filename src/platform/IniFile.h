@@ -51,6 +51,13 @@ public:
     void replaceSection(const QString& section, const QList<QPair<QString, QString>>& values);
     void deleteKey(const QString& section, const QString& key);
 
+    // Values lose their surrounding blanks and one pair of enclosing double
+    // quotes when the classic profile functions read them. A value that must
+    // keep its blanks (a password) is written through quoted() and read back
+    // through unquoted().
+    static QString quoted(const QString& value);
+    static QString unquoted(const QString& value);
+
 private:
     struct Line {
         QString text;    // the line as read, for lines we do not rewrite

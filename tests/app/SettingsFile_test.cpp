@@ -43,6 +43,20 @@ TEST_F(SettingsFileTest, SavedDialogValuesAreWhatTheMailSendersRead) {
     EXPECT_EQ(std::tuple(mail.sslMethod, mail.useTls, mail.authType), std::tuple(3, 1, 1));
 }
 
+TEST_F(SettingsFileTest, TheSmtpPasswordKeepsItsBlanksAndQuotes) {
+    for (const char* password : {" geheim", "geheim ", "  ", "\"geheim\"", "\"", "ge heim", ""}) {
+        app::SmtpSettings s = settings.smtp(SettingsFile::SmtpDefaults::Dialog);
+        s.password = QString::fromUtf8(password);
+        settings.writeSmtp(s);
+        EXPECT_EQ(settings.smtp(SettingsFile::SmtpDefaults::MailSender).password,
+                  QString::fromUtf8(password))
+            << password;
+        EXPECT_EQ(settings.smtp(SettingsFile::SmtpDefaults::Dialog).password,
+                  QString::fromUtf8(password))
+            << password;
+    }
+}
+
 TEST_F(SettingsFileTest, MenuHeightDemoModeAndWindowBounds) {
     app::LocalSettings local = settings.local();
     local.standaard = false;
