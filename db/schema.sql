@@ -75,9 +75,10 @@ CREATE TABLE `plivtor_contractors` (
   `city`                    VARCHAR(100) NULL DEFAULT NULL,
   `telefoon contactpersoon` VARCHAR(50) NULL DEFAULT NULL,
   `account_email`           VARCHAR(255) NOT NULL DEFAULT '',
-  `account_password`        VARCHAR(255) NOT NULL DEFAULT '',
+  -- passwords are compared exactly: case, accents and blanks count
+  `account_password`        VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   `murvelin_email`          VARCHAR(255) NULL DEFAULT NULL,
-  `murvelin_password`       VARCHAR(255) NULL DEFAULT NULL,
+  `murvelin_password`       VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NULL DEFAULT NULL,
   PRIMARY KEY (`contractor_keyno`),
   KEY `ix_contractors_login` (`account_email`, `account_password`),
   KEY `ix_contractors_password` (`account_password`),
@@ -301,7 +302,7 @@ CREATE TABLE `murvelin_onderaannemers` (
   `website`                VARCHAR(255) NULL DEFAULT NULL,
   `location_lat`           VARCHAR(32) NULL DEFAULT NULL,
   `location_lng`           VARCHAR(32) NULL DEFAULT NULL,
-  `wachtwoord`             VARCHAR(50) NULL DEFAULT NULL,
+  `wachtwoord`             VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NULL DEFAULT NULL,
   -- the literal text "sha1(" password ")", not a digest
   `passhash`               VARCHAR(100) NULL DEFAULT NULL,
   -- a contractor_id, "pending" or empty; compared exactly

@@ -34,6 +34,10 @@ TEST_F(AccountStoreTest, TheDemoCompanyLogsInAndAWrongPasswordDoesNot) {
               QStringLiteral("1"));
 
     EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("x")}));
+    // A password is compared exactly: case and trailing blanks count.
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("DEMO")}));
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo ")}));
+    EXPECT_FALSE(store.checkKeyno({QStringLiteral("demo@vorplando.test"), QStringLiteral("Demo")}));
     EXPECT_FALSE(store.login({QString(), QString()}));
     // A quote in the login is data, not SQL.
     EXPECT_FALSE(store.login({QStringLiteral("\" or \"\"=\""), QStringLiteral("\" or \"\"=\"")}));
