@@ -240,6 +240,8 @@ void ProjectGridDisplay::TabSet1Change() {
 
 void ProjectGridDisplay::showPriceRequest(const Grid& grid, int row) {
     const QString folder = priceRequestFolder_ ? priceRequestFolder_() : QDir::tempPath();
+    // The program's "temp" folder is there only while something uses it.
+    QDir().mkpath(folder);
     const QString path =
         QDir(folder).filePath(PriceRequestSheet::fileName(grid.cell(ColSequence, row)));
     QApplication::setOverrideCursor(Qt::WaitCursor);

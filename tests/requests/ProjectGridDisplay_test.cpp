@@ -362,8 +362,27 @@ TEST_F(ProjectGridDisplayTest, ThePriceRequestOfAPricingSheetMailIsWrittenAndOpe
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx")));
 }
 
+TEST_F(ProjectGridDisplayTest, AMissingPriceRequestFolderIsMade) {
+    // The program's "temp" folder lives only while something needs it.
+    const QString folder = temp.filePath(S("temp"));
+    display->setPriceRequestFolder([folder] { return folder; });
+    DialogScript script; // no message
+    doubleClick(14, row("priceRequest"));
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(opened.size(), 1);
+    const QString path = opened.front().toLocalFile();
+    EXPECT_EQ(QFileInfo(path).dir().path(), folder);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST_F(ProjectGridDisplayTest, APriceRequestThatCannotBeWrittenSaysSo) {
-    display->setPriceRequestFolder([] { return S("/nonexistent/folder"); });
+    // A folder that cannot be made: its parent is a file.
+    const QString file = temp.filePath(S("bestand"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    display->setPriceRequestFolder([file] { return file + S("/temp"); });
     DialogScript script;
     script.expectInfo(S("het excel bestand kan niet aangemaakt worden"));
     doubleClick(14, row("priceRequest"));
