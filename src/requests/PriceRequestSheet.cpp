@@ -17,8 +17,8 @@ namespace {
 
 // A request is a small sheet; a line pointing far beyond it is damage, not
 // content, and must not make a grid of millions of cells.
-constexpr int MaxCols = 256;
-constexpr int MaxRows = 65536;
+constexpr int MaxCols = 16; // the sheet uses columns A to I
+constexpr int MaxRows = 10000;
 
 constexpr int ColA = 0, ColB = 1, ColC = 2, ColD = 3, ColE = 4, ColF = 5, ColG = 6, ColH = 7,
               ColI = 8;

@@ -72,7 +72,7 @@ TEST(PriceRequestSheet, TheRequestIsRebuiltCellByCell) {
 TEST(PriceRequestSheet, DamagedLinesArePassedOver) {
     const platform::StringGrid grid = PriceRequestSheet::requestGrid(
         S("1~1~goed\nzonder tildes\n~3~geen kolom\nx~1~tekst\n-1~2~min\n2~99999999~ver weg\n"
-          "3~2~\n\n2~0~ook goed"));
+          "255~65535~een sheet van miljoenen cellen\n3~2~\n\n2~0~ook goed"));
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.colCount(), 4);
     EXPECT_EQ(grid.cell(1, 1), S("goed"));
