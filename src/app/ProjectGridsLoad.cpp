@@ -89,6 +89,15 @@ void loadStoredGrids(requests::ProjectGrids& grids, const std::vector<StoredGrid
     if (grids.isEmpty())
         return;
     requests::ProjectGrids::UpdateBlock block(grids);
+    // Every grid of a project has the same rows. A grid made big enough for
+    // its own cells may be longer than the others (an earlier row's counts
+    // fall short in one grid only): the others get its rows too.
+    int rows = 0;
+    grids.forEachGrid([&rows](const Grid& grid) { rows = std::max(rows, grid.rowCount()); });
+    grids.forEachGrid([rows](Grid& grid) {
+        if (grid.rowCount() < rows)
+            grid.setRowCount(rows);
+    });
     applyCollapse(grids);
     grids.forEachGrid([](Grid& grid) {
         grid.setCurrentCell(std::min(grid.currentCol(), grid.colCount() - 1), FirstDataRow);

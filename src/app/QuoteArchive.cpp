@@ -135,7 +135,8 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
     for (int m = 0; m < mirror.rowCount(); ++m) {
         const QString code = mirror.cell(kCode, m);
         for (const QStringList& f : entries(mirror.cell(kWithoutTotal, m))) {
-            if (f.size() < 2)
+            // Only for a subcontractor the project still lists.
+            if (f.size() < 2 || rowOfCode(grid, f[0]) < 0)
                 continue;
             QuoteArchiveRow row;
             row.oa_id = idOfKey(grid, f[0]);

@@ -35,7 +35,8 @@ struct QuoteArchiveRow {
 // None when the project has no comparison: its stored archive is then left
 // as it is. Quotes of hand-made comparison columns ("ZZ" keys) and of
 // subcontractors that are not in the address book ("onbekend") are not
-// archived, nor is a quote whose subcontractor cannot be found.
+// archived, nor is a quote whose subcontractor cannot be found; a quote
+// without a total only while the grid lists its subcontractor.
 //
 // A subcontractor is declined when its quote state (column 10) is "niet";
 // it is then not counted again as unanswered.

@@ -212,6 +212,28 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     expectSameGrids(grids, reopened);
 }
 
+// An earlier row's counts may fall short in one grid and not in another: the
+// grids still open with the same rows, as every grid of a project has.
+TEST(ProjectFormats, EveryGridOfAnEarlierRowOpensWithTheSameRows) {
+    const QString old = S("g0-bestek-21-12\r\n"
+                          "g0-0-10-0\r\n"
+                          "g0-0-13-1\r\n"
+                          "g1-tekeningen-21-12\r\n"
+                          "g1-0-10-0\r\n"
+                          "g2-details-21-12\r\n");
+    requests::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(old));
+    ASSERT_EQ(grids.count(), 3);
+    for (int g = 0; g < grids.count(); ++g)
+        EXPECT_EQ(grids.grid(g).rowCount(), 14) << g;
+    EXPECT_EQ(grids.grid(0).cell(0, 13), S("1"));
+
+    // A row added afterwards is the same row in every grid.
+    grids.voeg_gridrow_toe();
+    for (int g = 0; g < grids.count(); ++g)
+        EXPECT_EQ(grids.grid(g).rowCount(), 15) << g;
+}
+
 TEST(ProjectFormats, DamagedLinesAreSkipped) {
     const QString text = S("nonsense\r\n"
                            "\r\n"

@@ -108,6 +108,27 @@ TEST_F(ArchiveTest, EveryKindOfQuoteGetsItsRow) {
               }));
 }
 
+// A quote without a total is archived only for a subcontractor the project
+// still lists; ranked and set-aside quotes keep their address-book key.
+TEST_F(ArchiveTest, AQuoteWithoutATotalOfASubcontractorNoLongerListedIsSkipped) {
+    StringGrid m(11, 1);
+    m.setCell(0, 0, S("22.10.00"));
+    m.setCell(5, 0, S("1^Weg^10.000^0^0 ^eGONE1^100^90^80^~"));
+    m.setCell(6, 0, S("Weg 2^9000^eGONE2^~"));
+    m.setCell(8, 0, S("eGONE3^Weg 3^~eID2^Tweede BV^~"));
+    const auto rows = collectQuoteArchive(m, grids.first());
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_GE(rows->size(), 4u);
+    const std::vector<QuoteArchiveRow> comparison(rows->begin(), rows->begin() + 3);
+    EXPECT_EQ(comparison,
+              (std::vector<QuoteArchiveRow>{
+                  row("GONE1", "22.10.00", "1", "Weg", "10.000", "0", "0 ", "100", "90", "80"),
+                  row("GONE2", "22.10.00", "-1", "Weg 2", "9.000"),
+                  row("ID2", "22.10.00", "-2", "Tweede BV"),
+              }));
+    EXPECT_EQ(rows->at(3).volgno, S("-3"));
+}
+
 TEST_F(ArchiveTest, WithoutAComparisonTheArchiveIsLeftAlone) {
     EXPECT_FALSE(collectQuoteArchive(StringGrid(11, 1), grids.first()).has_value());
 }
