@@ -85,7 +85,7 @@ QByteArray pointerFileText(const QString& projectKeyno);
 QString projectKeyFromPointer(const QByteArray& text);
 
 // Limits of what a stored text can make a grid: beyond them a cell or a
-// count is not taken, so that a damaged row cannot exhaust the memory.
+// count is not taken. Opening also bounds the cells of all grids together.
 constexpr int kMaxStoredCols = 5000;
 constexpr int kMaxStoredRows = 1'000'000;
 

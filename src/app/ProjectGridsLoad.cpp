@@ -5,7 +5,9 @@
 #include "requests/ProjectGrids.h"
 #include "requests/RowCodes.h"
 
+#include <QSize>
 #include <algorithm>
+#include <stdexcept>
 
 namespace app {
 
@@ -22,13 +24,41 @@ constexpr int kOneFileUploadedImage = 33;
 // A work package's description is shown across columns 6 to 16.
 constexpr int kDescriptionCols = 11;
 
-void fill(Grid& grid, const StoredGrid& stored) {
+// A project of 20 tabs of 2,000 rows and 100 columns holds 4 million
+// cells; a stored text that asks for far more is damaged, and reading it
+// would exhaust the memory before anything could be shown.
+constexpr qint64 kMaxProjectCells = 50'000'000;
+
+QSize storedSize(const StoredGrid& stored) {
     int cols = std::max(stored.cols, FixedCols);
     int rows = std::max(stored.rows, FirstDataRow + 1);
     for (const StoredCell& cell : stored.cells) {
         cols = std::max(cols, cell.col + 1);
         rows = std::max(rows, cell.row + 1);
     }
+    return QSize(cols, rows);
+}
+
+// Every grid gets the rows of the longest, so the cells that opening makes
+// are the longest grid's rows times all columns together.
+void checkProjectSize(const std::vector<StoredGrid>& stored) {
+    qint64 rows = 0;
+    qint64 cols = 0;
+    for (const StoredGrid& s : stored) {
+        const QSize size = storedSize(s);
+        rows = std::max<qint64>(rows, size.height());
+        cols += size.width();
+    }
+    if (rows * cols > kMaxProjectCells)
+        throw std::runtime_error(
+            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 50 miljoen "
+            "cellen. Het project is niet geopend.");
+}
+
+void fill(Grid& grid, const StoredGrid& stored) {
+    const QSize size = storedSize(stored);
+    const int cols = size.width();
+    const int rows = size.height();
     // What the new grid took from the first grid or the screen goes: the
     // stored grid is the whole truth.
     grid.splitAllCells();
@@ -81,6 +111,7 @@ std::vector<const platform::StringGrid*> gridsForSaving(const requests::ProjectG
 }
 
 void loadStoredGrids(requests::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
+    checkProjectSize(stored);
     for (const StoredGrid& s : stored) {
         Grid& grid = grids.grid_aanmaken(s.tabKey);
         Grid::UpdateBlock block(grid);

@@ -234,6 +234,21 @@ TEST(ProjectFormats, EveryGridOfAnEarlierRowOpensWithTheSameRows) {
         EXPECT_EQ(grids.grid(g).rowCount(), 15) << g;
 }
 
+TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIsMade) {
+    // Each cell is within the limits of one grid, but together the grids
+    // would need hundreds of millions of cells.
+    const QString damaged = S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n");
+    requests::ProjectGrids grids(testsupport::sample::Screen);
+    try {
+        loadStoredGrids(grids, parseProjectGrids(damaged));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            S("De opgeslagen projectgegevens zijn beschadigd")));
+    }
+    EXPECT_EQ(grids.count(), 0);
+}
+
 TEST(ProjectFormats, DamagedLinesAreSkipped) {
     const QString text = S("nonsense\r\n"
                            "\r\n"
