@@ -93,6 +93,13 @@ bool pointsTo(const QString& pointerFile, const QString& key) {
            projectKeyFromPointer(readFile(pointerFile)) == key;
 }
 
+// The database holds the saved project, but its pointer file could not be
+// written: the user must not be told that nothing was saved.
+class PointerFileNotWritten : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 const QString kNotFound =
     QStringLiteral("Dit project is niet gevonden bij uw account en kan niet geopend worden");
 
@@ -104,6 +111,12 @@ bool Tf_s::Opslaan1Click() {
     try {
         opslaan();
         return true;
+    } catch (const PointerFileNotWritten& failure) {
+        Dialogs::showMessage(
+            QStringLiteral("Het project is opgeslagen, maar het projectbestand kon niet worden "
+                           "geschreven; probeer opnieuw op te slaan.\n") +
+            QString::fromUtf8(failure.what()));
+        return false;
     } catch (const std::exception& failure) {
         Dialogs::showMessage(
             QStringLiteral("Het project is niet opgeslagen; de vorige opgeslagen versie is "
@@ -146,7 +159,11 @@ void Tf_s::opslaan() {
 
     // The database holds the project; now its pointer file, and the old one
     // goes only when the new one is there.
-    writePointerFile(pointerFile, session_.open_project_keyno);
+    try {
+        writePointerFile(pointerFile, session_.open_project_keyno);
+    } catch (const std::exception& e) {
+        throw PointerFileNotWritten(e.what());
+    }
     if (!projectName_.isEmpty() && projectName_ != name) {
         const QString old = pointerFilePath(projectName_);
         if (pointsTo(old, session_.open_project_keyno))

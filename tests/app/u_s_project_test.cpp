@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -391,6 +392,24 @@ TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(projectValue(S("77"), "grids"), S("g0-bestek-20-12"));
     EXPECT_TRUE(home.exists(S("projecten/Tunnel/Tunnel.dat")));
+}
+
+TEST_F(ProjectCommandsTest, APointerFileThatCannotBeWrittenIsNotReportedAsNothingSaved) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Sluis"), script);
+    const QString key = w.session().open_project_keyno;
+    // The project's folder is taken by a file of the same name.
+    QDir(home.file(S("projecten/Sluis"))).removeRecursively();
+    home.write(S("projecten/Sluis"), "geen map");
+    w.f_projectinfo().Edit2->setText(S("P-7"));
+    script.allowOtherBoxes(BoxButton::Ok);
+    EXPECT_FALSE(w.Opslaan1Click());
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.texts().front().startsWith(
+        S("Het project is opgeslagen, maar het projectbestand kon niet worden geschreven")))
+        << script.texts().front();
+    EXPECT_EQ(projectValue(key, "projectno"), S("P-7"));
 }
 
 TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProject) {
