@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "app/PlanningData.h"
 
 #include "app/RichTextCodec.h"
@@ -9,10 +10,6 @@
 
 using app::PlanningDateInput;
 using app::PlanningRow;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

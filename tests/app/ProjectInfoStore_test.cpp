@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "app/ProjectInfoStore.h"
@@ -9,10 +10,6 @@ using app::ProjectInfoStore;
 using platform::Database;
 using platform::Query;
 using testsupport::TestDatabase;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

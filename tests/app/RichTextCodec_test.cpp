@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "app/RichTextCodec.h"
 
 #include "TestEnvironment.h"
@@ -13,10 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace app;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(RichTextCodec, ShortFormCutsEscapesAndKeepsLineFeeds) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "QtPrinters.h"
 
 #include "app/ShBrowseU.h"
 
@@ -12,10 +13,6 @@
 using app::SelectDirectory;
 using app::TSelectDirCallback;
 using testsupport::DialogScript;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

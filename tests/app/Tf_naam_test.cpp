@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "QtPrinters.h"
 
 #include "app/u_naam.h"
 
@@ -12,10 +13,6 @@
 
 using app::Tf_naam;
 using testsupport::DialogScript;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

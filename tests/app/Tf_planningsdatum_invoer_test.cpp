@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "QtPrinters.h"
 
 #include "app/u_planningsdatum_invoer.h"
 #include "platform/Rtf.h"
@@ -18,10 +19,6 @@
 
 using app::Tf_planningsdatum_invoer;
 using testsupport::DialogScript;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

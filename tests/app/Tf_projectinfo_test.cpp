@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "app/PlanningData.h"
@@ -33,10 +34,6 @@ using platform::formatShortDate;
 using platform::Query;
 using testsupport::DialogScript;
 using testsupport::TestDatabase;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "app/uFrameRTFEditor.h"
 
 #include "platform/Rtf.h"
@@ -19,10 +20,6 @@
 #include <gtest/gtest.h>
 
 using app::TfrmRTFEditor;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "platform/RichTextHtml.h"
 
 #include "platform/Rtf.h"
@@ -10,10 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "platform/Rtf.h"
 
 #include "TestEnvironment.h"
@@ -14,10 +15,6 @@
 using namespace platform;
 
 // Readable failure messages for texts.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 QString twipsText(double units) {
