@@ -6,7 +6,6 @@
 #include "app/Configuration.h"
 #include "app/MenuHeight.h"
 #include "app/NameRules.h"
-#include "app/ProjectRows.h"
 #include "app/ProjectStore.h"
 #include "app/SettingsFile.h"
 #include "app/StartPage.h"
@@ -23,6 +22,7 @@
 #include "requests/AttachmentMarking.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
+#include "requests/ProjectGridRules.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -456,16 +456,17 @@ void Tf_s::x_procedure(platform::StringGrid& grid, int col, int row) {
 
 int Tf_s::get_aktrow(int row) const {
     const platform::StringGrid* grid = get_tempgrid();
-    return grid ? project_rows::aktrow(*grid, row) : 0;
+    // 0 when the row belongs to no work package.
+    return grid ? std::max(0, requests::ProjectGridRules::workPackageRowOf(*grid, row)) : 0;
 }
 
 bool Tf_s::selecties() const {
     const platform::StringGrid* grid = get_tempgrid();
-    return grid && project_rows::hasSelections(*grid);
+    return grid && requests::ProjectGridRules::hasSelections(*grid);
 }
 
 void Tf_s::Selectiesverwijderen1Click() {
-    tabgrids.forEachGrid([](platform::StringGrid& grid) { project_rows::clearSelections(grid); });
+    tabgrids.clearSelections();
     display_->refreshCells();
 }
 

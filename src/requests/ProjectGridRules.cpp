@@ -55,6 +55,14 @@ int ProjectGridRules::workPackageRowOf(const Grid& grid, int row) {
     return -1;
 }
 
+bool ProjectGridRules::hasSelections(const Grid& grid) {
+    const int end = usedRowsEnd(grid);
+    for (int row = FirstDataRow; row < end; ++row)
+        if (grid.cell(ColMark, row) == Selected || grid.cell(ColSelect, row) == Selected)
+            return true;
+    return false;
+}
+
 int ProjectGridRules::groupEnd(const Grid& grid, int workPackageRow) {
     const QString number = grid.cell(ColGroup, workPackageRow);
     int row = workPackageRow + 1;

@@ -42,6 +42,8 @@ public:
     static int workPackageRowOf(const Grid& grid, int row);
     // One past the last row of the work package's group.
     static int groupEnd(const Grid& grid, int workPackageRow);
+    // Whether a row in use holds the selection mark "S" in column 2 or 15.
+    static bool hasSelections(const Grid& grid);
     // One past the last row of the subcontractor's block.
     static int blockEnd(const Grid& grid, int subcontractorRow);
 

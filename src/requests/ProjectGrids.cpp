@@ -286,6 +286,19 @@ void ProjectGrids::toggleSelection(int row) {
     setCell(ColSelect, row, mark == Selected ? QString() : Selected);
 }
 
+void ProjectGrids::clearSelections() {
+    for (Entry& entry : grids_) {
+        Grid& grid = *entry.grid;
+        const int end = Rules::usedRowsEnd(grid);
+        for (int row = FirstDataRow; row < end; ++row) {
+            if (!grid.cell(ColMark, row).isEmpty())
+                grid.setCell(ColMark, row, QString());
+            if (!Rules::code(grid, row).isEmpty() && !grid.cell(ColSelect, row).isEmpty())
+                grid.setCell(ColSelect, row, QString());
+        }
+    }
+}
+
 void ProjectGrids::insertRow(int row, const QString& group, const RowCells& cells) {
     for (Entry& entry : grids_) {
         Grid& grid = *entry.grid;

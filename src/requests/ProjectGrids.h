@@ -98,6 +98,9 @@ public:
     // Ctrl+double-click: the selection mark "S" in column 15 of the row comes
     // or goes, in every grid, going by the current grid (or the first).
     void toggleSelection(int row);
+    // Removes every selection mark: column 2 of every row in use, and column
+    // 15 of those with a code (on a work package it is no mark).
+    void clearSelections();
 
     // The insertion rule: inserts one row at `row` in every grid, gives it the
     // next row sequence number of each grid in column 8, the group's number
