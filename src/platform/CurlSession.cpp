@@ -121,6 +121,16 @@ int CurlSession::onDebug(CURL*, curl_infotype type, char* data, size_t size, voi
     return 0;
 }
 
+void CurlSession::requireVerifiedTls(const QString& caFile) {
+    curl_easy_setopt(easy_, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The library keeps its own copy of the path.
+    const QByteArray path = caFile.toLocal8Bit();
+    if (!path.isEmpty())
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, path.constData());
+}
+
 CURLcode CurlSession::perform(CancelToken* cancel) {
     interrupted_ = false;
     if (cancel && cancel->isCancelled())

@@ -32,6 +32,10 @@ public:
     // sets the shared ones.
     void prepare(const TransferTimeouts& timeouts);
 
+    // TLS 1.2 or newer and a verified certificate, whatever a caller's
+    // settings ask; a CA file for a private server, or the system's store.
+    void requireVerifiedTls(const QString& caFile);
+
     // Runs the transfer; CURLE_OK or the error. `cancel` may be null.
     CURLcode perform(CancelToken* cancel);
 

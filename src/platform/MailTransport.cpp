@@ -243,12 +243,7 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     // Whatever the account's settings ask, nothing below TLS 1.2 and never an
     // unverified certificate.
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray caFile = server.caFile.toLocal8Bit();
-    if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    session.requireVerifiedTls(server.caFile);
     switch (server.security) {
     case SmtpSettings::Security::StartTls:
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
