@@ -17,10 +17,6 @@ using testsupport::gridsAreConsistent;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QString readFixture(const QString& name) {
     QFile file(testsupport::fixturePath(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();

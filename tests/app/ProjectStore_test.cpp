@@ -13,10 +13,6 @@ using testsupport::TestDatabase;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Two companies, each with a project; the store works for the first.
 class ProjectStoreTest : public testing::Test {
 protected:

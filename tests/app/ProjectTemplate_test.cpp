@@ -15,10 +15,6 @@ using platform::StringGrid;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // A template as the template window stores it.
 const StoredTemplate kTemplate{
     S("bestek (iedere bijlage apart versturen)~0~bestek\r\n"

@@ -21,10 +21,6 @@ void PrintTo(const QuoteArchiveRow& r, std::ostream* os) {
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QuoteArchiveRow row(const char* id, const char* code, const char* volgno, const char* naam,
                     const char* bedrag = "", const char* verschil = "", const char* verschilp = "",
                     const char* oap = "", const char* epp = "", const char* kpp = "") {

@@ -14,10 +14,6 @@ using platform::StringGrid;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 class SubcontractorNamesTest : public testing::Test {
 protected:
     requests::ProjectGrids grids{testsupport::sample::Screen};

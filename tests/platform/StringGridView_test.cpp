@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "platform/StringGridView.h"
 
 #include <QApplication>
@@ -15,10 +16,6 @@
 using namespace platform;
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QStringList warnings;
 

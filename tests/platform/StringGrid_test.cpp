@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "platform/StringGrid.h"
 
 #include <QStringList>
@@ -6,10 +7,6 @@
 using namespace platform;
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Column `col` of rows first..last, joined with "|".
 QString column(const StringGrid& grid, int col, int first, int last) {

@@ -23,10 +23,6 @@ using testsupport::TestDatabase;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 const QString Template = S("offerte met bijlagen");
 const QString ProjectKey = S("4711");
 const QString PortalMessage = S("de offerteaanvraag voor metselwerk is hierdoor gewijzigd en moet "

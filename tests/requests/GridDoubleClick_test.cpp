@@ -17,10 +17,6 @@ using A = GridAction;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 const char* name(GridAction action) {
     switch (action) {
     case A::None:

@@ -15,10 +15,6 @@ using testsupport::gridInvariantViolations;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // The checker must see each kind of damage; a checker that passes everything
 // would make every test that runs it worthless.
 TEST(GridInvariants, EachKindOfDamageIsReported) {

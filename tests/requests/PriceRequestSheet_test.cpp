@@ -14,10 +14,6 @@ using requests::PriceRequestSheet;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // What openpyxl reads from the workbook (tests/requests/xlsx_facts.py).
 QJsonObject readWithOpenpyxl(const QString& path) {
     QProcess python;

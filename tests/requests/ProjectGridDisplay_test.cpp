@@ -29,10 +29,6 @@ using testsupport::gridsAreConsistent;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QIcon solid(const QColor& color) {
     QPixmap pixmap(16, 16);
     pixmap.fill(color);

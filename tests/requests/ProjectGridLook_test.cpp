@@ -16,10 +16,6 @@ using P = GridPicture;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 GridColors testColors() {
     GridColors colors;
     colors.attachmentCell = QColor(0xE3, 0xE3, 0xE3);

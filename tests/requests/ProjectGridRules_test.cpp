@@ -15,10 +15,6 @@ using testsupport::gridsAreConsistent;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Two work packages; the first with subcontractors e12 (two e-mail rows),
 // e123 (one) and portal i7; the second with e12 again.
 //

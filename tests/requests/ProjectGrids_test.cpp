@@ -16,10 +16,6 @@ using testsupport::gridsAreConsistent;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 TEST(ProjectGrids, AGridOnAScreen1920WideHas27AttachmentColumns) {
     ProjectGrids grids(FullHd);
     const platform::StringGrid& grid = grids.grid_aanmaken(S("bestek"));

@@ -15,10 +15,6 @@ using testsupport::gridsAreConsistent;
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Two work packages, each with one subcontractor that has two e-mail rows.
 class WorkPackageTreeTest : public testing::Test {
 protected:

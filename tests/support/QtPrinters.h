@@ -4,7 +4,14 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable failure messages for Qt texts in GoogleTest.
+// Qt texts in tests: a short way to write them, and readable failure
+// messages for them in GoogleTest.
+
+// A text written in the source as UTF-8.
+inline QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
