@@ -100,30 +100,16 @@ void BM_MailHtml(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WriteRtf)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRtf)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MailHtml)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+// Every measurement runs over the same document lengths, in pages.
+void pageCounts(benchmark::internal::Benchmark* b) {
+    for (int pages : {1, 5, 10, 25, 50})
+        b->Arg(pages);
+    b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_WriteRtf)->Apply(pageCounts);
+BENCHMARK(BM_ReadRtf)->Apply(pageCounts);
+BENCHMARK(BM_MailHtml)->Apply(pageCounts);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
