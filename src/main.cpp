@@ -1,6 +1,6 @@
 #include "app/Application.h"
-#include "app/Configuration.h"
 #include "app/u_s.h"
+#include "core/Configuration.h"
 
 int main(int argc, char* argv[]) {
     app::Application application(argc, argv);
@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
     app::Application::setOrganizationName(QStringLiteral("Vorplando"));
     app::Application::setApplicationVersion(QStringLiteral(VORPLANDO_VERSION));
 
-    const app::Configuration config(app::Configuration::locateProgramFolder());
+    const core::Configuration config(core::Configuration::locateProgramFolder());
     app::Tf_s f_s(config);
     if (f_s.FormCreate() == app::Tf_s::Start::Ended)
         return 0;

@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "app/ImageList.h"
+#include "widgets/ImageList.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -10,7 +10,7 @@
 
 namespace app {
 
-MainMenu::MainMenu(QMainWindow& window, const ImageList& images) : images_(images) {
+MainMenu::MainMenu(QMainWindow& window, const widgets::ImageList& images) : images_(images) {
     build(window);
     buildToolBar(window);
 }

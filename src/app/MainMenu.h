@@ -8,9 +8,11 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 
-namespace app {
-
+namespace widgets {
 class ImageList;
+} // namespace widgets
+
+namespace app {
 
 // The main window's menu bar and toolbar: every item and button under the
 // name the program knows it by (its object name too), with its caption,
@@ -19,7 +21,7 @@ class ImageList;
 // command is connected by the code that does its work.
 class MainMenu {
 public:
-    MainMenu(QMainWindow& window, const ImageList& images);
+    MainMenu(QMainWindow& window, const widgets::ImageList& images);
 
     // The items and buttons that show and work with a project open (true) or
     // without one (false).
@@ -170,7 +172,7 @@ private:
     void build(QMainWindow& window);
     void buildToolBar(QMainWindow& window);
 
-    const ImageList& images_;
+    const widgets::ImageList& images_;
     QHash<QString, QAction*> byName_;
 };
 

@@ -1,6 +1,6 @@
 #include "app/StartPage.h"
 
-#include "app/RichTextCodec.h"
+#include "core/RichTextCodec.h"
 #include "platform/Rtf.h"
 
 #include <array>
@@ -85,7 +85,7 @@ bool isWebLink(const QString& link) {
 }
 
 bool loadStartPageText(const QString& stored, QTextDocument& into) {
-    return platform::readRtf(tekst_naar_rtf(stored), into);
+    return platform::readRtf(core::tekst_naar_rtf(stored), into);
 }
 
 } // namespace app

@@ -1,15 +1,15 @@
 #include "app/u_account.h"
 
-#include "app/WindowCommands.h"
+#include "widgets/WindowCommands.h"
 
-#include "app/AccountFile.h"
-#include "app/Configuration.h"
-#include "app/FieldNavigation.h"
-#include "app/ImageList.h"
-#include "app/MenuHeight.h"
-#include "app/Session.h"
+#include "core/AccountFile.h"
+#include "core/Configuration.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/RandomIds.h"
+#include "widgets/FieldNavigation.h"
+#include "widgets/ImageList.h"
+#include "widgets/MenuHeight.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -34,8 +34,9 @@ QLineEdit* lineEdit(QWidget* parent, const char* name) {
 
 } // namespace
 
-Tf_account::Tf_account(Session& session, platform::Database& db, const Configuration& config,
-                       const ImageList& images, QWidget* parent)
+Tf_account::Tf_account(core::Session& session, platform::Database& db,
+                       const core::Configuration& config, const widgets::ImageList& images,
+                       QWidget* parent)
     : QDialog(parent), session_(session), db_(db), config_(config) {
     setObjectName(QStringLiteral("f_account"));
     setWindowTitle(QStringLiteral("account Vorplando"));
@@ -75,8 +76,9 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
     layout->addWidget(company);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    new FieldNavigation({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}, this);
-    const WindowCommandBar bar = addWindowCommands(
+    new widgets::FieldNavigation({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9},
+                                 this);
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
           QStringLiteral("opslaan"), images.icon(2),
@@ -93,7 +95,8 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
     // A company that is logged in sees what it stored, so that saving keeps
     // its details.
     if (session_.loggedIn()) {
-        if (const auto stored = AccountStore(db_).storedForm(session_.login_contractor_keyno)) {
+        if (const auto stored =
+                core::AccountStore(db_).storedForm(session_.login_contractor_keyno)) {
             Edit1->setText(stored->email);
             Edit2->setText(stored->password);
             Edit3->setText(stored->murvelinEmail);
@@ -105,7 +108,7 @@ Tf_account::Tf_account(Session& session, platform::Database& db, const Configura
             Edit9->setText(stored->telephone);
         }
     }
-    applyMenuItemHeight(bar.menuBar, config_.settingsFile());
+    widgets::applyMenuItemHeight(bar.menuBar, config_.settingsFile());
 }
 
 QLineEdit* Tf_account::field(int tag) const {
@@ -114,8 +117,8 @@ QLineEdit* Tf_account::field(int tag) const {
     return const_cast<QLineEdit*>(fields[qBound(1, tag, 9) - 1]);
 }
 
-AccountStore::Form Tf_account::form() const {
-    AccountStore::Form f;
+core::AccountStore::Form Tf_account::form() const {
+    core::AccountStore::Form f;
     f.email = Edit1->text();
     f.password = Edit2->text();
     f.murvelinEmail = Edit3->text();
@@ -129,8 +132,8 @@ AccountStore::Form Tf_account::form() const {
 }
 
 void Tf_account::Opslaan1Click() {
-    const AccountStore::Form f = form();
-    AccountStore store(db_);
+    const core::AccountStore::Form f = form();
+    core::AccountStore store(db_);
     // The login of an account that exists already: this workstation joins
     // it instead of being told that the address is taken.
     if (session_.login_contractor_keyno.isEmpty() && !f.email.trimmed().isEmpty() &&
@@ -141,7 +144,7 @@ void Tf_account::Opslaan1Click() {
             session_.check_contractor_keyno = company->contractor_keyno;
             session_.login_murvelin_email = company->murvelin_email;
             session_.login_murvelin_password = company->murvelin_password;
-            AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
+            core::AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
             done(platform::Dialogs::ResultOk);
             return;
         }
@@ -163,7 +166,7 @@ void Tf_account::Opslaan1Click() {
     }
     session_.login_murvelin_email = f.murvelinEmail;
     session_.login_murvelin_password = f.murvelinPassword;
-    AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
+    core::AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
     done(platform::Dialogs::ResultOk);
 }
 

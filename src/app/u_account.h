@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AccountStore.h"
+#include "core/AccountStore.h"
 
 #include <QDialog>
 
@@ -11,11 +11,16 @@ namespace platform {
 class Database;
 }
 
-namespace app {
-
+namespace core {
 class Configuration;
-class ImageList;
 struct Session;
+} // namespace core
+
+namespace widgets {
+class ImageList;
+} // namespace widgets
+
+namespace app {
 
 // "account Vorplando": makes the company's account, or changes the login and
 // details of the account this installation works under, and writes the
@@ -23,8 +28,8 @@ struct Session;
 class Tf_account : public QDialog {
     Q_OBJECT
 public:
-    Tf_account(Session& session, platform::Database& db, const Configuration& config,
-               const ImageList& images, QWidget* parent = nullptr);
+    Tf_account(core::Session& session, platform::Database& db, const core::Configuration& config,
+               const widgets::ImageList& images, QWidget* parent = nullptr);
 
     // In the order of their Tags (1 to 9).
     QLineEdit* Edit1; // Vorplando e-mail address (the login)
@@ -43,12 +48,12 @@ public:
     void Opslaan1Click();
 
 private:
-    AccountStore::Form form() const;
+    core::AccountStore::Form form() const;
     QLineEdit* field(int tag) const;
 
-    Session& session_;
+    core::Session& session_;
     platform::Database& db_;
-    const Configuration& config_;
+    const core::Configuration& config_;
 };
 
 } // namespace app

@@ -1,14 +1,14 @@
 #include "app/u_instellingen.h"
 
-#include "app/WindowCommands.h"
+#include "widgets/WindowCommands.h"
 
-#include "app/Configuration.h"
-#include "app/FieldNavigation.h"
-#include "app/ImageList.h"
-#include "app/MenuHeight.h"
-#include "app/SettingsFile.h"
+#include "core/Configuration.h"
+#include "core/SettingsFile.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "widgets/FieldNavigation.h"
+#include "widgets/ImageList.h"
+#include "widgets/MenuHeight.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,8 +94,8 @@ bool Tf_instellingen::isValidSmtpPort(const QString& server, int port) {
     return port >= 1 && port <= 65535;
 }
 
-Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& images,
-                                 QWidget* parent)
+Tf_instellingen::Tf_instellingen(const core::Configuration& config,
+                                 const widgets::ImageList& images, QWidget* parent)
     : QDialog(parent), config_(config) {
     setObjectName(QStringLiteral("f_instellingen"));
     setWindowTitle(QStringLiteral("instellingen"));
@@ -110,12 +110,12 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
     layout->addWidget(PageControl1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    new FieldNavigation({Edit1, Edit2, Edit3, Edit4}, this);
+    new widgets::FieldNavigation({Edit1, Edit2, Edit3, Edit4}, this);
     for (QLineEdit* edit : {Edit5, edUserName, edPassword, edSMTPServer, edDatabaseHost,
                             edDatabaseName, edDatabaseUser, edDatabasePassword})
-        FieldNavigation::highlightOnFocus(edit);
+        widgets::FieldNavigation::highlightOnFocus(edit);
 
-    const WindowCommandBar bar = addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
           QStringLiteral("opslaan"), images.icon(2),
@@ -132,7 +132,7 @@ Tf_instellingen::Tf_instellingen(const Configuration& config, const ImageList& i
             [this](bool standard) { SpinEdit1->setEnabled(!standard); });
 
     load();
-    applyMenuItemHeight(bar.menuBar, config_.settingsFile());
+    widgets::applyMenuItemHeight(bar.menuBar, config_.settingsFile());
 }
 
 QWidget* Tf_instellingen::buildGeneralTab() {
@@ -212,8 +212,8 @@ QWidget* Tf_instellingen::buildDatabaseTab() {
 }
 
 void Tf_instellingen::load() {
-    const SettingsFile settings(config_.settingsFile());
-    const LocalSettings local = settings.local();
+    const core::SettingsFile settings(config_.settingsFile());
+    const core::LocalSettings local = settings.local();
     Edit5->setText(local.bedrijfsnaam);
     Edit1->setText(local.gebruiker);
     Edit2->setText(local.paraaf);
@@ -226,7 +226,7 @@ void Tf_instellingen::load() {
     wasStandard_ = RadioButton1->isChecked();
     wasHeight_ = SpinEdit1->value();
 
-    const SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::Dialog);
+    const core::SmtpSettings smtp = settings.smtp(core::SettingsFile::SmtpDefaults::Dialog);
     edUserName->setText(smtp.userName);
     edPassword->setText(smtp.password);
     edSMTPServer->setText(smtp.server);
@@ -275,8 +275,8 @@ void Tf_instellingen::menubutton_opslaanClick() {
     if (menuHeightChanged(wasStandard_, wasHeight_, RadioButton1->isChecked(), SpinEdit1->value()))
         platform::Dialogs::info(menuHeightNotice());
 
-    SettingsFile settings(config_.settingsFile());
-    LocalSettings local;
+    core::SettingsFile settings(config_.settingsFile());
+    core::LocalSettings local;
     local.bedrijfsnaam = Edit5->text();
     local.gebruiker = Edit1->text();
     local.paraaf = Edit2->text();
@@ -287,7 +287,7 @@ void Tf_instellingen::menubutton_opslaanClick() {
     local.menuhoogte_getal = SpinEdit1->value();
     settings.writeLocal(local);
 
-    SmtpSettings smtp;
+    core::SmtpSettings smtp;
     smtp.userName = edUserName->text();
     smtp.password = edPassword->text();
     smtp.server = edSMTPServer->text();

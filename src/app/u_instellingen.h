@@ -12,10 +12,15 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 
-namespace app {
-
+namespace core {
 class Configuration;
+} // namespace core
+
+namespace widgets {
 class ImageList;
+} // namespace widgets
+
+namespace app {
 
 // "instellingen": the user's and the company's details, the menu item
 // height, the SMTP account of every mail and the database connection, kept
@@ -23,7 +28,7 @@ class ImageList;
 class Tf_instellingen : public QDialog {
     Q_OBJECT
 public:
-    Tf_instellingen(const Configuration& config, const ImageList& images,
+    Tf_instellingen(const core::Configuration& config, const widgets::ImageList& images,
                     QWidget* parent = nullptr);
 
     static QString menuHeightNotice();
@@ -76,7 +81,7 @@ private:
     void load();
     void saveDatabase();
 
-    const Configuration& config_;
+    const core::Configuration& config_;
     bool wasStandard_ = true;
     int wasHeight_ = 22;
     platform::DatabaseSettings database_;

@@ -1,11 +1,11 @@
 #include "app/u_monitor.h"
 
-#include "app/WindowCommands.h"
+#include "widgets/WindowCommands.h"
 
-#include "app/ImageList.h"
-#include "app/MenuHeight.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "platform/Dialogs.h"
+#include "widgets/ImageList.h"
+#include "widgets/MenuHeight.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -34,7 +34,7 @@ QString Tf_monitor::restartNotice() {
 }
 
 Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString settingsPath,
-                       const ImageList& images, QWidget* parent)
+                       const widgets::ImageList& images, QWidget* parent)
     : QDialog(parent), mainWindow_(mainWindow), workAreas_(std::move(workAreas)),
       settingsPath_(std::move(settingsPath)) {
     setObjectName(QStringLiteral("f_monitor"));
@@ -51,7 +51,7 @@ Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString sett
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &Tf_monitor::SpinEdit1Change);
-    const WindowCommandBar bar = addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
           QStringLiteral("activiteit invoeren"), images.icon(2),
@@ -71,7 +71,7 @@ Tf_monitor::Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString sett
     verwijderen_menubutton = bar.buttons[1];
     scherm_sluiten_menubutton = bar.buttons[2];
 
-    applyMenuItemHeight(bar.menuBar, settingsPath_);
+    widgets::applyMenuItemHeight(bar.menuBar, settingsPath_);
 }
 
 void Tf_monitor::SpinEdit1Change() {
@@ -81,13 +81,13 @@ void Tf_monitor::SpinEdit1Change() {
 }
 
 void Tf_monitor::menubutton_opslaanClick() {
-    SettingsFile(settingsPath_).writeWindowBounds(windowFrame(mainWindow_));
+    core::SettingsFile(settingsPath_).writeWindowBounds(windowFrame(mainWindow_));
     platform::Dialogs::info(restartNotice());
     done(platform::Dialogs::ResultCancel);
 }
 
 void Tf_monitor::verwijderen_menubuttonClick() {
-    SettingsFile(settingsPath_).eraseWindowBounds();
+    core::SettingsFile(settingsPath_).eraseWindowBounds();
     platform::Dialogs::info(restartNotice());
     done(platform::Dialogs::ResultCancel);
 }

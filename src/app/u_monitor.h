@@ -7,9 +7,11 @@
 class QSpinBox;
 class QAction;
 
-namespace app {
-
+namespace widgets {
 class ImageList;
+} // namespace widgets
+
+namespace app {
 
 // Where a window stands on the screen, frame included: what the monitor
 // choice stores, and what the main window takes at its first activation.
@@ -25,7 +27,7 @@ class Tf_monitor : public QDialog {
 public:
     // workAreas: of every monitor, the first monitor first.
     Tf_monitor(QWidget& mainWindow, QList<QRect> workAreas, QString settingsPath,
-               const ImageList& images, QWidget* parent = nullptr);
+               const widgets::ImageList& images, QWidget* parent = nullptr);
 
     static QString restartNotice();
 

@@ -1,8 +1,8 @@
 #include "app/u_planningsdatum_invoer.h"
 
-#include "app/PlanningData.h"
 #include "platform/Dates.h"
 #include "platform/Rtf.h"
+#include "project/PlanningData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,7 +52,8 @@ constexpr int kBulletIndentTwips = 200;
 
 } // namespace
 
-Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(WindowServices services, QWidget* parent)
+Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(widgets::WindowServices services,
+                                                   QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("f_planningsdatum_invoer"));
     setWindowTitle(QStringLiteral("gegevens planningsdatum"));
@@ -84,7 +85,7 @@ Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(WindowServices services, QWid
         auto* b = new QToolButton(toolbar);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
-        b->setIcon(WindowServices::builtIn(icon));
+        b->setIcon(widgets::WindowServices::builtIn(icon));
         b->setCheckable(checkable);
         b->setAutoRaise(true);
         toolbar->addWidget(b);
@@ -268,7 +269,7 @@ void Tf_planningsdatum_invoer::FormActivate() {
 }
 
 void Tf_planningsdatum_invoer::invoeren_menubuttonClick() {
-    PlanningDateInput input;
+    project::PlanningDateInput input;
     input.newDate = Tag == 0;
     input.description = Edit3->text();
     input.existingCaption = Label1->text();
@@ -276,7 +277,7 @@ void Tf_planningsdatum_invoer::invoeren_menubuttonClick() {
     input.receiptDate = receipt_;
     input.tenderDate = tender_;
     input.descriptions = descriptions_;
-    if (const auto refusal = checkPlanningDate(input)) {
+    if (const auto refusal = project::checkPlanningDate(input)) {
         services_.showInformatie(*refusal);
         size_combobox->setFocus();
         return;

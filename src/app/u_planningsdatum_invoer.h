@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowServices.h"
+#include "widgets/WindowServices.h"
 
 #include <QDate>
 #include <QDialog>
@@ -28,7 +28,8 @@ namespace app {
 class Tf_planningsdatum_invoer : public QDialog {
     Q_OBJECT
 public:
-    explicit Tf_planningsdatum_invoer(WindowServices services = {}, QWidget* parent = nullptr);
+    explicit Tf_planningsdatum_invoer(widgets::WindowServices services = {},
+                                      QWidget* parent = nullptr);
 
     // 0: a new date, 1: an existing date.
     int Tag = 0;
@@ -95,7 +96,7 @@ protected:
 private:
     void mergeFormat(const QTextCharFormat& format);
 
-    WindowServices services_;
+    widgets::WindowServices services_;
     QDate receipt_;
     QDate tender_;
     QStringList descriptions_;

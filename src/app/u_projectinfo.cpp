@@ -1,12 +1,12 @@
 #include "app/u_projectinfo.h"
 
-#include "app/NameRules.h"
-#include "app/ProjectInfoRules.h"
-#include "app/Session.h"
 #include "app/u_planningsdatum_invoer.h"
 #include "app/u_projectinfo_layout.h"
+#include "core/NameRules.h"
+#include "core/Session.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "project/ProjectInfoRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,8 +35,9 @@ bool isEnter(int key) {
 
 } // namespace
 
-Tf_projectinfo::Tf_projectinfo(platform::Database& db, Session& session, WindowServices services,
-                               ProjectInfoHooks hooks, QWidget* parent)
+Tf_projectinfo::Tf_projectinfo(platform::Database& db, core::Session& session,
+                               widgets::WindowServices services, ProjectInfoHooks hooks,
+                               QWidget* parent)
     : QDialog(parent), plaatsgrid(3, 0), projectdata(3, 3), session_(session), store_(db),
       services_(std::move(services)), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("f_projectinfo"));
@@ -50,10 +51,10 @@ Tf_projectinfo::Tf_projectinfo(platform::Database& db, Session& session, WindowS
     resize(820, 540);
 
     // The places of the address base, once for the whole run.
-    const std::vector<Place> places = store_.places();
+    const std::vector<project::Place> places = store_.places();
     plaatsgrid.setRowCount(int(places.size()));
     for (int row = 0; row < int(places.size()); ++row) {
-        const Place& place = places[size_t(row)];
+        const project::Place& place = places[size_t(row)];
         plaatsgrid.setCell(0, row, place.plaats);
         plaatsgrid.setCell(1, row, place.location_lat);
         plaatsgrid.setCell(2, row, place.location_lng);
@@ -118,9 +119,9 @@ void Tf_projectinfo::standaard_datums() {
     // The fixed dates only: extra dates have no place in a fresh set.
     verwijder_extra_datums();
     projectdata.setRowCount(3);
-    const ProjectDates dates = defaultProjectDates(today());
+    const project::ProjectDates dates = project::defaultProjectDates(today());
     for (int row = 0; row < 3; ++row)
-        projectdata.setCell(0, row, fixedPlanningDescriptions().at(row));
+        projectdata.setCell(0, row, project::fixedPlanningDescriptions().at(row));
     DateTimePicker14->setDate(dates.binnenkomst);
     DateTimePicker15->setDate(dates.offertes);
     DateTimePicker16->setDate(dates.aanbesteding);
@@ -135,7 +136,7 @@ void Tf_projectinfo::maak_velden_leeg() {
         e->clear();
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
-    const ProjectDates dates = clearedProjectDates(today());
+    const project::ProjectDates dates = project::clearedProjectDates(today());
     DateTimePicker15->setDate(dates.offertes);
     DateTimePicker16->setDate(dates.aanbesteding);
     plaatsenbox->hide();
@@ -143,7 +144,7 @@ void Tf_projectinfo::maak_velden_leeg() {
 }
 
 void Tf_projectinfo::laad_projectgegevens() {
-    const std::optional<ProjectInfo> info =
+    const std::optional<project::ProjectInfo> info =
         store_.load(session_.open_project_keyno, session_.login_contractor_keyno);
     if (info)
         zet_gegevens(*info);
@@ -160,8 +161,8 @@ void Tf_projectinfo::sluit_project() {
     opgeslagen_planning_.reset();
 }
 
-ProjectInfo Tf_projectinfo::gegevens() const {
-    ProjectInfo info;
+project::ProjectInfo Tf_projectinfo::gegevens() const {
+    project::ProjectInfo info;
     info.project_name = Edit1->text();
     info.projectno = Edit2->text();
     info.buildingtype = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
@@ -181,7 +182,7 @@ ProjectInfo Tf_projectinfo::gegevens() const {
     return info;
 }
 
-void Tf_projectinfo::zet_gegevens(const ProjectInfo& info) {
+void Tf_projectinfo::zet_gegevens(const project::ProjectInfo& info) {
     Edit1->setText(info.project_name);
     Edit2->setText(info.projectno);
     ComboBox1->setCurrentIndex(ComboBox1->findText(info.buildingtype, Qt::MatchExactly));
@@ -219,7 +220,7 @@ void Tf_projectinfo::voeg_typen_toe(const QStringList& bouwtypen,
 // --- saving and closing ---------------------------------------------------------
 
 bool Tf_projectinfo::menubutton_opslaanClick() {
-    ProjectInfoInput input;
+    project::ProjectInfoInput input;
     input.name = Edit1->text();
     input.buildingTypeChosen = ComboBox1->currentIndex() >= 0;
     input.tenderTypeChosen = ComboBox2->currentIndex() >= 0;
@@ -227,28 +228,28 @@ bool Tf_projectinfo::menubutton_opslaanClick() {
     input.email = Edit6->text();
     input.place = Edit9->text();
     input.placeListShown = plaatsenbox->isVisible();
-    if (const auto refusal = checkProjectInfo(input, plaatsnamen_)) {
+    if (const auto refusal = project::checkProjectInfo(input, plaatsnamen_)) {
         services_.showInformatie(refusal->message);
         switch (refusal->field) {
-        case ProjectInfoField::Name:
+        case project::ProjectInfoField::Name:
             Edit1->setFocus();
             break;
-        case ProjectInfoField::BuildingType:
+        case project::ProjectInfoField::BuildingType:
             ComboBox1->setFocus();
             break;
-        case ProjectInfoField::TenderType:
+        case project::ProjectInfoField::TenderType:
             ComboBox2->setFocus();
             break;
-        case ProjectInfoField::Calculator:
+        case project::ProjectInfoField::Calculator:
             Edit3->setFocus();
             break;
-        case ProjectInfoField::Email:
+        case project::ProjectInfoField::Email:
             Edit6->setFocus();
             break;
-        case ProjectInfoField::Place:
+        case project::ProjectInfoField::Place:
             Edit9->setFocus();
             break;
-        case ProjectInfoField::PlaceList:
+        case project::ProjectInfoField::PlaceList:
             plaatsenbox->setFocus();
             break;
         }
@@ -329,7 +330,7 @@ void Tf_projectinfo::Edit9Change(const QString& text) {
         plaatsenbox->hide();
         return;
     }
-    const QStringList matches = placesContaining(plaatsnamen_, text);
+    const QStringList matches = project::placesContaining(plaatsnamen_, text);
     if (matches.isEmpty()) {
         plaatsenbox->hide();
         platform::Dialogs::info(text + QStringLiteral(" komt niet voor in een plaatsnaam"));
@@ -432,8 +433,8 @@ bool Tf_projectinfo::eventFilter(QObject* watched, QEvent* event) {
     const int key = keyEvent->key();
     if (watched == Edit1) {
         const QString typed = keyEvent->text();
-        if (typed.size() == 1 && isRefusedNameCharacter(typed.at(0))) {
-            services_.showInformatie(refusedCharacterMessage(typed.at(0)));
+        if (typed.size() == 1 && core::isRefusedNameCharacter(typed.at(0))) {
+            services_.showInformatie(core::refusedCharacterMessage(typed.at(0)));
             return true;
         }
     }
@@ -616,8 +617,8 @@ void Tf_projectinfo::planningsdatum_verwijderenClick(int i) {
     herschik_datums();
 }
 
-std::vector<PlanningRow> Tf_projectinfo::planningsrijen() const {
-    std::vector<PlanningRow> rows;
+std::vector<project::PlanningRow> Tf_projectinfo::planningsrijen() const {
+    std::vector<project::PlanningRow> rows;
     rows.reserve(size_t(projectdata.rowCount()));
     for (int row = 0; row < projectdata.rowCount(); ++row)
         rows.push_back(
@@ -625,13 +626,13 @@ std::vector<PlanningRow> Tf_projectinfo::planningsrijen() const {
     return rows;
 }
 
-void Tf_projectinfo::zet_planningsrijen(const std::vector<PlanningRow>& rows) {
+void Tf_projectinfo::zet_planningsrijen(const std::vector<project::PlanningRow>& rows) {
     verwijder_extra_datums();
     projectdata.clear();
     projectdata.setRowCount(std::max(1, int(rows.size())));
     QDateEdit* const fixed[] = {DateTimePicker14, DateTimePicker15, DateTimePicker16};
     for (int row = 0; row < int(rows.size()); ++row) {
-        const PlanningRow& r = rows[size_t(row)];
+        const project::PlanningRow& r = rows[size_t(row)];
         const QDate date = platform::parseShortDate(r.dateText);
         if (row < 3) {
             if (date.isValid())
@@ -647,11 +648,11 @@ void Tf_projectinfo::zet_planningsrijen(const std::vector<PlanningRow>& rows) {
 }
 
 void Tf_projectinfo::lees_planningsdata(const QString& data) {
-    zet_planningsrijen(parsePlanningData(data));
+    zet_planningsrijen(project::parsePlanningData(data));
 }
 
 QString Tf_projectinfo::maak_planningsdata() const {
-    return serialisePlanningData(planningsrijen());
+    return project::serialisePlanningData(planningsrijen());
 }
 
 } // namespace app

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PlanningData.h"
-#include "app/ProjectInfoStore.h"
-#include "app/WindowServices.h"
 #include "platform/StringGrid.h"
+#include "project/PlanningData.h"
+#include "project/ProjectInfoStore.h"
+#include "widgets/WindowServices.h"
 
 #include <QDate>
 #include <QDialog>
@@ -31,9 +31,11 @@ namespace platform {
 class Database;
 }
 
-namespace app {
-
+namespace core {
 struct Session;
+} // namespace core
+
+namespace app {
 
 // What the project information window calls in the main window.
 struct ProjectInfoHooks {
@@ -54,8 +56,9 @@ struct ProjectInfoHooks {
 class Tf_projectinfo : public QDialog {
     Q_OBJECT
 public:
-    Tf_projectinfo(platform::Database& db, Session& session, WindowServices services = {},
-                   ProjectInfoHooks hooks = {}, QWidget* parent = nullptr);
+    Tf_projectinfo(platform::Database& db, core::Session& session,
+                   widgets::WindowServices services = {}, ProjectInfoHooks hooks = {},
+                   QWidget* parent = nullptr);
     ~Tf_projectinfo() override;
 
     // --- fields, in the order of their Tag (1 to 17)
@@ -148,16 +151,16 @@ public:
     void sluit_project();
 
     // The fields as the project row holds them, and back.
-    ProjectInfo gegevens() const;
-    void zet_gegevens(const ProjectInfo& info);
+    project::ProjectInfo gegevens() const;
+    void zet_gegevens(const project::ProjectInfo& info);
 
     // Appends building and tender types to the two lists.
     void voeg_typen_toe(const QStringList& bouwtypen, const QStringList& aanbestedingstypen);
 
     // The planning rows as they stand, and a rebuild of the rows and the
     // extra date controls from stored planning data (a project's `data`).
-    std::vector<PlanningRow> planningsrijen() const;
-    void zet_planningsrijen(const std::vector<PlanningRow>& rows);
+    std::vector<project::PlanningRow> planningsrijen() const;
+    void zet_planningsrijen(const std::vector<project::PlanningRow>& rows);
     void lees_planningsdata(const QString& data);
     QString maak_planningsdata() const;
 
@@ -186,13 +189,13 @@ private:
     void schrijf_datum(int row, const QDate& date);
     QDate today() const;
 
-    Session& session_;
-    ProjectInfoStore store_;
-    WindowServices services_;
+    core::Session& session_;
+    project::ProjectInfoStore store_;
+    widgets::WindowServices services_;
     ProjectInfoHooks hooks_;
     QStringList plaatsnamen_;
     QList<QWidget*> velden_; // the fields in Tag order
-    std::optional<std::vector<PlanningRow>> opgeslagen_planning_;
+    std::optional<std::vector<project::PlanningRow>> opgeslagen_planning_;
 };
 
 } // namespace app

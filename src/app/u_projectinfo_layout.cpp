@@ -74,7 +74,7 @@ void Tf_projectinfo::buildWindow() {
     menubutton_opslaan = new QToolButton(toolbar);
     menubutton_opslaan->setObjectName(QStringLiteral("menubutton_opslaan"));
     menubutton_opslaan->setToolTip(QStringLiteral("projectgegevens opslaan"));
-    menubutton_opslaan->setIcon(WindowServices::builtIn(QStringLiteral("save")));
+    menubutton_opslaan->setIcon(widgets::WindowServices::builtIn(QStringLiteral("save")));
     menubutton_opslaan->setAutoRaise(true);
     toolbar->addWidget(menubutton_opslaan);
     opslaan_met_onderlegger_menubutton = new QToolButton(toolbar);
@@ -91,7 +91,7 @@ void Tf_projectinfo::buildWindow() {
     menubutton_scherm_sluiten = new QToolButton(toolbar);
     menubutton_scherm_sluiten->setObjectName(QStringLiteral("menubutton_scherm_sluiten"));
     menubutton_scherm_sluiten->setToolTip(QStringLiteral("scherm sluiten"));
-    menubutton_scherm_sluiten->setIcon(WindowServices::builtIn(QStringLiteral("close")));
+    menubutton_scherm_sluiten->setIcon(widgets::WindowServices::builtIn(QStringLiteral("close")));
     menubutton_scherm_sluiten->setAutoRaise(true);
     toolbar->addWidget(menubutton_scherm_sluiten);
     layout->addWidget(toolbar);
@@ -149,7 +149,8 @@ void Tf_projectinfo::buildWindow() {
     locatieveld_leegmaken_button = new QToolButton(this);
     locatieveld_leegmaken_button->setObjectName(QStringLiteral("locatieveld_leegmaken_button"));
     locatieveld_leegmaken_button->setToolTip(QStringLiteral("projectlocatie leegmaken"));
-    locatieveld_leegmaken_button->setIcon(WindowServices::builtIn(QStringLiteral("close")));
+    locatieveld_leegmaken_button->setIcon(
+        widgets::WindowServices::builtIn(QStringLiteral("close")));
     locatieForm->addRow(QStringLiteral("straat"), withMark(Edit7, false));
     locatieForm->addRow(QStringLiteral("postcode"), withMark(Edit8, false));
     locatieForm->addRow(QStringLiteral("bouwplaats"),
@@ -247,9 +248,9 @@ QWidget* Tf_projectinfo::buildDates() {
         l->setGeometry(kLabelLeft, top + 3, kLabelWidth, kRowHeight - 3);
         return l;
     };
-    Label14 = label(fixedPlanningDescriptions().at(0), 4);
-    Label15 = label(fixedPlanningDescriptions().at(1), 4 + kRowStep);
-    Label16 = label(fixedPlanningDescriptions().at(2), 4 + 2 * kRowStep);
+    Label14 = label(project::fixedPlanningDescriptions().at(0), 4);
+    Label15 = label(project::fixedPlanningDescriptions().at(1), 4 + kRowStep);
+    Label16 = label(project::fixedPlanningDescriptions().at(2), 4 + 2 * kRowStep);
     DateTimePicker14 = makePicker(datumpanel, "DateTimePicker14");
     DateTimePicker15 = makePicker(datumpanel, "DateTimePicker15");
     DateTimePicker16 = makePicker(datumpanel, "DateTimePicker16");

@@ -1,28 +1,28 @@
 #include "app/u_s.h"
 
-#include "app/AccountFile.h"
-#include "app/AccountStore.h"
 #include "app/Application.h"
-#include "app/Configuration.h"
-#include "app/MenuHeight.h"
-#include "app/NameRules.h"
-#include "app/ProjectStore.h"
-#include "app/SettingsFile.h"
 #include "app/StartPage.h"
-#include "app/TemplateLists.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
 #include "app/u_projectinfo.h"
+#include "core/AccountFile.h"
+#include "core/AccountStore.h"
+#include "core/Configuration.h"
+#include "core/NameRules.h"
+#include "core/SettingsFile.h"
+#include "core/TemplateLists.h"
 #include "platform/Connectivity.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
-#include "requests/AttachmentMarking.h"
+#include "project/AttachmentMarking.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectStore.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
-#include "requests/ProjectGridRules.h"
+#include "widgets/MenuHeight.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -83,7 +83,7 @@ QSize primaryScreenSize() {
 
 } // namespace
 
-Tf_s::Tf_s(const Configuration& config, Services services, QWidget* parent)
+Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent)
     : QMainWindow(parent), tabgrids(primaryScreenSize()), mirror(11, 1), idgrid(5, 1),
       config_(config), services_(std::move(services)),
       db_(std::make_unique<platform::Database>(config_.database())),
@@ -152,7 +152,7 @@ void Tf_s::buildCentralArea() {
 }
 
 void Tf_s::buildProjectGrids(QWidget* central) {
-    marking_ = std::make_unique<requests::AttachmentMarking>(tabgrids);
+    marking_ = std::make_unique<project::AttachmentMarking>(tabgrids);
     marking_->setTemplateSource([this] { return emailonderlegger(); });
     marking_->setInform([this](const QString& text) { informatie(text); });
     marking_->setPortal(db_.get(), [this] { return session_.open_project_keyno; });
@@ -269,7 +269,7 @@ Tf_s::Start Tf_s::FormCreate() {
         timed("recent projects", [this] { maak_projectenmenu(); });
         timed("demo mode", [this] {
             menu_->Emailaanvragenindemomode1->setChecked(
-                SettingsFile(config_.settingsFile()).demoMode());
+                core::SettingsFile(config_.settingsFile()).demoMode());
         });
         session_.open_project_keyno.clear();
         timed("start page", [this] {
@@ -286,9 +286,9 @@ Tf_s::Start Tf_s::FormCreate() {
 }
 
 void Tf_s::login() {
-    const AccountFile::Login login = AccountFile(config_.accountFile()).login();
+    const core::AccountFile::Login login = core::AccountFile(config_.accountFile()).login();
     try {
-        if (const auto company = AccountStore(*db_).login(login)) {
+        if (const auto company = core::AccountStore(*db_).login(login)) {
             session_.login_contractor_id = company->contractor_id;
             session_.login_contractor_keyno = company->contractor_keyno;
             session_.login_murvelin_email = company->murvelin_email;
@@ -346,7 +346,7 @@ QList<QRect> Tf_s::workAreas() const {
 void Tf_s::applyWindowBounds() {
     const QList<QRect> areas = workAreas();
     const QRect first = areas.value(0, QRect(0, 0, 1024, 768));
-    QRect bounds = SettingsFile(config_.settingsFile()).windowBounds(first);
+    QRect bounds = core::SettingsFile(config_.settingsFile()).windowBounds(first);
     // A monitor chosen once may be gone: the window must not open out of sight.
     bool visible = false;
     for (const QRect& area : areas)
@@ -375,7 +375,7 @@ void Tf_s::accountCheck() {
     QString keyno;
     try {
         const auto found =
-            AccountStore(*db_).checkKeyno(AccountFile(config_.accountFile()).login());
+            core::AccountStore(*db_).checkKeyno(core::AccountFile(config_.accountFile()).login());
         if (found)
             keyno = *found;
         else
@@ -447,7 +447,7 @@ void Tf_s::voeg_gridrow_toe() {
 }
 
 void Tf_s::voeg_gridkol_toe(platform::StringGrid& grid) {
-    requests::ProjectGrids::voeg_gridkol_toe(grid);
+    project::ProjectGrids::voeg_gridkol_toe(grid);
 }
 
 void Tf_s::x_procedure(platform::StringGrid& grid, int col, int row) {
@@ -457,12 +457,12 @@ void Tf_s::x_procedure(platform::StringGrid& grid, int col, int row) {
 int Tf_s::get_aktrow(int row) const {
     const platform::StringGrid* grid = get_tempgrid();
     // 0 when the row belongs to no work package.
-    return grid ? std::max(0, requests::ProjectGridRules::workPackageRowOf(*grid, row)) : 0;
+    return grid ? std::max(0, project::ProjectGridRules::workPackageRowOf(*grid, row)) : 0;
 }
 
 bool Tf_s::selecties() const {
     const platform::StringGrid* grid = get_tempgrid();
-    return grid && requests::ProjectGridRules::hasSelections(*grid);
+    return grid && project::ProjectGridRules::hasSelections(*grid);
 }
 
 void Tf_s::Selectiesverwijderen1Click() {
@@ -487,8 +487,8 @@ void Tf_s::kies_emailonderlegger(const QString& hint) {
             item->setChecked(!hint.isEmpty() && item->toolTip() == hint);
 }
 
-WindowServices Tf_s::windowServices() {
-    WindowServices services;
+widgets::WindowServices Tf_s::windowServices() {
+    widgets::WindowServices services;
     services.image = [this](int index) {
         return images_.icon(index);
     };
@@ -503,7 +503,7 @@ WindowServices Tf_s::windowServices() {
 
 Tf_projectinfo& Tf_s::f_projectinfo() {
     if (!projectinfo_) {
-        const WindowServices services = windowServices();
+        const widgets::WindowServices services = windowServices();
         ProjectInfoHooks hooks;
         hooks.opslaan = [this] {
             opslaan();
@@ -518,12 +518,13 @@ Tf_projectinfo& Tf_s::f_projectinfo() {
     return *projectinfo_;
 }
 
-ProjectStore Tf_s::store() {
-    return ProjectStore(*db_, session_.login_contractor_id, session_.login_contractor_keyno);
+project::ProjectStore Tf_s::store() {
+    return project::ProjectStore(*db_, session_.login_contractor_id,
+                                 session_.login_contractor_keyno);
 }
 
 void Tf_s::ProcessMenu(QWidget* menuRoot) const {
-    applyMenuItemHeight(menuRoot, config_.settingsFile());
+    widgets::applyMenuItemHeight(menuRoot, config_.settingsFile());
 }
 
 void Tf_s::menus_instellen(bool open) {
@@ -572,15 +573,15 @@ bool Tf_s::IsConnectedToInternet() {
 }
 
 void Tf_s::lees_onderleggers_in() {
-    const TemplateLists lists =
-        TemplateLists::read(config_.subfolder(QStringLiteral("onderleggers")));
+    const core::TemplateLists lists =
+        core::TemplateLists::read(config_.subfolder(QStringLiteral("onderleggers")));
     bijlagen_listbox = lists.bijlagen;
     geen_bijlagen_listbox = lists.geen_bijlagen;
 }
 
 QString Tf_s::pointerFilePath(const QString& projectName) const {
     // A name that would lead out of the projects folder has no pointer file.
-    if (fileNameRefusal(projectName))
+    if (core::fileNameRefusal(projectName))
         return {};
     return QDir(config_.subfolder(QStringLiteral("projecten")))
         .filePath(projectName + QLatin1Char('/') + projectName + QStringLiteral(".dat"));
@@ -589,8 +590,8 @@ QString Tf_s::pointerFilePath(const QString& projectName) const {
 void Tf_s::maak_projectenmenu() {
     QMenu* recent = menu_->Onlangsgeopend1;
     recent->clear();
-    const AccountFile account(config_.accountFile());
-    for (const QString& name : AccountFile::menuEntries(account.recentProjects())) {
+    const core::AccountFile account(config_.accountFile());
+    for (const QString& name : core::AccountFile::menuEntries(account.recentProjects())) {
         const QString path = pointerFilePath(name);
         QAction* item = recent->addAction(menuCaption(name));
         item->setObjectName(QStringLiteral("projectmenuitem"));
@@ -609,7 +610,7 @@ bool Tf_s::CallBack(const QString& logText) {
     return !QCoreApplication::closingDown();
 }
 
-void Tf_s::Done(const TMailResult&) {
+void Tf_s::Done(const core::TMailResult&) {
     session_.mail_klaar = true;
 }
 
@@ -666,11 +667,12 @@ void Tf_s::Monitorseletie1Click() {
 }
 
 void Tf_s::Emailaanvragenindemomode1Click() {
-    SettingsFile(config_.settingsFile()).setDemoMode(menu_->Emailaanvragenindemomode1->isChecked());
+    core::SettingsFile(config_.settingsFile())
+        .setDemoMode(menu_->Emailaanvragenindemomode1->isChecked());
 }
 
 void Tf_s::Help2Click() {
-    help_.showTopic(HelpService::kMainTopic);
+    help_.showTopic(widgets::HelpService::kMainTopic);
 }
 
 void Tf_s::Info1Click() {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/HelpService.h"
-#include "app/ImageList.h"
-#include "app/MailSender.h"
 #include "app/MainMenu.h"
-#include "app/Session.h"
-#include "app/WindowServices.h"
+#include "core/MailSender.h"
+#include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
-#include "requests/ProjectGrids.h"
+#include "project/ProjectGrids.h"
+#include "widgets/HelpService.h"
+#include "widgets/ImageList.h"
+#include "widgets/WindowServices.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -30,16 +30,22 @@ class Connectivity;
 class SingleInstance;
 } // namespace platform
 
-namespace requests {
+namespace core {
+class Configuration;
+} // namespace core
+
+namespace project {
 class AttachmentMarking;
+class ProjectStore;
+} // namespace project
+
+namespace requests {
 class DocumentTabBar;
 class ProjectGridDisplay;
 } // namespace requests
 
 namespace app {
 
-class Configuration;
-class ProjectStore;
 class Tf_projectinfo;
 
 // The main window: the menus and toolbar that drive all work, the start
@@ -58,7 +64,8 @@ public:
         std::function<QList<QRect>()> workAreas;
     };
 
-    explicit Tf_s(const Configuration& config, Services services = {}, QWidget* parent = nullptr);
+    explicit Tf_s(const core::Configuration& config, Services services = {},
+                  QWidget* parent = nullptr);
     ~Tf_s() override;
 
     // Start-up. Ended: another copy runs or there is no network; the
@@ -70,12 +77,12 @@ public:
     // activation itself; a second call does nothing).
     void FormActivate();
 
-    Session& session() { return session_; }
+    core::Session& session() { return session_; }
     platform::Database& MyConnection1() { return *db_; }
-    const Configuration& configuration() const { return config_; }
-    const ImageList& Images() const { return images_; }
+    const core::Configuration& configuration() const { return config_; }
+    const widgets::ImageList& Images() const { return images_; }
     MainMenu& menu() { return *menu_; }
-    const HelpService& help() const { return help_; }
+    const widgets::HelpService& help() const { return help_; }
 
     // Message boxes: "Informatie" with OK; "Vraag" with Yes and No, giving
     // "yes" or "no". The informatie forms keep the project grids from
@@ -96,7 +103,7 @@ public:
     // --- the open project's grids ------------------------------------------
     // One grid per document tab, and the tabs; every change of the data rows
     // goes through it so that it reaches every grid.
-    requests::ProjectGrids tabgrids;
+    project::ProjectGrids tabgrids;
     // The comparisons, one row per work package with a stored comparison; an
     // empty list holds one empty row.
     platform::StringGrid mirror;
@@ -171,7 +178,7 @@ public:
     void ProcessMenu(QWidget* menuRoot) const;
     // What the smaller windows borrow from this one: pictures, menu drawing
     // and the information box.
-    WindowServices windowServices();
+    widgets::WindowServices windowServices();
     void menus_instellen(bool projectOpen);
     bool projectOpen() const;
     // The caption of the window and the hint of its close button follow the
@@ -201,7 +208,7 @@ public:
     // that report ": Ok"; false stops the sending while the program ends)
     // and the end of a mail.
     bool CallBack(const QString& logText);
-    void Done(const TMailResult& result);
+    void Done(const core::TMailResult& result);
     int ok_teller = 0;
 
     // Whether the company has projects in the archive; says so when not.
@@ -257,7 +264,7 @@ private:
     void updateCloseHint();
     void timed(const char* step, const std::function<void()>& work);
     void buildProjectGrids(QWidget* central);
-    ProjectStore store();
+    project::ProjectStore store();
     // The project commands' parts (u_s_project.cpp).
     // Reads the project in; false when the pointer file names none of the
     // company's projects.
@@ -268,15 +275,15 @@ private:
     std::optional<QString> kies_tabbestand(const QString& tabName);
     void verwijder_projectbestanden(const QString& name, const QString& key);
 
-    const Configuration& config_;
+    const core::Configuration& config_;
     Services services_;
-    Session session_;
+    core::Session session_;
     std::unique_ptr<platform::Database> db_;
     std::unique_ptr<platform::SingleInstance> instance_;
-    ImageList images_;
-    HelpService help_;
+    widgets::ImageList images_;
+    widgets::HelpService help_;
     std::unique_ptr<MainMenu> menu_;
-    std::unique_ptr<requests::AttachmentMarking> marking_;
+    std::unique_ptr<project::AttachmentMarking> marking_;
     requests::ProjectGridDisplay* display_ = nullptr;
     std::unique_ptr<Tf_projectinfo> projectinfo_;
     // The name under which the open project was opened or last saved.

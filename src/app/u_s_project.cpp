@@ -4,24 +4,24 @@
 // (ProjectStore), the archive and the comparisons (QuoteArchive), the
 // changed names (SubcontractorNames) and the templates (ProjectTemplate).
 
-#include "app/AccountFile.h"
 #include "app/Application.h"
-#include "app/Configuration.h"
-#include "app/NameRules.h"
-#include "app/ProjectFormats.h"
-#include "app/ProjectGridsLoad.h"
-#include "app/ProjectStore.h"
-#include "app/ProjectTemplate.h"
-#include "app/QuoteArchive.h"
-#include "app/SettingsFile.h"
-#include "app/ShBrowseU.h"
-#include "app/SubcontractorNames.h"
-#include "app/u_naam.h"
 #include "app/u_projectinfo.h"
 #include "app/u_s.h"
+#include "core/AccountFile.h"
+#include "core/Configuration.h"
+#include "core/NameRules.h"
+#include "core/SettingsFile.h"
 #include "platform/Dialogs.h"
+#include "project/ProjectFormats.h"
+#include "project/ProjectGridsLoad.h"
+#include "project/ProjectStore.h"
+#include "project/ProjectTemplate.h"
+#include "project/QuoteArchive.h"
+#include "project/SubcontractorNames.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
+#include "widgets/ShBrowseU.h"
+#include "widgets/u_naam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +81,8 @@ void writePointerFile(const QString& path, const QString& key) {
                                      .arg(QFileInfo(path).path())
                                      .toStdString());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pointerFileText(key)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(project::pointerFileText(key)) < 0 ||
+        !file.commit())
         throw std::runtime_error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
                                      .arg(path, file.errorString())
                                      .toStdString());
@@ -90,7 +91,7 @@ void writePointerFile(const QString& path, const QString& key) {
 // Whether the pointer file names this project; a missing file does not.
 bool pointsTo(const QString& pointerFile, const QString& key) {
     return !key.isEmpty() && QFileInfo(pointerFile).isFile() &&
-           projectKeyFromPointer(readFile(pointerFile)) == key;
+           project::projectKeyFromPointer(readFile(pointerFile)) == key;
 }
 
 // The database holds the saved project, but its pointer file could not be
@@ -132,7 +133,7 @@ void Tf_s::opslaan() {
     const WaitCursor wait;
     Tf_projectinfo& info = f_projectinfo();
     const QString name = info.Edit1->text();
-    if (const std::optional<QString> refusal = fileNameRefusal(name))
+    if (const std::optional<QString> refusal = core::fileNameRefusal(name))
         throw std::runtime_error(refusal->toStdString());
     const QString pointerFile = pointerFilePath(name);
 
@@ -142,19 +143,19 @@ void Tf_s::opslaan() {
     if (!current && !tabgrids.isEmpty())
         current = &tabgrids.first();
     if (current)
-        pruneComparisons(mirror, *current);
-    ProjectSave save;
+        project::pruneComparisons(mirror, *current);
+    project::ProjectSave save;
     save.projectKeyno = session_.open_project_keyno;
     save.info = info.gegevens();
-    save.grids = serialiseProjectGrids(gridsForSaving(tabgrids));
-    save.mirror = serialiseMirror(mirror);
+    save.grids = project::serialiseProjectGrids(project::gridsForSaving(tabgrids));
+    save.mirror = project::serialiseMirror(mirror);
     save.begrotingsfile = session_.open_begrotingsfile;
     save.emailonderlegger = emailonderlegger();
     info.planningsdata = info.maak_planningsdata();
     save.planning = {info.DateTimePicker14->date(), info.DateTimePicker15->date(),
                      info.DateTimePicker16->date(), info.planningsdata};
     if (current && !session_.login_contractor_id.isEmpty())
-        save.archive = collectQuoteArchive(mirror, *current);
+        save.archive = project::collectQuoteArchive(mirror, *current);
     store().save(save);
 
     // The database holds the project; now its pointer file, and the old one
@@ -171,7 +172,7 @@ void Tf_s::opslaan() {
     }
     showProjectName(name);
     info.setWindowTitle(QStringLiteral("Projectinformatie van project: ") + name);
-    AccountFile(config_.accountFile()).rememberProject(name);
+    core::AccountFile(config_.accountFile()).rememberProject(name);
     maak_projectenmenu();
     menu_->ToolBar1->update();
 }
@@ -207,20 +208,21 @@ bool Tf_s::project_inlezen(const QString& pointerFile) {
 
 bool Tf_s::lees_project(const QString& pointerFile) {
     leeg_project();
-    const QString key = projectKeyFromPointer(readFile(pointerFile));
-    ProjectStore projects = store();
-    const std::optional<StoredProject> stored = key.isEmpty() ? std::nullopt : projects.load(key);
+    const QString key = project::projectKeyFromPointer(readFile(pointerFile));
+    project::ProjectStore projects = store();
+    const std::optional<project::StoredProject> stored =
+        key.isEmpty() ? std::nullopt : projects.load(key);
     if (!stored)
         return false;
     Tf_projectinfo& info = f_projectinfo();
     session_.open_project_keyno = key;
     info.zet_gegevens(stored->info);
-    loadStoredGrids(tabgrids, parseProjectGrids(stored->grids));
-    parseMirror(stored->mirror, mirror);
+    project::loadStoredGrids(tabgrids, project::parseProjectGrids(stored->grids));
+    project::parseMirror(stored->mirror, mirror);
     session_.open_begrotingsfile = stored->begrotingsfile;
     kies_emailonderlegger(stored->emailonderlegger);
 
-    if (const std::optional<StoredPlanning> planning = projects.loadPlanning(key)) {
+    if (const std::optional<project::StoredPlanning> planning = projects.loadPlanning(key)) {
         info.lees_planningsdata(planning->data);
         const std::pair<QDateEdit*, QDate> dates[] = {
             {info.DateTimePicker14, planning->datum_binnen},
@@ -255,13 +257,13 @@ void Tf_s::naamwijzigingen() {
     const platform::StringGrid* current = get_tempgrid();
     if (!current)
         return;
-    subcontractor_names::clear(idgrid);
-    subcontractor_names::collect(idgrid, *current);
-    const QStringList ids = subcontractor_names::ids(idgrid);
+    project::subcontractor_names::clear(idgrid);
+    project::subcontractor_names::collect(idgrid, *current);
+    const QStringList ids = project::subcontractor_names::ids(idgrid);
     if (ids.isEmpty())
         return;
-    subcontractor_names::keepChanged(idgrid, store().currentNames(ids));
-    if (idgrid.cell(subcontractor_names::kReference, 0).isEmpty())
+    project::subcontractor_names::keepChanged(idgrid, store().currentNames(ids));
+    if (idgrid.cell(project::subcontractor_names::kReference, 0).isEmpty())
         return;
     for (int row = 0; row < idgrid.rowCount(); ++row)
         naamwijzigingen_aanpassen(row);
@@ -271,8 +273,9 @@ void Tf_s::naamwijzigingen_aanpassen(int row) {
     const platform::StringGrid* current = get_tempgrid();
     if (!current)
         return;
-    subcontractor_names::applyNameChange(tabgrids, *current, idgrid, row);
-    const QString code = idgrid.cell(subcontractor_names::kReference, row).left(8).trimmed();
+    project::subcontractor_names::applyNameChange(tabgrids, *current, idgrid, row);
+    const QString code =
+        idgrid.cell(project::subcontractor_names::kReference, row).left(8).trimmed();
     for (int m = 0; m < mirror.rowCount(); ++m) {
         if (code.isEmpty() || mirror.cell(0, m).trimmed() != code)
             continue;
@@ -287,7 +290,7 @@ void Tf_s::naamwijzigingen_aanpassen(int row) {
 void Tf_s::Zoeken1Click() {
     const QString projecten = config_.subfolder(QStringLiteral("projecten"));
     QString folder = projecten;
-    if (!SelectDirectory(QStringLiteral("Select a directory"), projecten, folder, this))
+    if (!widgets::SelectDirectory(QStringLiteral("Select a directory"), projecten, folder, this))
         return;
     const QString pointerFile =
         QDir(folder).filePath(QFileInfo(folder).fileName() + QStringLiteral(".dat"));
@@ -319,7 +322,7 @@ void Tf_s::Nieuw1Click() {
     info.setWindowTitle(QStringLiteral("projectinformatie: nieuw project"));
     session_.open_project_keyno.clear();
     info.Edit1->setEnabled(true);
-    const LocalSettings local = SettingsFile(config_.settingsFile()).local();
+    const core::LocalSettings local = core::SettingsFile(config_.settingsFile()).local();
     info.Edit3->setText(local.gebruiker);
     info.Edit4->setText(local.paraaf);
     info.Edit5->setText(local.telefoonnummer);
@@ -349,18 +352,18 @@ void Tf_s::Nieuw1Click() {
 
 bool Tf_s::bouw_uit_onderlegger(const QString& naam) {
     const PaintHold hold(this);
-    ProjectStore projects = store();
-    const std::optional<StoredTemplate> stored = projects.loadTemplate(naam);
+    project::ProjectStore projects = store();
+    const std::optional<project::StoredTemplate> stored = projects.loadTemplate(naam);
     if (!stored)
         return true;
-    project_template::Services services;
+    project::project_template::Services services;
     services.chooseTabFile = [this](const QString& tab) {
         return kies_tabbestand(tab);
     };
     services.subcontractor = [&projects](const QString& id) {
         return projects.templateSubcontractor(id);
     };
-    if (!project_template::build(tabgrids, *stored, services))
+    if (!project::project_template::build(tabgrids, *stored, services))
         return false;
     kies_emailonderlegger(stored->email);
     return true;
@@ -387,10 +390,10 @@ void Tf_s::OpslaanAls1Click() {
     if (!session_.projectOpen())
         return;
     Tf_projectinfo& info = f_projectinfo();
-    const WindowServices services = windowServices();
+    const widgets::WindowServices services = windowServices();
     QString newName;
     {
-        Tf_naam f_naam(config_.subfolder(QStringLiteral("onderleggers")), services, this);
+        widgets::Tf_naam f_naam(config_.subfolder(QStringLiteral("onderleggers")), services, this);
         f_naam.namenlijst = store().projectNames();
         f_naam.Tag = 1;
         if (Dialogs::execModal(f_naam) == Dialogs::ResultOk)
@@ -403,7 +406,8 @@ void Tf_s::OpslaanAls1Click() {
     const QString oldName = info.Edit1->text();
     const QDir projecten(config_.subfolder(QStringLiteral("projecten")));
     bool moved = false;
-    if (!fileNameRefusal(oldName) && projecten.exists(oldName) && !projecten.exists(newName)) {
+    if (!core::fileNameRefusal(oldName) && projecten.exists(oldName) &&
+        !projecten.exists(newName)) {
         moved = QDir(projecten).rename(oldName, newName);
         if (moved)
             QFile::rename(projecten.filePath(newName + u'/' + oldName + QStringLiteral(".dat")),
@@ -437,7 +441,7 @@ void Tf_s::leeg_project() {
     }
     mirror.setRowCount(1);
     mirror.clearRows(0, 1);
-    subcontractor_names::clear(idgrid);
+    project::subcontractor_names::clear(idgrid);
     kies_emailonderlegger({});
     showProjectName({});
     tabgrids.clear();
@@ -455,7 +459,7 @@ void Tf_s::verwijder_projectbestanden(const QString& name, const QString& key) {
     // project: a folder of the same name of another account stays.
     if (!pointerFile.isEmpty() && pointsTo(pointerFile, key))
         QDir(QFileInfo(pointerFile).path()).removeRecursively();
-    AccountFile(config_.accountFile()).forgetProject(name);
+    core::AccountFile(config_.accountFile()).forgetProject(name);
 }
 
 void Tf_s::Projectverwijderen1Click() {

@@ -1,15 +1,15 @@
 #include "requests/DocumentTabBar.h"
 
-#include "requests/ProjectGridLayout.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 #include "requests/ProjectGridLook.h"
-#include "requests/ProjectGrids.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace requests {
 
-using namespace layout;
+using namespace project::layout;
 
 // Listens to one grid for its send method, which decides the tab's picture.
 class DocumentTabBar::GridWatch : public platform::StringGridObserver {
@@ -36,16 +36,16 @@ private:
     platform::StringGrid* grid_;
 };
 
-DocumentTabBar::DocumentTabBar(ProjectGrids& grids, QWidget* parent)
+DocumentTabBar::DocumentTabBar(project::ProjectGrids& grids, QWidget* parent)
     : QTabBar(parent), grids_(grids) {
     setObjectName(QStringLiteral("TabSet1"));
     setShape(QTabBar::RoundedSouth);
     setDrawBase(false);
     setExpanding(false);
     setUsesScrollButtons(true);
-    connect(&grids_, &ProjectGrids::tabsChanged, this, &DocumentTabBar::rebuild);
-    connect(&grids_, &ProjectGrids::gridsChanged, this, &DocumentTabBar::watchGrids);
-    connect(&grids_, &ProjectGrids::currentTabChanged, this, [this] {
+    connect(&grids_, &project::ProjectGrids::tabsChanged, this, &DocumentTabBar::rebuild);
+    connect(&grids_, &project::ProjectGrids::gridsChanged, this, &DocumentTabBar::watchGrids);
+    connect(&grids_, &project::ProjectGrids::currentTabChanged, this, [this] {
         if (!rebuilding_ && currentIndex() != grids_.currentTab()) {
             rebuilding_ = true;
             setCurrentIndex(grids_.currentTab());

@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
-namespace requests {
-
+namespace project {
 class ProjectGrids;
+} // namespace project
+
+namespace requests {
 
 // The document-tab bar (`TabSet1`): one tab per project grid, captioned with
 // the grid's tab name and showing its send method's picture. Choosing a tab
@@ -19,7 +21,7 @@ class ProjectGrids;
 class DocumentTabBar : public QTabBar {
     Q_OBJECT
 public:
-    explicit DocumentTabBar(ProjectGrids& grids, QWidget* parent = nullptr);
+    explicit DocumentTabBar(project::ProjectGrids& grids, QWidget* parent = nullptr);
     ~DocumentTabBar() override;
 
     // The main window's image list; pictures 17 and 18 mark the send methods.
@@ -41,7 +43,7 @@ private:
     void rebuild();
     void watchGrids();
 
-    ProjectGrids& grids_;
+    project::ProjectGrids& grids_;
     QList<QIcon> images_;
     std::vector<std::unique_ptr<GridWatch>> watches_;
     bool rebuilding_ = false;

@@ -1,13 +1,13 @@
 #include "requests/GridDoubleClick.h"
 
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/RowCodes.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/RowCodes.h"
 
 namespace requests {
 
-using namespace layout;
-using Rules = ProjectGridRules;
+using namespace project::layout;
+using Rules = project::ProjectGridRules;
 using Grid = platform::StringGrid;
 using K = GridRowKind;
 using Rows = DoubleClickRule::Rows;
@@ -18,11 +18,11 @@ GridRowKind rowKind(const Grid& grid, int row) {
     const QString code = Rules::code(grid, row);
     if (code.isEmpty())
         return grid.cell(ColName, row).isEmpty() ? K::Spare : K::WorkPackage;
-    if (RowCodes::isAddressBook(code))
+    if (project::RowCodes::isAddressBook(code))
         return K::AddressBookSubcontractor;
-    if (RowCodes::isPortal(code))
+    if (project::RowCodes::isPortal(code))
         return K::PortalSubcontractor;
-    if (RowCodes::isEmail(code))
+    if (project::RowCodes::isEmail(code))
         return K::Email;
     return K::Other;
 }
@@ -73,7 +73,7 @@ bool anyOf5To7(const DoubleClick& click, int row) {
 std::vector<DoubleClickRule> makeRules() {
     const int last = INT_MAX;
     const auto stateOfCurrent = [](const DoubleClick& c) {
-        return RowCodes::mailState(Rules::code(c.grid, c.currentRow));
+        return project::RowCodes::mailState(Rules::code(c.grid, c.currentRow));
     };
     return {
         {.what = "a lapsed attachment",
@@ -185,7 +185,7 @@ std::vector<DoubleClickRule> makeRules() {
          .when =
              [stateOfCurrent](const DoubleClick& c) {
                  const QChar state = stateOfCurrent(c);
-                 return state == RowCodes::Sent || state == RowCodes::Downloaded;
+                 return state == project::RowCodes::Sent || state == project::RowCodes::Downloaded;
              },
          .action = GridAction::ShowSentRequest},
         {.what = "a request without a template",

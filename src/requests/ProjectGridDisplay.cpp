@@ -1,12 +1,12 @@
 #include "requests/ProjectGridDisplay.h"
 
 #include "platform/Dialogs.h"
-#include "requests/AttachmentMarking.h"
+#include "project/AttachmentMarking.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
+#include "project/WorkPackageTree.h"
 #include "requests/PriceRequestSheet.h"
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/ProjectGrids.h"
-#include "requests/WorkPackageTree.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,12 +16,12 @@
 
 namespace requests {
 
-using namespace layout;
-using Rules = ProjectGridRules;
+using namespace project::layout;
+using Rules = project::ProjectGridRules;
 using Grid = platform::StringGrid;
 
-ProjectGridDisplay::ProjectGridDisplay(ProjectGrids& grids, AttachmentMarking& marking,
-                                       QWidget* parent)
+ProjectGridDisplay::ProjectGridDisplay(project::ProjectGrids& grids,
+                                       project::AttachmentMarking& marking, QWidget* parent)
     : StringGridView(parent), grids_(grids), marking_(marking),
       look_(GridColors::fromPalette(QApplication::palette())),
       inform_([](const QString& text) { platform::Dialogs::info(text); }) {
@@ -32,7 +32,7 @@ ProjectGridDisplay::ProjectGridDisplay(ProjectGrids& grids, AttachmentMarking& m
     installHooks();
 
     doubleClick_.setHandler(GridAction::CollapseWorkPackage, [this](const DoubleClick& c) {
-        WorkPackageTree::collapse(grids_, c.grid, c.row);
+        project::WorkPackageTree::collapse(grids_, c.grid, c.row);
         refreshCells();
     });
     doubleClick_.setHandler(GridAction::ToggleSelection, [this](const DoubleClick& c) {
@@ -50,7 +50,8 @@ ProjectGridDisplay::ProjectGridDisplay(ProjectGrids& grids, AttachmentMarking& m
         inform_(QStringLiteral("dit is geen onderaannemersregel"));
     });
 
-    connect(&grids_, &ProjectGrids::currentTabChanged, this, &ProjectGridDisplay::TabSet1Change);
+    connect(&grids_, &project::ProjectGrids::currentTabChanged, this,
+            &ProjectGridDisplay::TabSet1Change);
     TabSet1Change();
 }
 
@@ -178,14 +179,14 @@ bool ProjectGridDisplay::keyPressed(QKeyEvent* event, int, int) {
         return false;
     // Typing does nothing but the X, which marks an attachment in this grid.
     if (text.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0) {
-        switch (AttachmentMarking::typeX(*g, col, row)) {
-        case AttachmentMarking::KeyResult::NotAWorkPackage:
+        switch (project::AttachmentMarking::typeX(*g, col, row)) {
+        case project::AttachmentMarking::KeyResult::NotAWorkPackage:
             inform_(QStringLiteral("dit is geen activiteitsregel"));
             break;
-        case AttachmentMarking::KeyResult::Toggled:
+        case project::AttachmentMarking::KeyResult::Toggled:
             refreshCells();
             break;
-        case AttachmentMarking::KeyResult::Ignored:
+        case project::AttachmentMarking::KeyResult::Ignored:
             break;
         }
     }
@@ -209,10 +210,10 @@ void ProjectGridDisplay::drawPictures(QPainter& painter, const QRect& rect, int 
 }
 
 void ProjectGridDisplay::boom_menubuttonClick() {
-    boomstand_ = WorkPackageTree::nextTreeState(boomstand_);
+    boomstand_ = project::WorkPackageTree::nextTreeState(boomstand_);
     const int top = topRow();
     setUpdatesEnabled(false);
-    WorkPackageTree::applyTreeState(grids_, boomstand_);
+    project::WorkPackageTree::applyTreeState(grids_, boomstand_);
     setUpdatesEnabled(true);
     setTopRow(top);
     refreshCells();

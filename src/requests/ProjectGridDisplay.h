@@ -8,10 +8,12 @@
 #include <QIcon>
 #include <functional>
 
-namespace requests {
-
+namespace project {
 class AttachmentMarking;
 class ProjectGrids;
+} // namespace project
+
+namespace requests {
 
 // The main window's working surface: one view that shows the grid of the
 // current document tab and switches grids when the tab changes, keeping the
@@ -25,7 +27,8 @@ class ProjectGrids;
 class ProjectGridDisplay : public platform::StringGridView {
     Q_OBJECT
 public:
-    ProjectGridDisplay(ProjectGrids& grids, AttachmentMarking& marking, QWidget* parent = nullptr);
+    ProjectGridDisplay(project::ProjectGrids& grids, project::AttachmentMarking& marking,
+                       QWidget* parent = nullptr);
     ~ProjectGridDisplay() override;
 
     // The twenty grid pictures (`Image1` to `Image20`).
@@ -68,8 +71,8 @@ private:
     void keepCurrentInDataArea();
     void drawPictures(QPainter& painter, const QRect& rect, int col, int row) const;
 
-    ProjectGrids& grids_;
-    AttachmentMarking& marking_;
+    project::ProjectGrids& grids_;
+    project::AttachmentMarking& marking_;
     ProjectGridLook look_;
     GridDoubleClick doubleClick_;
     std::function<QIcon(GridPicture)> pictures_;

@@ -1,15 +1,15 @@
 #include "requests/ProjectGridLook.h"
 
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/RowCodes.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/RowCodes.h"
 
 #include <cmath>
 
 namespace requests {
 
-using namespace layout;
-using Rules = ProjectGridRules;
+using namespace project::layout;
+using Rules = project::ProjectGridRules;
 
 GridColors GridColors::fromPalette(const QPalette& palette) {
     GridColors colors;
@@ -49,7 +49,7 @@ std::optional<QColor> ProjectGridLook::cellColor(const Grid& grid, int col, int 
     const QString code = Rules::code(grid, row);
     if (code.isEmpty())
         return colors_.workPackage;
-    if (nameColumn && RowCodes::isSubcontractor(code))
+    if (nameColumn && project::RowCodes::isSubcontractor(code))
         return colors_.subcontractor;
     return colors_.buttonFace;
 }
@@ -60,7 +60,7 @@ std::optional<platform::CellFont> ProjectGridLook::cellFont(const Grid& grid, in
     const QString code = Rules::code(grid, row);
     platform::CellFont font;
     font.bold = code.isEmpty();
-    font.italic = RowCodes::isEmail(code);
+    font.italic = project::RowCodes::isEmail(code);
     return font;
 }
 
@@ -111,7 +111,7 @@ bool ProjectGridLook::handCursor(const Grid& grid, int col, int row) {
     case ColStatusIcon:
         return (!key.isEmpty() && key != Unknown) || !grid.cell(ColState, row).isEmpty();
     case ColDetails:
-        return RowCodes::isSubcontractor(code) && key != Unknown;
+        return project::RowCodes::isSubcontractor(code) && key != Unknown;
     case ColSelect:
         return key == Unknown;
     case ColSpare16:
@@ -160,16 +160,16 @@ std::vector<ProjectGridLook::Picture> ProjectGridLook::pictures(const Grid& grid
         break;
     }
     case ColName: {
-        if (RowCodes::isPortal(code)) {
+        if (project::RowCodes::isPortal(code)) {
             add(grid.cell(ColAddressKey, row) != Unknown ? GridPicture::Portal
                                                          : GridPicture::PortalUnknown,
                 L + 1, T + 4);
-        } else if (RowCodes::isAddressBook(code)) {
+        } else if (project::RowCodes::isAddressBook(code)) {
             add(GridPicture::AddressBook, L + 2, T + 4);
-        } else if (RowCodes::isEmail(code)) {
-            if (RowCodes::mailKind(code) == RowCodes::WithAttachments)
+        } else if (project::RowCodes::isEmail(code)) {
+            if (project::RowCodes::mailKind(code) == project::RowCodes::WithAttachments)
                 add(GridPicture::MailWithAttachments, L + 22, T + 6);
-            switch (RowCodes::mailState(code).unicode()) {
+            switch (project::RowCodes::mailState(code).unicode()) {
             case 'o':
                 add(GridPicture::MailNotSent, L + 30, T + 2);
                 break;

@@ -2,13 +2,13 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
-#include "app/PlanningData.h"
-#include "app/ProjectInfoStore.h"
-#include "app/Session.h"
 #include "app/u_planningsdatum_invoer.h"
 #include "app/u_projectinfo.h"
+#include "core/Session.h"
 #include "platform/Dates.h"
 #include "platform/Rtf.h"
+#include "project/PlanningData.h"
+#include "project/ProjectInfoStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,7 +59,7 @@ protected:
         hooks.today = [] {
             return kToday;
         };
-        window = std::make_unique<Tf_projectinfo>(testDb.db(), session, app::WindowServices{},
+        window = std::make_unique<Tf_projectinfo>(testDb.db(), session, widgets::WindowServices{},
                                                   std::move(hooks));
         window->voeg_typen_toe(store.buildingTypes(), store.tenderTypes());
     }
@@ -123,8 +123,8 @@ protected:
     // Boxes no test expects fail the test instead of waiting for a user.
     DialogScript unexpected;
     TestDatabase testDb{TestDatabase::Seed::Yes};
-    app::ProjectInfoStore store{testDb.db()};
-    app::Session session;
+    project::ProjectInfoStore store{testDb.db()};
+    core::Session session;
     std::unique_ptr<Tf_projectinfo> window;
     int saves = 0;
     QString savedPlanning;
@@ -174,7 +174,7 @@ TEST_F(ProjectInfoTest, ANewProjectIsRegisteredWithItsInformationAndPlanningDate
     EXPECT_EQ(q.dateField(QStringLiteral("date")), kToday);
 
     // The planning data the save stores, every date in order.
-    const QString stored = app::planningTextToStored(window->projectdata.cell(2, 4));
+    const QString stored = project::planningTextToStored(window->projectdata.cell(2, 4));
     EXPECT_EQ(savedPlanning,
               QStringLiteral("#datum binnenkomst~") + formatShortDate(kToday) +
                   QStringLiteral("~#uiterste datum offertes~") +
@@ -184,12 +184,12 @@ TEST_F(ProjectInfoTest, ANewProjectIsRegisteredWithItsInformationAndPlanningDate
                   formatShortDate(QDate(2024, 3, 14)) + QStringLiteral("~#aanwijzing~") +
                   formatShortDate(QDate(2024, 3, 12)) + u'~' + stored +
                   QStringLiteral("#kick-off~") + formatShortDate(QDate(2024, 3, 8)) + u'~');
-    const std::vector<app::PlanningRow> back = app::parsePlanningData(savedPlanning);
+    const std::vector<project::PlanningRow> back = project::parsePlanningData(savedPlanning);
     ASSERT_EQ(back.size(), 6u);
     EXPECT_EQ(plainOf(back[4].rtf), QStringLiteral("bouwkeet #2 ~ 10:00 uur"));
 
     // The fields the rest of the program reads.
-    const app::ProjectInfo info = window->gegevens();
+    const project::ProjectInfo info = window->gegevens();
     EXPECT_EQ(info.project_name, QStringLiteral("Nieuwbouw 24 woningen"));
     EXPECT_EQ(info.buildingtype, QStringLiteral("Woningbouw"));
     EXPECT_EQ(info.tendertype, QStringLiteral("Bouwteam"));

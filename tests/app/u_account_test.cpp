@@ -2,14 +2,14 @@
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
 
-#include "app/AccountFile.h"
-#include "app/AccountStore.h"
-#include "app/Configuration.h"
-#include "app/ImageList.h"
-#include "app/Session.h"
 #include "app/u_account.h"
 #include "app/u_s.h"
+#include "core/AccountFile.h"
+#include "core/AccountStore.h"
+#include "core/Configuration.h"
+#include "core/Session.h"
 #include "platform/Connectivity.h"
+#include "widgets/ImageList.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -28,9 +28,9 @@ class AccountWindowTest : public testing::Test {
 protected:
     TestDatabase testDb{TestDatabase::Seed::Yes};
     ProgramFolder home;
-    app::ImageList images;
-    app::Configuration config{home.path(), ProgramFolder::environment(testDb.settings())};
-    app::Session session;
+    widgets::ImageList images;
+    core::Configuration config{home.path(), ProgramFolder::environment(testDb.settings())};
+    core::Session session;
 
     // Opens the window as the menu does; the information boxes it shows
     // meanwhile must be these.
@@ -79,11 +79,11 @@ TEST_F(AccountWindowTest, ANewAccountWorksAtOnceAndLogsInAtTheNextStart) {
     EXPECT_FALSE(session.login_contractor_keyno.isEmpty());
     EXPECT_EQ(session.check_contractor_keyno, session.login_contractor_keyno);
     EXPECT_EQ(session.login_murvelin_email, QStringLiteral("inkoop@bouw.nl"));
-    const app::AccountFile::Login written = app::AccountFile(config.accountFile()).login();
+    const core::AccountFile::Login written = core::AccountFile(config.accountFile()).login();
     EXPECT_EQ(written.email, QStringLiteral("calc@bouw.nl"));
     EXPECT_EQ(written.password, QStringLiteral(" geheim "));
 
-    const auto stored = app::AccountStore(testDb.db()).storedForm(session.login_contractor_keyno);
+    const auto stored = core::AccountStore(testDb.db()).storedForm(session.login_contractor_keyno);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->name, QStringLiteral("Bouw & Zonen"));
     EXPECT_EQ(stored->murvelinPassword, QStringLiteral("adres\"boek"));
@@ -142,7 +142,7 @@ TEST_F(AccountWindowTest, TheLoginOfAnExistingAccountJoinsThisWorkstationToIt) {
     ASSERT_EQ(result, Dialogs::ResultOk);
     EXPECT_EQ(session.login_contractor_id, QStringLiteral("DEMO000001"));
     EXPECT_EQ(session.login_contractor_keyno, QStringLiteral("1"));
-    EXPECT_EQ(app::AccountFile(config.accountFile()).login().email,
+    EXPECT_EQ(core::AccountFile(config.accountFile()).login().email,
               QStringLiteral("demo@vorplando.test"));
     platform::Query count(testDb.db());
     count << QStringLiteral("select count(*) as n from plivtor_contractors");
@@ -151,8 +151,8 @@ TEST_F(AccountWindowTest, TheLoginOfAnExistingAccountJoinsThisWorkstationToIt) {
 }
 
 TEST_F(AccountWindowTest, AnExistingAccountShowsAndKeepsItsDetails) {
-    app::AccountStore store(testDb.db());
-    app::AccountStore::Form other;
+    core::AccountStore store(testDb.db());
+    core::AccountStore::Form other;
     other.email = QStringLiteral("ander@bouw.nl");
     other.password = QStringLiteral("x");
     store.createAccount(other, QStringLiteral("OTHER00001"));
@@ -185,7 +185,8 @@ TEST_F(AccountWindowTest, AnExistingAccountShowsAndKeepsItsDetails) {
     EXPECT_EQ(stored->password, QStringLiteral("demo"));
     EXPECT_EQ(stored->name, QStringLiteral("Demo Bouw B.V."));
     EXPECT_EQ(stored->telephone, QStringLiteral("06 - 12345678"));
-    EXPECT_EQ(app::AccountFile(config.accountFile()).login().email, QStringLiteral("calc@demo.nl"));
+    EXPECT_EQ(core::AccountFile(config.accountFile()).login().email,
+              QStringLiteral("calc@demo.nl"));
 
     DialogScript script;
     const auto window = restart();

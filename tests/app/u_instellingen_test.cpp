@@ -1,11 +1,11 @@
 #include "DialogScript.h"
 #include "ProgramFolder.h"
 
-#include "app/Configuration.h"
-#include "app/ImageList.h"
-#include "app/SettingsFile.h"
 #include "app/u_instellingen.h"
+#include "core/Configuration.h"
+#include "core/SettingsFile.h"
 #include "platform/IniFile.h"
+#include "widgets/ImageList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,8 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using app::SettingsFile;
 using app::Tf_instellingen;
+using core::SettingsFile;
 using platform::Dialogs;
 using testsupport::DialogScript;
 using testsupport::ProgramFolder;
@@ -28,8 +28,8 @@ namespace {
 class SettingsDialogTest : public testing::Test {
 protected:
     ProgramFolder home;
-    app::ImageList images;
-    app::Configuration config{home.path(), QProcessEnvironment()};
+    widgets::ImageList images;
+    core::Configuration config{home.path(), QProcessEnvironment()};
     QString settingsPath() const { return home.file(QStringLiteral("instellingen.dat")); }
 
     // Opens the dialog as the menu does and lets fill work on it; the
@@ -91,7 +91,7 @@ TEST_F(SettingsDialogTest, WhatTheDialogWritesIsWhatTheReadersRead) {
     EXPECT_EQ(result, Dialogs::ResultOk);
 
     const SettingsFile settings(settingsPath());
-    const app::LocalSettings local = settings.local();
+    const core::LocalSettings local = settings.local();
     EXPECT_EQ(local.bedrijfsnaam, QStringLiteral("Bouw & Zonen"));
     EXPECT_EQ(local.gebruiker, QStringLiteral("Piet Calculator"));
     EXPECT_EQ(local.paraaf, QStringLiteral("PC"));
@@ -101,7 +101,7 @@ TEST_F(SettingsDialogTest, WhatTheDialogWritesIsWhatTheReadersRead) {
     EXPECT_TRUE(local.gewenst);
     EXPECT_EQ(settings.menuItemHeight(), 30);
     // The mail senders now read what the dialog showed.
-    const app::SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
+    const core::SmtpSettings smtp = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
     EXPECT_EQ(smtp.userName, QStringLiteral("piet@bouw.nl"));
     EXPECT_EQ(smtp.password, QStringLiteral("g=heim;"));
     EXPECT_EQ(smtp.server, QStringLiteral("smtp.bouw.nl"));
@@ -215,7 +215,7 @@ TEST_F(SettingsDialogTest, TheDatabaseConnectionIsWrittenWhenChangedUnlessTheEnv
 
     QProcessEnvironment env;
     env.insert(QStringLiteral("VORPLANDO_DB_HOST"), QStringLiteral("uit-env"));
-    const app::Configuration fromEnv(home.path(), env);
+    const core::Configuration fromEnv(home.path(), env);
     Tf_instellingen dialog(fromEnv, images);
     EXPECT_EQ(dialog.edDatabaseHost->text(), QStringLiteral("uit-env"));
     EXPECT_FALSE(dialog.edDatabaseHost->isEnabled());

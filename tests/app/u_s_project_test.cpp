@@ -5,20 +5,20 @@
 #include "SampleProject.h"
 #include "TestEnvironment.h"
 
-#include "app/AccountFile.h"
-#include "app/Configuration.h"
-#include "app/PlanningData.h"
-#include "app/ProjectFormats.h"
-#include "app/ShBrowseU.h"
-#include "app/u_naam.h"
 #include "app/u_projectinfo.h"
 #include "app/u_s.h"
+#include "core/AccountFile.h"
+#include "core/Configuration.h"
 #include "platform/Connectivity.h"
 #include "platform/Database.h"
 #include "platform/Rtf.h"
+#include "project/PlanningData.h"
+#include "project/ProjectFormats.h"
+#include "project/ProjectGridLayout.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
-#include "requests/ProjectGridLayout.h"
+#include "widgets/ShBrowseU.h"
+#include "widgets/u_naam.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,7 +45,7 @@ using platform::StringGrid;
 using testsupport::DialogScript;
 using testsupport::ProgramFolder;
 using testsupport::TestDatabase;
-using namespace requests::layout;
+using namespace project::layout;
 
 namespace {
 
@@ -57,7 +57,7 @@ QString readFixture(const QString& name) {
 
 // The planning dates of the sample project: the three fixed ones and a
 // kick-off with a planning text of two lines.
-std::vector<app::PlanningRow> samplePlanning() {
+std::vector<project::PlanningRow> samplePlanning() {
     QTextDocument memo;
     memo.setPlainText(S("Offertes uiterlijk 12:00\nbij Jan"));
     return {{S("datum binnenkomst"), S("7-3-2024"), {}},
@@ -71,12 +71,12 @@ protected:
     TestDatabase testDb{TestDatabase::Seed::Yes};
     Database& db = testDb.db();
     ProgramFolder home;
-    std::unique_ptr<app::Configuration> config;
+    std::unique_ptr<core::Configuration> config;
     std::unique_ptr<Tf_s> window;
 
     Tf_s& start() {
         home.writeLogin(S("demo@vorplando.test"), S("demo"));
-        config = std::make_unique<app::Configuration>(
+        config = std::make_unique<core::Configuration>(
             home.path(), ProgramFolder::environment(testDb.settings()));
         Tf_s::Services services;
         services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
@@ -156,7 +156,7 @@ protected:
 
     // Every cell of the window's grids equals the sample's.
     static void expectSampleGrids(const Tf_s& w) {
-        requests::ProjectGrids expected(testsupport::sample::Screen);
+        project::ProjectGrids expected(testsupport::sample::Screen);
         testsupport::sample::build(expected);
         ASSERT_EQ(w.tabgrids.count(), expected.count());
         EXPECT_EQ(w.tabgrids.tabs(), expected.tabs());
@@ -194,7 +194,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     ASSERT_FALSE(key.isEmpty());
     EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug"));
     EXPECT_EQ(home.read(S("projecten/Brug/Brug.dat")), QByteArray("a1-") + key.toUtf8() + "\r\n");
-    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+    EXPECT_EQ(core::AccountFile(home.file(S("account.dat"))).recentProjects(),
               QStringList{S("Brug")});
     EXPECT_EQ(projectValue(key, "project_name"), S("Brug"));
     EXPECT_EQ(projectValue(key, "city"), S("Amersfoort"));
@@ -211,7 +211,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     const QString mirror = readFixture(S("store/sample_mirror.txt"));
     const QString planning = S("#datum binnenkomst~7-3-2024~#uiterste datum offertes~27-3-2024~"
                                "#datum aanbesteding~1-4-2024~#kick-off~11-3-2024~") +
-                             app::planningTextToStored(samplePlanning()[3].rtf);
+                             project::planningTextToStored(samplePlanning()[3].rtf);
     EXPECT_EQ(projectValue(key, "grids"), grids);
     EXPECT_EQ(projectValue(key, "mirror"), mirror);
     EXPECT_EQ(projectValue(key, "begrotingsfile"), S("|home|jan|ramingen|brug.xtbf"));
@@ -247,7 +247,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     EXPECT_EQ(w.session().open_project_keyno, key);
     EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug"));
     expectSampleGrids(w);
-    EXPECT_EQ(app::serialiseMirror(w.mirror), mirror);
+    EXPECT_EQ(project::serialiseMirror(w.mirror), mirror);
     EXPECT_EQ(w.session().open_begrotingsfile, S("/home/jan/ramingen/brug.xtbf"));
     Tf_projectinfo& info = w.f_projectinfo();
     EXPECT_EQ(info.windowTitle(), S("projectinformatie van project: Brug"));
@@ -269,7 +269,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
 
     // Save as: the folder goes with it, the row gets the new name.
     home.write(S("projecten/Brug/export.pdf"), "%PDF");
-    script.expectDialog<app::Tf_naam>([](app::Tf_naam& d) {
+    script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& d) {
         EXPECT_EQ(d.Tag, 1);
         EXPECT_TRUE(d.namenlijst.contains(S("Brug")));
         d.Edit1->setText(S("Brug 2"));
@@ -286,7 +286,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
               QByteArray("a1-") + key.toUtf8() + "\r\n");
     EXPECT_TRUE(home.exists(S("projecten/Brug 2/export.pdf")));
     EXPECT_FALSE(home.exists(S("projecten/Brug 2/Brug.dat")));
-    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+    EXPECT_EQ(core::AccountFile(home.file(S("account.dat"))).recentProjects(),
               (QStringList{S("Brug 2"), S("Brug")}));
 
     // Delete asks first; "no" changes nothing.
@@ -309,7 +309,7 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     EXPECT_EQ(count(S("select * from oa_data where project_id=\"") + key + u'"'), 0);
     EXPECT_EQ(count(S("select * from oa_data where project_id=\"9999\"")), 1);
     EXPECT_FALSE(home.exists(S("projecten/Brug 2")));
-    EXPECT_EQ(app::AccountFile(home.file(S("account.dat"))).recentProjects(),
+    EXPECT_EQ(core::AccountFile(home.file(S("account.dat"))).recentProjects(),
               QStringList{S("Brug")});
     ASSERT_NE(recentItem(w, S("Brug")), nullptr);
     EXPECT_FALSE(recentItem(w, S("Brug"))->isEnabled());
@@ -325,7 +325,7 @@ TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
 
     // A folder without a pointer file of its own name is no project.
     home.write(S("projecten/oud/notities.txt"), "x");
-    script.expectDialog<app::TSelectDirCallback>([this](app::TSelectDirCallback& d) {
+    script.expectDialog<widgets::TSelectDirCallback>([this](widgets::TSelectDirCallback& d) {
         EXPECT_EQ(d.windowTitle(), S("Select a directory"));
         EXPECT_TRUE(d.selectPath(home.file(S("projecten/oud"))));
         d.OkButton->click();
@@ -335,7 +335,7 @@ TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
     EXPECT_TRUE(script.finished());
     expectMenus(w, false);
 
-    script.expectDialog<app::TSelectDirCallback>([this](app::TSelectDirCallback& d) {
+    script.expectDialog<widgets::TSelectDirCallback>([this](widgets::TSelectDirCallback& d) {
         EXPECT_TRUE(d.selectPath(home.file(S("projecten/Sluis"))));
         d.OkButton->click();
     });

@@ -2,19 +2,19 @@
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
 
-#include "app/AccountFile.h"
-#include "app/Configuration.h"
-#include "app/HelpService.h"
-#include "app/SettingsFile.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
 #include "app/u_s.h"
+#include "core/AccountFile.h"
+#include "core/Configuration.h"
+#include "core/SettingsFile.h"
 #include "platform/Connectivity.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
 #include "requests/ProjectGridDisplay.h"
+#include "widgets/HelpService.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -48,13 +48,13 @@ protected:
         std::make_shared<platform::FixedConnectivity>(true);
     QList<QRect> monitors{QRect(0, 0, 1280, 1000)};
     QList<QUrl> opened;
-    std::unique_ptr<app::Configuration> config;
+    std::unique_ptr<core::Configuration> config;
     std::unique_ptr<Tf_s> window;
 
     // A window as the entry point makes it; env: where the database is.
     Tf_s& make(const QProcessEnvironment& env) {
         window.reset();
-        config = std::make_unique<app::Configuration>(home.path(), env);
+        config = std::make_unique<core::Configuration>(home.path(), env);
         Tf_s::Services services;
         services.connectivity = network;
         services.shell = platform::Shell([this](const QUrl& url) {
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, OpeningTheMenusAsAUserDoes) {
     EXPECT_EQ(w.session().login_contractor_id, QStringLiteral("DEMO000001"));
 
     // Now it opens, with the recent projects of the account file.
-    app::AccountFile(home.file(QStringLiteral("account.dat")))
+    core::AccountFile(home.file(QStringLiteral("account.dat")))
         .rememberProject(QStringLiteral("Brug"));
     w.menu().Project1->popup(QPoint(10, 10));
     EXPECT_TRUE(w.menu().Project1->isVisible());
@@ -468,7 +468,7 @@ TEST_F(MainWindowTest, DemoModeIsWrittenAtOnceAndReadAtTheNextStart) {
         EXPECT_TRUE(w.menu().Emailaanvragenindemomode1->isChecked());
         w.menu().Emailaanvragenindemomode1->trigger();
         EXPECT_FALSE(w.menu().Emailaanvragenindemomode1->isChecked());
-        EXPECT_FALSE(app::SettingsFile(home.file(QStringLiteral("instellingen.dat"))).demoMode());
+        EXPECT_FALSE(core::SettingsFile(home.file(QStringLiteral("instellingen.dat"))).demoMode());
     }
     Tf_s& w = make();
     DialogScript script;
@@ -516,7 +516,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
     EXPECT_EQ(app::windowFrame(w), monitors[0]);
 
     // A stored place on a monitor that is gone falls back to the first.
-    app::SettingsFile(home.file(QStringLiteral("instellingen.dat")))
+    core::SettingsFile(home.file(QStringLiteral("instellingen.dat")))
         .writeWindowBounds(QRect(5000, 0, 800, 600));
     Tf_s& again = make();
     start(again);
@@ -526,7 +526,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
 TEST_F(MainWindowTest, HelpAndInfo) {
     Tf_s& w = make();
     DialogScript script;
-    script.expectInfo(app::HelpService::noHelpMessage());
+    script.expectInfo(widgets::HelpService::noHelpMessage());
     w.menu().Help2->trigger();
     EXPECT_TRUE(opened.isEmpty());
 
@@ -566,7 +566,7 @@ TEST_F(MainWindowTest, SharedHelpers) {
     EXPECT_TRUE(w.CallBack(QStringLiteral("smtp: \"a@b.nl\": Ok")));
     EXPECT_EQ(w.ok_teller, 1);
     EXPECT_FALSE(w.session().mail_klaar);
-    w.Done(app::TMailResult{});
+    w.Done(core::TMailResult{});
     EXPECT_TRUE(w.session().mail_klaar);
 
     // The questions answer "yes" only to Yes; the grids' display stays locked

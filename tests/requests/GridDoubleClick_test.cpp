@@ -1,16 +1,17 @@
 #include "GridInvariants.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
 #include "requests/GridDoubleClick.h"
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/ProjectGrids.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace project;
 using namespace requests;
-using namespace requests::layout;
+using namespace project::layout;
 using namespace testsupport::projectgrid;
 using platform::StringGrid;
 using A = GridAction;

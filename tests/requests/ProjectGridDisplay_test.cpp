@@ -2,12 +2,12 @@
 #include "GridInvariants.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
-#include "requests/AttachmentMarking.h"
+#include "project/AttachmentMarking.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/ProjectGrids.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,8 +20,9 @@
 #include <map>
 #include <memory>
 
+using namespace project;
 using namespace requests;
-using namespace requests::layout;
+using namespace project::layout;
 using namespace testsupport::projectgrid;
 using platform::StringGrid;
 using testsupport::DialogScript;

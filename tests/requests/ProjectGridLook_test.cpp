@@ -1,15 +1,16 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
-#include "requests/ProjectGridLayout.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
 #include "requests/ProjectGridLook.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/ProjectGrids.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace project;
 using namespace requests;
-using namespace requests::layout;
+using namespace project::layout;
 using namespace testsupport::projectgrid;
 using platform::StringGrid;
 using P = GridPicture;

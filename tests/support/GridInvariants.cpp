@@ -1,17 +1,17 @@
 #include "GridInvariants.h"
 
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGridRules.h"
-#include "requests/RowCodes.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/RowCodes.h"
 
 #include <QSet>
 #include <optional>
 
 namespace testsupport {
 
-using namespace requests::layout;
-using requests::ProjectGridRules;
-using requests::RowCodes;
+using namespace project::layout;
+using project::ProjectGridRules;
+using project::RowCodes;
 using Grid = platform::StringGrid;
 
 namespace {
@@ -135,7 +135,7 @@ void checkOneGrid(const Grid& grid, const QString& name, QStringList& problems) 
 
 } // namespace
 
-QStringList gridInvariantViolations(const requests::ProjectGrids& grids) {
+QStringList gridInvariantViolations(const project::ProjectGrids& grids) {
     QStringList problems;
     if (grids.isEmpty()) {
         if (!grids.tabs().isEmpty())
@@ -199,7 +199,7 @@ QStringList gridInvariantViolations(const requests::ProjectGrids& grids) {
     return problems;
 }
 
-testing::AssertionResult gridsAreConsistent(const requests::ProjectGrids& grids) {
+testing::AssertionResult gridsAreConsistent(const project::ProjectGrids& grids) {
     const QStringList problems = gridInvariantViolations(grids);
     if (problems.isEmpty())
         return testing::AssertionSuccess();

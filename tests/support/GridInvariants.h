@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requests/ProjectGrids.h"
+#include "project/ProjectGrids.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ namespace testsupport {
 // - attachment marks ("X", "V") stand on work-package rows only;
 // - each tab names exactly one grid and each grid has its tab; grid numbers
 //   are unique.
-QStringList gridInvariantViolations(const requests::ProjectGrids& grids);
+QStringList gridInvariantViolations(const project::ProjectGrids& grids);
 
 // For EXPECT_TRUE / ASSERT_TRUE: the violations in the failure message.
-testing::AssertionResult gridsAreConsistent(const requests::ProjectGrids& grids);
+testing::AssertionResult gridsAreConsistent(const project::ProjectGrids& grids);
 
 } // namespace testsupport

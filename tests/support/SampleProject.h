@@ -2,8 +2,8 @@
 
 #include "ProjectGridFixture.h"
 #include "platform/StringGrid.h"
-#include "requests/ProjectGridLayout.h"
-#include "requests/ProjectGrids.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 
 #include <QSize>
 #include <QString>
@@ -37,8 +37,8 @@ struct Rows {
     int portal = 0;
 };
 
-inline Rows build(requests::ProjectGrids& grids) {
-    using namespace requests::layout;
+inline Rows build(project::ProjectGrids& grids) {
+    using namespace project::layout;
     using namespace projectgrid;
     Rows r;
     platform::StringGrid& bestek = grids.grid_aanmaken(QStringLiteral("bestek"));

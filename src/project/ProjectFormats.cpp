@@ -1,0 +1,371 @@
+#include "project/ProjectFormats.h"
+
+#include <QStringView>
+#include <algorithm>
+
+namespace project {
+
+namespace {
+
+const QString kGridsMarker = QStringLiteral("#v2");
+const QString kMirrorMarker = QStringLiteral("#v2");
+const QLatin1String kLineEnd("\r\n");
+
+// What a cell holds decides its escapes.
+enum class CellKind {
+    Plain,
+    MailText,     // column 7 of a data row: the rich text of an e-mail
+    PriceRequest, // column 18 of a data row: lines of a price request
+    Path,         // (3,5) and row 4 from column 9: a file on the user's disk
+};
+
+CellKind kindOf(int col, int row) {
+    if (row >= 10 && col == 7)
+        return CellKind::MailText;
+    if (row >= 10 && col == 18)
+        return CellKind::PriceRequest;
+    if ((col == 3 && row == 5) || (row == 4 && col >= 9))
+        return CellKind::Path;
+    return CellKind::Plain;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+struct Escape {
+    QLatin1String code;
+    QChar character;
+};
+
+// The escapes of the current form, longest first where one begins like
+// another ("!124" before a two-digit code).
+const Escape kGridEscapes[] = {
+    {QLatin1String("126"), u'~'}, {QLatin1String("124"), u'|'}, {QLatin1String("10"), u'\n'},
+    {QLatin1String("13"), u'\r'}, {QLatin1String("33"), u'!'},  {QLatin1String("92"), u'\\'},
+};
+const Escape kMirrorEscapes[] = {
+    {QLatin1String("96"), u'`'},
+    {QLatin1String("33"), u'!'},
+};
+
+// A "!" is written "!33" when what follows it would read as an escape; any
+// other "!" stays as it is.
+template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Escape (&table)[N]) {
+    const QStringView rest = text.mid(i + 1);
+    for (const Escape& e : table)
+        if (rest.startsWith(e.code))
+            return true;
+    return false;
+}
+
+// Appends the cell's text to out in its stored form. Most texts need no
+// escape at all: they are appended whole.
+void appendEncoded(QString& out, QStringView text, CellKind kind) {
+    const auto special = [kind](QChar c) {
+        switch (c.unicode()) {
+        case '\r':
+        case '\n':
+        case '!':
+            return true;
+        case '\\':
+            return kind == CellKind::MailText || kind == CellKind::Path;
+        case '~':
+            return kind == CellKind::MailText;
+        case '/':
+        case '|':
+            return kind == CellKind::Path;
+        default:
+            return false;
+        }
+    };
+    qsizetype run = 0; // start of the characters not yet appended
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!special(c))
+            continue;
+        out += text.mid(run, i - run);
+        run = i + 1;
+        switch (c.unicode()) {
+        case '\r':
+            out += QLatin1String("!13");
+            break;
+        case '\n':
+            out += QLatin1String("!10");
+            break;
+        case '!':
+            out +=
+                bangNeedsEscape(text, i, kGridEscapes) ? QLatin1String("!33") : QLatin1String("!");
+            break;
+        case '\\':
+            out += kind == CellKind::MailText ? QLatin1String("~") : QLatin1String("!92");
+            break;
+        case '~':
+            out += QLatin1String("!126");
+            break;
+        case '/':
+            out += u'|';
+            break;
+        case '|':
+            out += QLatin1String("!124");
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += text.mid(run);
+}
+
+template <size_t N>
+qsizetype decodeEscape(QStringView text, qsizetype i, const Escape (&table)[N], QString& out) {
+    const QStringView rest = text.mid(i + 1);
+    for (const Escape& e : table)
+        if (rest.startsWith(e.code)) {
+            out += e.character;
+            return 1 + e.code.size();
+        }
+    out += u'!';
+    return 1;
+}
+
+QString decodeCell(QStringView text, CellKind kind) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == u'!') {
+            i += decodeEscape(text, i, kGridEscapes, out);
+            continue;
+        }
+        if (c == u'~' && kind == CellKind::MailText)
+            out += u'\\';
+        else if (c == u'|' && kind == CellKind::Path)
+            out += u'/';
+        else
+            out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The earlier form, read as it was meant.
+QString decodeOldCell(const QString& text, CellKind kind) {
+    QString out = text;
+    switch (kind) {
+    case CellKind::MailText:
+        out.replace(QLatin1String("!13"), QLatin1String("\r"));
+        out.replace(u'~', u'\\');
+        break;
+    case CellKind::PriceRequest:
+        out.replace(QLatin1String("!13"), QLatin1String("\r"));
+        break;
+    case CellKind::Path:
+        out.replace(u'|', u'/');
+        break;
+    case CellKind::Plain:
+        break;
+    }
+    return out;
+}
+
+// Lines as the classic string lists cut a text: at CR LF, a lone CR or a
+// lone LF.
+std::vector<QStringView> lines(QStringView text) {
+    std::vector<QStringView> result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        result.push_back(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        result.push_back(text.mid(start));
+    return result;
+}
+
+// A whole number of decimal digits (a sign is not taken).
+bool readNumber(QStringView text, int& value, int limit) {
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text)
+        if (!isAsciiDigit(c))
+            return false;
+    value = text.toInt();
+    return value <= limit;
+}
+
+} // namespace
+
+QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
+    if (grids.empty())
+        return {};
+    QString out;
+    out += kGridsMarker;
+    out += kLineEnd;
+    for (size_t i = 0; i < grids.size(); ++i) {
+        const platform::StringGrid& grid = *grids[i];
+        const QString prefix = QLatin1Char('g') + QString::number(i) + QLatin1Char('-');
+        out += prefix;
+        appendEncoded(out, grid.ownCell(1, 3), CellKind::Plain);
+        out += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
+               QString::number(grid.rowCount());
+        out += kLineEnd;
+        // Row numbers are written once per column of every grid: made once.
+        QStringList rowNumbers;
+        rowNumbers.reserve(grid.rowCount());
+        for (int row = 0; row < grid.rowCount(); ++row)
+            rowNumbers << QString::number(row) + QLatin1Char('-');
+        for (int col = 0; col < grid.colCount(); ++col) {
+            const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                const QString text = grid.ownCell(col, row);
+                if (text.isEmpty())
+                    continue;
+                out += cellPrefix;
+                out += rowNumbers[row];
+                appendEncoded(out, text, kindOf(col, row));
+                out += kLineEnd;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<StoredGrid> parseProjectGrids(const QString& text) {
+    std::vector<StoredGrid> grids;
+    const std::vector<QStringView> all = lines(text);
+    const bool current = !all.empty() && all.front() == kGridsMarker;
+    for (const QStringView line : all) {
+        if (line.size() < 2)
+            continue;
+        const QStringView rest = line.mid(1);
+        const qsizetype dash = rest.indexOf(u'-');
+        int index = 0;
+        if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
+            continue;
+        const QStringView body = rest.mid(dash + 1);
+        if (index >= static_cast<int>(grids.size())) {
+            // A header: the tab key, then the two counts, taken from the
+            // right so that the key may hold "-".
+            const qsizetype last = body.lastIndexOf(u'-');
+            const qsizetype before = last > 0 ? body.lastIndexOf(u'-', last - 1) : -1;
+            StoredGrid grid;
+            if (before < 0 ||
+                !readNumber(body.mid(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
+                !readNumber(body.mid(last + 1), grid.rows, kMaxStoredRows))
+                continue;
+            grid.tabKey = current ? decodeCell(body.left(before), CellKind::Plain)
+                                  : body.left(before).toString();
+            grids.push_back(std::move(grid));
+            continue;
+        }
+        const qsizetype d1 = body.indexOf(u'-');
+        const qsizetype d2 = d1 >= 0 ? body.indexOf(u'-', d1 + 1) : -1;
+        StoredCell cell;
+        if (d2 < 0 || !readNumber(body.left(d1), cell.col, kMaxStoredCols - 1) ||
+            !readNumber(body.mid(d1 + 1, d2 - d1 - 1), cell.row, kMaxStoredRows - 1))
+            continue;
+        const CellKind kind = kindOf(cell.col, cell.row);
+        const QStringView stored = body.mid(d2 + 1);
+        cell.text = current ? decodeCell(stored, kind) : decodeOldCell(stored.toString(), kind);
+        grids.back().cells.push_back(std::move(cell));
+    }
+    return grids;
+}
+
+QString serialiseMirror(const platform::StringGrid& mirror) {
+    QString out;
+    for (int col = 0; col < mirror.colCount(); ++col) {
+        for (int row = 0; row < mirror.rowCount(); ++row) {
+            const QString text = mirror.ownCell(col, row);
+            if (text.isEmpty())
+                continue;
+            if (out.isEmpty())
+                out += kMirrorMarker + QLatin1Char('`');
+            out += QString::number(col);
+            out += QLatin1Char('~');
+            out += QString::number(row);
+            out += QLatin1Char('~');
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == u'`')
+                    out += QLatin1String("!96");
+                else if (c == u'!' && bangNeedsEscape(text, i, kMirrorEscapes))
+                    out += QLatin1String("!33");
+                else
+                    out += c;
+            }
+            out += QLatin1Char('`');
+        }
+    }
+    return out;
+}
+
+void parseMirror(const QString& text, platform::StringGrid& mirror) {
+    const QList<QStringView> pieces = QStringView(text).split(u'`');
+    const bool current = !pieces.isEmpty() && pieces.front() == kMirrorMarker;
+    for (const QStringView piece : pieces) {
+        const qsizetype t1 = piece.indexOf(u'~');
+        const qsizetype t2 = t1 >= 0 ? piece.indexOf(u'~', t1 + 1) : -1;
+        int col = 0;
+        int row = 0;
+        if (t2 < 0 || !readNumber(piece.left(t1), col, kMaxStoredCols - 1) ||
+            !readNumber(piece.mid(t1 + 1, t2 - t1 - 1), row, kMaxStoredRows - 1))
+            continue;
+        const QStringView stored = piece.mid(t2 + 1);
+        QString cell;
+        if (current) {
+            cell.reserve(stored.size());
+            for (qsizetype i = 0; i < stored.size();) {
+                if (stored[i] == u'!') {
+                    i += decodeEscape(stored, i, kMirrorEscapes, cell);
+                } else {
+                    cell += stored[i];
+                    ++i;
+                }
+            }
+        } else {
+            cell = stored.toString();
+        }
+        if (col >= mirror.colCount())
+            mirror.setColCount(col + 1);
+        if (row >= mirror.rowCount())
+            mirror.setRowCount(row + 1);
+        mirror.setCell(col, row, cell);
+    }
+}
+
+QString storedFilePath(const QString& path) {
+    QString stored = path;
+    stored.replace(u'/', u'|');
+    stored.replace(u'\\', u'|');
+    return stored;
+}
+
+QString filePathFromStored(const QString& stored) {
+    QString path = stored;
+    path.replace(u'|', u'/');
+    return path;
+}
+
+QByteArray pointerFileText(const QString& projectKeyno) {
+    return QByteArrayLiteral("a1-") + projectKeyno.toUtf8() + QByteArrayLiteral("\r\n");
+}
+
+QString projectKeyFromPointer(const QByteArray& text) {
+    QString key;
+    const QString decoded = QString::fromUtf8(text);
+    for (const QStringView line : lines(decoded)) {
+        if (!line.startsWith(u'a'))
+            continue;
+        const qsizetype dash = line.indexOf(u'-');
+        key = dash >= 0 ? line.mid(dash + 1).toString() : QString();
+    }
+    return key;
+}
+
+} // namespace project

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/StringGrid.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace project {
+
+// The open project's grids (`tabgrids`), one per document tab, and the tab
+// bar's list of tabs (`TabSet1`) that chooses the current one.
+//
+// Every grid holds the same data rows. Whatever inserts, removes or reorders
+// rows, or writes a cell of columns 0 to 18 of a data row, goes through the
+// methods of this class, which do it at the same place in every grid. Only
+// the "b" mark of a work package, the attachment columns and the selection
+// marks of some commands are a grid's own.
+//
+// A tab is linked to its grid by its caption, which equals the grid's cell
+// (1,3); the tabs can be reordered, the grids keep the order they were made
+// in.
+class ProjectGrids : public QObject {
+    Q_OBJECT
+public:
+    using Grid = platform::StringGrid;
+    // Cells of a new row, by column.
+    using RowCells = std::vector<std::pair<int, QString>>;
+
+    // The screen size decides the size of a new grid.
+    explicit ProjectGrids(QSize screenSize, QObject* parent = nullptr);
+    ~ProjectGrids() override;
+
+    QSize screenSize() const { return screenSize_; }
+    void setScreenSize(QSize size) { screenSize_ = size; }
+
+    // --- the grids, in the order they were made --------------------------------
+    int count() const { return static_cast<int>(grids_.size()); }
+    bool isEmpty() const { return grids_.empty(); }
+    Grid& grid(int index) const { return *grids_.at(static_cast<size_t>(index)).grid; }
+    Grid& first() const { return grid(0); }
+    std::vector<Grid*> grids() const;
+    // The grid's name among the main window's components: "g" and a number.
+    QString componentName(const Grid& grid) const;
+    // The first grid whose (1,3) equals the tab name; null when none does.
+    Grid* findByTabName(const QString& tabName) const;
+    // The grid of the current tab (`Tf_s.get_tempgrid`); null when there is
+    // no current tab or no grid carries its caption.
+    Grid* get_tempgrid() const;
+    // The last grid number given out (`uniek_gridnummer`); 0 when no
+    // project is open.
+    int uniek_gridnummer() const { return lastGridNumber_; }
+
+    // Makes the grid of a new document tab (`Tf_s.grid_aanmaken`), adds its
+    // tab at the end and makes it current. The first grid gets rows for the
+    // screen's height; every later one copies the rows of the first.
+    Grid& grid_aanmaken(const QString& name);
+    // Drops a grid with its tab.
+    void removeGrid(Grid& grid);
+    // Drops every grid and tab: the project closed.
+    void clear();
+
+    // --- the tabs -----------------------------------------------------------------
+    const QStringList& tabs() const { return tabs_; }
+    int currentTab() const { return currentTab_; }
+    QString currentTabCaption() const;
+    void setCurrentTab(int index);
+    // Moves the tab at `from` to index `to`; a current tab stays current.
+    void moveTab(int from, int to);
+    Grid* gridOfTab(int index) const;
+
+    // --- every grid alike -----------------------------------------------------------
+    // Holds back the grids' change notices until it ends, then tells each
+    // view once: for changes of many rows at a time.
+    class UpdateBlock {
+    public:
+        explicit UpdateBlock(const ProjectGrids& grids);
+        ~UpdateBlock();
+        UpdateBlock(const UpdateBlock&) = delete;
+        UpdateBlock& operator=(const UpdateBlock&) = delete;
+
+    private:
+        std::vector<Grid*> grids_;
+    };
+
+    template <typename F> void forEachGrid(F&& f) const {
+        for (const Entry& entry : grids_)
+            f(*entry.grid);
+    }
+    void setCell(int col, int row, const QString& text);
+    // Shows (the default row height) or hides (height 0) a data row.
+    void setRowShown(int row, bool shown);
+    void setCurrentCell(int col, int row);
+    // Ctrl+double-click: the selection mark "S" in column 15 of the row comes
+    // or goes, in every grid, going by the current grid (or the first).
+    void toggleSelection(int row);
+    // Removes every selection mark: column 2 of every row in use, and column
+    // 15 of those with a code (on a work package it is no mark).
+    void clearSelections();
+
+    // The insertion rule: inserts one row at `row` in every grid, gives it the
+    // next row sequence number of each grid in column 8, the group's number
+    // in column 0 and the cells given. A row inserted into a group whose work
+    // package is collapsed is hidden as the collapse asks. Call
+    // voeg_gridrow_toe afterwards (the insert... methods below do).
+    void insertRow(int row, const QString& group, const RowCells& cells);
+    // A subcontractor row after the work package's group, then a spare row;
+    // gives the new row's index.
+    int insertSubcontractorRow(int workPackageRow, const RowCells& cells);
+    // An e-mail row after the subcontractor's block, then a spare row.
+    int insertEmailRow(int subcontractorRow, const RowCells& cells);
+    void removeRows(int row, int count);
+
+    // Appends one spare row to every grid (`Tf_s.voeg_gridrow_toe`): column 0
+    // from (1,2) + 1, column 8 from (1,8) + 1.
+    void voeg_gridrow_toe();
+    // Adds one attachment column at the right of one grid
+    // (`Tf_s.voeg_gridkol_toe`), numbered from (1,1) + 1.
+    static void voeg_gridkol_toe(Grid& grid);
+
+signals:
+    // A grid was made or dropped, or all were.
+    void gridsChanged();
+    // The tabs' captions or order changed.
+    void tabsChanged();
+    void currentTabChanged();
+
+private:
+    struct Entry {
+        std::unique_ptr<Grid> grid;
+        QString name;
+    };
+
+    void shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const;
+    void fillFirstGrid(Grid& grid) const;
+    void copyRowsOfFirst(Grid& grid) const;
+    QString freeComponentName() const;
+    int nextGridNumber() const;
+
+    QSize screenSize_;
+    std::vector<Entry> grids_;
+    QStringList tabs_;
+    int currentTab_ = -1;
+    int lastGridNumber_ = 0;
+};
+
+} // namespace project

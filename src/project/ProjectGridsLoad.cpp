@@ -1,0 +1,138 @@
+#include "project/ProjectGridsLoad.h"
+
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
+#include "project/RowCodes.h"
+
+#include <QSize>
+#include <algorithm>
+#include <stdexcept>
+
+namespace project {
+
+namespace {
+
+using namespace project::layout;
+using project::RowCodes;
+using Rules = project::ProjectGridRules;
+using Grid = platform::StringGrid;
+
+// The picture before the name of a tab that is sent as one file and was
+// uploaded, in the main window's image list.
+constexpr int kOneFileUploadedImage = 33;
+// A work package's description is shown across columns 6 to 16.
+constexpr int kDescriptionCols = 11;
+
+// A project of 20 tabs of 2,000 rows and 100 columns holds 4 million
+// cells; a stored text that asks for far more is damaged, and reading it
+// would exhaust the memory before anything could be shown.
+constexpr qint64 kMaxProjectCells = 50'000'000;
+
+QSize storedSize(const StoredGrid& stored) {
+    int cols = std::max(stored.cols, FixedCols);
+    int rows = std::max(stored.rows, FirstDataRow + 1);
+    for (const StoredCell& cell : stored.cells) {
+        cols = std::max(cols, cell.col + 1);
+        rows = std::max(rows, cell.row + 1);
+    }
+    return QSize(cols, rows);
+}
+
+// Every grid gets the rows of the longest, so the cells that opening makes
+// are the longest grid's rows times all columns together.
+void checkProjectSize(const std::vector<StoredGrid>& stored) {
+    qint64 rows = 0;
+    qint64 cols = 0;
+    for (const StoredGrid& s : stored) {
+        const QSize size = storedSize(s);
+        rows = std::max<qint64>(rows, size.height());
+        cols += size.width();
+    }
+    if (rows * cols > kMaxProjectCells)
+        throw std::runtime_error(
+            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 50 miljoen "
+            "cellen. Het project is niet geopend.");
+}
+
+void fill(Grid& grid, const StoredGrid& stored) {
+    const QSize size = storedSize(stored);
+    const int cols = size.width();
+    const int rows = size.height();
+    // What the new grid took from the first grid or the screen goes: the
+    // stored grid is the whole truth.
+    grid.splitAllCells();
+    grid.clear();
+    grid.setColCount(cols);
+    grid.setRowCount(rows);
+    for (int row = FirstDataRow; row < rows; ++row)
+        if (grid.rowHeight(row) != grid.defaultRowHeight())
+            grid.setRowHeight(row, grid.defaultRowHeight());
+    for (const StoredCell& cell : stored.cells)
+        grid.setCell(cell.col, cell.row, cell.text);
+
+    grid.mergeCells(HeaderBlockCol, HeaderBlockRow, HeaderBlockCols, HeaderBlockRows);
+    if (grid.cell(SendMethodCol, SendMethodRow) == OneFileTab &&
+        !grid.cell(TabUploadCol, TabUploadRow).isEmpty())
+        grid.setImage(HeaderBlockCol, HeaderBlockRow, kOneFileUploadedImage,
+                      Qt::AlignLeft | Qt::AlignTop);
+    const int end = Rules::usedRowsEnd(grid);
+    for (int row = FirstDataRow; row < end; ++row)
+        if (Rules::isWorkPackageRow(grid, row))
+            grid.mergeCells(ColName, row, kDescriptionCols, 1);
+}
+
+// Row heights are not stored: the collapse state of each work package says
+// which of its rows are hidden.
+void applyCollapse(project::ProjectGrids& grids) {
+    const Grid& first = grids.first();
+    const int end = Rules::usedRowsEnd(first);
+    for (int row = FirstDataRow; row < end; ++row) {
+        if (!Rules::isWorkPackageRow(first, row))
+            continue;
+        const QString state = first.cell(ColState, row);
+        if (state != CollapsedMails && state != CollapsedAll)
+            continue;
+        const int groupEnd = Rules::groupEnd(first, row);
+        for (int r = row + 1; r < groupEnd; ++r) {
+            const QString code = Rules::code(first, r);
+            grids.setRowShown(r, state == CollapsedMails ? !RowCodes::isEmail(code) : false);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids) {
+    std::vector<const Grid*> list;
+    for (const Grid* grid : grids.grids())
+        list.push_back(grid);
+    return list;
+}
+
+void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
+    checkProjectSize(stored);
+    for (const StoredGrid& s : stored) {
+        Grid& grid = grids.grid_aanmaken(s.tabKey);
+        Grid::UpdateBlock block(grid);
+        fill(grid, s);
+    }
+    if (grids.isEmpty())
+        return;
+    project::ProjectGrids::UpdateBlock block(grids);
+    // Every grid of a project has the same rows. A grid made big enough for
+    // its own cells may be longer than the others (an earlier row's counts
+    // fall short in one grid only): the others get its rows too.
+    int rows = 0;
+    grids.forEachGrid([&rows](const Grid& grid) { rows = std::max(rows, grid.rowCount()); });
+    grids.forEachGrid([rows](Grid& grid) {
+        if (grid.rowCount() < rows)
+            grid.setRowCount(rows);
+    });
+    applyCollapse(grids);
+    grids.forEachGrid([](Grid& grid) {
+        grid.setCurrentCell(std::min(grid.currentCol(), grid.colCount() - 1), FirstDataRow);
+    });
+}
+
+} // namespace project

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace project {
+
+// The project information of one project as its `plivtor_projects` row
+// holds it.
+struct ProjectInfo {
+    QString project_name;
+    QString projectno;
+    QString buildingtype;
+    QString tendertype;
+    QString contact_name;
+    QString contact_par;
+    QString contact_telephone;
+    QString contact_email;
+    QString street;
+    QString zip_code;
+    QString city;
+    QString client;
+    QString architect;
+    QString constructor;
+    QDate quotation_date; // invalid when the column is empty
+    QDate tender_date;
+    friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
+};
+
+// A place of the address base, with its coordinates as stored.
+struct Place {
+    QString plaats;
+    QString location_lat;
+    QString location_lng;
+};
+
+// What the project information window reads from and writes to the shared
+// database: its choice lists, the company's templates, and the new project's
+// row.
+class ProjectInfoStore {
+public:
+    explicit ProjectInfoStore(platform::Database& db) : db_(db) {}
+
+    // Every place, in the order of their names.
+    std::vector<Place> places();
+    QStringList buildingTypes();
+    QStringList tenderTypes();
+    // The names of the company's project templates.
+    QStringList templateNames(const QString& contractorId);
+    // Every project name of the company.
+    QStringList projectNames(const QString& contractorKeyno);
+
+    // True when the company has a project of that name (the server's
+    // comparison, which ignores letter case).
+    bool projectNameTaken(const QString& contractorKeyno, const QString& name);
+    // Registers a new project of the company, dated today, and gives its key.
+    // Everything else of the row is written by the project save.
+    QString insertProject(const QString& contractorKeyno, const QString& name, const QDate& today);
+    // Removes a project row of the company (a new project whose first save
+    // failed).
+    void deleteProject(const QString& projectKeyno, const QString& contractorKeyno);
+
+    // The information of one of the company's projects; none when the row is
+    // not there (or belongs to another company).
+    std::optional<ProjectInfo> load(const QString& projectKeyno, const QString& contractorKeyno);
+    // The information in the current row of a select on `plivtor_projects`.
+    static ProjectInfo fromRow(const platform::Query& row);
+
+private:
+    QStringList column(const QString& statement, const QString& field);
+
+    platform::Database& db_;
+};
+
+} // namespace project

@@ -1,0 +1,280 @@
+#include "project/ProjectStore.h"
+
+#include "platform/Dates.h"
+#include "project/ProjectFormats.h"
+
+using platform::Database;
+using platform::Query;
+
+namespace project {
+
+namespace {
+
+QString q(const QString& value) {
+    return Database::quote(value);
+}
+
+// A date column's value: the date as year-month-day without leading zeros,
+// or NULL for no date.
+QString dateValue(const QDate& date) {
+    return date.isValid() ? q(platform::formatStoredDate(date)) : QStringLiteral("NULL");
+}
+
+} // namespace
+
+ProjectNotFound::ProjectNotFound()
+    : std::runtime_error("Het project is niet gevonden in de database van uw account; het is "
+                         "niet opgeslagen.") {}
+
+void ProjectStore::save(const ProjectSave& p) {
+    platform::Transaction transaction(db_);
+    Query query(db_);
+
+    // The row is locked until the end, so that nothing changes it halfway.
+    query << QStringLiteral("select `project_keyno` from `plivtor_projects` where project_keyno=") +
+                 q(p.projectKeyno)
+          << QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_) +
+                 QStringLiteral(" for update");
+    query.open();
+    if (query.isEmpty())
+        throw ProjectNotFound();
+
+    const ProjectInfo& i = p.info;
+    query.clear();
+    query << QStringLiteral("UPDATE `plivtor_projects` SET project_name=") + q(i.project_name)
+          << QStringLiteral(", projectno=") + q(i.projectno)
+          << QStringLiteral(", buildingtype=") + q(i.buildingtype)
+          << QStringLiteral(", tendertype=") + q(i.tendertype)
+          << QStringLiteral(", contact_name=") + q(i.contact_name)
+          << QStringLiteral(", contact_par=") + q(i.contact_par)
+          << QStringLiteral(", contact_telephone=") + q(i.contact_telephone)
+          << QStringLiteral(", contact_email=") + q(i.contact_email)
+          << QStringLiteral(", street=") + q(i.street)
+          << QStringLiteral(", zip_code=") + q(i.zip_code) << QStringLiteral(", city=") + q(i.city)
+          << QStringLiteral(", client=") + q(i.client)
+          << QStringLiteral(", architect=") + q(i.architect)
+          << QStringLiteral(", constructor=") + q(i.constructor)
+          << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
+          << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
+          << QStringLiteral(", grids=") + q(p.grids) << QStringLiteral(", mirror=") + q(p.mirror)
+          << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
+          << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
+          << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
+                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query.execute();
+
+    const StoredPlanning& planning = p.planning;
+    query.clear();
+    query << QStringLiteral("select * from `cp_data` where")
+          << QStringLiteral("`aannemer_id`=") + q(contractorId_) + QStringLiteral(" and")
+          << QStringLiteral("`project_keyveld`=") + q(p.projectKeyno);
+    query.open();
+    const bool planningExists = !query.isEmpty();
+    query.clear();
+    if (planningExists) {
+        query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
+                     dateValue(planning.datum_binnen) + u','
+              << QStringLiteral(" `offertedatum`=") + dateValue(planning.offertedatum) + u','
+              << QStringLiteral(" `datum_aanbesteding`=") + dateValue(planning.datum_aanbesteding) +
+                     u','
+              << QStringLiteral(" `projectno`=") + q(i.projectno) + u','
+              << QStringLiteral(" `projectnaam`=") + q(i.project_name) + u','
+              << QStringLiteral(" `calculator`=") + q(i.contact_name) + u','
+              << QStringLiteral(" `data`=") + q(planning.data)
+              << QStringLiteral(" where project_keyveld=") + q(p.projectKeyno) +
+                     QStringLiteral(" and")
+              << QStringLiteral(" `aannemer_id`=") + q(contractorId_);
+    } else {
+        query << QStringLiteral("INSERT INTO `cp_data`(`aannemer_id`,`project_keyveld`,"
+                                "`datum_binnen`,`offertedatum`,`datum_aanbesteding`,`projectno`,"
+                                "`projectnaam`,`calculator`,`data`)")
+              << QStringLiteral(" VALUES (") +
+                     QStringList{q(contractorId_),
+                                 q(p.projectKeyno),
+                                 dateValue(planning.datum_binnen),
+                                 dateValue(planning.offertedatum),
+                                 dateValue(planning.datum_aanbesteding),
+                                 q(i.projectno),
+                                 q(i.project_name),
+                                 q(i.contact_name),
+                                 q(planning.data)}
+                         .join(u',') +
+                     u')';
+    }
+    query.execute();
+
+    if (p.archive) {
+        query.clear();
+        query << QStringLiteral("delete from `oa_data` where ")
+              << QStringLiteral("`aan_id`=") + q(contractorId_) + QStringLiteral(" and ")
+              << QStringLiteral("`project_id`=") + q(p.projectKeyno);
+        query.execute();
+        if (!p.archive->empty()) {
+            query.clear();
+            query << QStringLiteral("INSERT INTO `oa_data`")
+                  << QStringLiteral("(`aan_id`, `oa_id`,`project_id`,`act_kode`,`volgno`,`naam`,"
+                                    "`bedrag`,`verschil€`,`verschilp`,`oap`,`epp`,`kpp`,`datum`)")
+                  << QStringLiteral("values");
+            const QString datum = dateValue(i.tender_date);
+            for (size_t n = 0; n < p.archive->size(); ++n) {
+                const QuoteArchiveRow& r = (*p.archive)[n];
+                const QString values = QStringList{q(contractorId_),
+                                                   q(r.oa_id),
+                                                   q(p.projectKeyno),
+                                                   q(r.act_kode),
+                                                   q(r.volgno),
+                                                   q(r.naam),
+                                                   q(r.bedrag),
+                                                   q(r.verschil),
+                                                   q(r.verschilp),
+                                                   q(r.oap),
+                                                   q(r.epp),
+                                                   q(r.kpp),
+                                                   datum}
+                                           .join(u',');
+                query << u'(' + values +
+                             (n + 1 < p.archive->size() ? QStringLiteral("),")
+                                                        : QStringLiteral(")"));
+            }
+            query.execute();
+        }
+    }
+    transaction.commit();
+}
+
+std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno) {
+    Query query(db_);
+    query << QStringLiteral("select * from `plivtor_projects` where project_keyno=") +
+                 q(projectKeyno) + QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    StoredProject project;
+    project.info = ProjectInfoStore::fromRow(query);
+    project.grids = query.field(QStringLiteral("grids"));
+    project.mirror = query.field(QStringLiteral("mirror"));
+    project.begrotingsfile = filePathFromStored(query.field(QStringLiteral("begrotingsfile")));
+    project.emailonderlegger = query.field(QStringLiteral("emailonderlegger"));
+    return project;
+}
+
+std::optional<StoredPlanning> ProjectStore::loadPlanning(const QString& projectKeyno) {
+    Query query(db_);
+    query << QStringLiteral("select * from `cp_data` where")
+          << QStringLiteral("`aannemer_id`=") + q(contractorId_) + QStringLiteral(" and")
+          << QStringLiteral("`project_keyveld`=") + q(projectKeyno);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    StoredPlanning planning;
+    planning.datum_binnen = query.dateField(QStringLiteral("datum_binnen"));
+    planning.offertedatum = query.dateField(QStringLiteral("offertedatum"));
+    planning.datum_aanbesteding = query.dateField(QStringLiteral("datum_aanbesteding"));
+    planning.data = query.field(QStringLiteral("data"));
+    return planning;
+}
+
+bool ProjectStore::hasPortalDescription(const QString& projectKeyno) {
+    try {
+        Query query(db_);
+        query << QStringLiteral("select `memo`from `plivtor_projects`")
+              << QStringLiteral(" where project_keyno=") + q(projectKeyno) +
+                     QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+        query.open();
+        return !query.isEmpty() && !query.field(QStringLiteral("memo")).isEmpty();
+    } catch (const platform::DatabaseError&) {
+        return false;
+    }
+}
+
+bool ProjectStore::remove(const QString& projectKeyno) {
+    platform::Transaction transaction(db_);
+    Query query(db_);
+    query << QStringLiteral("delete from `plivtor_projects`")
+          << QStringLiteral(" where project_keyno=") + q(projectKeyno) +
+                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    if (query.execute() == 0)
+        return false;
+    query.clear();
+    query << QStringLiteral("delete from `cp_data` where `aannemer_id`=") + q(contractorId_) +
+                 QStringLiteral(" and `project_keyveld`=") + q(projectKeyno);
+    query.execute();
+    query.clear();
+    query << QStringLiteral("delete from `oa_data` where `aan_id`=") + q(contractorId_) +
+                 QStringLiteral(" and `project_id`=") + q(projectKeyno);
+    query.execute();
+    transaction.commit();
+    return true;
+}
+
+QStringList ProjectStore::projectNames() {
+    return ProjectInfoStore(db_).projectNames(contractorKeyno_);
+}
+
+QHash<QString, QString> ProjectStore::currentNames(const QStringList& ids) {
+    QHash<QString, QString> names;
+    if (ids.isEmpty())
+        return names;
+    Query query(db_);
+    query << QStringLiteral("select distinct `subcontractor_id`,`onderaannemer`,`location_city` "
+                            "from `murvelin_onderaannemers`")
+          << QStringLiteral(" where `subcontractor_id`=") + q(ids.first());
+    for (qsizetype n = 1; n < ids.size(); ++n)
+        query << QStringLiteral(" or `subcontractor_id`=") + q(ids[n]);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        names.insert(query.field(QStringLiteral("subcontractor_id")),
+                     query.field(QStringLiteral("onderaannemer")) + QStringLiteral(" - ") +
+                         query.field(QStringLiteral("location_city")));
+    return names;
+}
+
+std::optional<StoredTemplate> ProjectStore::loadTemplate(const QString& name) {
+    Query query(db_);
+    query << QStringLiteral("select * from `projectonderleggers` where `contractor_id`=") +
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    return StoredTemplate{query.field(QStringLiteral("tabs")), query.field(QStringLiteral("email")),
+                          query.field(QStringLiteral("grid"))};
+}
+
+TemplateSubcontractor ProjectStore::templateSubcontractor(const QString& subcontractorId) {
+    TemplateSubcontractor s;
+    Query query(db_);
+    query << QStringLiteral("select * from `murvelin_onderaannemers` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(subcontractorId);
+    query.open();
+    if (query.isEmpty())
+        return s;
+    s.found = true;
+    s.name = query.field(QStringLiteral("onderaannemer"));
+    s.city = query.field(QStringLiteral("location_city"));
+    const QString phone = query.field(QStringLiteral("contact_phone"));
+    const QString email = query.field(QStringLiteral("contact_email"));
+
+    // The subcontractor's own contact persons, then the company's for it;
+    // the last one marked as the contact is the addressee.
+    QString contact;
+    for (const QString& condition : {QStringLiteral("`contractor_id` IS NULL"),
+                                     QStringLiteral("`contractor_id`=") + q(contractorId_)}) {
+        query.clear();
+        query << QStringLiteral("select * from `murvelin_personeelgegevens` where ")
+              << QStringLiteral("`subcontractor_id`=") + q(subcontractorId) +
+                     QStringLiteral(" and ")
+              << condition;
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            if (query.field(QStringLiteral("contact_person")) == QLatin1String("1"))
+                contact = query.field(QStringLiteral("name")) + u'#' +
+                          query.field(QStringLiteral("telephone")) + u'#' +
+                          query.field(QStringLiteral("email")) + u'#';
+    }
+    s.addressee = !contact.isEmpty()
+                      ? contact
+                      : QStringLiteral("calculatie afdeling#") + phone + u'#' + email + u'#';
+    return s;
+}
+
+} // namespace project

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "project/ProjectInfoStore.h"
+#include "project/QuoteArchive.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace project {
+
+// What the project row holds besides the project information.
+struct StoredProject {
+    ProjectInfo info;
+    QString grids;
+    QString mirror;
+    QString begrotingsfile; // as a path (the row keeps "|" for separators)
+    QString emailonderlegger;
+};
+
+// The project's planning row (`cp_data`).
+struct StoredPlanning {
+    QDate datum_binnen;
+    QDate offertedatum;
+    QDate datum_aanbesteding;
+    QString data;
+};
+
+// Everything one save writes to the database.
+struct ProjectSave {
+    QString projectKeyno;
+    ProjectInfo info;
+    QString grids;
+    QString mirror;
+    QString begrotingsfile; // as a path
+    QString emailonderlegger;
+    StoredPlanning planning;
+    // None: the project has no comparison, its archive stays as it is.
+    std::optional<std::vector<QuoteArchiveRow>> archive;
+};
+
+// A project template (`projectonderleggers`) as stored.
+struct StoredTemplate {
+    QString tabs;
+    QString email;
+    QString grid;
+};
+
+// A subcontractor of the address book as a new project from a template shows
+// it: its name, place and the addressee of its requests ("name#telephone#
+// e-mail#" of its designated contact, else of its estimating department).
+struct TemplateSubcontractor {
+    bool found = false;
+    QString name;
+    QString city;
+    QString addressee;
+};
+
+// The project's row is not there, or is another company's.
+class ProjectNotFound : public std::runtime_error {
+public:
+    ProjectNotFound();
+};
+
+// The company's projects in the shared database: the project row, its
+// planning row and its quote archive, read and written for one company.
+// Every statement carries the company's condition, so that a key of another
+// company's project finds nothing.
+class ProjectStore {
+public:
+    ProjectStore(platform::Database& db, QString contractorId, QString contractorKeyno)
+        : db_(db), contractorId_(std::move(contractorId)),
+          contractorKeyno_(std::move(contractorKeyno)) {}
+
+    // Writes the project row, the planning row and the archive in one
+    // transaction: all of it or, on any failure, nothing. Throws
+    // ProjectNotFound when the row is gone or not the company's, and
+    // platform::DatabaseError for a failing statement.
+    void save(const ProjectSave& project);
+
+    std::optional<StoredProject> load(const QString& projectKeyno);
+    std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);
+    // Whether the project is described on the portal (its `memo` is filled);
+    // a failing statement counts as no.
+    bool hasPortalDescription(const QString& projectKeyno);
+
+    // Removes the project's row, its planning row and its archive, in one
+    // transaction; false when the row is not the company's.
+    bool remove(const QString& projectKeyno);
+
+    // The company's project names.
+    QStringList projectNames();
+
+    // The current "name - place" of address-book subcontractors, by id; ids
+    // that are not found are missing.
+    QHash<QString, QString> currentNames(const QStringList& ids);
+
+    std::optional<StoredTemplate> loadTemplate(const QString& name);
+    TemplateSubcontractor templateSubcontractor(const QString& subcontractorId);
+
+private:
+    platform::Database& db_;
+    QString contractorId_;
+    QString contractorKeyno_;
+};
+
+} // namespace project

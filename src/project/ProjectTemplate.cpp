@@ -1,0 +1,138 @@
+#include "project/ProjectTemplate.h"
+
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace project::project_template {
+
+namespace {
+
+using namespace project::layout;
+using Rules = project::ProjectGridRules;
+using Grid = platform::StringGrid;
+
+QStringList textLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList result;
+    for (const QString& line : text.split(breaks))
+        if (!line.isEmpty())
+            result << line;
+    return result;
+}
+
+} // namespace
+
+std::vector<Tab> parseTabs(const QString& tabs) {
+    std::vector<Tab> result;
+    for (const QString& line : textLines(tabs)) {
+        const qsizetype first = line.indexOf(u'~');
+        const qsizetype second = first >= 0 ? line.indexOf(u'~', first + 1) : -1;
+        if (second < 0)
+            continue;
+        const QString name = line.mid(second + 1);
+        if (name.isEmpty())
+            continue;
+        result.push_back({name, line.mid(first + 1, second - first - 1) == QLatin1String("1")});
+    }
+    return result;
+}
+
+std::vector<Line> parseGrid(const QString& grid) {
+    std::vector<Line> result;
+    for (const QString& text : textLines(grid)) {
+        QStringList f = text.split(u'~');
+        while (f.size() < 9)
+            f << QString();
+        Line line;
+        const QString kind = f[3];
+        line.workPackage =
+            kind == QLatin1String("akt") || (kind != QLatin1String("oa") && !f[0].isEmpty());
+        line.code = f[5];
+        line.description = f[6];
+        if (line.workPackage) {
+            line.markTab = f[7];
+            line.markAllTabs = f[8] == QLatin1String("t");
+        } else {
+            line.name = f[1];
+            line.place = f[2];
+            line.subcontractorId = f[4];
+            if (line.subcontractorId.isEmpty())
+                continue;
+        }
+        result.push_back(line);
+    }
+    return result;
+}
+
+bool build(project::ProjectGrids& grids, const StoredTemplate& stored, const Services& services) {
+    for (const Tab& tab : parseTabs(stored.tabs)) {
+        if (grids.findByTabName(tab.name))
+            continue;
+        Grid& grid = grids.grid_aanmaken(tab.name);
+        if (!tab.oneFile)
+            continue;
+        const std::optional<QString> file =
+            services.chooseTabFile ? services.chooseTabFile(tab.name) : std::nullopt;
+        if (!file)
+            return false;
+        grid.setCell(TabFileCol, TabFileRow, *file);
+        grid.setCell(6, 5, QFileInfo(*file).fileName());
+        grid.setCell(SendMethodCol, SendMethodRow, OneFileTab);
+    }
+    if (grids.isEmpty())
+        return true;
+
+    project::ProjectGrids::UpdateBlock block(grids);
+    int workPackageRow = -1;
+    int row = FirstDataRow;
+    for (const Line& line : parseGrid(stored.grid)) {
+        // Every line takes a row of its own, and leaves one spare row more.
+        grids.voeg_gridrow_toe();
+        if (line.workPackage) {
+            workPackageRow = row;
+            grids.setCell(ColWpCode, row, line.code);
+            grids.setCell(ColName, row, line.description);
+            grids.forEachGrid([row](Grid& grid) { grid.mergeCells(ColName, row, 11, 1); });
+            if (!line.markTab.isEmpty())
+                if (Grid* grid = grids.findByTabName(line.markTab))
+                    grid->setCell(ColAttachments, row, AllOfTab);
+            if (line.markAllTabs)
+                grids.setCell(ColAttachments, row, AllOfAllTabs);
+        } else {
+            if (workPackageRow < 0)
+                continue;
+            TemplateSubcontractor s = services.subcontractor
+                                          ? services.subcontractor(line.subcontractorId)
+                                          : TemplateSubcontractor{};
+            if (!s.found) {
+                // Gone from the address book: the template's own name and place.
+                s.name = line.name;
+                s.city = line.place;
+            }
+            const QString wpCode = grids.first().cell(ColWpCode, workPackageRow);
+            // The row joins its work package's group and gets a row sequence
+            // number, as every subcontractor row has.
+            grids.forEachGrid([&](Grid& grid) {
+                const QString sequence =
+                    QString::number(Rules::counter(grid, RowSequenceCounter) + 1);
+                grid.setCell(1, RowSequenceCounter, sequence);
+                grid.setCell(ColSequence, row, sequence);
+                grid.setCell(ColGroup, row, grid.cell(ColGroup, workPackageRow));
+            });
+            const QString code = QStringLiteral("e") + line.subcontractorId;
+            grids.setCell(ColCode, row, code);
+            grids.setCell(ColAddressee, row, s.addressee);
+            grids.setCell(ColName, row,
+                          QStringLiteral("      ") + s.name + QStringLiteral(" - ") + s.city);
+            grids.setCell(ColAddressKey, row, wpCode.leftJustified(8, u' ') + code);
+        }
+        ++row;
+    }
+    return true;
+}
+
+} // namespace project::project_template

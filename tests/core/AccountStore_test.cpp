@@ -1,0 +1,124 @@
+#include "TestEnvironment.h"
+
+#include "core/AccountStore.h"
+
+#include <gtest/gtest.h>
+
+using core::AccountStore;
+using testsupport::TestDatabase;
+
+namespace {
+
+class AccountStoreTest : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    AccountStore store{testDb.db()};
+
+    static AccountStore::Form form(const char* email, const char* password) {
+        AccountStore::Form f;
+        f.email = QString::fromUtf8(email);
+        f.password = QString::fromUtf8(password);
+        f.name = QStringLiteral("Bouwbedrijf \"De Toren\" B.V.");
+        f.street = QStringLiteral("Kerkstraat 1\\2");
+        return f;
+    }
+};
+
+TEST_F(AccountStoreTest, TheDemoCompanyLogsInAndAWrongPasswordDoesNot) {
+    const auto company =
+        store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo")});
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->contractor_id, QStringLiteral("DEMO000001"));
+    EXPECT_EQ(company->contractor_keyno, QStringLiteral("1"));
+    EXPECT_EQ(store.checkKeyno({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo")}),
+              QStringLiteral("1"));
+
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("x")}));
+    // A password is compared exactly: case and trailing blanks count.
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("DEMO")}));
+    EXPECT_FALSE(store.login({QStringLiteral("demo@vorplando.test"), QStringLiteral("demo ")}));
+    EXPECT_FALSE(store.checkKeyno({QStringLiteral("demo@vorplando.test"), QStringLiteral("Demo")}));
+    EXPECT_FALSE(store.login({QString(), QString()}));
+    // A quote in the login is data, not SQL.
+    EXPECT_FALSE(store.login({QStringLiteral("\" or \"\"=\""), QStringLiteral("\" or \"\"=\"")}));
+}
+
+TEST_F(AccountStoreTest, ChecksBeforeSavingInTheirOrder) {
+    const QString demoKeyno = QStringLiteral("1");
+    const QString otherKeyno =
+        store.createAccount(form("ander@bouw.nl", "x"), QStringLiteral("X1"));
+    struct Case {
+        AccountStore::Form form;
+        QString ownKeyno;    // empty: a new account
+        const char* message; // nullptr: accepted
+        int field;
+    } cases[] = {
+        {form("", "x"), QString(), "u dient een e-mail adres op te geven", 1},
+        {form("  ", "x"), demoKeyno, "u dient een e-mail adres op te geven", 1},
+        {form("a@b.nl", "   "), QString(), "u dient een wachtwoord op te geven", 2},
+        {form("demo@vorplando.test", "nieuw"), QString(), "dit e-mailadres is al in gebruik", 1},
+        // A changed account may not take another company's login either.
+        {form("demo@vorplando.test", "y"), otherKeyno, "dit e-mailadres is al in gebruik", 1},
+        // It keeps its own, and a password another company uses says nothing.
+        {form("demo@vorplando.test", "x"), demoKeyno, nullptr, 0},
+        {form("nieuw@bouw.nl", "demo"), QString(), nullptr, 0},
+        {form("nieuw@bouw.nl", " nieuw "), QString(), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = store.validate(c.form, c.ownKeyno);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(refusal.has_value()) << c.form.email.toStdString();
+        } else {
+            ASSERT_TRUE(refusal.has_value()) << c.message;
+            EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
+            EXPECT_EQ(refusal->field, c.field);
+        }
+    }
+}
+
+TEST_F(AccountStoreTest, ANewAccountIsStoredAsTypedAndItsLoginCanBeChanged) {
+    const QString keyno =
+        store.createAccount(form("nieuw@bouw.nl", " met spaties "), QStringLiteral("aB3$()+<>?"));
+    ASSERT_FALSE(keyno.isEmpty());
+    const auto company =
+        store.login({QStringLiteral("nieuw@bouw.nl"), QStringLiteral(" met spaties ")});
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->contractor_keyno, keyno);
+    EXPECT_EQ(company->contractor_id, QStringLiteral("aB3$()+<>?"));
+
+    store.updateLogin(keyno, form("ander@bouw.nl", "anders"));
+    EXPECT_EQ(store.storedLogin(keyno)->email, QStringLiteral("ander@bouw.nl"));
+    platform::Query q(testDb.db());
+    q << QStringLiteral("select name, adres from plivtor_contractors where contractor_keyno=") +
+             platform::Database::quote(keyno);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("name")), QStringLiteral("Bouwbedrijf \"De Toren\" B.V."));
+    EXPECT_EQ(q.field(QStringLiteral("adres")), QStringLiteral("Kerkstraat 1\\2"));
+}
+
+TEST_F(AccountStoreTest, EveryDetailOfAnAccountIsShownAndChangedButNotItsId) {
+    EXPECT_FALSE(store.storedForm(QStringLiteral("999")).has_value());
+    AccountStore::Form changed = form("demo@vorplando.test", "demo");
+    changed.murvelinEmail = QStringLiteral("boek@demo.nl");
+    changed.murvelinPassword = QStringLiteral("b`\\oek");
+    changed.postcode = QStringLiteral("3542 AD");
+    changed.city = QStringLiteral("'s-Hertogenbosch");
+    changed.telephone = QStringLiteral("073 - 1");
+    store.updateAccount(QStringLiteral("1"), changed);
+
+    const auto stored = store.storedForm(QStringLiteral("1"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->email, changed.email);
+    EXPECT_EQ(stored->password, changed.password);
+    EXPECT_EQ(stored->murvelinEmail, changed.murvelinEmail);
+    EXPECT_EQ(stored->murvelinPassword, changed.murvelinPassword);
+    EXPECT_EQ(stored->name, changed.name);
+    EXPECT_EQ(stored->street, changed.street);
+    EXPECT_EQ(stored->postcode, changed.postcode);
+    EXPECT_EQ(stored->city, changed.city);
+    EXPECT_EQ(stored->telephone, changed.telephone);
+    EXPECT_EQ(store.login({changed.email, changed.password})->contractor_id,
+              QStringLiteral("DEMO000001"));
+}
+
+} // namespace

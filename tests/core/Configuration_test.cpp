@@ -1,0 +1,68 @@
+#include "core/Configuration.h"
+
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using core::Configuration;
+
+namespace {
+
+QProcessEnvironment environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    QProcessEnvironment env;
+    for (const auto& [key, value] : values)
+        env.insert(QString::fromLatin1(key), QString::fromUtf8(value));
+    return env;
+}
+
+TEST(Configuration, EnvironmentBeforeSettingsFileBeforeDefaults) {
+    QTemporaryDir home;
+    platform::IniFile ini(QDir(home.path()).filePath(QStringLiteral("instellingen.dat")));
+    ini.writeString(QStringLiteral("database"), QStringLiteral("host"),
+                    QStringLiteral("db.bouw.nl"));
+    ini.writeString(QStringLiteral("database"), QStringLiteral("port"), QStringLiteral("3307"));
+    ini.writeString(QStringLiteral("database"), QStringLiteral("user"), QStringLiteral("calc"));
+
+    const Configuration config(home.path(), environment({{"VORPLANDO_DB_USER", "uit-env"}}));
+    const platform::DatabaseSettings db = config.database();
+    EXPECT_EQ(db.host, QStringLiteral("db.bouw.nl"));
+    EXPECT_EQ(db.port, 3307);
+    EXPECT_EQ(db.user, QStringLiteral("uit-env"));
+    EXPECT_EQ(db.name, QStringLiteral("admin_vp"));
+    EXPECT_EQ(db.password, QString());
+}
+
+TEST(Configuration, APortOutsideTheRangeFallsBackToTheDefault) {
+    QTemporaryDir home;
+    for (const char* port : {"0", "70000", "abc", "-5"}) {
+        const Configuration config(home.path(), environment({{"VORPLANDO_DB_PORT", port}}));
+        EXPECT_EQ(config.database().port, 3306) << port;
+    }
+}
+
+TEST(Configuration, PortalAndMailSettings) {
+    QTemporaryDir home;
+    const Configuration config(home.path(),
+                               environment({{"VORPLANDO_PORTAL_URL", "http://127.0.0.1:8080/"},
+                                            {"VORPLANDO_FTP_HOST", "ftp.portaal.nl"},
+                                            {"VORPLANDO_FTP_PORT", "2121"},
+                                            {"VORPLANDO_MAIL_CAFILE", "/etc/ca.pem"}}));
+    EXPECT_EQ(config.portal().httpUrl, QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(config.portal().ftpHost, QStringLiteral("ftp.portaal.nl"));
+    EXPECT_EQ(config.portal().ftpPort, 2121);
+    EXPECT_EQ(config.mailCaFile(), QStringLiteral("/etc/ca.pem"));
+}
+
+TEST(Configuration, TheProgramFolderComesFromVorplandoHomeAndIsMade) {
+    QTemporaryDir base;
+    const QString home = QDir(base.path()).filePath(QStringLiteral("nieuw/thuis"));
+    const QString located = Configuration::locateProgramFolder(
+        environment({{"VORPLANDO_HOME", home.toUtf8().constData()}}));
+    EXPECT_EQ(located, home);
+    EXPECT_TRUE(QDir(home).exists());
+    EXPECT_EQ(Configuration(home).settingsFile(), home + QStringLiteral("/instellingen.dat"));
+}
+
+} // namespace

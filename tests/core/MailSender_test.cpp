@@ -1,0 +1,623 @@
+// Runs alone (RUN_SERIAL): the SMTP server's fault controls act on every
+// connection.
+#include "core/MailSender.h"
+
+#include "core/Configuration.h"
+#include "platform/IniFile.h"
+
+#include "../platform/MailTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+using core::TMailResult;
+using core::TMailSender;
+using core::TRTFMail;
+
+namespace {
+
+struct Outcome {
+    QStringList logs;
+    int doneCount = 0;
+    TMailResult result;
+    bool onMainThread = true;
+};
+
+bool isMainThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs the event loop until `done` holds or the deadline passes.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+class MailSenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { env = mailtest::SmtpEnv::fromEnvironment(); }
+    void TearDown() override { TMailSender::StopAllAndWait(); }
+
+    enum class Flavour { Plain, StartTls, ImplicitTls };
+
+    TRTFMail mail(Flavour flavour = Flavour::Plain) const {
+        TRTFMail m;
+        m.Recipient = mailtest::uniqueAddress();
+        m.RecipientName = QStringLiteral("Jan de Bouwer");
+        m.SMTPServer = env.host;
+        m.UserName = env.user;
+        m.Password = env.password;
+        m.SSLMethod = 3;
+        m.AuthType = 1;
+        m.MaxAttemptCount = 1;
+        m.FromName = QStringLiteral("Bouwbedrijf Één B.V.");
+        m.Subject = QStringLiteral("Offerteaanvraag");
+        m.HtmlBody = QStringLiteral("<html><body><p>Geachte heer,</p></body></html>");
+        m.CAFile = env.caFile;
+        switch (flavour) {
+        case Flavour::Plain:
+            m.SMTPServerPort = env.plainPort;
+            m.UseSSL = false;
+            break;
+        case Flavour::StartTls:
+            m.SMTPServerPort = env.starttlsPort;
+            m.UseSSL = true;
+            m.UseTLS = 2;
+            break;
+        case Flavour::ImplicitTls:
+            m.SMTPServerPort = env.tlsPort;
+            m.UseSSL = true;
+            m.UseTLS = 1;
+            break;
+        }
+        return m;
+    }
+
+    // Sends one mail in the background and waits for its OnDone.
+    static Outcome sendAndWait(const TRTFMail& m,
+                               const std::function<bool(const QString&)>& answer = {},
+                               bool withLog = true) {
+        Outcome out;
+        QObject receiver;
+        bool finished = false;
+        TMailSender::TLogEvent log;
+        if (withLog) {
+            log = [&](const QString& text) {
+                out.logs << text;
+                out.onMainThread = out.onMainThread && isMainThread();
+                return answer ? answer(text) : true;
+            };
+        }
+        TMailSender::Send(m, false, &receiver, log, [&](const TMailResult& result) {
+            ++out.doneCount;
+            out.result = result;
+            out.onMainThread = out.onMainThread && isMainThread();
+            finished = true;
+        });
+        EXPECT_TRUE(spinUntil([&] { return finished; }, 120000)) << "no OnDone";
+        TMailSender::StopAllAndWait();
+        QCoreApplication::processEvents(); // a second OnDone would arrive now
+        return out;
+    }
+
+    static QString head(const TRTFMail& m) {
+        return QStringLiteral("Server \"%1\", Login \"%2\" Recipient: \"%3\"")
+            .arg(m.SMTPServer, m.UserName, m.Recipient);
+    }
+    static QString ok(const TRTFMail& m) { return head(m) + QStringLiteral(": Ok"); }
+    static QString exception(const TRTFMail& m, const QString& error) {
+        return head(m) + QStringLiteral(": Exception: ") + error;
+    }
+    static QString attemptFailed(const TRTFMail& m, int n, const QString& error) {
+        return head(m) +
+               QStringLiteral("; Attempt #%1 Failed. Error message: %2").arg(n).arg(error);
+    }
+    static QStringList startOf(int attempts) {
+        QStringList logs{QStringLiteral("Start Send"), QStringLiteral("Generate message")};
+        if (attempts > 0)
+            logs << QStringLiteral("Try Send... Attempt #1");
+        return logs;
+    }
+
+    mailtest::SmtpEnv env;
+};
+
+TEST_F(MailSenderTest, EachFlavourDeliversHeadersBodyAndAttachments) {
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("tekening 1.pdf"));
+    const QByteArray drawingData = mailtest::randomBytes(150 * 1024);
+    mailtest::writeFile(drawing, drawingData);
+    const QString sheet = dir.filePath(QStringLiteral("afprijsstaat für ï.xlsx"));
+    const QByteArray sheetData = mailtest::randomBytes(20 * 1024);
+    mailtest::writeFile(sheet, sheetData);
+
+    struct Case {
+        const char* label;
+        Flavour flavour;
+        quint8 authType;
+        const char* portKind;
+    };
+    const std::vector<Case> cases = {{"plain, default login", Flavour::Plain, 1, "plain"},
+                                     {"STARTTLS, SASL login", Flavour::StartTls, 2, "starttls"},
+                                     {"implicit TLS", Flavour::ImplicitTls, 1, "tls"},
+                                     {"plain without login", Flavour::Plain, 0, "plain"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TRTFMail m = mail(c.flavour);
+        m.AuthType = c.authType;
+        m.RecipientName = QStringLiteral("Ömer Çelik – Bouw & Zn");
+        m.Subject = QStringLiteral("Offerteaanvraag “Nieuwbouw 12 woningen” – één perceel ") +
+                    QString(150, QChar(0x00e9));
+        m.HtmlBody = QStringLiteral("<html><body><p>Geachte heer Çelik,</p>\r\n<p>") +
+                     QString(2500, QLatin1Char('w')) + QStringLiteral("</p></body></html>");
+        m.Attachments = {drawing, sheet};
+
+        const Outcome out = sendAndWait(m);
+        EXPECT_EQ(out.logs, startOf(1) << ok(m));
+        EXPECT_EQ(out.doneCount, 1);
+        EXPECT_TRUE(out.result.Sent);
+        EXPECT_TRUE(out.onMainThread);
+
+        const auto received = mailtest::receivedFor(env, m.Recipient);
+        ASSERT_EQ(received.size(), 1u);
+        const QJsonObject& envelope = received[0].envelope;
+        EXPECT_EQ(envelope.value(QStringLiteral("mail_from")).toString(), env.user);
+        EXPECT_EQ(envelope.value(QStringLiteral("port_kind")).toString(),
+                  QString::fromLatin1(c.portKind));
+        EXPECT_EQ(envelope.value(QStringLiteral("auth_user")),
+                  c.authType ? QJsonValue(env.user) : QJsonValue(QJsonValue::Null));
+
+        const QJsonObject parsed = mailtest::parsed(received[0]);
+        EXPECT_EQ(parsed.value(QStringLiteral("defects")).toArray(), QJsonArray());
+        EXPECT_LE(parsed.value(QStringLiteral("max_line")).toInt(), 998);
+        EXPECT_EQ(parsed.value(QStringLiteral("from")).toObject(),
+                  (QJsonObject{{QStringLiteral("name"), m.FromName},
+                               {QStringLiteral("address"), m.UserName}}));
+        EXPECT_EQ(parsed.value(QStringLiteral("to")).toObject(),
+                  (QJsonObject{{QStringLiteral("name"), m.RecipientName},
+                               {QStringLiteral("address"), m.Recipient}}));
+        EXPECT_EQ(parsed.value(QStringLiteral("subject")).toString(), m.Subject);
+        EXPECT_FALSE(parsed.value(QStringLiteral("message_id")).toString().isEmpty());
+        EXPECT_GT(parsed.value(QStringLiteral("date")).toDouble(), 0);
+        EXPECT_EQ(parsed.value(QStringLiteral("html")).toString(), m.HtmlBody);
+        const QJsonArray attachments = parsed.value(QStringLiteral("attachments")).toArray();
+        ASSERT_EQ(attachments.size(), 2);
+        EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(),
+                  QStringLiteral("tekening 1.pdf"));
+        EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("sha256")).toString(),
+                  mailtest::sha256(drawingData));
+        EXPECT_EQ(attachments[1].toObject().value(QStringLiteral("filename")).toString(),
+                  QStringLiteral("afprijsstaat für ï.xlsx"));
+        EXPECT_EQ(attachments[1].toObject().value(QStringLiteral("sha256")).toString(),
+                  mailtest::sha256(sheetData));
+    }
+}
+
+TEST_F(MailSenderTest, ARefusedLoginFailsEveryAttemptAndEndsInTheException) {
+    mailtest::ServerControl refuse(env, QStringLiteral("refuse_logins"));
+    TRTFMail m = mail();
+    m.MaxAttemptCount = 2;
+    const Outcome out = sendAndWait(m);
+
+    ASSERT_EQ(out.logs.size(), 6) << out.logs.join(QLatin1Char('\n')).toStdString();
+    const QString error = out.result.Error;
+    EXPECT_TRUE(error.contains(QStringLiteral("535"))) << error.toStdString();
+    EXPECT_EQ(out.logs, startOf(1)
+                            << attemptFailed(m, 1, error)
+                            << QStringLiteral("Try Send... Attempt #2") << exception(m, error));
+    EXPECT_EQ(out.doneCount, 1);
+    EXPECT_FALSE(out.result.Sent);
+    EXPECT_FALSE(out.result.Stopped);
+    EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+}
+
+TEST_F(MailSenderTest, ADroppedFirstConnectionSucceedsAtTheSecondAttempt) {
+    mailtest::ServerControl drop(env, QStringLiteral("drop_next"), QByteArrayLiteral("1"));
+    TRTFMail m = mail(Flavour::ImplicitTls);
+    m.MaxAttemptCount = 3;
+    const Outcome out = sendAndWait(m);
+
+    ASSERT_EQ(out.logs.size(), 6) << out.logs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        out.logs[3].startsWith(head(m) + QStringLiteral("; Attempt #1 Failed. Error message: ")))
+        << out.logs[3].toStdString();
+    EXPECT_EQ(out.logs.mid(4), (QStringList{QStringLiteral("Try Send... Attempt #2"), ok(m)}));
+    EXPECT_TRUE(out.result.Sent);
+    EXPECT_FALSE(drop.exists());
+    EXPECT_EQ(mailtest::receivedFor(env, m.Recipient).size(), 1u);
+}
+
+TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
+    struct Case {
+        const char* label;
+        std::function<void(TRTFMail&)> change;
+        QString errorStart;
+        int attempts; // "Try Send" texts before the exception
+    };
+    const std::vector<Case> cases = {
+        {"unreachable host", [](TRTFMail& m) { m.SMTPServerPort = mailtest::closedPort(); },
+         QStringLiteral("Er kan geen verbinding met de server worden gemaakt"), 1},
+        {"no attempts counts as one",
+         [](TRTFMail& m) {
+             m.SMTPServerPort = mailtest::closedPort();
+             m.MaxAttemptCount = 0;
+         },
+         QStringLiteral("Er kan geen verbinding met de server worden gemaakt"), 1},
+        {"login asked, none offered",
+         [this](TRTFMail& m) {
+             m.SMTPServerPort = env.starttlsPort;
+             m.UseSSL = false;
+         },
+         QStringLiteral("Authentification has not completed."), 1},
+        {"port wraps no more", [this](TRTFMail& m) { m.SMTPServerPort = 65536 + env.plainPort; },
+         QStringLiteral("De poort %1 van de mailserver").arg(65536 + env.plainPort), 0},
+        {"missing attachment",
+         [](TRTFMail& m) { m.Attachments = {QStringLiteral("/bestaat/niet/tekening.pdf")}; },
+         QStringLiteral("De bijlage \"/bestaat/niet/tekening.pdf\" kan niet gelezen worden"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TRTFMail m = mail();
+        c.change(m);
+        const Outcome out = sendAndWait(m);
+        ASSERT_EQ(out.logs.size(), 3 + c.attempts)
+            << out.logs.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(out.logs.mid(0, 2 + c.attempts), startOf(c.attempts));
+        EXPECT_TRUE(out.result.Error.startsWith(c.errorStart)) << out.result.Error.toStdString();
+        EXPECT_EQ(out.logs.last(), exception(m, out.result.Error));
+        EXPECT_FALSE(out.result.Sent);
+        EXPECT_EQ(out.doneCount, 1);
+        EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+    }
+}
+
+TEST_F(MailSenderTest, AnEmptyRecipientOnlyCallsOnDone) {
+    mailtest::ServerControl drop(env, QStringLiteral("drop_next"), QByteArrayLiteral("1"));
+    TRTFMail m = mail();
+    m.Recipient.clear();
+    const Outcome out = sendAndWait(m);
+    EXPECT_EQ(out.logs, QStringList());
+    EXPECT_EQ(out.doneCount, 1);
+    EXPECT_FALSE(out.result.Sent);
+    EXPECT_TRUE(drop.exists()); // no connection was made
+}
+
+TEST_F(MailSenderTest, OnLogAnsweringFalseStopsTheRunAtThatText) {
+    struct Case {
+        const char* label;
+        QString stopAt; // the start of the text answered with false
+        int logged;     // texts logged in all
+        bool connected;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"at the start", QStringLiteral("Start Send"), 1, false, false},
+        {"before building", QStringLiteral("Generate message"), 2, false, false},
+        {"before the first attempt connects", QStringLiteral("Try Send... Attempt #1"), 3, false,
+         false},
+        {"after a failed attempt", QStringLiteral("Server"), 4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The first connection is dropped: the control tells whether one was made.
+        mailtest::ServerControl drop(env, QStringLiteral("drop_next"), QByteArrayLiteral("1"));
+        TRTFMail m = mail();
+        m.MaxAttemptCount = 3;
+        const Outcome out =
+            sendAndWait(m, [&c](const QString& text) { return !text.startsWith(c.stopAt); });
+        EXPECT_EQ(out.logs.size(), c.logged) << out.logs.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(out.logs.last().startsWith(c.stopAt));
+        EXPECT_EQ(out.doneCount, 1);
+        EXPECT_FALSE(out.result.Sent);
+        EXPECT_TRUE(out.result.Stopped);
+        EXPECT_EQ(drop.exists(), !c.connected);
+        EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+    }
+
+    // False to the Ok text changes nothing: the mail went out.
+    TRTFMail m = mail();
+    const Outcome out =
+        sendAndWait(m, [](const QString& text) { return !text.endsWith(QStringLiteral(": Ok")); });
+    EXPECT_EQ(out.logs, startOf(1) << ok(m));
+    EXPECT_TRUE(out.result.Sent);
+    EXPECT_EQ(mailtest::receivedFor(env, m.Recipient).size(), 1u);
+}
+
+TEST_F(MailSenderTest, WithoutOnLogTheMailRunsToItsEnd) {
+    const TRTFMail m = mail(Flavour::StartTls);
+    const Outcome out = sendAndWait(m, {}, false);
+    EXPECT_EQ(out.doneCount, 1);
+    EXPECT_TRUE(out.result.Sent);
+    EXPECT_EQ(mailtest::receivedFor(env, m.Recipient).size(), 1u);
+}
+
+TEST_F(MailSenderTest, TheCallersRecordMayChangeOnceSendHasReturned) {
+    TRTFMail m = mail();
+    const TRTFMail original = m;
+    bool finished = false;
+    QObject receiver;
+    TMailSender::Send(m, false, &receiver, {}, [&](const TMailResult&) { finished = true; });
+    m.Recipient = mailtest::uniqueAddress(QStringLiteral("ander"));
+    m.Subject = QStringLiteral("gewijzigd");
+    m.Attachments = {QStringLiteral("/bestaat/niet")};
+    ASSERT_TRUE(spinUntil([&] { return finished; }));
+
+    EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+    const auto received = mailtest::receivedFor(env, original.Recipient);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(mailtest::parsed(received[0]).value(QStringLiteral("subject")).toString(),
+              original.Subject);
+}
+
+TEST_F(MailSenderTest, SyncRunsTheWholeMailInTheCallingThread) {
+    const TRTFMail m = mail();
+    QStringList logs;
+    int done = 0;
+    bool onMain = true;
+    QObject receiver;
+    TMailSender::Send(
+        m, true, &receiver,
+        [&](const QString& text) {
+            logs << text;
+            onMain = onMain && isMainThread();
+            return true;
+        },
+        [&](const TMailResult& result) { done += result.Sent ? 1 : 100; });
+    EXPECT_EQ(done, 1); // before Send returned
+    EXPECT_EQ(logs, startOf(1) << ok(m));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(TMailSender::ActiveCount(), 0);
+}
+
+// A window with mail events, as the main window has them.
+class MailWindow : public QWidget {
+public:
+    bool CallBack(const QString& text) {
+        logs << text;
+        return true;
+    }
+    void Done(const TMailResult& result) { results.push_back(result); }
+
+    QStringList logs;
+    std::vector<TMailResult> results;
+};
+
+TEST_F(MailSenderTest, MemberCallbacksOfAWindow) {
+    MailWindow window;
+    const TRTFMail m = mail();
+    TMailSender::Send(m, false, &window, &MailWindow::CallBack, &MailWindow::Done);
+    ASSERT_TRUE(spinUntil([&] { return !window.results.empty(); }));
+    EXPECT_EQ(window.logs, startOf(1) << ok(m));
+    EXPECT_TRUE(window.results[0].Sent);
+}
+
+TEST_F(MailSenderTest, AWindowClosedMeanwhileGetsNoCallbacksAndItsMailStillGoesOut) {
+    auto calls = std::make_shared<int>(0);
+    auto* window = new QWidget;
+    const TRTFMail m = mail();
+    TMailSender::Send(
+        m, false, window,
+        [calls](const QString&) {
+            ++*calls;
+            return true;
+        },
+        [calls](const TMailResult&) { ++*calls; });
+    delete window;
+    ASSERT_TRUE(spinUntil([] { return TMailSender::ActiveCount() == 0; }));
+    TMailSender::StopAllAndWait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*calls, 0);
+    EXPECT_EQ(mailtest::receivedFor(env, m.Recipient).size(), 1u);
+}
+
+TEST_F(MailSenderTest, StopAllEndsRunsThatWaitForTheServer) {
+    mailtest::SilentServer silent;
+    MailWindow window;
+    std::vector<TRTFMail> mails;
+    for (int i = 0; i < 3; ++i) {
+        TRTFMail m = mail();
+        m.SMTPServerPort = silent.port();
+        m.MaxAttemptCount = 5;
+        mails.push_back(m);
+        TMailSender::Send(m, false, &window, &MailWindow::CallBack, &MailWindow::Done);
+    }
+    ASSERT_TRUE(spinUntil(
+        [&] { return window.logs.count(QStringLiteral("Try Send... Attempt #1")) == 3; }));
+    QElapsedTimer clock;
+    clock.start();
+    TMailSender::StopAllAndWait();
+    EXPECT_LT(clock.elapsed(), 30000); // the idle time-out would take 60 s
+    EXPECT_EQ(TMailSender::ActiveCount(), 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.logs.size(), 9); // nothing after the attempt that was broken off
+    ASSERT_EQ(window.results.size(), 3u);
+    for (const TMailResult& r : window.results) {
+        EXPECT_FALSE(r.Sent);
+        EXPECT_TRUE(r.Stopped);
+    }
+}
+
+// The main thread's time on the run queue so far (runnable, but another thread
+// or process had the processor), from the scheduler's statistics; -1 where the
+// system does not keep them.
+qint64 mainThreadQueuedNs() {
+    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stats.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = stats.readAll().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() : -1;
+}
+
+TEST_F(MailSenderTest, TheWindowStaysResponsiveWhileFiftyMailsGoOut) {
+    const int count = 50;
+    // Gaps between ticks of a 10 ms timer. A gap is the loop being blocked,
+    // except for the time the thread merely waited for a processor, which a
+    // loaded machine hands out late to any program: that part is left out.
+    QElapsedTimer clock;
+    qint64 lastTick = -1;
+    qint64 lastQueued = 0;
+    qint64 longestGap = 0;
+    qint64 longestRawGap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 queued = mainThreadQueuedNs();
+        if (lastTick >= 0) {
+            const qint64 raw = now - lastTick;
+            const qint64 waited = queued >= 0 ? queued - lastQueued : 0;
+            longestRawGap = std::max(longestRawGap, raw / 1000000);
+            longestGap = std::max(longestGap, (raw - waited) / 1000000);
+        }
+        lastTick = now;
+        lastQueued = queued;
+    });
+
+    QObject receiver;
+    std::vector<TRTFMail> mails;
+    for (int i = 0; i < count; ++i)
+        mails.push_back(mail());
+    int finished = 0;
+    int sent = 0;
+    int okTexts = 0;
+    // Started from within the event loop, one after the other without waiting,
+    // as the request mails are.
+    QTimer::singleShot(20, &receiver, [&] {
+        for (const TRTFMail& m : mails)
+            TMailSender::Send(
+                m, false, &receiver,
+                [&](const QString& text) {
+                    okTexts += text.contains(QStringLiteral(": Ok")) ? 1 : 0;
+                    return true;
+                },
+                [&](const TMailResult& result) {
+                    ++finished;
+                    sent += result.Sent ? 1 : 0;
+                });
+    });
+    clock.start();
+    tick.start();
+    ASSERT_TRUE(spinUntil([&] { return finished == count; }, 180000));
+    tick.stop();
+    TMailSender::StopAllAndWait();
+
+    EXPECT_EQ(sent, count);
+    EXPECT_EQ(okTexts, count);
+    const QHash<QString, int> received = mailtest::receivedCounts(env);
+    for (const TRTFMail& m : mails)
+        EXPECT_EQ(received.value(m.Recipient), 1) << m.Recipient.toStdString();
+    RecordProperty("longest_blocked_ms", int(longestGap));
+    RecordProperty("longest_gap_ms", int(longestRawGap));
+    // 50 ms of blocking at most, plus one tick of the timer.
+    EXPECT_LT(longestGap, 60) << "the event loop was blocked for " << longestGap
+                              << " ms (longest gap between ticks: " << longestRawGap << " ms)";
+}
+
+// Last: it runs the application's own event loop and ends it.
+TEST_F(MailSenderTest, ClosingTheProgramStopsTheMailsAndWaitsForThem) {
+    mailtest::SilentServer silent;
+    struct Calls {
+        int tries = 0;
+        int done = 0;
+    };
+    auto calls = std::make_shared<Calls>();
+    auto* window = new QWidget;
+    for (int i = 0; i < 2; ++i) {
+        TRTFMail m = mail();
+        m.SMTPServerPort = silent.port();
+        TMailSender::Send(
+            m, false, window,
+            [calls](const QString& text) {
+                calls->tries += text == QStringLiteral("Try Send... Attempt #1") ? 1 : 0;
+                return true;
+            },
+            [calls](const TMailResult&) { ++calls->done; });
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [calls] {
+        if (calls->tries == 2)
+            QCoreApplication::quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(60000, QCoreApplication::instance(), &QCoreApplication::quit);
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::exec();
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(calls->tries, 2);
+    EXPECT_EQ(TMailSender::ActiveCount(), 0);
+
+    // The window goes before the main thread comes to the completion calls.
+    const int doneBefore = calls->done;
+    delete window;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls->done, doneBefore);
+}
+
+TEST(TRTFMail, FromSettingsReadsTheAccountWithTheMailReadersDefaults) {
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VORPLANDO_MAIL_CAFILE"), QStringLiteral("/etc/vorplando/ca.pem"));
+    const core::Configuration config(home.path(), env);
+
+    TRTFMail defaults = TRTFMail::FromSettings(config);
+    EXPECT_EQ(defaults.UserName, QString());
+    EXPECT_EQ(defaults.SMTPServer, QString());
+    EXPECT_EQ(defaults.SMTPServerPort, 0);
+    EXPECT_TRUE(defaults.UseSSL);
+    EXPECT_EQ(defaults.SSLMethod, 3);
+    EXPECT_EQ(defaults.UseTLS, 0);
+    EXPECT_EQ(defaults.AuthType, 0);
+    EXPECT_EQ(defaults.MaxAttemptCount, 1);
+    EXPECT_EQ(defaults.FromName, QStringLiteral("niet opgegeven"));
+    EXPECT_EQ(defaults.CAFile, QStringLiteral("/etc/vorplando/ca.pem"));
+
+    platform::IniFile ini(config.settingsFile());
+    ini.writeString(QStringLiteral("FROM"), QStringLiteral("UserName"),
+                    QStringLiteral("calc@bouw.nl"));
+    ini.writeString(QStringLiteral("FROM"), QStringLiteral("Password"), QStringLiteral("ge heim"));
+    ini.writeString(QStringLiteral("FROM"), QStringLiteral("SMTPServer"),
+                    QStringLiteral("smtp.bouw.nl"));
+    ini.writeInteger(QStringLiteral("FROM"), QStringLiteral("SMTPServerPort"), 587);
+    ini.writeBool(QStringLiteral("FROM"), QStringLiteral("UseSSL"), false);
+    ini.writeInteger(QStringLiteral("FROM"), QStringLiteral("SSLMethod"), 0);
+    ini.writeInteger(QStringLiteral("FROM"), QStringLiteral("UseTLS"), 2);
+    ini.writeInteger(QStringLiteral("FROM"), QStringLiteral("AuthType"), 1);
+    ini.writeInteger(QStringLiteral("FROM"), QStringLiteral("MaxAttemptCount"), 4);
+    ini.writeString(QStringLiteral("Lokaal"), QStringLiteral("bedrijfsnaam"),
+                    QStringLiteral("Bouw B.V."));
+    const TRTFMail read = TRTFMail::FromSettings(config);
+    EXPECT_EQ(read.UserName, QStringLiteral("calc@bouw.nl"));
+    EXPECT_EQ(read.Password, QStringLiteral("ge heim"));
+    EXPECT_EQ(read.SMTPServer, QStringLiteral("smtp.bouw.nl"));
+    EXPECT_EQ(read.SMTPServerPort, 587);
+    EXPECT_FALSE(read.UseSSL);
+    EXPECT_EQ(read.SSLMethod, 3); // whatever the setting says
+    EXPECT_EQ(read.UseTLS, 2);
+    EXPECT_EQ(read.AuthType, 1);
+    EXPECT_EQ(read.MaxAttemptCount, 4);
+    EXPECT_EQ(read.FromName, QStringLiteral("Bouw B.V."));
+    EXPECT_EQ(read.Recipient, QString());
+}
+
+} // namespace

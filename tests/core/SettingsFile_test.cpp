@@ -1,0 +1,79 @@
+#include "core/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using core::SettingsFile;
+
+namespace {
+
+class SettingsFileTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("instellingen.dat"));
+    SettingsFile settings{path};
+};
+
+TEST_F(SettingsFileTest, WithoutAFileTheDialogAndTheMailSendersUseTheirOwnDefaults) {
+    const core::SmtpSettings dialog = settings.smtp(SettingsFile::SmtpDefaults::Dialog);
+    const core::SmtpSettings mail = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
+    EXPECT_EQ(std::tuple(dialog.sslMethod, dialog.useTls, dialog.authType), std::tuple(3, 2, 1));
+    EXPECT_EQ(std::tuple(mail.sslMethod, mail.useTls, mail.authType), std::tuple(0, 0, 0));
+    EXPECT_EQ(dialog.port, 0);
+    EXPECT_EQ(dialog.maxAttemptCount, 1);
+    EXPECT_TRUE(dialog.useSsl);
+    EXPECT_EQ(settings.senderName(), QStringLiteral("niet opgegeven"));
+    EXPECT_TRUE(settings.demoMode());
+    EXPECT_FALSE(settings.menuItemHeight().has_value());
+    EXPECT_EQ(settings.windowBounds(QRect(0, 0, 1920, 1040)), QRect(0, 0, 1920, 1040));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(SettingsFileTest, SavedDialogValuesAreWhatTheMailSendersRead) {
+    core::SmtpSettings s = settings.smtp(SettingsFile::SmtpDefaults::Dialog);
+    s.server = QStringLiteral("smtp.bouw.nl");
+    s.port = 465;
+    s.useTls = 1;
+    settings.writeSmtp(s);
+    const core::SmtpSettings mail = settings.smtp(SettingsFile::SmtpDefaults::MailSender);
+    EXPECT_EQ(mail.server, QStringLiteral("smtp.bouw.nl"));
+    EXPECT_EQ(mail.port, 465);
+    EXPECT_EQ(std::tuple(mail.sslMethod, mail.useTls, mail.authType), std::tuple(3, 1, 1));
+}
+
+TEST_F(SettingsFileTest, TheSmtpPasswordKeepsItsBlanksAndQuotes) {
+    for (const char* password : {" geheim", "geheim ", "  ", "\"geheim\"", "\"", "ge heim", ""}) {
+        core::SmtpSettings s = settings.smtp(SettingsFile::SmtpDefaults::Dialog);
+        s.password = QString::fromUtf8(password);
+        settings.writeSmtp(s);
+        EXPECT_EQ(settings.smtp(SettingsFile::SmtpDefaults::MailSender).password,
+                  QString::fromUtf8(password))
+            << password;
+        EXPECT_EQ(settings.smtp(SettingsFile::SmtpDefaults::Dialog).password,
+                  QString::fromUtf8(password))
+            << password;
+    }
+}
+
+TEST_F(SettingsFileTest, MenuHeightDemoModeAndWindowBounds) {
+    core::LocalSettings local = settings.local();
+    local.standaard = false;
+    local.gewenst = true;
+    local.menuhoogte_getal = 30;
+    local.bedrijfsnaam = QStringLiteral("Bouw & Zn.");
+    settings.writeLocal(local);
+    EXPECT_EQ(settings.menuItemHeight(), 30);
+    EXPECT_EQ(settings.senderName(), QStringLiteral("Bouw & Zn."));
+
+    settings.setDemoMode(false);
+    EXPECT_FALSE(settings.demoMode());
+
+    settings.writeWindowBounds(QRect(1920, 0, 1280, 1000));
+    EXPECT_EQ(settings.windowBounds(QRect(0, 0, 1920, 1040)), QRect(1920, 0, 1280, 1000));
+    settings.eraseWindowBounds();
+    EXPECT_EQ(settings.windowBounds(QRect(0, 0, 1920, 1040)), QRect(0, 0, 1920, 1040));
+}
+
+} // namespace

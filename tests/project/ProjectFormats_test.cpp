@@ -1,0 +1,351 @@
+#include "GridInvariants.h"
+#include "QtPrinters.h"
+#include "SampleProject.h"
+#include "TestEnvironment.h"
+
+#include "project/ProjectFormats.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridsLoad.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace project;
+using namespace project::layout;
+using platform::StringGrid;
+using testsupport::gridsAreConsistent;
+
+namespace {
+
+QString readFixture(const QString& name) {
+    QFile file(testsupport::fixturePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every cell of every grid, and the counts, equal.
+void expectSameGrids(const project::ProjectGrids& expected, const project::ProjectGrids& actual) {
+    ASSERT_EQ(actual.count(), expected.count());
+    EXPECT_EQ(actual.tabs(), expected.tabs());
+    for (int g = 0; g < expected.count(); ++g) {
+        const StringGrid& e = expected.grid(g);
+        const StringGrid& a = actual.grid(g);
+        ASSERT_EQ(a.colCount(), e.colCount()) << g;
+        ASSERT_EQ(a.rowCount(), e.rowCount()) << g;
+        for (int col = 0; col < e.colCount(); ++col)
+            for (int row = 0; row < e.rowCount(); ++row)
+                ASSERT_EQ(a.ownCell(col, row), e.ownCell(col, row))
+                    << "grid " << g << " cell (" << col << "," << row << ")";
+    }
+}
+
+class ProjectFormatsTest : public testing::Test {
+protected:
+    project::ProjectGrids grids{testsupport::sample::Screen};
+    testsupport::sample::Rows rows = testsupport::sample::build(grids);
+};
+
+TEST_F(ProjectFormatsTest, TheGridsAreStoredCellByCellAsTheSampleShows) {
+    const QString text = serialiseProjectGrids(gridsForSaving(grids));
+    EXPECT_EQ(text, readFixture(S("store/sample_grids.txt")));
+
+    const QStringList lines = text.split(S("\r\n"));
+    EXPECT_EQ(lines.first(), S("#v2"));
+    EXPECT_EQ(lines.last(), QString()) << "every line ends in CR LF";
+    // A header per grid: the tab key, then the grid's real counts.
+    EXPECT_TRUE(lines.contains(S("g0-bestek-26-36")));
+    EXPECT_TRUE(lines.contains(S("g1-tekeningen-A-26-36")));
+    // Column by column, and within a column row by row.
+    EXPECT_LT(lines.indexOf(S("g0-0-35-20")), lines.indexOf(S("g0-1-1-16")));
+    EXPECT_LT(lines.indexOf(S("g0-1-1-16")), lines.indexOf(S("g0-1-2-20")));
+    // Texts as they stand, also those with "-".
+    EXPECT_TRUE(lines.contains(S("g0-6-11-      Stenen BV - Utrecht")));
+    EXPECT_TRUE(lines.contains(S("g0-5-15-5-3-2024")));
+    // E-mail texts: CR "!13", LF "!10", "\" "~", a typed "~" "!126", a typed
+    // "!13" "!3313"; nothing cut.
+    EXPECT_TRUE(lines.contains(S("g0-7-12-{~rtf1~ansi Geachte heer,~par!13!10zie "
+                                 "C:~bouw!126tekeningen!3313 stuks!~par!10}!13!10")));
+    // Price requests: their lines one text.
+    EXPECT_TRUE(lines.contains(S("g0-18-13-3~12~metselwerk!13!104~12~1.250,5!13!10")));
+    // Paths: "/" as "|", a "|" and a "\" in a name escaped.
+    EXPECT_TRUE(lines.contains(S("g0-19-4-|home|jan|Bouw!1242024|bestek.pdf")));
+    EXPECT_TRUE(lines.contains(S("g0-20-4-|home|jan|Bouw!1242024|nota!921.pdf")));
+    EXPECT_TRUE(lines.contains(S("g1-3-5-|home|jan|Bouw!1242024|tek.zip")));
+    // A memo kept in the rich-text storage form, whose "!13" is its own.
+    EXPECT_TRUE(lines.contains(S("g0-9-15-f1`ansi eerste!3313tweede regel")));
+}
+
+TEST_F(ProjectFormatsTest, OpeningGivesEveryCellBackAndSavingAgainTheSameText) {
+    const QString text = serialiseProjectGrids(gridsForSaving(grids));
+    project::ProjectGrids opened(testsupport::sample::Screen);
+    loadStoredGrids(opened, parseProjectGrids(text));
+    expectSameGrids(grids, opened);
+    EXPECT_TRUE(gridsAreConsistent(opened));
+    EXPECT_EQ(serialiseProjectGrids(gridsForSaving(opened)), text);
+
+    const StringGrid& bestek = opened.grid(0);
+    const StringGrid& tekeningen = opened.grid(1);
+    EXPECT_EQ(bestek.cell(ColMailText, rows.stenenMail), testsupport::sample::MailText);
+    EXPECT_EQ(bestek.cell(ColState, rows.stenenSheet), testsupport::sample::PriceRequest);
+    EXPECT_EQ(bestek.cell(19, RowPath), S("/home/jan/Bouw|2024/bestek.pdf"));
+    EXPECT_EQ(bestek.cell(20, RowPath), S("/home/jan/Bouw|2024/nota\\1.pdf"));
+    // What the display needs besides the texts.
+    EXPECT_EQ(bestek.mergeAt(ColName, rows.metselwerk), (platform::CellRect{6, 10, 11, 1}));
+    EXPECT_EQ(tekeningen.mergeAt(9, 7), (platform::CellRect{5, 5, 14, 5}));
+    EXPECT_EQ(tekeningen.image(5, 5), 33) << "a tab sent as one file, uploaded";
+    EXPECT_EQ(bestek.image(5, 5), -1);
+    EXPECT_EQ(bestek.currentRow(), FirstDataRow);
+    // Timmerwerk was collapsed to its subcontractors: its e-mail row is hidden.
+    const int portalMail = rows.portal + 1;
+    EXPECT_TRUE(bestek.isRowVisible(rows.portal));
+    EXPECT_FALSE(bestek.isRowVisible(portalMail));
+    EXPECT_FALSE(tekeningen.isRowVisible(portalMail));
+    EXPECT_EQ(opened.currentTabCaption(), S("tekeningen-A"));
+}
+
+// Texts that the earlier form could not carry come back exactly, in each
+// kind of cell.
+TEST(ProjectFormats, EveryTextComesBackInEveryKindOfCell) {
+    const QString texts[] = {
+        S(""),        S("!"),      S("!1"),         S("!13"),
+        S("!10"),     S("!33"),    S("!124"),       S("!126"),
+        S("!92"),     S("!!13"),   S("a!\r"),       S("~"),
+        S("~~!126~"), S("\\"),     S("|/\\"),       S("a\r\nb\nc"),
+        S("\r"),      S("x!12|4"), S("!1\r\n"),     S("g0-1-2-3"),
+        S("€ é ß"),   S("`^~#@"),  S("end with !"), S("C:\\a/b|c.pdf"),
+        S("!3!9!6"),
+    };
+    // Plain, e-mail text, price request, path, path.
+    const std::pair<int, int> cells[] = {{6, 11}, {7, 12}, {18, 12}, {3, 5}, {21, 4}};
+    for (const auto& [col, row] : cells) {
+        StringGrid grid(30, 20);
+        grid.setCell(1, 3, S("tab-1"));
+        for (const QString& text : texts) {
+            grid.setCell(col, row, text);
+            const std::vector<StoredGrid> stored =
+                parseProjectGrids(serialiseProjectGrids({&grid}));
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].tabKey, S("tab-1"));
+            QString back;
+            for (const StoredCell& cell : stored[0].cells)
+                if (cell.col == col && cell.row == row)
+                    back = cell.text;
+            EXPECT_EQ(back, text) << "(" << col << "," << row << ")";
+        }
+    }
+}
+
+// What earlier versions wrote still opens as it was meant.
+TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
+    const QString old =
+        S("g0-bestek-21-13\r\n"
+          "g0-0-1-uniek kolno\r\n"
+          "g0-0-2-uniek rowno\r\n"
+          "g0-0-10-0\r\n"
+          "g0-0-11-0\r\n"
+          "g0-0-12-0\r\n"
+          "g0-0-13-2\r\n"
+          "g0-1-1-11\r\n"
+          "g0-1-2-2\r\n"
+          "g0-1-3-bestek\r\n"
+          "g0-1-4-1\r\n"
+          "g0-1-5-bestek\r\n"
+          "g0-1-8-2\r\n"
+          "g0-1-11-eQW12er34TY\r\n"
+          "g0-1-12-aboeQW12er34TY\r\n"
+          "g0-4-12-,1-10,\r\n"
+          "g0-5-10-22.10.00\r\n"
+          "g0-6-10-metselwerk\r\n"
+          "g0-6-11-      Stenen BV - Utrecht\r\n"
+          "g0-6-12-               aanvraag\r\n"
+          // The earlier writer ended an e-mail text with LF and CR.
+          "g0-7-12-{~rtf1~ansi Geachte heer,~par!13 zie C:~bouw~tek!13~par }\n\r\r\n"
+          "g0-8-11-1\r\n"
+          "g0-8-12-2\r\n"
+          "g0-9-11-f1`ansi memo!13regel\r\n"
+          "g0-11-11-22.10.00eQW12er34TY\r\n"
+          "g0-18-12-3~12~metselwerk!13\n\r\r\n"
+          "g0-19-0-10\r\n"
+          "g0-19-4-C:|Bouw|bestek.pdf\r\n"
+          "g0-19-6-bestek\r\n"
+          "g0-19-10-X\r\n"
+          "g0-20-0-11\r\n"
+          "g1-tekeningen-21-13\r\n"
+          "g1-1-3-tekeningen\r\n"
+          "g1-2-5-77\r\n"
+          "g1-3-5-C:|Bouw|tek.zip\r\n"
+          "g1-4-5-e\r\n"
+          "g1-6-10-metselwerk\r\n");
+    const std::vector<StoredGrid> stored = parseProjectGrids(old);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].tabKey, S("bestek"));
+    EXPECT_EQ(stored[0].cols, 21);
+    EXPECT_EQ(stored[0].rows, 13);
+
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, stored);
+    ASSERT_EQ(grids.count(), 2);
+    const StringGrid& bestek = grids.grid(0);
+    // The count fell short of the rows: the grid takes every stored cell.
+    EXPECT_EQ(bestek.colCount(), 21);
+    EXPECT_EQ(bestek.rowCount(), 14);
+    EXPECT_EQ(bestek.cell(0, 13), S("2"));
+    EXPECT_EQ(bestek.cell(ColMailText, 12),
+              S("{\\rtf1\\ansi Geachte heer,\\par\r zie C:\\bouw\\tek\r\\par }"));
+    EXPECT_EQ(bestek.cell(ColState, 12), S("3~12~metselwerk\r"));
+    EXPECT_EQ(bestek.cell(ColMemo, 11), S("f1`ansi memo!13regel")) << "other cells as stored";
+    EXPECT_EQ(bestek.cell(19, RowPath), S("C:/Bouw/bestek.pdf"));
+    EXPECT_EQ(bestek.cell(19, 10), S("X"));
+    const StringGrid& tekeningen = grids.grid(1);
+    EXPECT_EQ(tekeningen.cell(TabFileCol, TabFileRow), S("C:/Bouw/tek.zip"));
+    EXPECT_EQ(tekeningen.image(5, 5), 33);
+    EXPECT_EQ(tekeningen.cell(ColName, 10), S("metselwerk"));
+
+    // Saved again, it takes the current form and keeps what it opened with.
+    const QString again = serialiseProjectGrids(gridsForSaving(grids));
+    project::ProjectGrids reopened(testsupport::sample::Screen);
+    loadStoredGrids(reopened, parseProjectGrids(again));
+    expectSameGrids(grids, reopened);
+}
+
+// An earlier row's counts may fall short in one grid and not in another: the
+// grids still open with the same rows, as every grid of a project has.
+TEST(ProjectFormats, EveryGridOfAnEarlierRowOpensWithTheSameRows) {
+    const QString old = S("g0-bestek-21-12\r\n"
+                          "g0-0-10-0\r\n"
+                          "g0-0-13-1\r\n"
+                          "g1-tekeningen-21-12\r\n"
+                          "g1-0-10-0\r\n"
+                          "g2-details-21-12\r\n");
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(old));
+    ASSERT_EQ(grids.count(), 3);
+    for (int g = 0; g < grids.count(); ++g)
+        EXPECT_EQ(grids.grid(g).rowCount(), 14) << g;
+    EXPECT_EQ(grids.grid(0).cell(0, 13), S("1"));
+
+    // A row added afterwards is the same row in every grid.
+    grids.voeg_gridrow_toe();
+    for (int g = 0; g < grids.count(); ++g)
+        EXPECT_EQ(grids.grid(g).rowCount(), 15) << g;
+}
+
+TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIsMade) {
+    // Each cell is within the limits of one grid, but together the grids
+    // would need hundreds of millions of cells.
+    const QString damaged = S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n");
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    try {
+        loadStoredGrids(grids, parseProjectGrids(damaged));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            S("De opgeslagen projectgegevens zijn beschadigd")));
+    }
+    EXPECT_EQ(grids.count(), 0);
+}
+
+TEST(ProjectFormats, DamagedLinesAreSkipped) {
+    const QString text = S("nonsense\r\n"
+                           "\r\n"
+                           "g\r\n"
+                           "gx-1-2-3\r\n"
+                           "g0-tab-99999999999-5\r\n" // a count beyond reason
+                           "g0-tab-20-15\r\n"
+                           "g0-7-x-text\r\n"
+                           "g0--1-5-text\r\n"
+                           "g0-6-999999999-too far\r\n"
+                           "g0-6-10-kept\r\n"
+                           // A number above the last grid's starts a grid: this
+                           // one has no counts, so it is no line at all.
+                           "g1-6-11-grid 1 is not there yet\r\n"
+                           "g5-next-20-12\r\n"
+                           // Cells go to the grid started last, whatever number
+                           // they carry.
+                           "g0-6-11-late\r\n"
+                           "g1-6-10-cell of next\r\n");
+    const std::vector<StoredGrid> stored = parseProjectGrids(text);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].tabKey, S("tab"));
+    EXPECT_EQ(stored[0].cols, 20);
+    EXPECT_EQ(stored[0].rows, 15);
+    ASSERT_EQ(stored[0].cells.size(), 1u);
+    EXPECT_EQ(stored[0].cells[0], (StoredCell{6, 10, S("kept")}));
+    EXPECT_EQ(stored[1].tabKey, S("next"));
+    ASSERT_EQ(stored[1].cells.size(), 2u);
+    EXPECT_EQ(stored[1].cells[0], (StoredCell{6, 11, S("late")}));
+    EXPECT_EQ(stored[1].cells[1], (StoredCell{6, 10, S("cell of next")}));
+
+    EXPECT_TRUE(parseProjectGrids(QString()).empty());
+    EXPECT_EQ(serialiseProjectGrids({}), QString());
+}
+
+TEST(ProjectFormats, TheComparisonsAreStoredPieceByPiece) {
+    StringGrid mirror(11, 1);
+    testsupport::sample::buildMirror(mirror);
+    const QString text = serialiseMirror(mirror);
+    EXPECT_EQ(text, readFixture(S("store/sample_mirror.txt")));
+    // A first piece that marks the form, then column "~" row "~" text "`" per
+    // cell; "/" kept, a backtick of a cell escaped.
+    EXPECT_TRUE(text.startsWith(S("#v2`0~0~22.10.00`1~0~metselwerk/lijmwerk`")));
+    EXPECT_TRUE(text.contains(S("~3^11^metselwerk !96schoon!96~`")));
+    EXPECT_TRUE(text.endsWith(S("`10~0~ZZ1@1@f1@3@ansi raming!13stelpost@2@`")));
+
+    StringGrid opened(11, 1);
+    parseMirror(text, opened);
+    ASSERT_EQ(opened.rowCount(), 1);
+    for (int col = 0; col < 11; ++col)
+        EXPECT_EQ(opened.cell(col, 0), mirror.cell(col, 0)) << col;
+    EXPECT_EQ(serialiseMirror(opened), text);
+
+    // Every text comes back; the grid grows to take a cell.
+    StringGrid tricky(13, 3);
+    tricky.setCell(3, 2, S("!96 and ` and !33 and !! and /\\|"));
+    tricky.setCell(12, 0, S("x"));
+    StringGrid back(11, 1);
+    parseMirror(serialiseMirror(tricky), back);
+    EXPECT_EQ(back.rowCount(), 3);
+    EXPECT_EQ(back.colCount(), 13);
+    EXPECT_EQ(back.cell(3, 2), tricky.cell(3, 2));
+    EXPECT_EQ(back.cell(12, 0), S("x"));
+
+    EXPECT_EQ(serialiseMirror(StringGrid(11, 1)), QString()) << "no comparison, no text";
+}
+
+TEST(ProjectFormats, ComparisonsWrittenInTheEarlierFormOpenAsStored) {
+    StringGrid mirror(11, 1);
+    parseMirror(S("0~0~22.10.00`1~0~metselwerk|lijmwerk`0~1~24.10.00`"
+                  "piece without its parts`5~x~not a row`"
+                  "8~1~eQW12er34TY^      Stenen BV^~`"),
+                mirror);
+    EXPECT_EQ(mirror.rowCount(), 2);
+    EXPECT_EQ(mirror.cell(0, 0), S("22.10.00"));
+    EXPECT_EQ(mirror.cell(1, 0), S("metselwerk|lijmwerk"));
+    EXPECT_EQ(mirror.cell(0, 1), S("24.10.00"));
+    EXPECT_EQ(mirror.cell(5, 1), QString());
+    EXPECT_EQ(mirror.cell(8, 1), S("eQW12er34TY^      Stenen BV^~"));
+}
+
+TEST(ProjectFormats, PointerFilesAndEstimatePaths) {
+    EXPECT_EQ(pointerFileText(S("42")), QByteArray("a1-42\r\n"));
+    const struct {
+        QByteArray text;
+        QString key;
+    } cases[] = {
+        {"a1-42\r\n", S("42")},
+        {"a1-42", S("42")},
+        {"a1-7\r\nb-9\r\na2-8\r\n", S("8")}, // a later line wins
+        {"", QString()},
+        {"x1-42\r\n", QString()}, // the key line is missing
+        {"a1-\r\n", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(projectKeyFromPointer(c.text), c.key) << c.text.toStdString();
+
+    EXPECT_EQ(storedFilePath(S("/home/jan/raming.xtbf")), S("|home|jan|raming.xtbf"));
+    EXPECT_EQ(storedFilePath(S("C:\\ramingen\\a.xtbf")), S("C:|ramingen|a.xtbf"));
+    EXPECT_EQ(filePathFromStored(S("C:|ramingen|a.xtbf")), S("C:/ramingen/a.xtbf"));
+    EXPECT_EQ(filePathFromStored(S("|home|jan|raming.xtbf")), S("/home/jan/raming.xtbf"));
+}
+
+} // namespace

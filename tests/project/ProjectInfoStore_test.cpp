@@ -1,0 +1,117 @@
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "project/ProjectInfoStore.h"
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::Query;
+using project::ProjectInfo;
+using project::ProjectInfoStore;
+using testsupport::TestDatabase;
+
+namespace {
+
+class ProjectInfoStoreTest : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    ProjectInfoStore store{testDb.db()};
+
+    QString field(const QString& keyno, const char* name) {
+        Query q(testDb.db());
+        q << QStringLiteral("select * from plivtor_projects where project_keyno=") +
+                 Database::quote(keyno);
+        q.open();
+        return q.isEmpty() ? QStringLiteral("<none>") : q.field(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(ProjectInfoStoreTest, ChoiceListsComeFromTheirTables) {
+    const std::vector<project::Place> places = store.places();
+    ASSERT_GT(places.size(), 10u);
+    const auto at = [&](const char* name) {
+        for (size_t i = 0; i < places.size(); ++i)
+            if (places[i].plaats == QLatin1String(name))
+                return int(i);
+        return -1;
+    };
+    ASSERT_GE(at("Alkmaar"), 0);
+    EXPECT_LT(at("Alkmaar"), at("Almelo"));
+    EXPECT_LT(at("Almelo"), at("Amsterdam"));
+    EXPECT_LT(at("Den Haag"), at("Den Helder"));
+    const project::Place& alkmaar = places[size_t(at("Alkmaar"))];
+    EXPECT_EQ(alkmaar.location_lat, QStringLiteral("52.6324"));
+    EXPECT_EQ(alkmaar.location_lng, QStringLiteral("4.7534"));
+    EXPECT_TRUE(store.buildingTypes().contains(QStringLiteral("Woningbouw")));
+    EXPECT_TRUE(store.tenderTypes().contains(QStringLiteral("Bouwteam")));
+}
+
+TEST_F(ProjectInfoStoreTest, TemplatesAreTheCompanysOwn) {
+    testDb.db().execute("insert into projectonderleggers (contractor_id, naam) values "
+                        "('DEMO000001', 'Woningen & \"rijtjes\"'), ('DEMO000001', 'School'), "
+                        "('ANDER00001', 'Kantoor')");
+    QStringList names = store.templateNames(QStringLiteral("DEMO000001"));
+    names.sort();
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("School"), QStringLiteral("Woningen & \"rijtjes\"")}));
+    EXPECT_TRUE(store.templateNames(QStringLiteral("\" or \"\"=\"")).isEmpty());
+}
+
+TEST_F(ProjectInfoStoreTest, ANewProjectRowHoldsItsCompanyNameAndDate) {
+    const QString name = QStringLiteral("Nieuwbouw \"De Toren\" \\ fase 1");
+    const QString keyno = store.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
+    ASSERT_FALSE(keyno.isEmpty());
+    EXPECT_NE(keyno, QStringLiteral("0"));
+    EXPECT_EQ(field(keyno, "contractor_keyno"), QStringLiteral("1"));
+    EXPECT_EQ(field(keyno, "project_name"), name);
+    EXPECT_EQ(field(keyno, "project_directory"), QStringLiteral("'"));
+    Query q(testDb.db());
+    q << QStringLiteral("select `date` from plivtor_projects where project_keyno=") +
+             Database::quote(keyno);
+    q.open();
+    EXPECT_EQ(q.dateField(QStringLiteral("date")), QDate(2024, 3, 5));
+
+    // The name is taken for this company (letter case aside), not for another.
+    EXPECT_TRUE(store.projectNameTaken(QStringLiteral("1"), name));
+    EXPECT_TRUE(store.projectNameTaken(QStringLiteral("1"), name.toUpper()));
+    EXPECT_FALSE(store.projectNameTaken(QStringLiteral("2"), name));
+    EXPECT_FALSE(store.projectNameTaken(QStringLiteral("1"), QStringLiteral("Ander project")));
+    EXPECT_EQ(store.projectNames(QStringLiteral("1")), QStringList{name});
+
+    // A second project gets its own key.
+    const QString second =
+        store.insertProject(QStringLiteral("1"), QStringLiteral("B"), QDate(2024, 3, 6));
+    EXPECT_NE(second, keyno);
+}
+
+TEST_F(ProjectInfoStoreTest, LoadAndDeleteOnlyTouchTheCompanysOwnRow) {
+    const QString keyno =
+        store.insertProject(QStringLiteral("1"), QStringLiteral("Kantoor"), QDate(2024, 3, 5));
+    testDb.db().execute(
+        QStringLiteral("update plivtor_projects set projectno='P-12', buildingtype='Woningbouw', "
+                       "tendertype='Bouwteam', contact_name='Jan', contact_par='JJ', "
+                       "contact_telephone='010', contact_email='jan@bouw.nl', street='Laan 1', "
+                       "zip_code='1234 AB', city='Den Haag', client='Gemeente', architect='Arch', "
+                       "constructor='Con', quotation_date='2024-3-25', tender_date='2024-3-28' "
+                       "where project_keyno=") +
+        Database::quote(keyno));
+    const auto info = store.load(keyno, QStringLiteral("1"));
+    ASSERT_TRUE(info.has_value());
+    ProjectInfo expected{
+        QStringLiteral("Kantoor"),  QStringLiteral("P-12"),        QStringLiteral("Woningbouw"),
+        QStringLiteral("Bouwteam"), QStringLiteral("Jan"),         QStringLiteral("JJ"),
+        QStringLiteral("010"),      QStringLiteral("jan@bouw.nl"), QStringLiteral("Laan 1"),
+        QStringLiteral("1234 AB"),  QStringLiteral("Den Haag"),    QStringLiteral("Gemeente"),
+        QStringLiteral("Arch"),     QStringLiteral("Con"),         QDate(2024, 3, 25),
+        QDate(2024, 3, 28)};
+    EXPECT_EQ(*info, expected);
+
+    EXPECT_FALSE(store.load(keyno, QStringLiteral("2")).has_value());
+    store.deleteProject(keyno, QStringLiteral("2"));
+    EXPECT_EQ(field(keyno, "project_name"), QStringLiteral("Kantoor"));
+    store.deleteProject(keyno, QStringLiteral("1"));
+    EXPECT_EQ(field(keyno, "project_name"), QStringLiteral("<none>"));
+}
+
+} // namespace
