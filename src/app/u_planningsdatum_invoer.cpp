@@ -80,8 +80,8 @@ Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(widgets::WindowServices servi
 
     auto* toolbar = new QToolBar(this);
     toolbar->setIconSize(QSize(16, 16));
-    const auto button = [this, toolbar](const char* name, const QString& hint, const QString& icon,
-                                        bool checkable) {
+    const auto button = [toolbar](const char* name, const QString& hint, const QString& icon,
+                                  bool checkable) {
         auto* b = new QToolButton(toolbar);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);

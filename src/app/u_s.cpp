@@ -214,7 +214,7 @@ void Tf_s::connectCommands() {
 
     // Each toolbar button does what its menu item does, whichever code
     // connects the item.
-    const auto forward = [this](QAction* button, QAction* item) {
+    const auto forward = [](QAction* button, QAction* item) {
         connect(button, &QAction::triggered, item, [item] { item->trigger(); });
     };
     forward(m.nieuw_project_menubutton, m.Nieuw1);
