@@ -84,9 +84,9 @@ QSize primaryScreenSize() {
 } // namespace
 
 Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent)
-    : QMainWindow(parent), tabgrids(primaryScreenSize()), mirror(11, 1), idgrid(5, 1),
-      config_(config), services_(std::move(services)),
-      db_(std::make_unique<platform::Database>(config_.database())),
+    : QMainWindow(parent), project_(session_, primaryScreenSize()), tabgrids(project_.tabgrids),
+      mirror(project_.mirror), idgrid(project_.idgrid), config_(config),
+      services_(std::move(services)), db_(std::make_unique<platform::Database>(config_.database())),
       help_(config_.subfolder(QStringLiteral("help")), services_.shell) {
     if (!services_.connectivity)
         services_.connectivity = std::make_shared<platform::SystemConnectivity>();
@@ -94,15 +94,6 @@ Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent
     setWindowTitle(QStringLiteral("Vorplando"));
     setWindowIcon(images_.icon(76));
     resize(1024, 700);
-    // The comparisons and the changed names are hidden lists without a header.
-    for (platform::StringGrid* grid : {&mirror, &idgrid}) {
-        grid->setFixedCols(0);
-        grid->setFixedRows(0);
-    }
-    for (int col = 0; col <= 7; ++col)
-        mirror.setColWidth(col, 10);
-    mirror.setColWidth(8, 400);
-    mirror.setColWidth(9, 10);
     timed("menus and toolbar", [this] { menu_ = std::make_unique<MainMenu>(*this, images_); });
     buildCentralArea();
     connectCommands();
@@ -162,8 +153,7 @@ void Tf_s::buildProjectGrids(QWidget* central) {
         [this](requests::GridPicture p) { return images_.gridPicture(static_cast<int>(p)); });
     display_->setImages(images_.icons());
     display_->setShell(services_.shell);
-    display_->setInform([this](const QString& text) { info(text); });
-    display_->setPriceRequestFolder([this] { return config_.subfolder(QStringLiteral("temp")); });
+    display_->setMainWindow(this);
     TabSet1 = new requests::DocumentTabBar(tabgrids, central);
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
     TabSet1->setImages(images_.icons());
@@ -487,18 +477,24 @@ void Tf_s::kies_emailonderlegger(const QString& hint) {
             item->setChecked(!hint.isEmpty() && item->toolTip() == hint);
 }
 
-widgets::WindowServices Tf_s::windowServices() {
-    widgets::WindowServices services;
-    services.image = [this](int index) {
-        return images_.icon(index);
-    };
-    services.processMenu = [this](QMenuBar& menu) {
-        ProcessMenu(&menu);
-    };
-    services.informatie = [this](const QString& text) {
-        informatie(text);
-    };
-    return services;
+project::ProjectInfo Tf_s::projectInfo() {
+    return f_projectinfo().gegevens();
+}
+
+void Tf_s::refreshGrids() {
+    display_->refreshCells();
+}
+
+QIcon Tf_s::image(int index) const {
+    return images_.icon(index);
+}
+
+void Tf_s::showHelp(int topic) {
+    help_.showTopic(topic);
+}
+
+bool Tf_s::demoMode() const {
+    return menu_->Emailaanvragenindemomode1->isChecked();
 }
 
 Tf_projectinfo& Tf_s::f_projectinfo() {

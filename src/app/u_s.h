@@ -6,9 +6,11 @@
 #include "platform/Database.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "project/OpenProject.h"
 #include "project/ProjectGrids.h"
 #include "widgets/HelpService.h"
 #include "widgets/ImageList.h"
+#include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
 
 #include <QCursor>
@@ -52,8 +54,12 @@ class Tf_projectinfo;
 // page, the company's session and the one database connection that every
 // window uses, and the helpers other windows call (message boxes, painting
 // locks, menu drawing, date texts).
-class Tf_s : public QMainWindow {
+class Tf_s : public QMainWindow, public widgets::MainWindowServices {
     Q_OBJECT
+    // First, since the project and the grids below hang on them.
+    core::Session session_;
+    project::OpenProject project_;
+
 public:
     // What the window asks of its surroundings; each has the machine's own
     // answer as default, and tests give their own.
@@ -77,9 +83,12 @@ public:
     // activation itself; a second call does nothing).
     void FormActivate();
 
-    core::Session& session() { return session_; }
+    core::Session& session() override { return session_; }
     platform::Database& MyConnection1() { return *db_; }
-    const core::Configuration& configuration() const { return config_; }
+    platform::Database& database() override { return *db_; }
+    const core::Configuration& configuration() const override { return config_; }
+    project::OpenProject& project() override { return project_; }
+    project::ProjectInfo projectInfo() override;
     const widgets::ImageList& Images() const { return images_; }
     MainMenu& menu() { return *menu_; }
     const widgets::HelpService& help() const { return help_; }
@@ -87,29 +96,30 @@ public:
     // Message boxes: "Informatie" with OK; "Vraag" with Yes and No, giving
     // "yes" or "no". The informatie forms keep the project grids from
     // painting while the box is up.
-    void info(const QString& text);
-    void informatie(const QString& text);
-    QString info_vraag(const QString& text);
-    QString informatie_vraag(const QString& text);
+    void info(const QString& text) override;
+    void informatie(const QString& text) override;
+    QString info_vraag(const QString& text) override;
+    QString informatie_vraag(const QString& text) override;
 
     // Painting of the project grids. LockControl stops a widget from painting
     // (true) or lets it paint again and repaints it (false); nothing happens
     // without a widget. bevriezen and ontdooien lock and unlock the project
     // grids' display, only while a project with grids is open.
     static void LockControl(QWidget* control, bool lock);
-    void bevriezen();
-    void ontdooien();
+    void bevriezen() override;
+    void ontdooien() override;
+    void refreshGrids() override;
 
     // --- the open project's grids ------------------------------------------
     // One grid per document tab, and the tabs; every change of the data rows
     // goes through it so that it reaches every grid.
-    project::ProjectGrids tabgrids;
+    project::ProjectGrids& tabgrids;
     // The comparisons, one row per work package with a stored comparison; an
     // empty list holds one empty row.
-    platform::StringGrid mirror;
+    platform::StringGrid& mirror;
     // The subcontractor names that changed in the address book since the
     // project was saved (see SubcontractorNames.h).
-    platform::StringGrid idgrid;
+    platform::StringGrid& idgrid;
 
     // The grid of the current tab; null when there is none.
     platform::StringGrid* get_tempgrid() const;
@@ -146,7 +156,7 @@ public:
     // --- project commands (u_s_project.cpp) ---------------------------------
     // Saves the open project; a failure is shown and gives false, and leaves
     // the stored project as it was.
-    bool Opslaan1Click();
+    bool Opslaan1Click() override;
     // The same, throwing the failure instead of showing it.
     void opslaan();
     // Opens the project of a pointer file; true when it is open.
@@ -160,7 +170,7 @@ public:
     void Projectinfo2Click();
     // Shows the changed name of `idgrid` row `row` in every grid and has
     // the work package's comparison take it.
-    void naamwijzigingen_aanpassen(int row);
+    void naamwijzigingen_aanpassen(int row) override;
 
     // Work of windows that come later, which opening a project runs when they
     // are there: refreshing a stored comparison unseen (with its row of
@@ -175,12 +185,16 @@ public:
     ProjectHooks projectHooks;
 
     // Gives a window's menus the item height chosen in the settings.
-    void ProcessMenu(QWidget* menuRoot) const;
-    // What the smaller windows borrow from this one: pictures, menu drawing
-    // and the information box.
-    widgets::WindowServices windowServices();
+    void ProcessMenu(QWidget* menuRoot) const override;
+    QIcon image(int index) const override;
+    QCursor savedCursor() const override { return opgeslagen_cursor; }
+    void showHelp(int topic) override;
+    QWidget* dialogParent() override { return this; }
+    QStringList templatesWithAttachments() const override { return bijlagen_listbox; }
+    QStringList templatesWithoutAttachments() const override { return geen_bijlagen_listbox; }
+    bool demoMode() const override;
     void menus_instellen(bool projectOpen);
-    bool projectOpen() const;
+    bool projectOpen() const override;
     // The caption of the window and the hint of its close button follow the
     // open project's name (empty: no project).
     void showProjectName(const QString& name);
@@ -196,7 +210,7 @@ public:
 
     // The e-mail templates with and without "[bijlagen]", sorted, each with
     // its "no template" entry.
-    void lees_onderleggers_in();
+    void lees_onderleggers_in() override;
     QStringList bijlagen_listbox;
     QStringList geen_bijlagen_listbox;
     // The recent-projects menu from account.dat.
@@ -277,7 +291,6 @@ private:
 
     const core::Configuration& config_;
     Services services_;
-    core::Session session_;
     std::unique_ptr<platform::Database> db_;
     std::unique_ptr<platform::SingleInstance> instance_;
     widgets::ImageList images_;

@@ -1,5 +1,6 @@
 #include "requests/ProjectGridDisplay.h"
 
+#include "core/Configuration.h"
 #include "platform/Dialogs.h"
 #include "project/AttachmentMarking.h"
 #include "project/ProjectGridLayout.h"
@@ -7,6 +8,7 @@
 #include "project/ProjectGrids.h"
 #include "project/WorkPackageTree.h"
 #include "requests/PriceRequestSheet.h"
+#include "widgets/MainWindowServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,8 +25,7 @@ using Grid = platform::StringGrid;
 ProjectGridDisplay::ProjectGridDisplay(project::ProjectGrids& grids,
                                        project::AttachmentMarking& marking, QWidget* parent)
     : StringGridView(parent), grids_(grids), marking_(marking),
-      look_(GridColors::fromPalette(QApplication::palette())),
-      inform_([](const QString& text) { platform::Dialogs::info(text); }) {
+      look_(GridColors::fromPalette(QApplication::palette())) {
     setObjectName(QStringLiteral("projectgrid"));
     setFrameShape(QFrame::NoFrame);
     setSelectionColor(look_.colors().current);
@@ -47,7 +48,7 @@ ProjectGridDisplay::ProjectGridDisplay(project::ProjectGrids& grids,
     doubleClick_.setHandler(GridAction::PriceRequestSheet,
                             [this](const DoubleClick& c) { showPriceRequest(c.grid, c.row); });
     doubleClick_.setHandler(GridAction::NotASubcontractorRow, [this](const DoubleClick&) {
-        inform_(QStringLiteral("dit is geen onderaannemersregel"));
+        inform(QStringLiteral("dit is geen onderaannemersregel"));
     });
 
     connect(&grids_, &project::ProjectGrids::currentTabChanged, this,
@@ -181,7 +182,7 @@ bool ProjectGridDisplay::keyPressed(QKeyEvent* event, int, int) {
     if (text.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0) {
         switch (project::AttachmentMarking::typeX(*g, col, row)) {
         case project::AttachmentMarking::KeyResult::NotAWorkPackage:
-            inform_(QStringLiteral("dit is geen activiteitsregel"));
+            inform(QStringLiteral("dit is geen activiteitsregel"));
             break;
         case project::AttachmentMarking::KeyResult::Toggled:
             refreshCells();
@@ -240,7 +241,8 @@ void ProjectGridDisplay::TabSet1Change() {
 }
 
 void ProjectGridDisplay::showPriceRequest(const Grid& grid, int row) {
-    const QString folder = priceRequestFolder_ ? priceRequestFolder_() : QDir::tempPath();
+    const QString folder =
+        main_ ? main_->configuration().subfolder(QStringLiteral("temp")) : QDir::tempPath();
     // The program's "temp" folder is there only while something uses it.
     QDir().mkpath(folder);
     const QString path =
@@ -250,10 +252,17 @@ void ProjectGridDisplay::showPriceRequest(const Grid& grid, int row) {
         PriceRequestSheet::write(PriceRequestSheet::requestGrid(grid.cell(ColState, row)), path);
     QApplication::restoreOverrideCursor();
     if (!written) {
-        inform_(QStringLiteral("het excel bestand kan niet aangemaakt worden"));
+        inform(QStringLiteral("het excel bestand kan niet aangemaakt worden"));
         return;
     }
     shell_.openFile(path);
+}
+
+void ProjectGridDisplay::inform(const QString& text) const {
+    if (main_)
+        main_->info(text);
+    else
+        platform::Dialogs::info(text);
 }
 
 } // namespace requests

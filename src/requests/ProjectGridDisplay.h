@@ -13,6 +13,10 @@ class AttachmentMarking;
 class ProjectGrids;
 } // namespace project
 
+namespace widgets {
+class MainWindowServices;
+}
+
 namespace requests {
 
 // The main window's working surface: one view that shows the grid of the
@@ -39,13 +43,11 @@ public:
     const ProjectGridLook& look() const { return look_; }
     // Opens files (an attachment, the price-request sheet) with the desktop.
     void setShell(platform::Shell shell) { shell_ = std::move(shell); }
-    // Shows a message (`Tf_s.info`); an information box by default.
-    void setInform(std::function<void(const QString&)> inform) { inform_ = std::move(inform); }
-    // The folder the price-request sheets are written to (the program's
-    // "temp" folder); the system's temporary folder by default.
-    void setPriceRequestFolder(std::function<QString()> folder) {
-        priceRequestFolder_ = std::move(folder);
-    }
+    // The main window: its messages (`Tf_s.info`) and the program's "temp"
+    // folder, where the price-request sheets are written. Without it the
+    // display shows plain information boxes and writes to the system's
+    // temporary folder.
+    void setMainWindow(widgets::MainWindowServices* main) { main_ = main; }
     // The cursor away from the cells that react to a double-click
     // (`opgeslagen_cursor`).
     void setSavedCursor(Qt::CursorShape cursor) { savedCursor_ = cursor; }
@@ -70,6 +72,7 @@ private:
     bool keyPressed(QKeyEvent* event, int col, int row);
     void keepCurrentInDataArea();
     void drawPictures(QPainter& painter, const QRect& rect, int col, int row) const;
+    void inform(const QString& text) const;
 
     project::ProjectGrids& grids_;
     project::AttachmentMarking& marking_;
@@ -77,8 +80,7 @@ private:
     GridDoubleClick doubleClick_;
     std::function<QIcon(GridPicture)> pictures_;
     platform::Shell shell_;
-    std::function<void(const QString&)> inform_;
-    std::function<QString()> priceRequestFolder_;
+    widgets::MainWindowServices* main_ = nullptr;
     Qt::CursorShape savedCursor_ = Qt::ArrowCursor;
     int boomstand_ = 1;
     // Where the current cell was last in the data rows and attachment

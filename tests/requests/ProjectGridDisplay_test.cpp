@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "FakeMainWindow.h"
 #include "GridInvariants.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
@@ -26,6 +27,7 @@ using namespace project::layout;
 using namespace testsupport::projectgrid;
 using platform::StringGrid;
 using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
 using testsupport::gridsAreConsistent;
 
 namespace {
@@ -61,6 +63,9 @@ protected:
     QList<QIcon> images = imageList();
     QList<QUrl> opened;
     QTemporaryDir temp;
+    // The program folder is the test's own: the price-request sheets go to
+    // its "temp" folder.
+    std::unique_ptr<FakeMainWindow> main = std::make_unique<FakeMainWindow>(temp.path());
     std::map<std::string, int> rows;
 
     void SetUp() override {
@@ -77,7 +82,7 @@ protected:
             opened << url;
             return true;
         }));
-        display->setPriceRequestFolder([this] { return temp.path(); });
+        display->setMainWindow(main.get());
 
         grids.grid_aanmaken(S("bestek"));
         StringGrid& drawings = grids.grid_aanmaken(S("tekeningen"));
@@ -354,7 +359,7 @@ TEST_F(ProjectGridDisplayTest, ThePriceRequestOfAPricingSheetMailIsWrittenAndOpe
     doubleClick(14, row("priceRequest"));
     ASSERT_EQ(opened.size(), 1);
     const QString path = opened.front().toLocalFile();
-    EXPECT_EQ(QFileInfo(path).dir().path(), temp.path());
+    EXPECT_EQ(QFileInfo(path).dir().path(), temp.filePath(S("temp")));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx")));
 }
@@ -362,7 +367,7 @@ TEST_F(ProjectGridDisplayTest, ThePriceRequestOfAPricingSheetMailIsWrittenAndOpe
 TEST_F(ProjectGridDisplayTest, AMissingPriceRequestFolderIsMade) {
     // The program's "temp" folder lives only while something needs it.
     const QString folder = temp.filePath(S("temp"));
-    display->setPriceRequestFolder([folder] { return folder; });
+    ASSERT_FALSE(QFileInfo::exists(folder));
     DialogScript script; // no message
     doubleClick(14, row("priceRequest"));
     EXPECT_TRUE(script.finished());
@@ -379,7 +384,8 @@ TEST_F(ProjectGridDisplayTest, APriceRequestThatCannotBeWrittenSaysSo) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    display->setPriceRequestFolder([file] { return file + S("/temp"); });
+    main = std::make_unique<FakeMainWindow>(file);
+    display->setMainWindow(main.get());
     DialogScript script;
     script.expectInfo(S("het excel bestand kan niet aangemaakt worden"));
     doubleClick(14, row("priceRequest"));
