@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWidget>
 
 namespace app {
 
@@ -51,8 +52,67 @@ QAction* MainMenu::addButton(const char* name, const QString& hint, int image) {
 }
 
 void MainMenu::setState(QAction* action, bool enabled, bool visible) {
-    action->setEnabled(enabled);
+    setEnabled(action, enabled);
     action->setVisible(visible);
+}
+
+void MainMenu::command(QAction* item, QObject* context, std::function<void()> run) {
+    auto* widget = qobject_cast<QWidget*>(context);
+    QWidget* window = widget ? widget->window() : nullptr;
+    QObject::connect(item, &QAction::triggered, context, [window, run = std::move(run)] {
+        // The clicked menu is closed by now, but its picture stays on the
+        // screen until the window under it paints again; a dialog that the
+        // command opens, or the grids' painting lock around it, would keep it
+        // there for as long as the dialog is up.
+        if (window && window->isVisible())
+            window->repaint();
+        run();
+    });
+    commands_.insert(item);
+}
+
+void MainMenu::forward(QAction* button, QAction* item) {
+    command(button, item, [item] { item->trigger(); });
+    forwards_.append(Forward{button, item});
+    button->setEnabled(button->isEnabled() && isBuilt(item));
+}
+
+void MainMenu::notYetBuilt(const QList<QAction*>& items) {
+    for (QAction* item : items) {
+        notBuilt_.insert(item);
+        disable(item);
+    }
+    for (const Forward& forward : forwards_)
+        if (!isBuilt(forward.item))
+            forward.button->setEnabled(false);
+}
+
+void MainMenu::disable(QAction* item) {
+    item->setEnabled(false);
+    if (item->menu() != nullptr)
+        for (QAction* inner : item->menu()->actions())
+            disable(inner);
+}
+
+bool MainMenu::hasCommand(const QAction* item) const {
+    return commands_.contains(item);
+}
+
+bool MainMenu::isBuilt(const QAction* item) const {
+    if (notBuilt_.contains(item))
+        return false;
+    // An item of a submenu that is not built is not built either.
+    if (const auto* menu = qobject_cast<const QMenu*>(item->parent()))
+        if (menu->menuAction() != item && !isBuilt(menu->menuAction()))
+            return false;
+    for (const Forward& forward : forwards_)
+        if (forward.button == item)
+            return isBuilt(forward.item);
+    return true;
+}
+
+void MainMenu::setEnabled(QAction* item, bool enabled) {
+    item->setEnabled(enabled && isBuilt(item));
 }
 
 QAction* MainMenu::action(const QString& name) const {

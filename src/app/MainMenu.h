@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QMainWindow;
+class QObject;
 class QMenu;
 class QToolBar;
 
@@ -31,6 +35,20 @@ public:
     // for an unknown name.
     QAction* action(const QString& name) const;
     QStringList names() const;
+
+    // --- commands ------------------------------------------------------------
+    // Connects an item or button to its work, for as long as `context` lives.
+    void command(QAction* item, QObject* context, std::function<void()> run);
+    // A toolbar button that does what a menu item does.
+    void forward(QAction* button, QAction* item);
+    // Items and submenus whose windows are not part of the program yet. They
+    // stay disabled whatever the project state, so that no command silently
+    // does nothing; a button that forwards to one is disabled with it.
+    void notYetBuilt(const QList<QAction*>& items);
+    bool hasCommand(const QAction* item) const;
+    bool isBuilt(const QAction* item) const;
+    // Enables an item only when it is built.
+    void setEnabled(QAction* item, bool enabled);
 
     // Project
     QMenu* Project1;
@@ -169,11 +187,20 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, int image = -1);
     QAction* addButton(const char* name, const QString& hint, int image);
     void setState(QAction* action, bool enabled, bool visible);
+    // The item and, for a submenu, everything in it.
+    static void disable(QAction* item);
     void build(QMainWindow& window);
     void buildToolBar(QMainWindow& window);
 
     const widgets::ImageList& images_;
     QHash<QString, QAction*> byName_;
+    QSet<const QAction*> commands_;
+    QSet<const QAction*> notBuilt_;
+    struct Forward {
+        QAction* button;
+        const QAction* item;
+    };
+    QList<Forward> forwards_;
 };
 
 } // namespace app

@@ -1,5 +1,10 @@
 #include "app/u_s.h"
 
+#include "app/AddressBookCommands.h"
+#include "app/ComparisonCommands.h"
+#include "app/RequestCommands.h"
+#include "app/TenderCommands.h"
+
 #include "app/Application.h"
 #include "app/StartPage.h"
 #include "app/u_aboutbox.h"
@@ -183,43 +188,51 @@ void Tf_s::connectCommands() {
     for (QMenu* menu : {m.nderleggers1, m.Bestanden1, m.Onderaannemers2, m.Account1, m.Help1})
         connect(menu, &QMenu::aboutToShow, this, &Tf_s::FormClick);
 
-    connect(m.Account2, &QAction::triggered, this, &Tf_s::Account2Click);
-    connect(m.Instellingen1, &QAction::triggered, this, &Tf_s::Instellingen1Click);
-    connect(m.Monitorseletie1, &QAction::triggered, this, &Tf_s::Monitorseletie1Click);
-    connect(m.Emailaanvragenindemomode1, &QAction::triggered, this,
-            &Tf_s::Emailaanvragenindemomode1Click);
-    connect(m.Help2, &QAction::triggered, this, &Tf_s::Help2Click);
-    connect(m.Info1, &QAction::triggered, this, &Tf_s::Info1Click);
-    connect(m.Vorplandosluiten1, &QAction::triggered, this, &Tf_s::Vorplandosluiten1Click);
+    const auto on = [this, &m](QAction* item, void (Tf_s::*run)()) {
+        m.command(item, this, [this, run] { (this->*run)(); });
+    };
+    on(m.Account2, &Tf_s::Account2Click);
+    on(m.Instellingen1, &Tf_s::Instellingen1Click);
+    on(m.Monitorseletie1, &Tf_s::Monitorseletie1Click);
+    on(m.Emailaanvragenindemomode1, &Tf_s::Emailaanvragenindemomode1Click);
+    on(m.Help2, &Tf_s::Help2Click);
+    on(m.Info1, &Tf_s::Info1Click);
+    on(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
 
     // The project commands.
-    connect(m.Nieuw1, &QAction::triggered, this, &Tf_s::Nieuw1Click);
-    connect(m.Zoeken1, &QAction::triggered, this, &Tf_s::Zoeken1Click);
-    connect(m.Opslaan1, &QAction::triggered, this, [this] { Opslaan1Click(); });
-    connect(m.OpslaanAls1, &QAction::triggered, this, &Tf_s::OpslaanAls1Click);
-    connect(m.Projectverwijderen1, &QAction::triggered, this, &Tf_s::Projectverwijderen1Click);
-    connect(m.Projectsluiten1, &QAction::triggered, this, &Tf_s::Projectsluiten1Click);
-    connect(m.Projectinfo2, &QAction::triggered, this, &Tf_s::Projectinfo2Click);
-    connect(m.Selectiesverwijderen1, &QAction::triggered, this, &Tf_s::Selectiesverwijderen1Click);
+    on(m.Nieuw1, &Tf_s::Nieuw1Click);
+    on(m.Zoeken1, &Tf_s::Zoeken1Click);
+    m.command(m.Opslaan1, this, [this] { Opslaan1Click(); });
+    on(m.OpslaanAls1, &Tf_s::OpslaanAls1Click);
+    on(m.Projectverwijderen1, &Tf_s::Projectverwijderen1Click);
+    on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
+    on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
+    on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
+    // The start page editor, its test print and the simulated portal quote
+    // come with the portal's windows.
+    m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.emp2, m.Projectonderleggeraanmaken1});
+
+    // The commands of the subsystems, each in its own class.
+    addressBookCommands_ = std::make_unique<AddressBookCommands>(m);
+    requestCommands_ = std::make_unique<RequestCommands>(m);
+    comparisonCommands_ = std::make_unique<ComparisonCommands>(m);
+    tenderCommands_ = std::make_unique<TenderCommands>(m);
 
     // Each toolbar button does what its menu item does, whichever code
     // connects the item.
-    const auto forward = [](QAction* button, QAction* item) {
-        connect(button, &QAction::triggered, item, [item] { item->trigger(); });
-    };
-    forward(m.nieuw_project_menubutton, m.Nieuw1);
-    connect(m.zoek_menubutton, &QAction::triggered, this, [this] {
+    m.forward(m.nieuw_project_menubutton, m.Nieuw1);
+    m.command(m.zoek_menubutton, this, [this] {
         FormClick();
         menu_->Zoeken1->trigger();
     });
-    forward(m.opslaan_menubutton, m.Opslaan1);
-    forward(m.selecties_verwijderen_menubutton, m.Selectiesverwijderen1);
-    connect(m.boom_menubutton, &QAction::triggered, this, &Tf_s::boom_menubuttonClick);
-    forward(m.adressenbestand_menubutton, m.Onderaannemersinvoeren1);
-    forward(m.archief_menubutton, m.onderaannemersuitarchieftoevoegen1);
-    forward(m.offertes_beoordelenscherm_menubutton, m.Offertesbeoordelen1);
-    forward(m.vragen_menubutton, m.Vragenlijst1);
-    forward(m.vorplando_sluiten, m.Vorplandosluiten1);
+    m.forward(m.opslaan_menubutton, m.Opslaan1);
+    m.forward(m.selecties_verwijderen_menubutton, m.Selectiesverwijderen1);
+    on(m.boom_menubutton, &Tf_s::boom_menubuttonClick);
+    m.forward(m.adressenbestand_menubutton, m.Onderaannemersinvoeren1);
+    m.forward(m.archief_menubutton, m.onderaannemersuitarchieftoevoegen1);
+    m.forward(m.offertes_beoordelenscherm_menubutton, m.Offertesbeoordelen1);
+    m.forward(m.vragen_menubutton, m.Vragenlijst1);
+    m.forward(m.vorplando_sluiten, m.Vorplandosluiten1);
 }
 
 Tf_s::Start Tf_s::FormCreate() {

@@ -48,6 +48,10 @@ class ProjectGridDisplay;
 
 namespace app {
 
+class AddressBookCommands;
+class ComparisonCommands;
+class RequestCommands;
+class TenderCommands;
 class Tf_projectinfo;
 
 // The main window: the menus and toolbar that drive all work, the start
@@ -296,6 +300,10 @@ private:
     widgets::ImageList images_;
     widgets::HelpService help_;
     std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<AddressBookCommands> addressBookCommands_;
+    std::unique_ptr<RequestCommands> requestCommands_;
+    std::unique_ptr<ComparisonCommands> comparisonCommands_;
+    std::unique_ptr<TenderCommands> tenderCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;
     requests::ProjectGridDisplay* display_ = nullptr;
     std::unique_ptr<Tf_projectinfo> projectinfo_;

@@ -234,7 +234,7 @@ bool Tf_s::lees_project(const QString& pointerFile) {
     } else {
         info.zet_planningsrijen({});
     }
-    menu_->Aanvragen1->setEnabled(projects.hasPortalDescription(key));
+    menu_->setEnabled(menu_->Aanvragen1, projects.hasPortalDescription(key));
 
     const bool hasGrids = !tabgrids.isEmpty();
     if (hasGrids && projectHooks.get_website_offerteaanvragen)

@@ -300,7 +300,9 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheProjectState) {
         for (const QString& name : withProject) {
             ASSERT_NE(m.action(name), nullptr) << name.toStdString();
             EXPECT_EQ(m.action(name)->isVisible(), open) << name.toStdString();
-            EXPECT_EQ(m.action(name)->isEnabled(), open) << name.toStdString();
+            // What has no window yet stays disabled.
+            EXPECT_EQ(m.action(name)->isEnabled(), open && m.isBuilt(m.action(name)))
+                << name.toStdString();
         }
         EXPECT_EQ(m.ToolButton2->isVisible(), open);
         EXPECT_EQ(w.projectOpen(), open);
@@ -333,6 +335,36 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheProjectState) {
     m.vorplando_sluiten->trigger();
     EXPECT_EQ(closeProject.count(), 1);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    Tf_s& w = make();
+    DialogScript script;
+    start(w);
+    app::MainMenu& m = w.menu();
+    for (const bool open : {false, true}) {
+        w.menus_instellen(open);
+        for (const QString& name : m.names()) {
+            QAction* item = m.action(name);
+            if (item->isSeparator() || item->menu() != nullptr)
+                continue;
+            EXPECT_TRUE(m.hasCommand(item) || !m.isBuilt(item)) << name.toStdString();
+            if (!m.isBuilt(item)) {
+                EXPECT_FALSE(item->isEnabled()) << name.toStdString();
+            }
+        }
+    }
+    // Among them the menus and buttons whose windows come later.
+    for (QAction* item :
+         {m.Calculatieplanning1, m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1,
+          m.Aktiviteittoevoegen1, m.Emailsverzenden1, m.Offertesbeoordelen1,
+          m.Onderaannemer1->menuAction(), m.adressenbestand_menubutton, m.archief_menubutton,
+          m.offertes_beoordelenscherm_menubutton, m.vragen_menubutton})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    // What works stays available.
+    for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, MenuTreeCaptionsPicturesAndHints) {

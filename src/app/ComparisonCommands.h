@@ -1,0 +1,16 @@
+#pragma once
+
+namespace app {
+
+class MainMenu;
+
+// The main window's commands of the quote comparison and assessment: the comparison sheet, the
+// quote overview, the assessment of subcontractors and its rules, the price and norm files. The
+// main window holds one; the commands connect here as their windows are built, so that the main
+// window does not grow with every window.
+class ComparisonCommands {
+public:
+    explicit ComparisonCommands(MainMenu& menu);
+};
+
+} // namespace app
