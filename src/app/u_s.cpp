@@ -406,11 +406,15 @@ QString Tf_s::info_vraag(const QString& text) {
 }
 
 QString Tf_s::informatie_vraag(const QString& text) {
+    return informatie_vraag(text, platform::BoxButton::Yes);
+}
+
+QString Tf_s::informatie_vraag(const QString& text, platform::BoxButton enter) {
     QList<QWidget*> all;
     if (!tabgrids.isEmpty())
         all << display_;
     const PaintLock lock(all);
-    return Dialogs::question(text);
+    return Dialogs::question(text, enter);
 }
 
 void Tf_s::LockControl(QWidget* control, bool lock) {

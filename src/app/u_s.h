@@ -104,6 +104,7 @@ public:
     void informatie(const QString& text) override;
     QString info_vraag(const QString& text) override;
     QString informatie_vraag(const QString& text) override;
+    QString informatie_vraag(const QString& text, platform::BoxButton enter) override;
 
     // Painting of the project grids. LockControl stops a widget from painting
     // (true) or lets it paint again and repaints it (false); nothing happens
@@ -291,7 +292,10 @@ private:
     void leeg_project();
     bool bouw_uit_onderlegger(const QString& naam);
     std::optional<QString> kies_tabbestand(const QString& tabName);
-    void verwijder_projectbestanden(const QString& name, const QString& key);
+    // The project's pointer file, and with Remove its whole folder; the
+    // recent list forgets it.
+    enum class ProjectFolder { Keep, Remove };
+    void verwijder_projectbestanden(const QString& name, const QString& key, ProjectFolder folder);
 
     const core::Configuration& config_;
     Services services_;

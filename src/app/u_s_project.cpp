@@ -345,7 +345,8 @@ void Tf_s::Nieuw1Click() {
         } catch (const std::exception& failure) {
             reportFailure(failure);
         }
-        verwijder_projectbestanden(name, key);
+        // A project that never came to be leaves nothing behind.
+        verwijder_projectbestanden(name, key, ProjectFolder::Remove);
     }
     Projectsluiten1Click();
 }
@@ -453,12 +454,17 @@ void Tf_s::Projectsluiten1Click() {
     update();
 }
 
-void Tf_s::verwijder_projectbestanden(const QString& name, const QString& key) {
+void Tf_s::verwijder_projectbestanden(const QString& name, const QString& key,
+                                      ProjectFolder folder) {
     const QString pointerFile = pointerFilePath(name);
-    // The folder is the project's own only when its pointer file names the
-    // project: a folder of the same name of another account stays.
-    if (!pointerFile.isEmpty() && pointsTo(pointerFile, key))
-        QDir(QFileInfo(pointerFile).path()).removeRecursively();
+    // Only what names this project goes: a folder of the same name of
+    // another account stays.
+    if (!pointerFile.isEmpty() && pointsTo(pointerFile, key)) {
+        if (folder == ProjectFolder::Remove)
+            QDir(QFileInfo(pointerFile).path()).removeRecursively();
+        else
+            QFile::remove(pointerFile);
+    }
     core::AccountFile(config_.accountFile()).forgetProject(name);
 }
 
@@ -467,9 +473,10 @@ void Tf_s::Projectverwijderen1Click() {
         return;
     const QString name = projectName_;
     const QString key = session_.open_project_keyno;
-    if (informatie_vraag(QStringLiteral("Wilt u het project \"") + name +
-                         QStringLiteral("\" met al zijn gegevens definitief verwijderen?")) !=
-        QLatin1String("yes"))
+    // Deleting cannot be undone: Enter answers "Nee".
+    const QString question = QStringLiteral("Wilt u het project \"") + name +
+                             QStringLiteral("\" met al zijn gegevens definitief verwijderen?");
+    if (informatie_vraag(question, platform::BoxButton::No) != QLatin1String("yes"))
         return;
     try {
         if (!store().remove(key)) {
@@ -480,7 +487,9 @@ void Tf_s::Projectverwijderen1Click() {
         reportFailure(failure);
         return;
     }
-    verwijder_projectbestanden(name, key);
+    // The folder keeps what was exported or returned into it (pricing
+    // sheets, PDF files).
+    verwijder_projectbestanden(name, key, ProjectFolder::Keep);
     Projectsluiten1Click();
     maak_projectenmenu();
 }

@@ -100,8 +100,13 @@ void Dialogs::info(const QString& text) {
 }
 
 QString Dialogs::question(const QString& text) {
-    const BoxButton answer = show({BoxKind::Question, QStringLiteral("Vraag"), text,
-                                   BoxIcon::Question, BoxButton::Yes | BoxButton::No});
+    return question(text, BoxButton::Yes);
+}
+
+QString Dialogs::question(const QString& text, BoxButton defaultButton) {
+    const BoxButton answer =
+        show({BoxKind::Question, QStringLiteral("Vraag"), text, BoxIcon::Question,
+              BoxButton::Yes | BoxButton::No, defaultButton});
     return answer == BoxButton::Yes ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
@@ -146,7 +151,10 @@ BoxButton Dialogs::showReal(const MessageBoxRecord& record) {
         QPushButton* button = box.addButton(standardButton(b));
         button->setText(buttonText(b));
     }
-    box.setDefaultButton(standardButton(defaultButton(record.buttons)));
+    const BoxButton enter = record.buttons.testFlag(record.defaultButton)
+                                ? record.defaultButton
+                                : defaultButton(record.buttons);
+    box.setDefaultButton(standardButton(enter));
     const BoxButton escape = escapeButton(record.buttons);
     if (escape != BoxButton::None)
         box.setEscapeButton(standardButton(escape));

@@ -41,6 +41,8 @@ struct MessageBoxRecord {
     QString text; // as shown: line breaks normalised to "\n"
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons;
+    // The button Enter chooses; None: the first of the box (Yes, else OK).
+    BoxButton defaultButton = BoxButton::None;
 };
 
 // Every message box and every modal window of the program goes through here.
@@ -68,6 +70,9 @@ public:
     // Caption "Vraag", question icon, Yes and No. Gives "yes" only when Yes
     // was chosen; No, Escape and the close box give "no".
     static QString question(const QString& text);
+    // The same with another button for Enter: No, for a question whose "yes"
+    // cannot be undone.
+    static QString question(const QString& text, BoxButton defaultButton);
     // Error icon, OK.
     static void error(const QString& text, const QString& caption = QStringLiteral("Foutmelding"));
     // Any other box. The answer is the button chosen; Escape and the close

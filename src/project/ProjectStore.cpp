@@ -199,10 +199,8 @@ bool ProjectStore::remove(const QString& projectKeyno) {
     query << QStringLiteral("delete from `cp_data` where `aannemer_id`=") + q(contractorId_) +
                  QStringLiteral(" and `project_keyveld`=") + q(projectKeyno);
     query.execute();
-    query.clear();
-    query << QStringLiteral("delete from `oa_data` where `aan_id`=") + q(contractorId_) +
-                 QStringLiteral(" and `project_id`=") + q(projectKeyno);
-    query.execute();
+    // The quote archive keeps the project's quotes: the address book's
+    // history of what each subcontractor offered.
     transaction.commit();
     return true;
 }

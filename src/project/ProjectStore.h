@@ -89,8 +89,9 @@ public:
     // a failing statement counts as no.
     bool hasPortalDescription(const QString& projectKeyno);
 
-    // Removes the project's row, its planning row and its archive, in one
-    // transaction; false when the row is not the company's.
+    // Removes the project's row and its planning row, in one transaction;
+    // false when the row is not the company's. Its quotes stay in the
+    // archive.
     bool remove(const QString& projectKeyno);
 
     // The company's project names.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "widgets/WindowServices.h"
 
 #include <QCursor>
@@ -60,6 +61,9 @@ public:
     // "Vraag" with Yes and No: "yes" or "no".
     virtual QString info_vraag(const QString& text) = 0;
     virtual QString informatie_vraag(const QString& text) = 0;
+    // The same with another button for Enter (No, where "yes" cannot be
+    // undone).
+    virtual QString informatie_vraag(const QString& text, platform::BoxButton enter) = 0;
 
     // --- painting of the project grids ----------------------------------------
     virtual void bevriezen() = 0;

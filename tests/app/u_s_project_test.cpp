@@ -297,18 +297,22 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     expectMenus(w, true);
     EXPECT_EQ(projectValue(key, "project_name"), S("Brug 2"));
 
-    // "yes" removes the project's rows and files and closes it.
+    // "yes" removes the project's row, its planning and its pointer file, and
+    // closes it; Enter would have said "Nee". The folder with its exports and
+    // the quote archive stay.
     db.execute(S("insert into oa_data (aan_id, project_id, naam) values (\"DEMO000001\", "
                  "\"9999\", \"another project's\")"));
     script.expectQuestion(question, BoxButton::Yes);
     w.menu().Projectverwijderen1->trigger();
     EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.boxes().back().defaultButton, BoxButton::No);
     expectMenus(w, false);
     EXPECT_EQ(projectValue(key, "project_name"), S("<no row>"));
     EXPECT_EQ(count(cpData), 0);
-    EXPECT_EQ(count(S("select * from oa_data where project_id=\"") + key + u'"'), 0);
+    EXPECT_EQ(count(S("select * from oa_data where project_id=\"") + key + u'"'), 2);
     EXPECT_EQ(count(S("select * from oa_data where project_id=\"9999\"")), 1);
-    EXPECT_FALSE(home.exists(S("projecten/Brug 2")));
+    EXPECT_FALSE(home.exists(S("projecten/Brug 2/Brug 2.dat")));
+    EXPECT_TRUE(home.exists(S("projecten/Brug 2/export.pdf")));
     EXPECT_EQ(core::AccountFile(home.file(S("account.dat"))).recentProjects(),
               QStringList{S("Brug")});
     ASSERT_NE(recentItem(w, S("Brug")), nullptr);

@@ -219,6 +219,29 @@ TEST_F(DialogsTest, QuestionAnswersYesOnlyForYes) {
     }
 }
 
+// A question whose "yes" cannot be undone has "Nee" for Enter.
+TEST_F(DialogsTest, AQuestionCanHaveNoForEnter) {
+    QString answer;
+    QString focused;
+    {
+        ModalWatcher watcher([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            focused = box && box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(&modal, Qt::Key_Return);
+        });
+        answer = Dialogs::question(QStringLiteral("Definitief verwijderen?"), BoxButton::No);
+    }
+    EXPECT_EQ(focused, QStringLiteral("Nee"));
+    EXPECT_EQ(answer, QStringLiteral("no"));
+
+    DialogScript script;
+    script.expectQuestion(QStringLiteral("Definitief verwijderen?"), BoxButton::Yes);
+    EXPECT_EQ(Dialogs::question(QStringLiteral("Definitief verwijderen?"), BoxButton::No),
+              QStringLiteral("yes"));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::No);
+}
+
 TEST_F(DialogsTest, ClosingOtherBoxesChoosesTheirEscapeButton) {
     struct Case {
         BoxButtons buttons;

@@ -204,7 +204,7 @@ TEST_F(ProjectStoreTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_FALSE(store.hasPortalDescription(other));
 }
 
-TEST_F(ProjectStoreTest, RemovingTakesTheProjectsOwnRowsOnly) {
+TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes) {
     store.save(sample(own));
     const QString third = insertProject("1", "Sluis");
     ProjectSave sluis = sample(third);
@@ -216,9 +216,10 @@ TEST_F(ProjectStoreTest, RemovingTakesTheProjectsOwnRowsOnly) {
                       "project_keyveld=") +
                     own),
               0);
+    // The quote archive is the address book's history: it stays.
     EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000001\" and project_id=\"") + own +
                     u'"'),
-              0);
+              2);
     // The company's other project, and the other company, keep theirs.
     EXPECT_EQ(count(S("select * from cp_data where project_keyveld=") + third), 1);
     EXPECT_EQ(count(S("select * from oa_data where project_id=\"") + third + u'"'), 2);

@@ -39,6 +39,10 @@ QString FakeMainWindow::informatie_vraag(const QString& text) {
     return platform::Dialogs::question(text);
 }
 
+QString FakeMainWindow::informatie_vraag(const QString& text, platform::BoxButton enter) {
+    return platform::Dialogs::question(text, enter);
+}
+
 QIcon FakeMainWindow::image(int index) const {
     // A picture of its own per index, so that a test can tell them apart.
     QPixmap pixmap(16, 16);

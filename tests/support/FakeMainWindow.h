@@ -41,6 +41,7 @@ public:
     void informatie(const QString& text) override;
     QString info_vraag(const QString& text) override;
     QString informatie_vraag(const QString& text) override;
+    QString informatie_vraag(const QString& text, platform::BoxButton enter) override;
 
     void bevriezen() override { ++frozen; }
     void ontdooien() override { --frozen; }
