@@ -414,17 +414,25 @@ void Tf_s::OpslaanAls1Click() {
             QFile::rename(projecten.filePath(newName + u'/' + oldName + QStringLiteral(".dat")),
                           projecten.filePath(newName + u'/' + newName + QStringLiteral(".dat")));
     }
-    info.Edit1->setText(newName);
-    try {
-        opslaan();
-    } catch (const std::exception& failure) {
-        // Back as it was: the stored project still has its old name.
+    // Back as it was when the new name is not stored: the stored project
+    // still has its old name.
+    const auto undo = [&] {
         info.Edit1->setText(oldName);
         if (moved) {
             QFile::rename(projecten.filePath(newName + u'/' + newName + QStringLiteral(".dat")),
                           projecten.filePath(newName + u'/' + oldName + QStringLiteral(".dat")));
             QDir(projecten).rename(newName, oldName);
         }
+    };
+    info.Edit1->setText(newName);
+    try {
+        // The project information window's own save: its checks hold for a
+        // project under a new name as for any other, and it says what is
+        // missing.
+        if (!info.menubutton_opslaanClick())
+            undo();
+    } catch (const std::exception& failure) {
+        undo();
         Dialogs::showMessage(QStringLiteral("Het project is niet opgeslagen onder de nieuwe "
                                             "naam.\n") +
                              describeFailure(failure));

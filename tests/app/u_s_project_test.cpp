@@ -319,6 +319,41 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     EXPECT_FALSE(recentItem(w, S("Brug"))->isEnabled());
 }
 
+TEST_F(ProjectCommandsTest, SaveAsChecksTheProjectInformationFirst) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug"), script);
+    const QString key = w.session().open_project_keyno;
+    // A required field left blank since: the project is not stored under the
+    // new name, and the window says what is missing.
+    w.f_projectinfo().Edit3->clear();
+    script
+        .expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& d) {
+            d.Edit1->setText(S("Brug 2"));
+            d.onderlegger_opslaan_menubutton->trigger();
+        })
+        .expectInfo(S("U dient de naam van de calculator op te geven"));
+    w.menu().OpslaanAls1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug"));
+    EXPECT_EQ(w.f_projectinfo().Edit1->text(), S("Brug"));
+    EXPECT_TRUE(home.exists(S("projecten/Brug/Brug.dat")));
+    EXPECT_FALSE(home.exists(S("projecten/Brug 2")));
+    expectMenus(w, true);
+
+    // Filled in again, the same Save As stores it.
+    w.f_projectinfo().Edit3->setText(S("Jan Jansen"));
+    script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& d) {
+        d.Edit1->setText(S("Brug 2"));
+        d.onderlegger_opslaan_menubutton->trigger();
+    });
+    w.menu().OpslaanAls1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug 2"));
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug 2"));
+    EXPECT_TRUE(home.exists(S("projecten/Brug 2/Brug 2.dat")));
+}
+
 TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
     Tf_s& w = start();
     DialogScript script;
