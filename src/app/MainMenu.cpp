@@ -82,6 +82,10 @@ void MainMenu::notYetBuilt(const QList<QAction*>& items) {
         notBuilt_.insert(item);
         disable(item);
     }
+    // A menu with nothing built in it goes with them.
+    for (QAction* item : std::as_const(byName_))
+        if (item->menu() != nullptr && !isBuilt(item))
+            disable(item);
     for (const Forward& forward : forwards_)
         if (!isBuilt(forward.item))
             forward.button->setEnabled(false);
@@ -105,6 +109,20 @@ bool MainMenu::isBuilt(const QAction* item) const {
     if (const auto* menu = qobject_cast<const QMenu*>(item->parent()))
         if (menu->menuAction() != item && !isBuilt(menu->menuAction()))
             return false;
+    // A submenu of which nothing is built is not built: it would only open
+    // onto disabled items. An empty one is filled while the program runs.
+    if (const QMenu* menu = item->menu()) {
+        bool any = false;
+        for (const QAction* inner : menu->actions()) {
+            if (inner->isSeparator())
+                continue;
+            if (!notBuilt_.contains(inner) && (inner->menu() == nullptr || isBuilt(inner)))
+                return true;
+            any = true;
+        }
+        if (any)
+            return false;
+    }
     for (const Forward& forward : forwards_)
         if (forward.button == item)
             return isBuilt(forward.item);
@@ -330,6 +348,8 @@ void MainMenu::menus_instellen(bool open) {
     for (QAction* item : {Nieuw1, nieuw_project_menubutton, Zoeken1, zoek_menubutton,
                           Onlangsgeopend1->menuAction(), Onderaannemers2->menuAction()})
         setState(item, !open, !open);
+    // Never an empty list of recent projects to open (see maak_projectenmenu).
+    setEnabled(Onlangsgeopend1->menuAction(), !open && !Onlangsgeopend1->isEmpty());
     for (QAction* item :
          {Opslaan1, opslaan_menubutton, OpslaanAls1, Projectverwijderen1, Projectsluiten1,
           Projectgegevens1->menuAction(), Onderaannemers1->menuAction(), Offertes1->menuAction(),

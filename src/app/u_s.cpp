@@ -256,7 +256,7 @@ Tf_s::Start Tf_s::FormCreate() {
         }
 
         menu_->Nieuw1->setEnabled(true);
-        menu_->Onlangsgeopend1->menuAction()->setEnabled(true);
+        menu_->setEnabled(menu_->Onlangsgeopend1->menuAction(), !menu_->Onlangsgeopend1->isEmpty());
 
         bool connected = false;
         timed("internet check", [&] { connected = services_.connectivity->isConnected(); });
@@ -615,6 +615,10 @@ void Tf_s::maak_projectenmenu() {
         connect(item, &QAction::triggered, this,
                 [this, item] { projectmenuitemClick(item->data().toString()); });
     }
+    // An empty submenu is shown disabled: once popped up empty, the window
+    // system keeps it empty for the rest of the run, even after projects
+    // were added to it.
+    menu_->setEnabled(recent->menuAction(), !projectOpen() && !recent->isEmpty());
 }
 
 bool Tf_s::CallBack(const QString& logText) {

@@ -146,7 +146,10 @@ protected:
         }
         for (QAction* item : {m.Nieuw1, m.Zoeken1, m.Onlangsgeopend1->menuAction()}) {
             EXPECT_EQ(item->isVisible(), !open) << item->objectName();
-            EXPECT_EQ(item->isEnabled(), !open) << item->objectName();
+            // The recent projects only when there are any.
+            const bool filled =
+                item != m.Onlangsgeopend1->menuAction() || !m.Onlangsgeopend1->isEmpty();
+            EXPECT_EQ(item->isEnabled(), !open && filled) << item->objectName();
         }
         EXPECT_EQ(w.projectOpen(), open);
         EXPECT_EQ(w.session().projectOpen(), open);
@@ -317,6 +320,23 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
               QStringList{S("Brug")});
     ASSERT_NE(recentItem(w, S("Brug")), nullptr);
     EXPECT_FALSE(recentItem(w, S("Brug"))->isEnabled());
+}
+
+TEST_F(ProjectCommandsTest, TheRecentProjectsFollowASaveAtOnceOnAFreshInstall) {
+    Tf_s& w = start();
+    DialogScript script;
+    // Nothing to open yet: the empty list cannot be popped up.
+    QAction* recent = w.menu().Onlangsgeopend1->menuAction();
+    EXPECT_TRUE(w.menu().Onlangsgeopend1->isEmpty());
+    EXPECT_FALSE(recent->isEnabled());
+    newProject(w, S("Brug"), script);
+    w.menu().Projectsluiten1->trigger();
+    // The next look at the Project menu offers it, without a restart.
+    emit w.menu().Project1->aboutToShow();
+    EXPECT_TRUE(recent->isEnabled());
+    ASSERT_EQ(w.menu().Onlangsgeopend1->actions().size(), 1);
+    EXPECT_EQ(w.menu().Onlangsgeopend1->actions().front()->text(), S("Brug"));
+    EXPECT_TRUE(w.menu().Onlangsgeopend1->actions().front()->isEnabled());
 }
 
 TEST_F(ProjectCommandsTest, SaveAsChecksTheProjectInformationFirst) {

@@ -295,7 +295,12 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheProjectState) {
         for (const QString& name : withoutProject) {
             ASSERT_NE(m.action(name), nullptr) << name.toStdString();
             EXPECT_EQ(m.action(name)->isVisible(), !open) << name.toStdString();
-            EXPECT_EQ(m.action(name)->isEnabled(), !open) << name.toStdString();
+            // What has no window yet stays disabled, and so does an empty
+            // list of recent projects.
+            const bool usable =
+                m.isBuilt(m.action(name)) &&
+                (name != QStringLiteral("Onlangsgeopend1") || !m.Onlangsgeopend1->isEmpty());
+            EXPECT_EQ(m.action(name)->isEnabled(), !open && usable) << name.toStdString();
         }
         for (const QString& name : withProject) {
             ASSERT_NE(m.action(name), nullptr) << name.toStdString();
