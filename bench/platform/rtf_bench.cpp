@@ -1,6 +1,8 @@
 // Writing and reading RTF for documents of 1 to 50 pages of formatted text;
 // the reported complexity shows whether the cost grows linearly with the
-// length. Also the mail HTML of the same documents.
+// length. Also the mail HTML of the same documents, and reading one long
+// bulleted list (5,000 and 20,000 items), where the cost once grew with the
+// square of the list's length.
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
 
@@ -98,6 +100,34 @@ void BM_MailHtml(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// One bulleted list of `items` short paragraphs, written as the editor
+// writes it (built as text: a document of that many bullets takes as long
+// to build through QTextList as the reading once did).
+QString bulletedList(int items) {
+    QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1043{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+        "{\\f1\\fnil\\fcharset2 Symbol;}}\\viewkind4\\uc1\\pard{\\pntext\\f1\\'b7\\tab}"
+        "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\li200\\f0\\fs20 ");
+    for (int i = 0; i < items; ++i) {
+        if (i > 0)
+            rtf += QStringLiteral("\\par{\\pntext\\f1\\'b7\\tab}");
+        rtf += QStringLiteral("punt %1").arg(i);
+    }
+    rtf += QLatin1String(platform::kRtfDocumentTail);
+    return rtf;
+}
+
+void BM_ReadBullets(benchmark::State& state) {
+    const QString rtf = bulletedList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        platform::readRtf(rtf, doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["rtf_chars"] = static_cast<double>(rtf.size());
+}
+
 } // namespace
 
 // Every measurement runs over the same document lengths, in pages.
@@ -110,6 +140,7 @@ void pageCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WriteRtf)->Apply(pageCounts);
 BENCHMARK(BM_ReadRtf)->Apply(pageCounts);
 BENCHMARK(BM_MailHtml)->Apply(pageCounts);
+BENCHMARK(BM_ReadBullets)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

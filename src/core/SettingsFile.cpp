@@ -2,6 +2,8 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -9,6 +11,8 @@ const QString kLocal = QStringLiteral("Lokaal");
 const QString kFrom = QStringLiteral("FROM");
 const QString kMisc = QStringLiteral("diversen");
 const QString kPosition = QStringLiteral("Position");
+// The largest window Qt makes (QWIDGETSIZE_MAX); no screen lies further out.
+constexpr int kMaxWindowSize = (1 << 24) - 1;
 } // namespace
 
 SmtpSettings SettingsFile::smtp(SmtpDefaults defaults) const {
@@ -91,10 +95,31 @@ void SettingsFile::setDemoMode(bool on) {
 
 QRect SettingsFile::windowBounds(const QRect& workArea) const {
     const platform::IniFile ini(path_);
-    return QRect(ini.readInteger(kPosition, QStringLiteral("Left"), workArea.left()),
-                 ini.readInteger(kPosition, QStringLiteral("Top"), workArea.top()),
-                 ini.readInteger(kPosition, QStringLiteral("Width"), workArea.width()),
-                 ini.readInteger(kPosition, QStringLiteral("Height"), workArea.height()));
+    const int left = ini.readInteger(kPosition, QStringLiteral("Left"), workArea.left());
+    const int top = ini.readInteger(kPosition, QStringLiteral("Top"), workArea.top());
+    const int width = ini.readInteger(kPosition, QStringLiteral("Width"), workArea.width());
+    const int height = ini.readInteger(kPosition, QStringLiteral("Height"), workArea.height());
+    // Within these limits the edges (left + width and the like) stay far from
+    // the ends of int, whatever is later done with the rectangle.
+    const auto coordinate = [](int v) {
+        return v >= -kMaxWindowSize && v <= kMaxWindowSize;
+    };
+    const auto size = [](int v) {
+        return v >= 0 && v <= kMaxWindowSize;
+    };
+    if (!coordinate(left) || !coordinate(top) || !size(width) || !size(height))
+        return workArea;
+    return QRect(left, top, width, height);
+}
+
+QRect SettingsFile::startBounds(const QList<QRect>& workAreas) const {
+    const QRect first = workAreas.value(0, QRect(0, 0, 1024, 768));
+    const QRect bounds = windowBounds(first);
+    const bool visible = std::any_of(workAreas.cbegin(), workAreas.cend(),
+                                     [&](const QRect& area) { return area.intersects(bounds); });
+    if (!visible || bounds.width() < 100 || bounds.height() < 100)
+        return first;
+    return bounds;
 }
 
 void SettingsFile::writeWindowBounds(const QRect& b) {

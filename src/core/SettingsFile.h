@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -52,8 +53,13 @@ public:
     void setDemoMode(bool on);
 
     // The main window's bounds chosen with the monitor choice; each missing
-    // key takes the bound of the given work area.
+    // key takes the bound of the given work area. Bounds no screen can hold
+    // (beyond the largest window size) give the whole work area.
     QRect windowBounds(const QRect& workArea) const;
+    // Where the main window opens: the chosen bounds when they lie on one of
+    // the work areas (the first monitor's first) and are at least 100 by 100
+    // pixels, else the first work area, for a monitor chosen once may be gone.
+    QRect startBounds(const QList<QRect>& workAreas) const;
     void writeWindowBounds(const QRect& bounds);
     void eraseWindowBounds();
 

@@ -68,6 +68,7 @@ private:
     };
 
     static constexpr std::size_t kMaxDepth = 512;
+    static constexpr int kBlocksPerList = 100;
 
     State& state() { return stack_.back(); }
 
@@ -383,6 +384,8 @@ private:
             return;
         switch (state().dest) {
         case Dest::Text:
+            if (unwritableInText(c))
+                return;
             if (runs_.empty() || runs_.back().chars != state().chars)
                 runs_.push_back(Run{QString(), state().chars});
             runs_.back().text += QChar(c);
@@ -390,7 +393,7 @@ private:
         case Dest::FontTable:
             if (c == u';')
                 endFontEntry();
-            else
+            else if (!unwritableInFontName(c))
                 fontName_ += QChar(c);
             return;
         case Dest::ColorTable:
@@ -475,15 +478,21 @@ private:
         runs_.clear();
         ++blocks_;
 
+        // Qt marks every block of a list changed whenever one joins it, so
+        // one long list costs the square of its length to build. A run of
+        // bullets is therefore split into lists of a bounded length: bullets
+        // are not numbered, so the split shows nowhere and is not written.
         if (!s.para.bullet) {
             list_ = nullptr;
-        } else if (list_) {
+        } else if (list_ && listBlocks_ < kBlocksPerList) {
             list_->add(cursor_.block());
+            ++listBlocks_;
         } else {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             lf.setIndent(0);
             list_ = cursor_.createList(lf);
+            listBlocks_ = 1;
         }
     }
 
@@ -540,6 +549,7 @@ private:
     std::vector<Run> runs_;
     int blocks_ = 0;
     QTextList* list_ = nullptr;
+    int listBlocks_ = 0;
 
     CharState lastState_;
     QTextCharFormat lastFormat_;

@@ -160,7 +160,9 @@ private:
         };
         for (const QChar qc : text) {
             const char16_t c = qc.unicode();
-            if (c == u'\\' || c == u'{' || c == u'}') {
+            if (fontName ? unwritableInFontName(c) : unwritableInText(c)) {
+                // Control characters and objects have no place in the text.
+            } else if (c == u'\\' || c == u'{' || c == u'}') {
                 out += u'\\';
                 out += qc;
                 delimiter = false;
@@ -170,8 +172,6 @@ private:
             } else if (c == 0x2028) {
                 out += QLatin1String("\\line");
                 delimiter = true;
-            } else if (c < 0x20 || c == 0x7F || c == 0xFFFC || c == 0x2029) {
-                // Control characters and objects have no place in the text.
             } else if (c == u'`' || c == u'!' || (fontName && c == u';')) {
                 hex(c);
             } else if (c < 0x80) {

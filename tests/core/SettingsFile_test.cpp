@@ -76,4 +76,37 @@ TEST_F(SettingsFileTest, MenuHeightDemoModeAndWindowBounds) {
     EXPECT_EQ(settings.windowBounds(QRect(0, 0, 1920, 1040)), QRect(0, 0, 1920, 1040));
 }
 
+// Bounds no screen can hold (a damaged or hand-edited file) read as the
+// first monitor's work area, as a missing position does; the arithmetic on
+// them must not overflow on the way.
+TEST_F(SettingsFileTest, BoundsNoScreenCanHoldReadAsTheFirstWorkArea) {
+    const QRect first(0, 0, 1920, 1040);
+    const QRect second(1920, 0, 1280, 1000);
+    struct Case {
+        const char* position;
+        QRect expected;
+    } cases[] = {
+        {"Left=2147483647\nTop=0\nWidth=2\nHeight=500\n", first},
+        {"Left=0\nTop=2147483647\nWidth=500\nHeight=2147483647\n", first},
+        {"Left=-2147483648\nTop=0\nWidth=500\nHeight=500\n", first},
+        {"Left=0\nTop=0\nWidth=-5\nHeight=500\n", first},
+        {"Left=0\nTop=0\nWidth=2147483647\nHeight=2147483647\n", first},
+        {"Left=1920\nTop=0\nWidth=1280\nHeight=1000\n", second},
+        {"Left=1920\nWidth=1280\n", QRect(1920, 0, 1280, 1040)},
+        {"Left=-16000000\nTop=-16000000\nWidth=50\nHeight=50\n", first},
+        {"Left=5000\nTop=0\nWidth=800\nHeight=600\n", first},
+        {"Left=100\nTop=100\nWidth=99\nHeight=600\n", first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Position]\n") + c.position);
+        file.close();
+        EXPECT_EQ(settings.startBounds({first, second}), c.expected);
+    }
+    // Without any monitor known, a plain window of 1024 by 768.
+    EXPECT_EQ(settings.startBounds({}), QRect(0, 0, 1024, 768));
+}
+
 } // namespace

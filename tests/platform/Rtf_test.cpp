@@ -261,6 +261,25 @@ const std::vector<DocCase>& documentCases() {
              c.insertText(QStringLiteral("3"), up);
              c.insertText(QStringLiteral("\tklaar!"));
          }},
+        {"a long bulleted list",
+         [](QTextCursor& c) {
+             QTextBlockFormat item;
+             item.setLeftMargin(pointsToUnits(10));
+             c.setBlockFormat(item);
+             QTextListFormat lf;
+             lf.setStyle(QTextListFormat::ListDisc);
+             lf.setIndent(0);
+             QTextList* list = c.createList(lf);
+             for (int i = 0; i < 250; ++i) {
+                 if (i > 0) {
+                     c.insertBlock(item);
+                     list->add(c.block());
+                 }
+                 c.insertText(QStringLiteral("punt %1").arg(i));
+             }
+             c.insertBlock(QTextBlockFormat());
+             c.insertText(QStringLiteral("Na de lijst."));
+         }},
         {"5000 paragraphs",
          [](QTextCursor& c) {
              for (int i = 0; i < 5000; ++i) {
@@ -475,4 +494,41 @@ TEST(Rtf, ReadingReplacesTheWholeDocumentAndKeepsItsUndoSetting) {
     EXPECT_EQ(doc.toRawText(), QStringLiteral("nieuw"));
     EXPECT_TRUE(doc.isUndoRedoEnabled());
     EXPECT_FALSE(doc.isUndoAvailable());
+}
+
+// Whatever the writer cannot write, the reader does not keep either: a
+// document read, written, read and written again gives the same RTF twice.
+TEST(Rtf, TheReaderDropsWhatTheWriterCannotWrite) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+        const char* family;
+    } cases[] = {
+        {"{\\rtf1 a\x1f"
+         "b}",
+         "ab", nullptr},
+        {"{\\rtf1 a{\\b \x1f}b}", "ab", nullptr},
+        {"{\\rtf1 a\\u0?b\\u}", "ab", nullptr},
+        {"{\\rtf1 a\\'7f\x7f\\u-4?\\u8233?\\u-560?\\u-559?b}", "ab", nullptr},
+        {"{\\rtf1 a\\tab b\\line c}", "a\tb\u2028c", nullptr},
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Ari\tal;}}\\f0 x}", "x", "Arial"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Ari\\'09a\\u0?\x1fl;}}\\f0 x}", "x", "Arial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        applyDefaults(doc);
+        ASSERT_TRUE(readRtf(QString::fromUtf8(c.rtf), doc));
+        EXPECT_EQ(doc.toRawText(), QString::fromUtf8(c.text));
+        if (c.family) {
+            const QTextFragment first = doc.begin().begin().fragment();
+            EXPECT_EQ(first.charFormat().fontFamilies().toStringList().value(0),
+                      QString::fromUtf8(c.family));
+        }
+        const QString written = writeRtf(doc);
+        QTextDocument again;
+        applyDefaults(again);
+        ASSERT_TRUE(readRtf(written, again));
+        EXPECT_EQ(writeRtf(again), written);
+    }
 }
