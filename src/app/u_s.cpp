@@ -347,16 +347,7 @@ QList<QRect> Tf_s::workAreas() const {
 }
 
 void Tf_s::applyWindowBounds() {
-    const QList<QRect> areas = workAreas();
-    const QRect first = areas.value(0, QRect(0, 0, 1024, 768));
-    QRect bounds = core::SettingsFile(config_.settingsFile()).windowBounds(first);
-    // A monitor chosen once may be gone: the window must not open out of sight.
-    bool visible = false;
-    for (const QRect& area : areas)
-        visible = visible || area.intersects(bounds);
-    if (!visible || bounds.width() < 100 || bounds.height() < 100)
-        bounds = first;
-    placeWindowFrame(*this, bounds);
+    placeWindowFrame(*this, core::SettingsFile(config_.settingsFile()).startBounds(workAreas()));
 }
 
 void Tf_s::readProjectChoices() {
