@@ -19,7 +19,7 @@ namespace project {
 // Rows written by earlier versions carry the cell texts with escapes that
 // lose information: a carriage return written "!13" in the e-mail texts
 // (column 7) and price requests (column 18) of the data rows, but line feeds
-// unescaped, so that they split the line; a backslash of an e-mail text
+// unescaped, inside the line; a backslash of an e-mail text
 // written "~", so that a "~" typed by the user came back as a backslash; file
 // paths ((3,5) and row 4 of the attachment columns) with "/" and "\" both
 // written "|"; the three characters before the last cut from every e-mail
@@ -58,7 +58,9 @@ struct StoredGrid {
 // Reads both forms. A line whose grid number is above the last grid read so
 // far starts a grid; any other readable line is a cell of the last grid
 // started (also when its number names an earlier grid). Lines that cannot be
-// read, and cells that lie outside what a grid may hold, are skipped.
+// read, and cells that lie outside what a grid may hold, are skipped. In the
+// earlier form, a line that begins no cell (as the line feeds of a text
+// make them) goes on the text of the cell before it, with its line break.
 std::vector<StoredGrid> parseProjectGrids(const QString& text);
 
 // The comparisons: one text without line breaks; per cell that is not empty,

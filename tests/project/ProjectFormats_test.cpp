@@ -158,13 +158,14 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
           "g0-6-10-metselwerk\r\n"
           "g0-6-11-      Stenen BV - Utrecht\r\n"
           "g0-6-12-               aanvraag\r\n"
-          // The earlier writer ended an e-mail text with LF and CR.
+          // The earlier writer cut the "!13" of an e-mail text's closing CR
+          // LF and put a CR behind its LF.
           "g0-7-12-{~rtf1~ansi Geachte heer,~par!13 zie C:~bouw~tek!13~par }\n\r\r\n"
           "g0-8-11-1\r\n"
           "g0-8-12-2\r\n"
           "g0-9-11-f1`ansi memo!13regel\r\n"
           "g0-11-11-22.10.00eQW12er34TY\r\n"
-          "g0-18-12-3~12~metselwerk!13\n\r\r\n"
+          "g0-18-12-3~12~metselwerk\n\r\r\n"
           "g0-19-0-10\r\n"
           "g0-19-4-C:|Bouw|bestek.pdf\r\n"
           "g0-19-6-bestek\r\n"
@@ -191,8 +192,8 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     EXPECT_EQ(bestek.rowCount(), 14);
     EXPECT_EQ(bestek.cell(0, 13), S("2"));
     EXPECT_EQ(bestek.cell(ColMailText, 12),
-              S("{\\rtf1\\ansi Geachte heer,\\par\r zie C:\\bouw\\tek\r\\par }"));
-    EXPECT_EQ(bestek.cell(ColState, 12), S("3~12~metselwerk\r"));
+              S("{\\rtf1\\ansi Geachte heer,\\par\r zie C:\\bouw\\tek\r\\par }\r\n"));
+    EXPECT_EQ(bestek.cell(ColState, 12), S("3~12~metselwerk\r\n"));
     EXPECT_EQ(bestek.cell(ColMemo, 11), S("f1`ansi memo!13regel")) << "other cells as stored";
     EXPECT_EQ(bestek.cell(19, RowPath), S("C:/Bouw/bestek.pdf"));
     EXPECT_EQ(bestek.cell(19, 10), S("X"));
@@ -206,6 +207,85 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     project::ProjectGrids reopened(testsupport::sample::Screen);
     loadStoredGrids(reopened, parseProjectGrids(again));
     expectSameGrids(grids, reopened);
+}
+
+// The earlier writer kept the line feeds of e-mail texts and price requests
+// inside its lines. The fixture is written by hand after its rules: every
+// text ended in CR LF, which it stored as a line feed and a CR.
+TEST(ProjectFormats, MultiLineTextsOfAnEarlierRowOpenWholeAndSurviveTheNextSave) {
+    const QString sent = S("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                           "\\viewkind4\\uc1\\pard\\f0\\fs20 Geachte heer Jansen,\\par\r\n"
+                           "\\par\r\n"
+                           "Graag ontvangen wij uw prijs voor het metselwerk.\\par\r\n"
+                           "Met vriendelijke groet,\\par\r\n"
+                           "Jan\\par\r\n"
+                           "}\r\n");
+    const QString sheetMail = S("{\\rtf1\\ansi Bijgaand de afprijsstaat.\\par\r\n}\r\n");
+    // Typed over in a plain editor: its lone line feed stays one.
+    const QString edited =
+        S("Beste Piet,\r\nzie de bijlagen:\nbestek en tekeningen.\r\nGroet, Jan\r\n");
+    const QString priceRequest = S("3~12~metselwerk\r\n4~12~1.250,5\r\n5~12~m2\r\n");
+
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(readFixture(S("store/old_multiline_grids.txt"))));
+    ASSERT_EQ(grids.count(), 2);
+    for (int g = 0; g < grids.count(); ++g) {
+        const StringGrid& grid = grids.grid(g);
+        EXPECT_EQ(grid.cell(ColMailText, 12), sent) << g;
+        EXPECT_EQ(grid.cell(ColMailText, 13), sheetMail) << g;
+        EXPECT_EQ(grid.cell(ColMailText, 14), edited) << g;
+        EXPECT_EQ(grid.cell(ColState, 13), priceRequest) << g;
+        // The lines after the texts are cells again.
+        EXPECT_EQ(grid.cell(ColSequence, 11), S("1")) << g;
+        EXPECT_EQ(grid.cell(ColName, 14), S("               aanvraag")) << g;
+        EXPECT_EQ(grid.cell(20, RowAttachmentNumber), S("11")) << g;
+    }
+    EXPECT_EQ(grids.grid(1).cell(19, RowPath), S("C:/Bouw/tekening A.pdf"));
+    EXPECT_TRUE(gridsAreConsistent(grids));
+
+    // Saved in the current form and opened again, every line is there.
+    const QString saved = serialiseProjectGrids(gridsForSaving(grids));
+    EXPECT_TRUE(saved.startsWith(S("#v2\r\n")));
+    project::ProjectGrids reopened(testsupport::sample::Screen);
+    loadStoredGrids(reopened, parseProjectGrids(saved));
+    expectSameGrids(grids, reopened);
+    EXPECT_EQ(reopened.grid(1).cell(ColMailText, 12), sent);
+    EXPECT_EQ(reopened.grid(1).cell(ColState, 13), priceRequest);
+}
+
+// How the lines of an earlier row that start no cell are read: they go on
+// the text of the cell before, with the break they had.
+TEST(ProjectFormats, LinesOfAnEarlierRowThatStartNoCellBelongToTheCellBefore) {
+    const struct {
+        const char* why;
+        QString stored; // the cell lines after the header "g0-t-20-14"
+        int col;
+        int row;
+        QString text;
+    } cases[] = {
+        {"a line feed and a CR of its own in an e-mail text", S("g0-7-12-a!13\nb\nc\n\r\r\n"), 7,
+         12, S("a\r\nb\nc\r\n")},
+        {"a line after a lone line feed that looks like a cell is text",
+         S("g0-7-12-zie!13\ng0-6-10-x\n\r\r\ng0-6-11-y\r\n"), 7, 12, S("zie\r\ng0-6-10-x\r\n")},
+        {"... and is no cell", S("g0-7-12-zie!13\ng0-6-10-x\n\r\r\n"), 6, 10, QString()},
+        {"a text whose end was cut keeps what is left", S("g0-18-12-3~12~metsel\r\r\n"), 18, 12,
+         S("3~12~metsel")},
+        {"a line after CR LF that does not begin as a cell line", S("g0-9-11-memo\r\nvervolg\r\n"),
+         9, 11, S("memo\r\nvervolg")},
+        {"the lines after a damaged line go with it", S("g0-x-12-a\r\nb\r\ng0-6-12-c\r\n"), 6, 12,
+         S("c")},
+        {"a text whose breaks all became line feeds is cut where a cell line begins",
+         S("g0-7-12-a!13\nb\n\r\ng0-6-12-c\n"), 6, 12, S("c")},
+    };
+    for (const auto& c : cases) {
+        const std::vector<StoredGrid> stored = parseProjectGrids(S("g0-t-20-14\r\n") + c.stored);
+        ASSERT_EQ(stored.size(), 1u) << c.why;
+        QString text;
+        for (const StoredCell& cell : stored[0].cells)
+            if (cell.col == c.col && cell.row == c.row)
+                text = cell.text;
+        EXPECT_EQ(text, c.text) << c.why;
+    }
 }
 
 // An earlier row's counts may fall short in one grid and not in another: the
