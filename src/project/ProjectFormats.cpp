@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <stdexcept>
 
 namespace project {
 
@@ -370,8 +371,16 @@ QString serialiseMirror(const platform::StringGrid& mirror) {
 }
 
 void parseMirror(const QString& text, platform::StringGrid& mirror) {
+    struct Piece {
+        int col;
+        int row;
+        QStringView stored;
+    };
     const QList<QStringView> pieces = QStringView(text).split(u'`');
     const bool current = !pieces.isEmpty() && pieces.front() == kMirrorMarker;
+    std::vector<Piece> readable;
+    qint64 cols = mirror.colCount();
+    qint64 rows = mirror.rowCount();
     for (const QStringView piece : pieces) {
         const qsizetype t1 = piece.indexOf(u'~');
         const qsizetype t2 = t1 >= 0 ? piece.indexOf(u'~', t1 + 1) : -1;
@@ -380,26 +389,36 @@ void parseMirror(const QString& text, platform::StringGrid& mirror) {
         if (t2 < 0 || !readNumber(piece.left(t1), col, kMaxStoredCols - 1) ||
             !readNumber(piece.mid(t1 + 1, t2 - t1 - 1), row, kMaxStoredRows - 1))
             continue;
-        const QStringView stored = piece.mid(t2 + 1);
-        QString cell;
-        if (current) {
-            cell.reserve(stored.size());
-            for (qsizetype i = 0; i < stored.size();) {
-                if (stored[i] == u'!') {
-                    i += decodeEscape(stored, i, kMirrorEscapes, cell);
-                } else {
-                    cell += stored[i];
-                    ++i;
-                }
-            }
-        } else {
-            cell = stored.toString();
+        readable.push_back({col, row, piece.mid(t2 + 1)});
+        cols = std::max<qint64>(cols, col + 1);
+        rows = std::max<qint64>(rows, row + 1);
+    }
+    // Checked before the grid grows at all: a damaged text must not take the
+    // memory first.
+    if (cols * rows > kMaxMirrorCells)
+        throw std::runtime_error(
+            "De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer dan 160.000 "
+            "cellen. Het project is niet geopend.");
+    if (cols > mirror.colCount())
+        mirror.setColCount(static_cast<int>(cols));
+    if (rows > mirror.rowCount())
+        mirror.setRowCount(static_cast<int>(rows));
+    for (const Piece& piece : readable) {
+        if (!current) {
+            mirror.setCell(piece.col, piece.row, piece.stored.toString());
+            continue;
         }
-        if (col >= mirror.colCount())
-            mirror.setColCount(col + 1);
-        if (row >= mirror.rowCount())
-            mirror.setRowCount(row + 1);
-        mirror.setCell(col, row, cell);
+        QString cell;
+        cell.reserve(piece.stored.size());
+        for (qsizetype i = 0; i < piece.stored.size();) {
+            if (piece.stored[i] == u'!') {
+                i += decodeEscape(piece.stored, i, kMirrorEscapes, cell);
+            } else {
+                cell += piece.stored[i];
+                ++i;
+            }
+        }
+        mirror.setCell(piece.col, piece.row, cell);
     }
 }
 

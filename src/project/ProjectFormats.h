@@ -72,7 +72,9 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text);
 QString serialiseMirror(const platform::StringGrid& mirror);
 // Fills the comparison grid from the text: it grows to take every cell; a
 // piece without its two "~" or with a column or row that is no number is
-// skipped. The grid is not emptied first.
+// skipped. The grid is not emptied first. A text whose cells would make the
+// grid larger than kMaxMirrorCells is damaged: it is refused, before the
+// grid changes, with a std::runtime_error that says so in Dutch.
 void parseMirror(const QString& text, platform::StringGrid& mirror);
 
 // The path of the estimate file as the project row keeps it ("/" and "\"
@@ -90,5 +92,11 @@ QString projectKeyFromPointer(const QByteArray& text);
 // count is not taken. Opening also bounds the cells of all grids together.
 constexpr int kMaxStoredCols = 5000;
 constexpr int kMaxStoredRows = 1'000'000;
+// The comparisons hold a row of 11 fields per work package that has one.
+// The largest project we reckon with has some 500 work packages (see the
+// bound of the project grids); 10,000 comparisons of 16 fields leave twenty
+// times that and room for fields to come, and still take only a few
+// megabytes. More is a damaged text.
+constexpr qint64 kMaxMirrorCells = 16 * 10'000;
 
 } // namespace project

@@ -406,6 +406,35 @@ TEST(ProjectFormats, ComparisonsWrittenInTheEarlierFormOpenAsStored) {
     EXPECT_EQ(mirror.cell(8, 1), S("eQW12er34TY^      Stenen BV^~"));
 }
 
+TEST(ProjectFormats, AComparisonTextAskingForMoreCellsThanAProjectHasIsRefused) {
+    const QString damaged[] = {
+        S("4999~0~x`0~999999~y` "), // 5,000 columns by a million rows
+        S("0~999999~y` "),          // 11 columns by a million rows
+        S("#v2`0~0~a`15~10000~b`"), // 16 columns by 10,001 rows
+    };
+    for (const QString& text : damaged) {
+        StringGrid mirror(11, 1);
+        mirror.setCell(0, 0, S("kept"));
+        try {
+            parseMirror(text, mirror);
+            ADD_FAILURE() << "no error: " << text.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer "
+                        "dan 160.000 cellen. Het project is niet geopend."));
+        }
+        EXPECT_EQ(mirror.colCount(), 11) << "refused before the grid grows";
+        EXPECT_EQ(mirror.rowCount(), 1);
+        EXPECT_EQ(mirror.cell(0, 0), S("kept"));
+    }
+    // 10,000 comparisons of 16 fields still open.
+    StringGrid mirror(11, 1);
+    parseMirror(S("#v2`0~0~a`15~9999~b`"), mirror);
+    EXPECT_EQ(mirror.colCount(), 16);
+    EXPECT_EQ(mirror.rowCount(), 10'000);
+    EXPECT_EQ(mirror.cell(15, 9999), S("b"));
+}
+
 TEST(ProjectFormats, PointerFilesAndEstimatePaths) {
     EXPECT_EQ(pointerFileText(S("42")), QByteArray("a1-42\r\n"));
     const struct {
