@@ -24,10 +24,15 @@ constexpr int kOneFileUploadedImage = 33;
 // A work package's description is shown across columns 6 to 16.
 constexpr int kDescriptionCols = 11;
 
-// A project of 20 tabs of 2,000 rows and 100 columns holds 4 million
-// cells; a stored text that asks for far more is damaged, and reading it
-// would exhaust the memory before anything could be shown.
-constexpr qint64 kMaxProjectCells = 50'000'000;
+// Opening gives every grid the rows of the longest, so it makes that many
+// rows times the columns of all grids together. A large project: 500 work
+// packages, each with 5 subcontractors of 3 rows (the subcontractor, its
+// request and one more e-mail), is some 8,000 rows; 20 tabs of 60 columns
+// (the 19 fixed ones and a wide screen's worth of attachments) are 1,200
+// columns: 9.6 million cells. The bound is about twice that, 20 million
+// cells or some 640 MB. A stored text that asks for more is damaged, and
+// reading it would take the memory and seconds before anything is shown.
+constexpr qint64 kMaxProjectCells = 20'000'000;
 
 QSize storedSize(const StoredGrid& stored) {
     int cols = std::max(stored.cols, FixedCols);
@@ -51,7 +56,7 @@ void checkProjectSize(const std::vector<StoredGrid>& stored) {
     }
     if (rows * cols > kMaxProjectCells)
         throw std::runtime_error(
-            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 50 miljoen "
+            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
 }
 

@@ -311,18 +311,37 @@ TEST(ProjectFormats, EveryGridOfAnEarlierRowOpensWithTheSameRows) {
 }
 
 TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIsMade) {
-    // Each cell is within the limits of one grid, but together the grids
-    // would need hundreds of millions of cells.
-    const QString damaged = S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n");
-    project::ProjectGrids grids(testsupport::sample::Screen);
-    try {
-        loadStoredGrids(grids, parseProjectGrids(damaged));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            S("De opgeslagen projectgegevens zijn beschadigd")));
+    const QString damaged[] = {
+        // Each cell is within the limits of one grid, but together the grids
+        // would need hundreds of millions of cells.
+        S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n"),
+        // 22 bytes that ask for 50 million cells.
+        S("#v2\r\ng0-a-5000-10000"),
+    };
+    for (const QString& text : damaged) {
+        project::ProjectGrids grids(testsupport::sample::Screen);
+        try {
+            loadStoredGrids(grids, parseProjectGrids(text));
+            ADD_FAILURE() << "no error: " << text.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 "
+                        "miljoen cellen. Het project is niet geopend."));
+        }
+        EXPECT_EQ(grids.count(), 0);
     }
-    EXPECT_EQ(grids.count(), 0);
+}
+
+TEST(ProjectFormats, TheLargestProjectWeReckonWithOpens) {
+    // 20 tabs of 60 columns over 8,000 rows: 9.6 million cells.
+    QString text = S("#v2\r\n");
+    for (int g = 0; g < 20; ++g)
+        text += S("g%1-tab %1-60-8010\r\ng%1-6-8009-laatste regel\r\n").arg(g);
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(text));
+    ASSERT_EQ(grids.count(), 20);
+    EXPECT_EQ(grids.grid(19).colCount(), 60);
+    EXPECT_EQ(grids.grid(19).rowCount(), 8010);
 }
 
 TEST(ProjectFormats, DamagedLinesAreSkipped) {
