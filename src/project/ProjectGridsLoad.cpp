@@ -117,10 +117,14 @@ std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGr
 
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
     checkProjectSize(stored);
-    for (const StoredGrid& s : stored) {
-        Grid& grid = grids.grid_aanmaken(s.tabKey);
-        Grid::UpdateBlock block(grid);
-        fill(grid, s);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(stored.size()));
+    for (const StoredGrid& s : stored)
+        names << s.tabKey;
+    const std::vector<Grid*> made = grids.addStoredGrids(names);
+    for (size_t i = 0; i < made.size(); ++i) {
+        Grid::UpdateBlock block(*made[i]);
+        fill(*made[i], stored[i]);
     }
     if (grids.isEmpty())
         return;
