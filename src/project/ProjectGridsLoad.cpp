@@ -24,16 +24,6 @@ constexpr int kOneFileUploadedImage = 33;
 // A work package's description is shown across columns 6 to 16.
 constexpr int kDescriptionCols = 11;
 
-// Opening gives every grid the rows of the longest, so it makes that many
-// rows times the columns of all grids together. A large project: 500 work
-// packages, each with 5 subcontractors of 3 rows (the subcontractor, its
-// request and one more e-mail), is some 8,000 rows; 20 tabs of 60 columns
-// (the 19 fixed ones and a wide screen's worth of attachments) are 1,200
-// columns: 9.6 million cells. The bound is about twice that, 20 million
-// cells or some 640 MB. A stored text that asks for more is damaged, and
-// reading it would take the memory and seconds before anything is shown.
-constexpr qint64 kMaxProjectCells = 20'000'000;
-
 QSize storedSize(const StoredGrid& stored) {
     int cols = std::max(stored.cols, FixedCols);
     int rows = std::max(stored.rows, FirstDataRow + 1);
@@ -44,17 +34,8 @@ QSize storedSize(const StoredGrid& stored) {
     return QSize(cols, rows);
 }
 
-// Every grid gets the rows of the longest, so the cells that opening makes
-// are the longest grid's rows times all columns together.
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
-    qint64 rows = 0;
-    qint64 cols = 0;
-    for (const StoredGrid& s : stored) {
-        const QSize size = storedSize(s);
-        rows = std::max<qint64>(rows, size.height());
-        cols += size.width();
-    }
-    if (rows * cols > kMaxProjectCells)
+    if (cellsToOpen(stored) > kMaxProjectCells)
         throw std::runtime_error(
             "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
@@ -107,6 +88,17 @@ void applyCollapse(project::ProjectGrids& grids) {
 }
 
 } // namespace
+
+qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
+    qint64 rows = 0;
+    qint64 cols = 0;
+    for (const StoredGrid& s : stored) {
+        const QSize size = storedSize(s);
+        rows = std::max<qint64>(rows, size.height());
+        cols += size.width();
+    }
+    return rows * cols;
+}
 
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids) {
     std::vector<const Grid*> list;
