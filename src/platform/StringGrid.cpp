@@ -385,6 +385,15 @@ int StringGrid::mergeIndexAt(int col, int row) const {
 }
 
 void StringGrid::splitOverlapping(const CellRect& area) {
+    // Most merges are made where there is none yet (a work package's row on
+    // opening): the cells' own marks say so without a look at every merge,
+    // which would make a grid of many merges quadratic to build.
+    bool anyMerged = false;
+    for (int r = area.row; r <= area.lastRow() && !anyMerged; ++r)
+        for (int c = area.col; c <= area.lastCol() && !anyMerged; ++c)
+            anyMerged = isMerged(c, r);
+    if (!anyMerged)
+        return;
     for (size_t i = merges_.size(); i-- > 0;) {
         if (merges_[i].intersects(area)) {
             unstamp(merges_[i]);

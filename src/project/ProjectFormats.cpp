@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <stdexcept>
 
 namespace project {
 
@@ -149,15 +150,24 @@ QString decodeCell(QStringView text, CellKind kind) {
 }
 
 // The earlier form, read as it was meant.
-QString decodeOldCell(const QString& text, CellKind kind) {
-    QString out = text;
+QString decodeOldCell(QStringView text, CellKind kind) {
+    QString out = text.toString();
     switch (kind) {
     case CellKind::MailText:
-        out.replace(QLatin1String("!13"), QLatin1String("\r"));
-        out.replace(u'~', u'\\');
-        break;
     case CellKind::PriceRequest:
+        // The earlier writer cut the three characters before the last from
+        // these texts and put a carriage return behind: a text that ended
+        // in CR LF ("!13" and a line feed once written) was stored ending in
+        // a line feed and that carriage return. Where that is what stands,
+        // the text gets its CR LF back; what else was cut cannot be told.
+        if (out.endsWith(u'\r')) {
+            out.chop(1);
+            if (out.endsWith(u'\n'))
+                out.insert(out.size() - 1, u'\r');
+        }
         out.replace(QLatin1String("!13"), QLatin1String("\r"));
+        if (kind == CellKind::MailText)
+            out.replace(u'~', u'\\');
         break;
     case CellKind::Path:
         out.replace(u'|', u'/');
@@ -168,22 +178,29 @@ QString decodeOldCell(const QString& text, CellKind kind) {
     return out;
 }
 
-// Lines as the classic string lists cut a text: at CR LF, a lone CR or a
-// lone LF.
-std::vector<QStringView> lines(QStringView text) {
-    std::vector<QStringView> result;
+// A line and the break that ends it: CR LF, a lone CR or a lone LF, as the
+// classic string lists cut a text; empty for the last line of a text that
+// does not end in a break.
+struct Line {
+    QStringView text;
+    QStringView end;
+};
+
+std::vector<Line> lines(QStringView text) {
+    std::vector<Line> result;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        result.push_back(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
+        const qsizetype breakLength =
+            c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        result.push_back({text.mid(start, i - start), text.mid(i, breakLength)});
+        i += breakLength - 1;
         start = i + 1;
     }
     if (start < text.size())
-        result.push_back(text.mid(start));
+        result.push_back({text.mid(start), QStringView()});
     return result;
 }
 
@@ -235,45 +252,93 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
     return out;
 }
 
+namespace {
+
+// One line of the stored grids: a header starts a grid, any other readable
+// line is a cell of the grid started last.
+void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grids) {
+    if (line.size() < 2)
+        return;
+    const QStringView rest = line.mid(1);
+    const qsizetype dash = rest.indexOf(u'-');
+    int index = 0;
+    if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
+        return;
+    const QStringView body = rest.mid(dash + 1);
+    if (index >= static_cast<int>(grids.size())) {
+        // A header: the tab key, then the two counts, taken from the right
+        // so that the key may hold "-".
+        const qsizetype last = body.lastIndexOf(u'-');
+        const qsizetype before = last > 0 ? body.lastIndexOf(u'-', last - 1) : -1;
+        StoredGrid grid;
+        if (before < 0 ||
+            !readNumber(body.mid(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
+            !readNumber(body.mid(last + 1), grid.rows, kMaxStoredRows))
+            return;
+        grid.tabKey =
+            current ? decodeCell(body.left(before), CellKind::Plain) : body.left(before).toString();
+        grids.push_back(std::move(grid));
+        return;
+    }
+    const qsizetype d1 = body.indexOf(u'-');
+    const qsizetype d2 = d1 >= 0 ? body.indexOf(u'-', d1 + 1) : -1;
+    StoredCell cell;
+    if (d2 < 0 || !readNumber(body.left(d1), cell.col, kMaxStoredCols - 1) ||
+        !readNumber(body.mid(d1 + 1, d2 - d1 - 1), cell.row, kMaxStoredRows - 1))
+        return;
+    const CellKind kind = kindOf(cell.col, cell.row);
+    const QStringView stored = body.mid(d2 + 1);
+    cell.text = current ? decodeCell(stored, kind) : decodeOldCell(stored, kind);
+    grids.back().cells.push_back(std::move(cell));
+}
+
+// "g", a grid number and "-": how every line of the earlier writer began.
+bool beginsGridsLine(QStringView line) {
+    if (line.size() < 3 || line[0] != u'g' || !isAsciiDigit(line[1]))
+        return false;
+    qsizetype i = 2;
+    while (i < line.size() && isAsciiDigit(line[i]))
+        ++i;
+    return i < line.size() && line[i] == u'-';
+}
+
+} // namespace
+
 std::vector<StoredGrid> parseProjectGrids(const QString& text) {
     std::vector<StoredGrid> grids;
-    const std::vector<QStringView> all = lines(text);
-    const bool current = !all.empty() && all.front() == kGridsMarker;
-    for (const QStringView line : all) {
-        if (line.size() < 2)
-            continue;
-        const QStringView rest = line.mid(1);
-        const qsizetype dash = rest.indexOf(u'-');
-        int index = 0;
-        if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
-            continue;
-        const QStringView body = rest.mid(dash + 1);
-        if (index >= static_cast<int>(grids.size())) {
-            // A header: the tab key, then the two counts, taken from the
-            // right so that the key may hold "-".
-            const qsizetype last = body.lastIndexOf(u'-');
-            const qsizetype before = last > 0 ? body.lastIndexOf(u'-', last - 1) : -1;
-            StoredGrid grid;
-            if (before < 0 ||
-                !readNumber(body.mid(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
-                !readNumber(body.mid(last + 1), grid.rows, kMaxStoredRows))
-                continue;
-            grid.tabKey = current ? decodeCell(body.left(before), CellKind::Plain)
-                                  : body.left(before).toString();
-            grids.push_back(std::move(grid));
-            continue;
-        }
-        const qsizetype d1 = body.indexOf(u'-');
-        const qsizetype d2 = d1 >= 0 ? body.indexOf(u'-', d1 + 1) : -1;
-        StoredCell cell;
-        if (d2 < 0 || !readNumber(body.left(d1), cell.col, kMaxStoredCols - 1) ||
-            !readNumber(body.mid(d1 + 1, d2 - d1 - 1), cell.row, kMaxStoredRows - 1))
-            continue;
-        const CellKind kind = kindOf(cell.col, cell.row);
-        const QStringView stored = body.mid(d2 + 1);
-        cell.text = current ? decodeCell(stored, kind) : decodeOldCell(stored.toString(), kind);
-        grids.back().cells.push_back(std::move(cell));
+    const std::vector<Line> all = lines(text);
+    if (!all.empty() && all.front().text == kGridsMarker) {
+        // This program's form: no cell holds a line break.
+        for (const Line& line : all)
+            readGridsLine(line.text, true, grids);
+        return grids;
     }
+    // The earlier writer ended every line with CR LF but kept the line feeds
+    // of e-mail texts and price requests (their carriage returns it wrote
+    // "!13"), and put a carriage return behind those texts: a line that does
+    // not begin as the writer's lines begin, or that follows a break other
+    // than CR LF, goes on the text of the line before, with the break it
+    // had. A text that holds no CR LF at all (its breaks changed on the way)
+    // is cut at every break that a line's beginning follows.
+    const bool crlfEnds = text.contains(QLatin1String("\r\n"));
+    QString entry;
+    bool inEntry = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Line& line = all[i];
+        const QStringView before = i > 0 ? all[i - 1].end : QStringView();
+        const bool afterLineEnd = i == 0 || !crlfEnds || before == QLatin1String("\r\n");
+        if (afterLineEnd && beginsGridsLine(line.text)) {
+            if (inEntry)
+                readGridsLine(entry, false, grids);
+            entry = line.text.toString();
+            inEntry = true;
+        } else if (inEntry) {
+            entry += before;
+            entry += line.text;
+        }
+    }
+    if (inEntry)
+        readGridsLine(entry, false, grids);
     return grids;
 }
 
@@ -306,8 +371,16 @@ QString serialiseMirror(const platform::StringGrid& mirror) {
 }
 
 void parseMirror(const QString& text, platform::StringGrid& mirror) {
+    struct Piece {
+        int col;
+        int row;
+        QStringView stored;
+    };
     const QList<QStringView> pieces = QStringView(text).split(u'`');
     const bool current = !pieces.isEmpty() && pieces.front() == kMirrorMarker;
+    std::vector<Piece> readable;
+    qint64 cols = mirror.colCount();
+    qint64 rows = mirror.rowCount();
     for (const QStringView piece : pieces) {
         const qsizetype t1 = piece.indexOf(u'~');
         const qsizetype t2 = t1 >= 0 ? piece.indexOf(u'~', t1 + 1) : -1;
@@ -316,26 +389,36 @@ void parseMirror(const QString& text, platform::StringGrid& mirror) {
         if (t2 < 0 || !readNumber(piece.left(t1), col, kMaxStoredCols - 1) ||
             !readNumber(piece.mid(t1 + 1, t2 - t1 - 1), row, kMaxStoredRows - 1))
             continue;
-        const QStringView stored = piece.mid(t2 + 1);
-        QString cell;
-        if (current) {
-            cell.reserve(stored.size());
-            for (qsizetype i = 0; i < stored.size();) {
-                if (stored[i] == u'!') {
-                    i += decodeEscape(stored, i, kMirrorEscapes, cell);
-                } else {
-                    cell += stored[i];
-                    ++i;
-                }
-            }
-        } else {
-            cell = stored.toString();
+        readable.push_back({col, row, piece.mid(t2 + 1)});
+        cols = std::max<qint64>(cols, col + 1);
+        rows = std::max<qint64>(rows, row + 1);
+    }
+    // Checked before the grid grows at all: a damaged text must not take the
+    // memory first.
+    if (cols * rows > kMaxMirrorCells)
+        throw std::runtime_error(
+            "De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer dan 160.000 "
+            "cellen. Het project is niet geopend.");
+    if (cols > mirror.colCount())
+        mirror.setColCount(static_cast<int>(cols));
+    if (rows > mirror.rowCount())
+        mirror.setRowCount(static_cast<int>(rows));
+    for (const Piece& piece : readable) {
+        if (!current) {
+            mirror.setCell(piece.col, piece.row, piece.stored.toString());
+            continue;
         }
-        if (col >= mirror.colCount())
-            mirror.setColCount(col + 1);
-        if (row >= mirror.rowCount())
-            mirror.setRowCount(row + 1);
-        mirror.setCell(col, row, cell);
+        QString cell;
+        cell.reserve(piece.stored.size());
+        for (qsizetype i = 0; i < piece.stored.size();) {
+            if (piece.stored[i] == u'!') {
+                i += decodeEscape(piece.stored, i, kMirrorEscapes, cell);
+            } else {
+                cell += piece.stored[i];
+                ++i;
+            }
+        }
+        mirror.setCell(piece.col, piece.row, cell);
     }
 }
 
@@ -359,11 +442,11 @@ QByteArray pointerFileText(const QString& projectKeyno) {
 QString projectKeyFromPointer(const QByteArray& text) {
     QString key;
     const QString decoded = QString::fromUtf8(text);
-    for (const QStringView line : lines(decoded)) {
-        if (!line.startsWith(u'a'))
+    for (const Line& line : lines(decoded)) {
+        if (!line.text.startsWith(u'a'))
             continue;
-        const qsizetype dash = line.indexOf(u'-');
-        key = dash >= 0 ? line.mid(dash + 1).toString() : QString();
+        const qsizetype dash = line.text.indexOf(u'-');
+        key = dash >= 0 ? line.text.mid(dash + 1).toString() : QString();
     }
     return key;
 }

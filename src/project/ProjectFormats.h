@@ -19,7 +19,7 @@ namespace project {
 // Rows written by earlier versions carry the cell texts with escapes that
 // lose information: a carriage return written "!13" in the e-mail texts
 // (column 7) and price requests (column 18) of the data rows, but line feeds
-// unescaped, so that they split the line; a backslash of an e-mail text
+// unescaped, inside the line; a backslash of an e-mail text
 // written "~", so that a "~" typed by the user came back as a backslash; file
 // paths ((3,5) and row 4 of the attachment columns) with "/" and "\" both
 // written "|"; the three characters before the last cut from every e-mail
@@ -58,7 +58,9 @@ struct StoredGrid {
 // Reads both forms. A line whose grid number is above the last grid read so
 // far starts a grid; any other readable line is a cell of the last grid
 // started (also when its number names an earlier grid). Lines that cannot be
-// read, and cells that lie outside what a grid may hold, are skipped.
+// read, and cells that lie outside what a grid may hold, are skipped. In the
+// earlier form, a line that begins no cell (as the line feeds of a text
+// make them) goes on the text of the cell before it, with its line break.
 std::vector<StoredGrid> parseProjectGrids(const QString& text);
 
 // The comparisons: one text without line breaks; per cell that is not empty,
@@ -70,7 +72,9 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text);
 QString serialiseMirror(const platform::StringGrid& mirror);
 // Fills the comparison grid from the text: it grows to take every cell; a
 // piece without its two "~" or with a column or row that is no number is
-// skipped. The grid is not emptied first.
+// skipped. The grid is not emptied first. A text whose cells would make the
+// grid larger than kMaxMirrorCells is damaged: it is refused, before the
+// grid changes, with a std::runtime_error that says so in Dutch.
 void parseMirror(const QString& text, platform::StringGrid& mirror);
 
 // The path of the estimate file as the project row keeps it ("/" and "\"
@@ -88,5 +92,11 @@ QString projectKeyFromPointer(const QByteArray& text);
 // count is not taken. Opening also bounds the cells of all grids together.
 constexpr int kMaxStoredCols = 5000;
 constexpr int kMaxStoredRows = 1'000'000;
+// The comparisons hold a row of 11 fields per work package that has one.
+// The largest project we reckon with has some 500 work packages (see the
+// bound of the project grids); 10,000 comparisons of 16 fields leave twenty
+// times that and room for fields to come, and still take only a few
+// megabytes. More is a damaged text.
+constexpr qint64 kMaxMirrorCells = 16 * 10'000;
 
 } // namespace project

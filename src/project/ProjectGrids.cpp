@@ -4,6 +4,7 @@
 #include "project/ProjectGridRules.h"
 #include "project/RowCodes.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +77,37 @@ ProjectGrids::Grid& ProjectGrids::grid_aanmaken(const QString& name) {
     emit tabsChanged();
     emit currentTabChanged();
     return grid;
+}
+
+std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList& names) {
+    std::vector<Grid*> made;
+    if (names.isEmpty())
+        return made;
+    QSet<QString> taken;
+    for (const Entry& entry : grids_)
+        taken.insert(entry.name);
+    int next = count() + 1;
+    for (const QString& name : names) {
+        QString component;
+        do
+            component = QStringLiteral("g%1").arg(next++);
+        while (taken.contains(component));
+        Entry entry{std::make_unique<Grid>(), component};
+        Grid& grid = *entry.grid;
+        {
+            Grid::UpdateBlock block(grid);
+            shapeNewGrid(grid, name, 0);
+            grid.setCurrentCell(std::min(FirstAttachmentCol, grid.colCount() - 1), FirstDataRow);
+        }
+        made.push_back(&grid);
+        grids_.push_back(std::move(entry));
+        tabs_.append(name);
+    }
+    currentTab_ = static_cast<int>(tabs_.size()) - 1;
+    emit gridsChanged();
+    emit tabsChanged();
+    emit currentTabChanged();
+    return made;
 }
 
 void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const {

@@ -59,6 +59,12 @@ public:
     // tab at the end and makes it current. The first grid gets rows for the
     // screen's height; every later one copies the rows of the first.
     Grid& grid_aanmaken(const QString& name);
+    // Makes the grids of a stored project, one per tab name in that order,
+    // with their tabs; the last becomes current. Their cells, counts and grid
+    // numbers are the caller's to fill from storage: nothing is copied from
+    // the first grid and no grid number is given out, so that a project of
+    // many tabs opens in time linear in its tabs. The listeners hear once.
+    std::vector<Grid*> addStoredGrids(const QStringList& names);
     // Drops a grid with its tab.
     void removeGrid(Grid& grid);
     // Drops every grid and tab: the project closed.

@@ -24,11 +24,6 @@ constexpr int kOneFileUploadedImage = 33;
 // A work package's description is shown across columns 6 to 16.
 constexpr int kDescriptionCols = 11;
 
-// A project of 20 tabs of 2,000 rows and 100 columns holds 4 million
-// cells; a stored text that asks for far more is damaged, and reading it
-// would exhaust the memory before anything could be shown.
-constexpr qint64 kMaxProjectCells = 50'000'000;
-
 QSize storedSize(const StoredGrid& stored) {
     int cols = std::max(stored.cols, FixedCols);
     int rows = std::max(stored.rows, FirstDataRow + 1);
@@ -39,19 +34,10 @@ QSize storedSize(const StoredGrid& stored) {
     return QSize(cols, rows);
 }
 
-// Every grid gets the rows of the longest, so the cells that opening makes
-// are the longest grid's rows times all columns together.
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
-    qint64 rows = 0;
-    qint64 cols = 0;
-    for (const StoredGrid& s : stored) {
-        const QSize size = storedSize(s);
-        rows = std::max<qint64>(rows, size.height());
-        cols += size.width();
-    }
-    if (rows * cols > kMaxProjectCells)
+    if (cellsToOpen(stored) > kMaxProjectCells)
         throw std::runtime_error(
-            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 50 miljoen "
+            "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
 }
 
@@ -103,6 +89,17 @@ void applyCollapse(project::ProjectGrids& grids) {
 
 } // namespace
 
+qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
+    qint64 rows = 0;
+    qint64 cols = 0;
+    for (const StoredGrid& s : stored) {
+        const QSize size = storedSize(s);
+        rows = std::max<qint64>(rows, size.height());
+        cols += size.width();
+    }
+    return rows * cols;
+}
+
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids) {
     std::vector<const Grid*> list;
     for (const Grid* grid : grids.grids())
@@ -112,10 +109,14 @@ std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGr
 
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
     checkProjectSize(stored);
-    for (const StoredGrid& s : stored) {
-        Grid& grid = grids.grid_aanmaken(s.tabKey);
-        Grid::UpdateBlock block(grid);
-        fill(grid, s);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(stored.size()));
+    for (const StoredGrid& s : stored)
+        names << s.tabKey;
+    const std::vector<Grid*> made = grids.addStoredGrids(names);
+    for (size_t i = 0; i < made.size(); ++i) {
+        Grid::UpdateBlock block(*made[i]);
+        fill(*made[i], stored[i]);
     }
     if (grids.isEmpty())
         return;

@@ -11,6 +11,19 @@ class ProjectGrids;
 // The project grids in the order they were made, as the save writes them.
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids);
 
+// The cells that opening the stored grids makes: every grid gets the rows
+// of the longest, so the longest grid's rows times all columns together.
+qint64 cellsToOpen(const std::vector<StoredGrid>& stored);
+
+// The most cells opening makes. A large project: 500 work
+// packages, each with 5 subcontractors of 3 rows (the subcontractor, its
+// request and one more e-mail), is some 8,000 rows; 20 tabs of 60 columns
+// (the 19 fixed ones and a wide screen's worth of attachments) are 1,200
+// columns: 9.6 million cells. The bound is about twice that, 20 million
+// cells or some 640 MB. A stored text that asks for more is damaged, and
+// reading it would take the memory and seconds before anything is shown.
+constexpr qint64 kMaxProjectCells = 20'000'000;
+
 // Makes a grid (and its tab) for every stored grid, in order, and gives it
 // its stored cells and counts. A grid is made big enough for every cell it
 // holds, whatever its stored counts say, and every grid gets the rows of the
@@ -18,6 +31,9 @@ std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGr
 // one-file picture of a tab sent as one file and uploaded, every work
 // package's description across its columns, and the work packages collapsed
 // as their stored state says; the current row is the first data row.
+// Grids that would need more than kMaxProjectCells are damaged: they are
+// refused, before any grid is made, with a std::runtime_error that says so
+// in Dutch.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
 } // namespace project

@@ -571,6 +571,8 @@ TEST_F(ProjectCommandsTest, ARowWrittenByAnEarlierVersionOpensAndNamesFollowTheA
                                  "g0-6-10-metselwerk\r\n"
                                  "g0-6-11-      Stenen BV - Utrecht\r\n"
                                  "g0-6-12-               aanvraag\r\n"
+                                 // Its closing CR LF stored as a line
+                                 // feed and a CR, as the earlier writer did.
                                  "g0-7-12-{~rtf1 Beste!13 heer~par }\n\r\r\n"
                                  "g0-8-11-1\r\n"
                                  "g0-8-12-2\r\n"
@@ -598,7 +600,7 @@ TEST_F(ProjectCommandsTest, ARowWrittenByAnEarlierVersionOpensAndNamesFollowTheA
     expectMenus(w, true);
     const StringGrid& bestek = w.tabgrids.first();
     EXPECT_EQ(bestek.rowCount(), 13);
-    EXPECT_EQ(bestek.cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }"));
+    EXPECT_EQ(bestek.cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }\r\n"));
     EXPECT_EQ(bestek.cell(19, RowPath), S("C:/Bouw/bestek.pdf"));
     EXPECT_EQ(w.mirror.cell(1, 0), S("metselwerk|lijmwerk"));
     EXPECT_EQ(w.session().open_begrotingsfile, S("C:/ramingen/oud.xtbf"));
@@ -619,7 +621,7 @@ TEST_F(ProjectCommandsTest, ARowWrittenByAnEarlierVersionOpensAndNamesFollowTheA
     w.Projectsluiten1Click();
     EXPECT_FALSE(item->isChecked());
     ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Oud/Oud.dat"))));
-    EXPECT_EQ(w.tabgrids.first().cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }"));
+    EXPECT_EQ(w.tabgrids.first().cell(ColMailText, 12), S("{\\rtf1 Beste\r heer\\par }\r\n"));
     EXPECT_EQ(w.mirror.cell(1, 0), S("metselwerk|lijmwerk"));
 }
 

@@ -158,13 +158,14 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
           "g0-6-10-metselwerk\r\n"
           "g0-6-11-      Stenen BV - Utrecht\r\n"
           "g0-6-12-               aanvraag\r\n"
-          // The earlier writer ended an e-mail text with LF and CR.
+          // The earlier writer cut the "!13" of an e-mail text's closing CR
+          // LF and put a CR behind its LF.
           "g0-7-12-{~rtf1~ansi Geachte heer,~par!13 zie C:~bouw~tek!13~par }\n\r\r\n"
           "g0-8-11-1\r\n"
           "g0-8-12-2\r\n"
           "g0-9-11-f1`ansi memo!13regel\r\n"
           "g0-11-11-22.10.00eQW12er34TY\r\n"
-          "g0-18-12-3~12~metselwerk!13\n\r\r\n"
+          "g0-18-12-3~12~metselwerk\n\r\r\n"
           "g0-19-0-10\r\n"
           "g0-19-4-C:|Bouw|bestek.pdf\r\n"
           "g0-19-6-bestek\r\n"
@@ -191,8 +192,8 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     EXPECT_EQ(bestek.rowCount(), 14);
     EXPECT_EQ(bestek.cell(0, 13), S("2"));
     EXPECT_EQ(bestek.cell(ColMailText, 12),
-              S("{\\rtf1\\ansi Geachte heer,\\par\r zie C:\\bouw\\tek\r\\par }"));
-    EXPECT_EQ(bestek.cell(ColState, 12), S("3~12~metselwerk\r"));
+              S("{\\rtf1\\ansi Geachte heer,\\par\r zie C:\\bouw\\tek\r\\par }\r\n"));
+    EXPECT_EQ(bestek.cell(ColState, 12), S("3~12~metselwerk\r\n"));
     EXPECT_EQ(bestek.cell(ColMemo, 11), S("f1`ansi memo!13regel")) << "other cells as stored";
     EXPECT_EQ(bestek.cell(19, RowPath), S("C:/Bouw/bestek.pdf"));
     EXPECT_EQ(bestek.cell(19, 10), S("X"));
@@ -206,6 +207,85 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     project::ProjectGrids reopened(testsupport::sample::Screen);
     loadStoredGrids(reopened, parseProjectGrids(again));
     expectSameGrids(grids, reopened);
+}
+
+// The earlier writer kept the line feeds of e-mail texts and price requests
+// inside its lines. The fixture is written by hand after its rules: every
+// text ended in CR LF, which it stored as a line feed and a CR.
+TEST(ProjectFormats, MultiLineTextsOfAnEarlierRowOpenWholeAndSurviveTheNextSave) {
+    const QString sent = S("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                           "\\viewkind4\\uc1\\pard\\f0\\fs20 Geachte heer Jansen,\\par\r\n"
+                           "\\par\r\n"
+                           "Graag ontvangen wij uw prijs voor het metselwerk.\\par\r\n"
+                           "Met vriendelijke groet,\\par\r\n"
+                           "Jan\\par\r\n"
+                           "}\r\n");
+    const QString sheetMail = S("{\\rtf1\\ansi Bijgaand de afprijsstaat.\\par\r\n}\r\n");
+    // Typed over in a plain editor: its lone line feed stays one.
+    const QString edited =
+        S("Beste Piet,\r\nzie de bijlagen:\nbestek en tekeningen.\r\nGroet, Jan\r\n");
+    const QString priceRequest = S("3~12~metselwerk\r\n4~12~1.250,5\r\n5~12~m2\r\n");
+
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(readFixture(S("store/old_multiline_grids.txt"))));
+    ASSERT_EQ(grids.count(), 2);
+    for (int g = 0; g < grids.count(); ++g) {
+        const StringGrid& grid = grids.grid(g);
+        EXPECT_EQ(grid.cell(ColMailText, 12), sent) << g;
+        EXPECT_EQ(grid.cell(ColMailText, 13), sheetMail) << g;
+        EXPECT_EQ(grid.cell(ColMailText, 14), edited) << g;
+        EXPECT_EQ(grid.cell(ColState, 13), priceRequest) << g;
+        // The lines after the texts are cells again.
+        EXPECT_EQ(grid.cell(ColSequence, 11), S("1")) << g;
+        EXPECT_EQ(grid.cell(ColName, 14), S("               aanvraag")) << g;
+        EXPECT_EQ(grid.cell(20, RowAttachmentNumber), S("11")) << g;
+    }
+    EXPECT_EQ(grids.grid(1).cell(19, RowPath), S("C:/Bouw/tekening A.pdf"));
+    EXPECT_TRUE(gridsAreConsistent(grids));
+
+    // Saved in the current form and opened again, every line is there.
+    const QString saved = serialiseProjectGrids(gridsForSaving(grids));
+    EXPECT_TRUE(saved.startsWith(S("#v2\r\n")));
+    project::ProjectGrids reopened(testsupport::sample::Screen);
+    loadStoredGrids(reopened, parseProjectGrids(saved));
+    expectSameGrids(grids, reopened);
+    EXPECT_EQ(reopened.grid(1).cell(ColMailText, 12), sent);
+    EXPECT_EQ(reopened.grid(1).cell(ColState, 13), priceRequest);
+}
+
+// How the lines of an earlier row that start no cell are read: they go on
+// the text of the cell before, with the break they had.
+TEST(ProjectFormats, LinesOfAnEarlierRowThatStartNoCellBelongToTheCellBefore) {
+    const struct {
+        const char* why;
+        QString stored; // the cell lines after the header "g0-t-20-14"
+        int col;
+        int row;
+        QString text;
+    } cases[] = {
+        {"a line feed and a CR of its own in an e-mail text", S("g0-7-12-a!13\nb\nc\n\r\r\n"), 7,
+         12, S("a\r\nb\nc\r\n")},
+        {"a line after a lone line feed that looks like a cell is text",
+         S("g0-7-12-zie!13\ng0-6-10-x\n\r\r\ng0-6-11-y\r\n"), 7, 12, S("zie\r\ng0-6-10-x\r\n")},
+        {"... and is no cell", S("g0-7-12-zie!13\ng0-6-10-x\n\r\r\n"), 6, 10, QString()},
+        {"a text whose end was cut keeps what is left", S("g0-18-12-3~12~metsel\r\r\n"), 18, 12,
+         S("3~12~metsel")},
+        {"a line after CR LF that does not begin as a cell line", S("g0-9-11-memo\r\nvervolg\r\n"),
+         9, 11, S("memo\r\nvervolg")},
+        {"the lines after a damaged line go with it", S("g0-x-12-a\r\nb\r\ng0-6-12-c\r\n"), 6, 12,
+         S("c")},
+        {"a text whose breaks all became line feeds is cut where a cell line begins",
+         S("g0-7-12-a!13\nb\n\r\ng0-6-12-c\n"), 6, 12, S("c")},
+    };
+    for (const auto& c : cases) {
+        const std::vector<StoredGrid> stored = parseProjectGrids(S("g0-t-20-14\r\n") + c.stored);
+        ASSERT_EQ(stored.size(), 1u) << c.why;
+        QString text;
+        for (const StoredCell& cell : stored[0].cells)
+            if (cell.col == c.col && cell.row == c.row)
+                text = cell.text;
+        EXPECT_EQ(text, c.text) << c.why;
+    }
 }
 
 // An earlier row's counts may fall short in one grid and not in another: the
@@ -231,18 +311,37 @@ TEST(ProjectFormats, EveryGridOfAnEarlierRowOpensWithTheSameRows) {
 }
 
 TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIsMade) {
-    // Each cell is within the limits of one grid, but together the grids
-    // would need hundreds of millions of cells.
-    const QString damaged = S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n");
-    project::ProjectGrids grids(testsupport::sample::Screen);
-    try {
-        loadStoredGrids(grids, parseProjectGrids(damaged));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            S("De opgeslagen projectgegevens zijn beschadigd")));
+    const QString damaged[] = {
+        // Each cell is within the limits of one grid, but together the grids
+        // would need hundreds of millions of cells.
+        S("g0-t-21-12\r\ng0-4999-999999-x\r\ng1-u-21-12\r\n"),
+        // 22 bytes that ask for 50 million cells.
+        S("#v2\r\ng0-a-5000-10000"),
+    };
+    for (const QString& text : damaged) {
+        project::ProjectGrids grids(testsupport::sample::Screen);
+        try {
+            loadStoredGrids(grids, parseProjectGrids(text));
+            ADD_FAILURE() << "no error: " << text.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 "
+                        "miljoen cellen. Het project is niet geopend."));
+        }
+        EXPECT_EQ(grids.count(), 0);
     }
-    EXPECT_EQ(grids.count(), 0);
+}
+
+TEST(ProjectFormats, TheLargestProjectWeReckonWithOpens) {
+    // 20 tabs of 60 columns over 8,000 rows: 9.6 million cells.
+    QString text = S("#v2\r\n");
+    for (int g = 0; g < 20; ++g)
+        text += S("g%1-tab %1-60-8010\r\ng%1-6-8009-laatste regel\r\n").arg(g);
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGrids(text));
+    ASSERT_EQ(grids.count(), 20);
+    EXPECT_EQ(grids.grid(19).colCount(), 60);
+    EXPECT_EQ(grids.grid(19).rowCount(), 8010);
 }
 
 TEST(ProjectFormats, DamagedLinesAreSkipped) {
@@ -324,6 +423,35 @@ TEST(ProjectFormats, ComparisonsWrittenInTheEarlierFormOpenAsStored) {
     EXPECT_EQ(mirror.cell(0, 1), S("24.10.00"));
     EXPECT_EQ(mirror.cell(5, 1), QString());
     EXPECT_EQ(mirror.cell(8, 1), S("eQW12er34TY^      Stenen BV^~"));
+}
+
+TEST(ProjectFormats, AComparisonTextAskingForMoreCellsThanAProjectHasIsRefused) {
+    const QString damaged[] = {
+        S("4999~0~x`0~999999~y` "), // 5,000 columns by a million rows
+        S("0~999999~y` "),          // 11 columns by a million rows
+        S("#v2`0~0~a`15~10000~b`"), // 16 columns by 10,001 rows
+    };
+    for (const QString& text : damaged) {
+        StringGrid mirror(11, 1);
+        mirror.setCell(0, 0, S("kept"));
+        try {
+            parseMirror(text, mirror);
+            ADD_FAILURE() << "no error: " << text.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer "
+                        "dan 160.000 cellen. Het project is niet geopend."));
+        }
+        EXPECT_EQ(mirror.colCount(), 11) << "refused before the grid grows";
+        EXPECT_EQ(mirror.rowCount(), 1);
+        EXPECT_EQ(mirror.cell(0, 0), S("kept"));
+    }
+    // 10,000 comparisons of 16 fields still open.
+    StringGrid mirror(11, 1);
+    parseMirror(S("#v2`0~0~a`15~9999~b`"), mirror);
+    EXPECT_EQ(mirror.colCount(), 16);
+    EXPECT_EQ(mirror.rowCount(), 10'000);
+    EXPECT_EQ(mirror.cell(15, 9999), S("b"));
 }
 
 TEST(ProjectFormats, PointerFilesAndEstimatePaths) {

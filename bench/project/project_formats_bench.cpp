@@ -1,0 +1,61 @@
+// What opening a stored project costs as its stored text grows: many grids
+// (document tabs), and one grid of many work packages. Each benchmark runs
+// at two sizes, four times apart, so that the growth can be read off: about
+// four times the time is linear, sixteen times quadratic.
+#include "project/ProjectFormats.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
+
+#include <QCoreApplication>
+#include <QSize>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QSize Screen(1920, 1080);
+
+void open(benchmark::State& state, const QString& text) {
+    for (auto _ : state) {
+        project::ProjectGrids grids(Screen);
+        project::loadStoredGrids(grids, project::parseProjectGrids(text));
+        benchmark::DoNotOptimize(grids.count());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// A stored text of `count` grids, each only its header line.
+void openManyGrids(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QString text = QStringLiteral("#v2\r\n");
+    for (int g = 0; g < count; ++g)
+        text += QStringLiteral("g%1-tab %1-20-12\r\n").arg(g);
+    open(state, text);
+}
+
+// One grid of `count` work packages, each a description alone.
+void openManyWorkPackages(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QString text = QStringLiteral("#v2\r\ng0-bestek-20-%1\r\n").arg(count + 11);
+    for (int row = 10; row < count + 10; ++row)
+        text += QStringLiteral("g0-6-%1-werkpakket %1\r\n").arg(row);
+    open(state, text);
+}
+
+} // namespace
+
+BENCHMARK(openManyGrids)->ArgName("grids")->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openManyWorkPackages)
+    ->ArgName("workPackages")
+    ->Arg(25'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

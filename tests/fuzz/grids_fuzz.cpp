@@ -1,0 +1,46 @@
+// The project grids as the open path reads them, over any bytes: a damaged
+// `grids` column must open as something or be refused with a message, never
+// crash, hang or exhaust the memory.
+#include "project/ProjectFormats.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
+
+#include <QSize>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+// Opening takes time and memory in step with the cells it makes, up to the
+// loader's bound, and under the sanitizers that is slow: projects that the
+// loader would open but that are larger than this are left out, so that
+// the fuzzer runs many inputs a second. Those above the bound are tried:
+// they must be refused at once.
+constexpr qint64 kFuzzCells = 250'000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::vector<project::StoredGrid> stored = project::parseProjectGrids(text);
+    const qint64 cells = project::cellsToOpen(stored);
+    if (cells > kFuzzCells && cells <= project::kMaxProjectCells)
+        return 0;
+    project::ProjectGrids grids(QSize(1920, 1080));
+    try {
+        project::loadStoredGrids(grids, stored);
+    } catch (const std::runtime_error&) {
+        if (cells <= project::kMaxProjectCells)
+            __builtin_trap(); // refused what it should open
+        return 0;
+    }
+    if (cells > project::kMaxProjectCells)
+        __builtin_trap(); // opened what it should refuse
+    // What a save writes of it must open again with the same grids.
+    const QString again = project::serialiseProjectGrids(project::gridsForSaving(grids));
+    const std::vector<project::StoredGrid> back = project::parseProjectGrids(again);
+    if (back.size() != static_cast<size_t>(grids.count()))
+        __builtin_trap();
+    return 0;
+}
