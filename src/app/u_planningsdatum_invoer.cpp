@@ -5,7 +5,6 @@
 #include "project/PlanningData.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -136,10 +135,8 @@ Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(widgets::WindowServices servi
     Label2->hide();
     datumlabel = new QLabel(QStringLiteral("datum"), this);
     datumlabel->setObjectName(QStringLiteral("datumlabel"));
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new widgets::DateField(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(platform::shortDatePattern());
     fields->addWidget(omschrijving, 0, 0);
     fields->addWidget(ComboBox1, 0, 1);
     fields->addWidget(Label1, 0, 1);
@@ -269,6 +266,11 @@ void Tf_planningsdatum_invoer::FormActivate() {
 }
 
 void Tf_planningsdatum_invoer::invoeren_menubuttonClick() {
+    // A date typed without leaving the field counts too.
+    if (!DateTimePicker1->commitTyped()) {
+        DateTimePicker1->setFocus();
+        return;
+    }
     project::PlanningDateInput input;
     input.newDate = Tag == 0;
     input.description = Edit3->text();

@@ -2,7 +2,7 @@
 
 #include "platform/Dates.h"
 
-#include <QDateEdit>
+#include "widgets/DateField.h"
 
 // Where the project information window puts its project dates. Shared by the
 // window's two source files only.
@@ -23,12 +23,10 @@ inline constexpr int kLabelWidth = 116;
 inline constexpr int kPickerNumber = 100;
 inline constexpr char kTag[] = "Tag";
 
-inline QDateEdit* makePicker(QWidget* parent, const char* name) {
-    auto* picker = new QDateEdit(parent);
+inline widgets::DateField* makePicker(QWidget* parent, const char* name) {
+    auto* picker = new widgets::DateField(parent);
     if (name)
         picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(platform::shortDatePattern());
     return picker;
 }
 
