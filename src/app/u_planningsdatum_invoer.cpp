@@ -3,10 +3,11 @@
 #include "platform/Dates.h"
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
+#include "widgets/uFrameRTFEditor.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -233,11 +234,8 @@ void Tf_planningsdatum_invoer::showEvent(QShowEvent* event) {
 void Tf_planningsdatum_invoer::FormActivate() {
     // Filled once: a second activation would list every name twice.
     if (!fontsFilled_) {
-        QStringList families = QFontDatabase::families();
-        families.removeDuplicates();
-        families.sort(Qt::CaseInsensitive);
         const QSignalBlocker block(font_combobox);
-        font_combobox->addItems(families);
+        font_combobox->addItems(widgets::fontFaceNames());
         fontsFilled_ = true;
     }
     {
@@ -398,6 +396,27 @@ void Tf_planningsdatum_invoer::RichEdit2Change() {
 bool Tf_planningsdatum_invoer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RichEdit2 && event->type() == QEvent::FocusIn)
         RichEdit2Change();
+    // Ctrl or Alt with B, I or U does what the bold, italic and underline
+    // buttons do, as in the editor frame; the key types nothing.
+    if (watched == RichEdit2 &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        widgets::isStyleKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QToolButton* button = key == Qt::Key_B   ? bold_menubutton
+                                  : key == Qt::Key_I ? italic_menubutton
+                                                     : underline_menubutton;
+            button->setChecked(!button->isChecked());
+            if (key == Qt::Key_B)
+                bold_menubuttonClick();
+            else if (key == Qt::Key_I)
+                italic_menubuttonClick();
+            else
+                underline_menubuttonClick();
+        }
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -104,6 +104,36 @@ TEST_F(PlanningDialogTest, ATypedDateIsThatDateAndAnImpossibleOneIsRefused) {
     EXPECT_EQ(dialog.DateTimePicker1->date(), QDate(2024, 3, 15));
 }
 
+TEST_F(PlanningDialogTest, CtrlBIAndUFormatTheSelection) {
+    dialog.Tag = 1;
+    dialog.Label1->setText(QStringLiteral("datum aanbesteding"));
+    dialog.DateTimePicker1->setDate(kTender);
+    DialogScript script;
+    script.expectDialog<Tf_planningsdatum_invoer>([this](Tf_planningsdatum_invoer& shown) {
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        shown.RichEdit2->setFocus();
+        QTest::keyClicks(shown.RichEdit2, QStringLiteral("abc"));
+        select(0, 3);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_U, Qt::ControlModifier);
+        QTextCursor at(shown.RichEdit2->document());
+        at.setPosition(2);
+        EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_TRUE(at.charFormat().fontItalic());
+        EXPECT_TRUE(at.charFormat().fontUnderline());
+        EXPECT_TRUE(shown.bold_menubutton->isChecked());
+        EXPECT_TRUE(shown.italic_menubutton->isChecked());
+        EXPECT_EQ(shown.RichEdit2->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClick(shown.RichEdit2, Qt::Key_B, Qt::ControlModifier);
+        at.setPosition(2);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+        shown.scherm_sluiten_menubutton->click();
+    });
+    EXPECT_EQ(platform::Dialogs::execModal(dialog), 2);
+}
+
 TEST_F(PlanningDialogTest, EveryCheckShowsItsMessage) {
     const struct {
         int tag;
