@@ -362,6 +362,8 @@ void Tf_projectinfo::neem_plaats() {
     Edit9->setText(item->text());
     plaatsenbox->hide();
     zet_plaats_genomen(true);
+    // The field is read-only now: what is typed next belongs to the next one.
+    moveFocus(Edit9, 1);
 }
 
 void Tf_projectinfo::zet_plaats_genomen(bool taken) {
@@ -482,7 +484,7 @@ QStringList Tf_projectinfo::gebruikte_omschrijvingen() const {
 }
 
 void Tf_projectinfo::voeg_datumcontrols_toe(const QString& omschrijving, const QDate& datum) {
-    auto* label = new QLabel(omschrijving, datumpanel);
+    QLabel* label = makeDateLabel(datumpanel, omschrijving);
     auto* picker = makePicker(datumpanel, nullptr);
     picker->setDate(datum);
     auto* memo = new QToolButton(datumpanel);
@@ -523,7 +525,7 @@ void Tf_projectinfo::herschik_datums() {
     const int pickerTop = DateTimePicker16->geometry().top();
     for (int i = 0; i < datumlabels.size(); ++i) {
         const int step = kRowStep * i + kRowStep;
-        datumlabels[i]->setGeometry(kLabelLeft, labelTop + step, kLabelWidth, kRowHeight - 3);
+        datumlabels[i]->setGeometry(kLabelLeft, labelTop + step, kLabelWidth, kLabelHeight);
         datumpickers[i]->setGeometry(kPickerLeft, pickerTop + step, kPickerWidth, kRowHeight);
         memobuttons[i]->setGeometry(kMemoLeft, pickerTop + step, kButtonWidth, kRowHeight);
         verwijderbuttons[i]->setGeometry(kDeleteLeft, pickerTop + step, kButtonWidth, kRowHeight);

@@ -353,6 +353,47 @@ TEST_F(ProjectInfoTest, TheBuildingSiteIsChosenFromThePlaces) {
     window->neem_plaats();
 }
 
+TEST_F(ProjectInfoTest, AfterThePlaceIsTakenTypingGoesOnInTheNextField) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Enter in the field takes the first place listed.
+    window->Edit9->setFocus();
+    QTest::keyClicks(window->Edit9, QStringLiteral("amers"));
+    QTest::keyClick(window->Edit9, Qt::Key_Return);
+    EXPECT_EQ(window->Edit9->text(), QStringLiteral("Amersfoort"));
+    ASSERT_EQ(window->focusWidget(), window->Edit10);
+    QTest::keyClicks(window->focusWidget(), QStringLiteral("Gemeente"));
+    EXPECT_EQ(window->Edit10->text(), QStringLiteral("Gemeente"));
+
+    // Enter in the list does the same.
+    window->locatieveld_leegmaken_buttonClick();
+    QTest::keyClicks(window->Edit9, QStringLiteral("den"));
+    QTest::keyClick(window->Edit9, Qt::Key_Down);
+    ASSERT_EQ(window->focusWidget(), window->plaatsenbox);
+    QTest::keyClick(window->plaatsenbox, Qt::Key_Return);
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+    EXPECT_EQ(window->focusWidget(), window->Edit10);
+}
+
+TEST_F(ProjectInfoTest, ALongPlanningDescriptionIsReadableInFull) {
+    show();
+    DialogScript script;
+    addDate(script, QStringLiteral("uiterste datum vragen indienen"), QDate(2024, 3, 14));
+    ASSERT_EQ(window->datumlabels.size(), 1);
+    for (QLabel* label :
+         {window->Label14, window->Label15, window->Label16, window->datumlabels[0]}) {
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            room, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+            label->text());
+        EXPECT_LE(needed.width(), room.width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << label->text().toStdString();
+        // Nothing of the next row is covered.
+        EXPECT_LE(label->geometry().height(), 24) << label->text().toStdString();
+    }
+}
+
 TEST_F(ProjectInfoTest, EnterAndTheArrowsMoveThroughTheFieldsInTagOrder) {
     show();
     window->activateWindow();
