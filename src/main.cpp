@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[]) {
     app::Application application(argc, argv);
+    app::useDutch(application);
     app::Application::setApplicationName(QStringLiteral("Vorplando"));
     app::Application::setOrganizationName(QStringLiteral("Vorplando"));
     app::Application::setApplicationVersion(QStringLiteral(VORPLANDO_VERSION));

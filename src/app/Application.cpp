@@ -3,6 +3,10 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace app {
 
 namespace {
@@ -45,6 +49,18 @@ QString describeFailure(const std::exception& failure) {
         return QStringLiteral("De database meldt een fout:\n") + text;
     }
     return text;
+}
+
+bool useDutch(QCoreApplication& application) {
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    QLocale::setDefault(dutch);
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void reportFailure(const std::exception& failure) {

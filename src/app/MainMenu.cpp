@@ -142,9 +142,10 @@ QStringList MainMenu::names() const {
 }
 
 void MainMenu::build(QMainWindow& window) {
-    // "&" would make the next letter a shortcut; the captions are shown as
-    // they are written.
-    Project1 = addBarMenu(window, "Project1", QStringLiteral("Project"));
+    // The menus of the bar open with Alt and the letter after "&"; in the
+    // items below, "&" would make the next letter a shortcut, and their
+    // captions are shown as they are written.
+    Project1 = addBarMenu(window, "Project1", QStringLiteral("&Project"));
     Nieuw1 = addItem(Project1, "Nieuw1", QStringLiteral("Nieuw project aanmaken"), 0);
     Zoeken1 = addItem(Project1, "Zoeken1", QStringLiteral("Project zoeken"), 1);
     Onlangsgeopend1 =
@@ -162,7 +163,7 @@ void MainMenu::build(QMainWindow& window) {
     Vorplandosluiten1 =
         addItem(Project1, "Vorplandosluiten1", QStringLiteral("Vorplando sluiten"), 16);
 
-    Projectgegevens1 = addBarMenu(window, "Projectgegevens1", QStringLiteral("Projectgegevens"));
+    Projectgegevens1 = addBarMenu(window, "Projectgegevens1", QStringLiteral("Project&gegevens"));
     Projectinfo2 = addItem(Projectgegevens1, "Projectinfo2", QStringLiteral("Projectinformatie"));
     Bijlagentabs1 = addMenu(Projectgegevens1, "Bijlagentabs1", QStringLiteral("Bijlagentabs"));
     tabtoevoegen1 = addItem(Bijlagentabs1, "tabtoevoegen1", QStringLiteral("Toevoegen"), 0);
@@ -203,7 +204,7 @@ void MainMenu::build(QMainWindow& window) {
     otaaloverzichtoffertes1 = addItem(Projectgegevens1, "otaaloverzichtoffertes1",
                                       QStringLiteral("Totaaloverzicht project"), 40);
 
-    Onderaannemers1 = addBarMenu(window, "Onderaannemers1", QStringLiteral("Onderaannemers"));
+    Onderaannemers1 = addBarMenu(window, "Onderaannemers1", QStringLiteral("&Onderaannemers"));
     Onderaannemersviaemail1 = addMenu(Onderaannemers1, "Onderaannemersviaemail1",
                                       QStringLiteral("Onderaannemers via e-mail"));
     Onderaannemersinvoeren1 =
@@ -227,7 +228,7 @@ void MainMenu::build(QMainWindow& window) {
     Onderaannemersbeoordelen1 = addItem(Onderaannemers1, "Onderaannemersbeoordelen1",
                                         QStringLiteral("Onderaannemers beoordelen"), 75);
 
-    Emails1 = addBarMenu(window, "Emails1", QStringLiteral("E-mails"));
+    Emails1 = addBarMenu(window, "Emails1", QStringLiteral("&E-mails"));
     Emailtoevoegenzonderbijlagen1 = addMenu(Emails1, "Emailtoevoegenzonderbijlagen1",
                                             QStringLiteral("E-mail toevoegen (zonder bijlagen)"));
     Emailkoppelenzonderbijlagen1 = addMenu(Emails1, "Emailkoppelenzonderbijlagen1",
@@ -246,13 +247,13 @@ void MainMenu::build(QMainWindow& window) {
     Downloadsaktualiseren1 =
         addItem(Emails1, "Downloadsaktualiseren1", QStringLiteral("Downloads aktualiseren"), 62);
 
-    Offertes1 = addBarMenu(window, "Offertes1", QStringLiteral("Offertes"));
+    Offertes1 = addBarMenu(window, "Offertes1", QStringLiteral("O&ffertes"));
     Offerteinvoeren1 =
         addItem(Offertes1, "Offerteinvoeren1", QStringLiteral("Offerte invoeren/verwijderen"), 45);
     Offertesbeoordelen1 =
         addItem(Offertes1, "Offertesbeoordelen1", QStringLiteral("Offertes beoordelen"), 6);
 
-    Selecties1 = addBarMenu(window, "Selecties1", QStringLiteral("Selecties"));
+    Selecties1 = addBarMenu(window, "Selecties1", QStringLiteral("&Selecties"));
     Onderaannemer1 = addMenu(Selecties1, "Onderaannemer1", QStringLiteral("Onderaannemers"));
     Nietontvangenoffertes1 = addMenu(Onderaannemer1, "Nietontvangenoffertes1",
                                      QStringLiteral("Nog niet ontvangen offertes"));
@@ -271,7 +272,7 @@ void MainMenu::build(QMainWindow& window) {
     Selectiesverwijderen1 =
         addItem(Selecties1, "Selectiesverwijderen1", QStringLiteral("Selecties verwijderen"), 32);
 
-    nderleggers1 = addBarMenu(window, "nderleggers1", QStringLiteral("Onderleggers"));
+    nderleggers1 = addBarMenu(window, "nderleggers1", QStringLiteral("Onder&leggers"));
     Projectonderleggeraanmaken1 =
         addItem(nderleggers1, "Projectonderleggeraanmaken1", QStringLiteral("Projectonderleggers"));
     Onderleggers1 =
@@ -281,7 +282,7 @@ void MainMenu::build(QMainWindow& window) {
     Beoordelingsregelsaanmakenaanpassen1 = addItem(
         nderleggers1, "Beoordelingsregelsaanmakenaanpassen1", QStringLiteral("Beoordelingsregels"));
 
-    Bestanden1 = addBarMenu(window, "Bestanden1", QStringLiteral("Bestanden"));
+    Bestanden1 = addBarMenu(window, "Bestanden1", QStringLiteral("&Bestanden"));
     Onderaannemers2 = addMenu(Bestanden1, "Onderaannemers2", QStringLiteral("Onderaannemers"));
     Zoeken2 = addItem(Onderaannemers2, "Zoeken2", QStringLiteral("Zoeken"), 29);
     Onderaannemertoevoegenaandatabase2 =
@@ -290,12 +291,12 @@ void MainMenu::build(QMainWindow& window) {
     Prijzenbestand1 = addItem(Bestanden1, "Prijzenbestand1", QStringLiteral("Prijzenbestand"), 40);
     Normenbestand1 = addItem(Bestanden1, "Normenbestand1", QStringLiteral("Normenbestand"), 24);
 
-    Account1 = addBarMenu(window, "Account1", QStringLiteral("Account/Instellingen"));
+    Account1 = addBarMenu(window, "Account1", QStringLiteral("&Account/Instellingen"));
     Account2 = addItem(Account1, "Account2", QStringLiteral("Account"), 87);
     Instellingen1 = addItem(Account1, "Instellingen1", QStringLiteral("Instellingen"), 7);
     Monitorseletie1 = addItem(Account1, "Monitorseletie1", QStringLiteral("Monitor selectie"));
 
-    Help1 = addBarMenu(window, "Help1", QStringLiteral("Help"));
+    Help1 = addBarMenu(window, "Help1", QStringLiteral("&Help"));
     Help2 = addItem(Help1, "Help2", QStringLiteral("Help"), 51);
     Demomode1 = addMenu(Help1, "Demomode1", QStringLiteral("Demo mode"));
     Emailaanvragenindemomode1 = addItem(Demomode1, "Emailaanvragenindemomode1",

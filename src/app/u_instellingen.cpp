@@ -88,9 +88,7 @@ bool Tf_instellingen::menuHeightChanged(bool wasStandard, int wasHeight, bool is
     return wasStandard != isStandard || (!isStandard && wasHeight != isHeight);
 }
 
-bool Tf_instellingen::isValidSmtpPort(const QString& server, int port) {
-    if (port == 0)
-        return server.trimmed().isEmpty();
+bool Tf_instellingen::isValidSmtpPort(int port) {
     return port >= 1 && port <= 65535;
 }
 
@@ -230,7 +228,10 @@ void Tf_instellingen::load() {
     edUserName->setText(smtp.userName);
     edPassword->setText(smtp.password);
     edSMTPServer->setText(smtp.server);
-    edSMTPServerPort->setValue(smtp.port);
+    // No port set yet (0, which no server takes): the submission port is
+    // proposed, so that the dialog can be saved before mail is set up.
+    constexpr int kSubmissionPort = 587;
+    edSMTPServerPort->setValue(smtp.port == 0 ? kSubmissionPort : smtp.port);
     chbSMTPServerSSL->setChecked(smtp.useSsl);
     selectPosition(cbSMTPServerSSLMethod, smtp.sslMethod, kDefaultSslMethod);
     selectPosition(cbSMTPServerUseTLS, smtp.useTls, kDefaultUseTls);
@@ -266,7 +267,7 @@ void Tf_instellingen::showEvent(QShowEvent* event) {
 }
 
 void Tf_instellingen::menubutton_opslaanClick() {
-    if (!isValidSmtpPort(edSMTPServer->text(), edSMTPServerPort->value())) {
+    if (!isValidSmtpPort(edSMTPServerPort->value())) {
         platform::Dialogs::info(portRefusal());
         PageControl1->setCurrentIndex(1);
         edSMTPServerPort->setFocus();

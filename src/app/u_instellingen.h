@@ -36,8 +36,8 @@ public:
     static QString portRefusal();
     // Whether the menu height the user leaves differs from the one found.
     static bool menuHeightChanged(bool wasStandard, int wasHeight, bool isStandard, int isHeight);
-    // An SMTP port lies in 1 to 65535; 0 is "none" only while no server is given.
-    static bool isValidSmtpPort(const QString& server, int port);
+    // An SMTP port lies in 1 to 65535, also while no server is given yet.
+    static bool isValidSmtpPort(int port);
 
     QTabWidget* PageControl1;
     // algemeen

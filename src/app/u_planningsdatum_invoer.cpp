@@ -3,11 +3,11 @@
 #include "platform/Dates.h"
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
+#include "widgets/uFrameRTFEditor.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -136,10 +136,8 @@ Tf_planningsdatum_invoer::Tf_planningsdatum_invoer(widgets::WindowServices servi
     Label2->hide();
     datumlabel = new QLabel(QStringLiteral("datum"), this);
     datumlabel->setObjectName(QStringLiteral("datumlabel"));
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new widgets::DateField(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(platform::shortDatePattern());
     fields->addWidget(omschrijving, 0, 0);
     fields->addWidget(ComboBox1, 0, 1);
     fields->addWidget(Label1, 0, 1);
@@ -236,11 +234,8 @@ void Tf_planningsdatum_invoer::showEvent(QShowEvent* event) {
 void Tf_planningsdatum_invoer::FormActivate() {
     // Filled once: a second activation would list every name twice.
     if (!fontsFilled_) {
-        QStringList families = QFontDatabase::families();
-        families.removeDuplicates();
-        families.sort(Qt::CaseInsensitive);
         const QSignalBlocker block(font_combobox);
-        font_combobox->addItems(families);
+        font_combobox->addItems(widgets::fontFaceNames());
         fontsFilled_ = true;
     }
     {
@@ -269,6 +264,11 @@ void Tf_planningsdatum_invoer::FormActivate() {
 }
 
 void Tf_planningsdatum_invoer::invoeren_menubuttonClick() {
+    // A date typed without leaving the field counts too.
+    if (!DateTimePicker1->commitTyped()) {
+        DateTimePicker1->setFocus();
+        return;
+    }
     project::PlanningDateInput input;
     input.newDate = Tag == 0;
     input.description = Edit3->text();
@@ -396,6 +396,27 @@ void Tf_planningsdatum_invoer::RichEdit2Change() {
 bool Tf_planningsdatum_invoer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RichEdit2 && event->type() == QEvent::FocusIn)
         RichEdit2Change();
+    // Ctrl or Alt with B, I or U does what the bold, italic and underline
+    // buttons do, as in the editor frame; the key types nothing.
+    if (watched == RichEdit2 &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        widgets::isStyleKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QToolButton* button = key == Qt::Key_B   ? bold_menubutton
+                                  : key == Qt::Key_I ? italic_menubutton
+                                                     : underline_menubutton;
+            button->setChecked(!button->isChecked());
+            if (key == Qt::Key_B)
+                bold_menubuttonClick();
+            else if (key == Qt::Key_I)
+                italic_menubuttonClick();
+            else
+                underline_menubuttonClick();
+        }
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/DateField.h"
 #include "widgets/WindowServices.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -51,7 +51,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* datumlabel = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr;
+    widgets::DateField* DateTimePicker1 = nullptr;
     QTextEdit* RichEdit2 = nullptr;
     QComboBox* font_combobox = nullptr;
     QComboBox* size_combobox = nullptr;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +219,8 @@ void Tf_projectinfo::voeg_typen_toe(const QStringList& bouwtypen,
 // --- saving and closing ---------------------------------------------------------
 
 bool Tf_projectinfo::menubutton_opslaanClick() {
+    if (!neem_getypte_datums())
+        return false;
     project::ProjectInfoInput input;
     input.name = Edit1->text();
     input.buildingTypeChosen = ComboBox1->currentIndex() >= 0;
@@ -361,6 +362,8 @@ void Tf_projectinfo::neem_plaats() {
     Edit9->setText(item->text());
     plaatsenbox->hide();
     zet_plaats_genomen(true);
+    // The field is read-only now: what is typed next belongs to the next one.
+    moveFocus(Edit9, 1);
 }
 
 void Tf_projectinfo::zet_plaats_genomen(bool taken) {
@@ -481,7 +484,7 @@ QStringList Tf_projectinfo::gebruikte_omschrijvingen() const {
 }
 
 void Tf_projectinfo::voeg_datumcontrols_toe(const QString& omschrijving, const QDate& datum) {
-    auto* label = new QLabel(omschrijving, datumpanel);
+    QLabel* label = makeDateLabel(datumpanel, omschrijving);
     auto* picker = makePicker(datumpanel, nullptr);
     picker->setDate(datum);
     auto* memo = new QToolButton(datumpanel);
@@ -522,7 +525,7 @@ void Tf_projectinfo::herschik_datums() {
     const int pickerTop = DateTimePicker16->geometry().top();
     for (int i = 0; i < datumlabels.size(); ++i) {
         const int step = kRowStep * i + kRowStep;
-        datumlabels[i]->setGeometry(kLabelLeft, labelTop + step, kLabelWidth, kRowHeight - 3);
+        datumlabels[i]->setGeometry(kLabelLeft, labelTop + step, kLabelWidth, kLabelHeight);
         datumpickers[i]->setGeometry(kPickerLeft, pickerTop + step, kPickerWidth, kRowHeight);
         memobuttons[i]->setGeometry(kMemoLeft, pickerTop + step, kButtonWidth, kRowHeight);
         verwijderbuttons[i]->setGeometry(kDeleteLeft, pickerTop + step, kButtonWidth, kRowHeight);
@@ -550,7 +553,20 @@ void Tf_projectinfo::verwijder_extra_datums() {
     herschik_datums();
 }
 
+bool Tf_projectinfo::neem_getypte_datums() {
+    QList<widgets::DateField*> fields = {DateTimePicker14, DateTimePicker15, DateTimePicker16};
+    fields += datumpickers;
+    for (widgets::DateField* field : fields)
+        if (!field->commitTyped()) {
+            field->setFocus();
+            return false;
+        }
+    return true;
+}
+
 void Tf_projectinfo::Button7Click() {
+    if (!neem_getypte_datums())
+        return;
     if (plaatsenbox->isVisible())
         locatieveld_leegmaken_buttonClick();
     Tf_planningsdatum_invoer dialog(services_, this);
@@ -582,7 +598,9 @@ void Tf_projectinfo::memo_openenClick(int i) {
     open_memo(i + 3, datumlabels[i]->text(), datumpickers[i]);
 }
 
-void Tf_projectinfo::open_memo(int row, const QString& caption, QDateEdit* picker) {
+void Tf_projectinfo::open_memo(int row, const QString& caption, widgets::DateField* picker) {
+    if (!neem_getypte_datums())
+        return;
     if (plaatsenbox->isVisible())
         locatieveld_leegmaken_buttonClick();
     Tf_planningsdatum_invoer dialog(services_, this);
@@ -630,7 +648,7 @@ void Tf_projectinfo::zet_planningsrijen(const std::vector<project::PlanningRow>&
     verwijder_extra_datums();
     projectdata.clear();
     projectdata.setRowCount(std::max(1, int(rows.size())));
-    QDateEdit* const fixed[] = {DateTimePicker14, DateTimePicker15, DateTimePicker16};
+    widgets::DateField* const fixed[] = {DateTimePicker14, DateTimePicker15, DateTimePicker16};
     for (int row = 0; row < int(rows.size()); ++row) {
         const project::PlanningRow& r = rows[size_t(row)];
         const QDate date = platform::parseShortDate(r.dateText);

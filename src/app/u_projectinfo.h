@@ -3,6 +3,7 @@
 #include "platform/StringGrid.h"
 #include "project/PlanningData.h"
 #include "project/ProjectInfoStore.h"
+#include "widgets/DateField.h"
 #include "widgets/WindowServices.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,23 +62,23 @@ public:
     ~Tf_projectinfo() override;
 
     // --- fields, in the order of their Tag (1 to 17)
-    QLineEdit* Edit1 = nullptr;            // projectnaam
-    QLineEdit* Edit2 = nullptr;            // projectno
-    QComboBox* ComboBox1 = nullptr;        // bouwtype
-    QComboBox* ComboBox2 = nullptr;        // aanbestedingstype
-    QLineEdit* Edit3 = nullptr;            // the estimator's name
-    QLineEdit* Edit4 = nullptr;            // the estimator's initials
-    QLineEdit* Edit5 = nullptr;            // telefoonnummer
-    QLineEdit* Edit6 = nullptr;            // e-mailadres
-    QLineEdit* Edit7 = nullptr;            // straat
-    QLineEdit* Edit8 = nullptr;            // postcode
-    QLineEdit* Edit9 = nullptr;            // bouwplaats, taken from the place list
-    QLineEdit* Edit10 = nullptr;           // opdrachtgever
-    QLineEdit* Edit11 = nullptr;           // architect
-    QLineEdit* Edit12 = nullptr;           // constructeur
-    QDateEdit* DateTimePicker14 = nullptr; // datum binnenkomst
-    QDateEdit* DateTimePicker15 = nullptr; // uiterste datum offertes
-    QDateEdit* DateTimePicker16 = nullptr; // datum aanbesteding
+    QLineEdit* Edit1 = nullptr;                     // projectnaam
+    QLineEdit* Edit2 = nullptr;                     // projectno
+    QComboBox* ComboBox1 = nullptr;                 // bouwtype
+    QComboBox* ComboBox2 = nullptr;                 // aanbestedingstype
+    QLineEdit* Edit3 = nullptr;                     // the estimator's name
+    QLineEdit* Edit4 = nullptr;                     // the estimator's initials
+    QLineEdit* Edit5 = nullptr;                     // telefoonnummer
+    QLineEdit* Edit6 = nullptr;                     // e-mailadres
+    QLineEdit* Edit7 = nullptr;                     // straat
+    QLineEdit* Edit8 = nullptr;                     // postcode
+    QLineEdit* Edit9 = nullptr;                     // bouwplaats, taken from the place list
+    QLineEdit* Edit10 = nullptr;                    // opdrachtgever
+    QLineEdit* Edit11 = nullptr;                    // architect
+    QLineEdit* Edit12 = nullptr;                    // constructeur
+    widgets::DateField* DateTimePicker14 = nullptr; // datum binnenkomst
+    widgets::DateField* DateTimePicker15 = nullptr; // uiterste datum offertes
+    widgets::DateField* DateTimePicker16 = nullptr; // datum aanbesteding
 
     // --- other controls
     QMenuBar* MainMenu1 = nullptr;
@@ -101,7 +101,7 @@ public:
 
     // The controls of the extra planning dates, in the order of the dates.
     QList<QLabel*> datumlabels;
-    QList<QDateEdit*> datumpickers;
+    QList<widgets::DateField*> datumpickers;
     QList<QToolButton*> memobuttons;
     QList<QToolButton*> verwijderbuttons;
 
@@ -184,7 +184,10 @@ private:
     void voeg_datumcontrols_toe(const QString& omschrijving, const QDate& datum);
     void verwijder_extra_datums();
     void herschik_datums();
-    void open_memo(int row, const QString& caption, QDateEdit* picker);
+    // Takes the dates typed in the date fields that still have them; false
+    // (the focus on the field) when one was refused.
+    bool neem_getypte_datums();
+    void open_memo(int row, const QString& caption, widgets::DateField* picker);
     QStringList gebruikte_omschrijvingen() const;
     void schrijf_datum(int row, const QDate& date);
     QDate today() const;

@@ -244,8 +244,8 @@ QWidget* Tf_projectinfo::buildDates() {
     small.setPixelSize(10);
     datumpanel->setFont(small);
     const auto label = [this](const QString& text, int top) {
-        auto* l = new QLabel(text, datumpanel);
-        l->setGeometry(kLabelLeft, top + 3, kLabelWidth, kRowHeight - 3);
+        QLabel* l = makeDateLabel(datumpanel, text);
+        l->setGeometry(kLabelLeft, top + kLabelTop, kLabelWidth, kLabelHeight);
         return l;
     };
     Label14 = label(project::fixedPlanningDescriptions().at(0), 4);

@@ -2,7 +2,9 @@
 
 #include "platform/Dates.h"
 
-#include <QDateEdit>
+#include "widgets/DateField.h"
+
+#include <QLabel>
 
 // Where the project information window puts its project dates. Shared by the
 // window's two source files only.
@@ -19,16 +21,26 @@ inline constexpr int kDeleteLeft = 252;
 inline constexpr int kButtonWidth = 21;
 inline constexpr int kRowHeight = 21;
 inline constexpr int kLabelWidth = 116;
+// A date's description takes the whole height of its row, so that a long one
+// ("uiterste datum vragen indienen") wraps onto a second line.
+inline constexpr int kLabelTop = -1;
+inline constexpr int kLabelHeight = kRowStep;
 // Extra date i's picker carries number i + 100, its buttons number i.
 inline constexpr int kPickerNumber = 100;
 inline constexpr char kTag[] = "Tag";
 
-inline QDateEdit* makePicker(QWidget* parent, const char* name) {
-    auto* picker = new QDateEdit(parent);
+inline QLabel* makeDateLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setToolTip(text);
+    return label;
+}
+
+inline widgets::DateField* makePicker(QWidget* parent, const char* name) {
+    auto* picker = new widgets::DateField(parent);
     if (name)
         picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(platform::shortDatePattern());
     return picker;
 }
 

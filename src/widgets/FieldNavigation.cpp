@@ -9,8 +9,13 @@ namespace widgets {
 namespace {
 
 const char* const kNormalBase = "vorplandoNormalBase";
+const char* const kHighlighted = "vorplandoHighlighted";
+const char* const kHasFocusColour = "vorplandoFocusColour";
 
-// Turns a field yellow while it has the focus.
+// Turns a field yellow while it has the focus. A field can get the focus
+// twice without losing it in between (set before its window is shown, then
+// again when the window becomes active): its own colour is remembered only
+// the first time, so that leaving always gives it back.
 class FocusColour : public QObject {
 public:
     using QObject::QObject;
@@ -21,13 +26,17 @@ protected:
         if (widget == nullptr)
             return false;
         if (event->type() == QEvent::FocusIn) {
-            widget->setProperty(kNormalBase, widget->palette().color(QPalette::Base));
+            if (!widget->property(kHighlighted).toBool()) {
+                widget->setProperty(kNormalBase, widget->palette().color(QPalette::Base));
+                widget->setProperty(kHighlighted, true);
+            }
             QPalette palette = widget->palette();
             palette.setColor(QPalette::Base, Qt::yellow);
             widget->setPalette(palette);
         } else if (event->type() == QEvent::FocusOut) {
             const QVariant normal = widget->property(kNormalBase);
-            if (normal.isValid()) {
+            if (widget->property(kHighlighted).toBool() && normal.isValid()) {
+                widget->setProperty(kHighlighted, false);
                 QPalette palette = widget->palette();
                 palette.setColor(QPalette::Base, normal.value<QColor>());
                 widget->setPalette(palette);
@@ -48,6 +57,9 @@ FieldNavigation::FieldNavigation(QList<QWidget*> fields, QObject* owner) : QObje
 }
 
 void FieldNavigation::highlightOnFocus(QWidget* field) {
+    if (field->property(kHasFocusColour).toBool())
+        return;
+    field->setProperty(kHasFocusColour, true);
     field->installEventFilter(new FocusColour(field));
 }
 

@@ -38,6 +38,22 @@ static void registerEditorIcons() {
 
 namespace widgets {
 
+QStringList fontFaceNames() {
+    QStringList names;
+    for (const QString& family : QFontDatabase::families()) {
+        const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+        names << (foundry > 0 ? family.left(foundry) : family);
+    }
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool isStyleKey(const QKeyEvent& key) {
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+           (key.key() == Qt::Key_B || key.key() == Qt::Key_I || key.key() == Qt::Key_U);
+}
+
 namespace {
 
 constexpr int kIndentStepTwips = 200; // 10 points
@@ -190,10 +206,11 @@ void TfrmRTFEditor::buildToolbar() {
 
     Fontname = new QComboBox(ToolBar1);
     Fontname->setFixedWidth(145);
-    QStringList families = QFontDatabase::families();
-    if (!families.contains(QStringLiteral("Arial")))
+    QStringList families = fontFaceNames();
+    if (!families.contains(QStringLiteral("Arial"))) {
         families.append(QStringLiteral("Arial"));
-    families.sort(Qt::CaseInsensitive);
+        families.sort(Qt::CaseInsensitive);
+    }
     Fontname->addItems(families);
     Fontname->setCurrentText(QStringLiteral("Arial"));
     ToolBar1->addWidget(Fontname);
@@ -654,12 +671,18 @@ void TfrmRTFEditor::bladwijzersDblClick() {
 // ------------------------------------------------------------ keys and mouse
 
 bool TfrmRTFEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RTFControl && event->type() == QEvent::ShortcutOverride &&
+        isStyleKey(*static_cast<QKeyEvent*>(event))) {
+        // The style keys belong to the text, also where the host window
+        // uses them for its own menu.
+        event->accept();
+        return true;
+    }
     if (watched == RTFControl && event->type() == QEvent::KeyPress) {
         // Ctrl or Alt with B, I or U switches the style. The key is taken
         // here, so that no character (a tab for Ctrl+I) reaches the text.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-            (key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U)) {
+        if (isStyleKey(*key)) {
             toggleStyle(key->key());
             return true;
         }

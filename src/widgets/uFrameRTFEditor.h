@@ -9,6 +9,7 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -20,6 +21,15 @@ class QToolBar;
 class QToolButton;
 
 namespace widgets {
+
+// The face names of the screen's font families for a font list, sorted, each
+// once and plain: a family that several foundries make is listed by its name
+// alone ("C059", not "C059 [UKWN]"), which is also how it is chosen.
+QStringList fontFaceNames();
+
+// True for the keys that switch bold, italic and underline in a rich text:
+// B, I or U with Ctrl or Alt.
+bool isStyleKey(const QKeyEvent& key);
 
 // The rich-text editor: a formatting toolbar over the text and a floating
 // panel with the bookmarks ("bladwijzers") that e-mail templates use as

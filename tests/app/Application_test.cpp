@@ -3,7 +3,13 @@
 #include "app/Application.h"
 #include "platform/Database.h"
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::TestDatabase;
 
@@ -45,6 +51,30 @@ TEST(Failure, AStatementShowsItsOwnTextAndAnUnreachableDatabaseSaysSo) {
 
     const std::runtime_error other("Kan het bestand niet schrijven");
     EXPECT_EQ(app::describeFailure(other), QStringLiteral("Kan het bestand niet schrijven"));
+}
+
+TEST(Dutch, EveryWindowIsDutchWhateverTheMachinesLocale) {
+    // A machine set to English.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(app::useDutch(*QCoreApplication::instance()));
+
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("januari"));
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().language(), QLocale::Dutch);
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("ma"));
+
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuleren"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
+
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_FALSE(texts.filter(QStringLiteral("Kopi")).isEmpty()) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("Copy")).isEmpty()) << texts.join(u'|').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/u_planningsdatum_invoer.h"
 #include "platform/Rtf.h"
+#include "widgets/DateField.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,6 +78,60 @@ TEST_F(PlanningDialogTest, ANewDateIsDescribedInTheListAndAccepted) {
     EXPECT_EQ(platform::Dialogs::execModal(dialog), 1);
     EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("uiterste datum vragen indienen"));
     EXPECT_EQ(dialog.DateTimePicker1->date(), QDate(2024, 3, 12));
+}
+
+TEST_F(PlanningDialogTest, ATypedDateIsThatDateAndAnImpossibleOneIsRefused) {
+    dialog.Tag = 0;
+    dialog.DateTimePicker1->setDate(QDate(2024, 3, 12));
+    DialogScript script;
+    script
+        .expectDialog<Tf_planningsdatum_invoer>([](Tf_planningsdatum_invoer& shown) {
+            shown.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+            shown.ComboBox1->setCurrentIndex(0);
+            shown.DateTimePicker1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(shown.DateTimePicker1, QStringLiteral("31-2-2025"));
+            QTest::keyClick(shown.DateTimePicker1, Qt::Key_Tab);
+            EXPECT_EQ(shown.DateTimePicker1->date(), QDate(2024, 3, 12));
+            EXPECT_EQ(shown.DateTimePicker1->text(), QStringLiteral("12-3-2024"));
+            // Typed and accepted at once from the toolbar.
+            shown.DateTimePicker1->setFocus(Qt::BacktabFocusReason);
+            QTest::keyClicks(shown.DateTimePicker1, QStringLiteral("15-3-2024"));
+            shown.invoeren_menubutton->click();
+        })
+        .expectInfo(widgets::DateField::refusal(QStringLiteral("31-2-2025")));
+    EXPECT_EQ(platform::Dialogs::execModal(dialog), 1);
+    EXPECT_EQ(dialog.DateTimePicker1->date(), QDate(2024, 3, 15));
+}
+
+TEST_F(PlanningDialogTest, CtrlBIAndUFormatTheSelection) {
+    dialog.Tag = 1;
+    dialog.Label1->setText(QStringLiteral("datum aanbesteding"));
+    dialog.DateTimePicker1->setDate(kTender);
+    DialogScript script;
+    script.expectDialog<Tf_planningsdatum_invoer>([this](Tf_planningsdatum_invoer& shown) {
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        shown.RichEdit2->setFocus();
+        QTest::keyClicks(shown.RichEdit2, QStringLiteral("abc"));
+        select(0, 3);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(shown.RichEdit2, Qt::Key_U, Qt::ControlModifier);
+        QTextCursor at(shown.RichEdit2->document());
+        at.setPosition(2);
+        EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_TRUE(at.charFormat().fontItalic());
+        EXPECT_TRUE(at.charFormat().fontUnderline());
+        EXPECT_TRUE(shown.bold_menubutton->isChecked());
+        EXPECT_TRUE(shown.italic_menubutton->isChecked());
+        EXPECT_EQ(shown.RichEdit2->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClick(shown.RichEdit2, Qt::Key_B, Qt::ControlModifier);
+        at.setPosition(2);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+        shown.scherm_sluiten_menubutton->click();
+    });
+    EXPECT_EQ(platform::Dialogs::execModal(dialog), 2);
 }
 
 TEST_F(PlanningDialogTest, EveryCheckShowsItsMessage) {

@@ -9,6 +9,7 @@
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
 #include "project/ProjectInfoStore.h"
+#include "widgets/DateField.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -352,6 +353,47 @@ TEST_F(ProjectInfoTest, TheBuildingSiteIsChosenFromThePlaces) {
     window->neem_plaats();
 }
 
+TEST_F(ProjectInfoTest, AfterThePlaceIsTakenTypingGoesOnInTheNextField) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Enter in the field takes the first place listed.
+    window->Edit9->setFocus();
+    QTest::keyClicks(window->Edit9, QStringLiteral("amers"));
+    QTest::keyClick(window->Edit9, Qt::Key_Return);
+    EXPECT_EQ(window->Edit9->text(), QStringLiteral("Amersfoort"));
+    ASSERT_EQ(window->focusWidget(), window->Edit10);
+    QTest::keyClicks(window->focusWidget(), QStringLiteral("Gemeente"));
+    EXPECT_EQ(window->Edit10->text(), QStringLiteral("Gemeente"));
+
+    // Enter in the list does the same.
+    window->locatieveld_leegmaken_buttonClick();
+    QTest::keyClicks(window->Edit9, QStringLiteral("den"));
+    QTest::keyClick(window->Edit9, Qt::Key_Down);
+    ASSERT_EQ(window->focusWidget(), window->plaatsenbox);
+    QTest::keyClick(window->plaatsenbox, Qt::Key_Return);
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+    EXPECT_EQ(window->focusWidget(), window->Edit10);
+}
+
+TEST_F(ProjectInfoTest, ALongPlanningDescriptionIsReadableInFull) {
+    show();
+    DialogScript script;
+    addDate(script, QStringLiteral("uiterste datum vragen indienen"), QDate(2024, 3, 14));
+    ASSERT_EQ(window->datumlabels.size(), 1);
+    for (QLabel* label :
+         {window->Label14, window->Label15, window->Label16, window->datumlabels[0]}) {
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            room, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+            label->text());
+        EXPECT_LE(needed.width(), room.width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << label->text().toStdString();
+        // Nothing of the next row is covered.
+        EXPECT_LE(label->geometry().height(), 24) << label->text().toStdString();
+    }
+}
+
 TEST_F(ProjectInfoTest, EnterAndTheArrowsMoveThroughTheFieldsInTagOrder) {
     show();
     window->activateWindow();
@@ -381,6 +423,49 @@ TEST_F(ProjectInfoTest, EnterAndTheArrowsMoveThroughTheFieldsInTagOrder) {
     QTest::keyClick(window->Edit9, Qt::Key_Up);
     EXPECT_TRUE(window->Edit9->text().isEmpty());
     EXPECT_EQ(window->focusWidget(), window->Edit8);
+}
+
+TEST_F(ProjectInfoTest, ATypedDateIsThatDateAndAnImpossibleOneIsRefused) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Back into the quote date with Shift+Tab and typed over.
+    window->DateTimePicker16->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(window->focusWidget(), window->DateTimePicker15);
+    QTest::keyClicks(window->DateTimePicker15, QStringLiteral("8-1-2027"));
+    QTest::keyClick(window->DateTimePicker15, Qt::Key_Tab);
+    EXPECT_EQ(window->DateTimePicker15->date(), QDate(2027, 1, 8));
+    EXPECT_EQ(window->DateTimePicker15->text(), QStringLiteral("8-1-2027"));
+
+    // Reached with Enter from the quote date and typed with leading zeros.
+    window->DateTimePicker15->setFocus();
+    QTest::keyClick(window->DateTimePicker15, Qt::Key_Return);
+    ASSERT_EQ(window->focusWidget(), window->DateTimePicker16);
+    QTest::keyClicks(window->DateTimePicker16, QStringLiteral("03-02-2027"));
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2027, 2, 3));
+
+    // 31 February does not exist: refused, and the date stays.
+    DialogScript script;
+    script.expectInfo(widgets::DateField::refusal(QStringLiteral("31-2-2025")));
+    window->DateTimePicker16->setFocus();
+    QTest::keyClicks(window->DateTimePicker16, QStringLiteral("31-2-2025"));
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2027, 2, 3));
+    EXPECT_EQ(window->DateTimePicker16->text(), QStringLiteral("3-2-2027"));
+    EXPECT_TRUE(script.finished());
+
+    // A date typed and saved from the toolbar, without leaving the field,
+    // is the one saved.
+    fillValid();
+    window->DateTimePicker15->setFocus();
+    QTest::keyClicks(window->DateTimePicker15, QStringLiteral("1-2-2027"));
+    window->menubutton_opslaan->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(window->DateTimePicker15->date(), QDate(2027, 2, 1));
+    EXPECT_TRUE(savedPlanning.contains(QStringLiteral("~1-2-2027~")))
+        << savedPlanning.toStdString();
 }
 
 TEST_F(ProjectInfoTest, RemovingAnExtraDateRenumbersTheOthers) {

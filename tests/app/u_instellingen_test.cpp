@@ -52,7 +52,9 @@ TEST_F(SettingsDialogTest, WithoutASettingsFileTheDialogShowsItsDefaultsAndClosi
         EXPECT_EQ(d.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1"));
         EXPECT_EQ(d.cbSMTPServerUseTLS->currentText(), QStringLiteral("utUseRequireTLS"));
         EXPECT_EQ(d.cbSMTPServerAuthType->currentText(), QStringLiteral("satDefault"));
-        EXPECT_EQ(d.edSMTPServerPort->value(), 0);
+        // No port is set: the submission port is proposed, as 0 would be
+        // refused on saving.
+        EXPECT_EQ(d.edSMTPServerPort->value(), 587);
         EXPECT_EQ(d.edMaxAttemptCount->value(), 1);
         EXPECT_TRUE(d.chbSMTPServerSSL->isChecked());
         EXPECT_TRUE(d.RadioButton1->isChecked());
@@ -151,9 +153,13 @@ TEST_F(SettingsDialogTest, AnSmtpPortOutsideOneTo65535IsRefusedNotWrapped) {
         const char* server;
         int port;
         bool accepted;
-    } cases[] = {{"smtp.bouw.nl", 70000, false}, {"smtp.bouw.nl", 100000, false},
-                 {"smtp.bouw.nl", 0, false},     {"", 0, true},
-                 {"smtp.bouw.nl", 1, true},      {"smtp.bouw.nl", 65535, true}};
+    } cases[] = {{"smtp.bouw.nl", 70000, false},
+                 {"smtp.bouw.nl", 100000, false},
+                 {"smtp.bouw.nl", 0, false},
+                 {"", 0, false},
+                 {"", 70000, false},
+                 {"smtp.bouw.nl", 1, true},
+                 {"smtp.bouw.nl", 65535, true}};
     for (const Case& c : cases) {
         QFile::remove(settingsPath());
         QStringList infos;
@@ -179,6 +185,35 @@ TEST_F(SettingsDialogTest, AnSmtpPortOutsideOneTo65535IsRefusedNotWrapped) {
                       c.port);
         }
     }
+}
+
+TEST_F(SettingsDialogTest, AFieldIsYellowOnlyWhileItHasTheFocus) {
+    open([](Tf_instellingen& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const QColor normal = d.edSMTPServer->palette().color(QPalette::Base);
+        ASSERT_NE(normal, QColor(Qt::yellow));
+        ASSERT_EQ(d.focusWidget(), d.Edit5);
+        EXPECT_EQ(d.Edit5->palette().color(QPalette::Base), QColor(Qt::yellow));
+        const QList<QLineEdit*> fields = {d.Edit5, d.Edit1,      d.Edit2,      d.Edit3,
+                                          d.Edit4, d.edUserName, d.edPassword, d.edSMTPServer};
+        for (QLineEdit* field : fields) {
+            d.PageControl1->setCurrentWidget(field->parentWidget());
+            field->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::yellow))
+                << field->objectName().toStdString();
+            // Leaving by Tab, by a click elsewhere, or to another tab.
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_NE(d.focusWidget(), field);
+            EXPECT_EQ(field->palette().color(QPalette::Base), normal)
+                << field->objectName().toStdString();
+        }
+        d.Edit5->setFocus(Qt::MouseFocusReason);
+        d.PageControl1->setCurrentIndex(1);
+        d.edSMTPServer->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(d.Edit5->palette().color(QPalette::Base), normal);
+        d.menubutton_scherm_sluiten->trigger();
+    });
 }
 
 TEST_F(SettingsDialogTest, EnterAndTheArrowsMoveBetweenTheUserFields) {

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 
+#include "widgets/DateField.h"
 #include "widgets/u_calendar.h"
 
 #include <QAbstractItemModel>
@@ -43,6 +44,31 @@ TEST(CalendarTest, ADoubleClickOnADayGivesThatDay) {
     });
     EXPECT_EQ(platform::Dialogs::execModal(calendar), 1);
     EXPECT_EQ(calendar.MonthCalendar1->selectedDate(), QDate(2024, 3, 15));
+}
+
+TEST(CalendarTest, ATypedDateIsTakenAndAnImpossibleOneIsRefused) {
+    Tf_calendar calendar;
+    calendar.MonthCalendar1->setSelectedDate(QDate(2024, 3, 5));
+    DialogScript script;
+    script
+        .expectDialog<Tf_calendar>([](Tf_calendar& shown) {
+            shown.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+            // The date is typed where the focus is when the picker opens.
+            QWidget* field = shown.focusWidget();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, QStringLiteral("31-2-2025"));
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(shown.isVisible()) << "a refused date does not close the picker";
+            EXPECT_EQ(shown.MonthCalendar1->selectedDate(), QDate(2024, 3, 5));
+            EXPECT_EQ(shown.MonthCalendar1->yearShown(), 2024);
+            QTest::keyClicks(field, QStringLiteral("8-1-2027"));
+            EXPECT_EQ(shown.MonthCalendar1->selectedDate(), QDate(2024, 3, 5));
+            QTest::keyClick(field, Qt::Key_Return);
+        })
+        .expectInfo(widgets::DateField::refusal(QStringLiteral("31-2-2025")));
+    EXPECT_EQ(platform::Dialogs::execModal(calendar), 1);
+    EXPECT_EQ(calendar.MonthCalendar1->selectedDate(), QDate(2027, 1, 8));
 }
 
 TEST(CalendarTest, TheButtonsAndMenuGiveOneOrTwo) {

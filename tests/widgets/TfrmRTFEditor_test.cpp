@@ -3,7 +3,9 @@
 
 #include "platform/Rtf.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,26 @@ protected:
 };
 
 } // namespace
+
+TEST_F(EditorTest, TheFontListShowsPlainFamilyNamesOnce) {
+    QStringList names;
+    for (int i = 0; i < frame.Fontname->count(); ++i)
+        names << frame.Fontname->itemText(i);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_TRUE(names.contains(QStringLiteral("Arial")));
+    for (const QString& name : names)
+        EXPECT_FALSE(name.contains(u'[')) << name.toStdString();
+    QStringList once = names;
+    once.removeDuplicates();
+    EXPECT_EQ(once.size(), names.size());
+    // A family that several foundries make is listed by its plain name.
+    for (const QString& family : QFontDatabase::families()) {
+        const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+        if (bracket > 0) {
+            EXPECT_TRUE(names.contains(family.left(bracket))) << family.toStdString();
+        }
+    }
+}
 
 TEST_F(EditorTest, BuildsTheToolbarAndTheHiddenBookmarkPanel) {
     struct Hint {
@@ -242,6 +264,26 @@ TEST_F(EditorTest, FontSizeTakesTypedNumbersAndRefusesLetters) {
     frame.FontSize->setCurrentIndex(frame.FontSize->findText(QStringLiteral("24")));
     EXPECT_EQ(formatAt(2).fontPointSize(), 24);
     EXPECT_TRUE(frame.rtf().contains(QLatin1String("\\fs48 groot")));
+}
+
+TEST_F(EditorTest, TheStyleKeysWorkAlsoWhereTheHostUsesThemForItsMenu) {
+    // A host whose own menu has Ctrl+B and Alt+I.
+    QAction hostItem(QStringLiteral("host"));
+    hostItem.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::ALT | Qt::Key_I)});
+    int hostTriggered = 0;
+    QObject::connect(&hostItem, &QAction::triggered, [&] { ++hostTriggered; });
+    frame.addAction(&hostItem);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.setText(QStringLiteral("abc"));
+    frame.RTFControl->setFocus();
+    select(0, 3);
+    QTest::keyClick(frame.RTFControl, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(frame.RTFControl, Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(formatAt(1).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt(1).fontItalic());
+    EXPECT_EQ(hostTriggered, 0);
+    EXPECT_EQ(frame.RTFControl->toPlainText(), QStringLiteral("abc"));
 }
 
 TEST_F(EditorTest, KeyboardSwitchesStylesWithoutTypingACharacter) {
