@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "requests/ProjectGridDisplay.h"
 #include "widgets/HelpService.h"
+#include "widgets/MenuCaption.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -403,7 +404,8 @@ TEST_F(MainWindowTest, MenuTreeCaptionsPicturesAndHints) {
     for (const Case& c : cases) {
         QAction* action = m.action(QString::fromLatin1(c.name));
         ASSERT_NE(action, nullptr) << c.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(c.caption)) << c.name;
+        // The captions as shown; "&" only marks the Alt+letter.
+        EXPECT_EQ(widgets::plainCaption(action->text()), QString::fromUtf8(c.caption)) << c.name;
         if (c.image >= 0) {
             EXPECT_EQ(action->icon().cacheKey(), w.Images().icon(c.image).cacheKey()) << c.name;
         }
@@ -488,7 +490,8 @@ TEST_F(MainWindowTest, ABrokenSettingsFileAndAHalfWrittenAccountFileDoNotStopThe
 
     script.expectDialog<app::Tf_instellingen>([](app::Tf_instellingen& settings) {
         EXPECT_TRUE(settings.RadioButton1->isChecked());
-        EXPECT_EQ(settings.edSMTPServerPort->value(), 0);
+        // No usable port stored: the dialog proposes the submission port.
+        EXPECT_EQ(settings.edSMTPServerPort->value(), 587);
         EXPECT_EQ(settings.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1"));
         settings.menubutton_scherm_sluiten->trigger();
     });
