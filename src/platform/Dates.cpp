@@ -74,7 +74,12 @@ QString formatShortDateTime(const QDateTime& dateTime) {
 QString formatStoredDate(const QDate& date) {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+    // Four digits for the year, as the reader (and a date column) wants them:
+    // year 224 is "0224".
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month())
+        .arg(date.day());
 }
 
 QDate parseStoredDate(const QString& text) {

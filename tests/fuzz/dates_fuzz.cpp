@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)platform::convert_naar_plivtordatum(text, pattern);
     (void)platform::converteer_vol_naar_systemdatum(text, pattern);
 
-    // Years below 1000 are left out: they are written without leading zeros,
-    // and the stored form reads four-digit years only.
     const QDate stored = platform::parseStoredDate(text);
-    if (stored.isValid() && stored.year() >= 1000)
+    if (stored.isValid())
         check(platform::parseStoredDate(platform::formatStoredDate(stored)) == stored,
               "stored date reads back as another", text);
     const QString usual = QStringLiteral("d-M-yyyy");

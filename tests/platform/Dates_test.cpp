@@ -60,6 +60,9 @@ TEST(Dates, StoredFormHasNoLeadingZerosAndReadsBack) {
     EXPECT_EQ(formatStoredDate(QDate(2024, 3, 5)), QStringLiteral("2024-3-5"));
     EXPECT_EQ(formatStoredDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
     EXPECT_EQ(formatStoredDate(QDate()), QString());
+    // A year below 1000 keeps four digits, so that it reads back.
+    EXPECT_EQ(formatStoredDate(QDate(224, 3, 5)), QStringLiteral("0224-3-5"));
+    EXPECT_EQ(parseStoredDate(formatStoredDate(QDate(224, 3, 5))), QDate(224, 3, 5));
 
     struct Case {
         const char* text;
