@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -397,6 +398,7 @@ void Tf_s::OpslaanAls1Click() {
         widgets::Tf_naam f_naam(config_.subfolder(QStringLiteral("onderleggers")), services, this);
         f_naam.namenlijst = store().projectNames();
         f_naam.Tag = 1;
+        f_naam.Label1->setText(QStringLiteral("nieuwe projectnaam"));
         if (Dialogs::execModal(f_naam) == Dialogs::ResultOk)
             newName = f_naam.Edit1->text();
     }

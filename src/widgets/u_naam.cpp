@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
@@ -40,6 +41,11 @@ Tf_naam::Tf_naam(QString onderleggerFolder, WindowServices services, QWidget* pa
     onderlegger_opslaan_menubutton = bar.buttons[0];
     menubutton_scherm_sluiten = bar.buttons[1];
 
+    // What the name is for; a caller may say it more precisely.
+    Label1 = new QLabel(QStringLiteral("naam"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(300);
@@ -47,6 +53,7 @@ Tf_naam::Tf_naam(QString onderleggerFolder, WindowServices services, QWidget* pa
     yellow.setColor(QPalette::Base, Qt::yellow);
     Edit1->setPalette(yellow);
     Edit1->installEventFilter(this);
+    Label1->setBuddy(Edit1);
     layout->addWidget(Edit1);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &Tf_naam::onderlegger_opslaan_menubuttonClick);

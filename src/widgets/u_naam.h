@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QToolButton;
@@ -29,6 +30,8 @@ public:
     int Tag = 0;
     // The names already in use; compared without regard to case.
     QStringList namenlijst;
+
+    QLabel* Label1 = nullptr; // what the name is for
 
     QLineEdit* Edit1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -274,6 +275,8 @@ TEST_F(ProjectCommandsTest, NewSaveCloseReopenSaveAsAndDelete) {
     home.write(S("projecten/Brug/export.pdf"), "%PDF");
     script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& d) {
         EXPECT_EQ(d.Tag, 1);
+        EXPECT_EQ(d.Label1->text(), S("nieuwe projectnaam"));
+        EXPECT_TRUE(d.Label1->isVisible());
         EXPECT_TRUE(d.namenlijst.contains(S("Brug")));
         d.Edit1->setText(S("Brug 2"));
         d.onderlegger_opslaan_menubutton->trigger();
