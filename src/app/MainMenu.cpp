@@ -3,6 +3,8 @@
 #include "widgets/ImageList.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,12 +62,15 @@ void MainMenu::command(QAction* item, QObject* context, std::function<void()> ru
     auto* widget = qobject_cast<QWidget*>(context);
     QWidget* window = widget ? widget->window() : nullptr;
     QObject::connect(item, &QAction::triggered, context, [window, run = std::move(run)] {
-        // The clicked menu is closed by now, but its picture stays on the
-        // screen until the window under it paints again; a dialog that the
-        // command opens, or the grids' painting lock around it, would keep it
-        // there for as long as the dialog is up.
-        if (window && window->isVisible())
-            window->repaint();
+        // The clicked menu is closed by now, but the window system shows
+        // what lay under it only when the window has answered the exposure;
+        // a dialog that the command opens, with the grids' painting held
+        // around it, would keep the menu's picture on the screen. So the
+        // exposure is fetched and answered first.
+        if (window && window->isVisible()) {
+            QGuiApplication::sync();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         run();
     });
     commands_.insert(item);
