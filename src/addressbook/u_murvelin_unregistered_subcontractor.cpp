@@ -183,12 +183,15 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
     edited_ = opened_;
     const CompanyData& c = opened_.company;
     panel->Edit1->setText(c.onderaannemer);
-    panel->setCountry(AddressKind::Location, c.location_country);
+    // A record stored without a country name keeps the default "Nederland".
+    if (!c.location_country.isEmpty())
+        panel->setCountry(AddressKind::Location, c.location_country);
     panel->Edit31->setText(c.location_adr1);
     panel->Edit32->setText(c.location_zip);
     panel->setPlace(AddressKind::Location, c.location_city);
     panel->Edit33->setToolTip(c.location_city);
-    panel->setCountry(AddressKind::Postal, c.mail_country);
+    if (!c.mail_country.isEmpty())
+        panel->setCountry(AddressKind::Postal, c.mail_country);
     panel->Edit41->setText(c.mail_adr1);
     panel->Edit42->setText(c.mail_zip);
     panel->setPlace(AddressKind::Postal, c.mail_city);

@@ -4,6 +4,8 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/CompanyDataPanel.h"
+#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_murvelin_memo.h"
 #include "addressbook/u_murvelin_staf.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "addressbook/u_oa_statistieken.h"
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -245,6 +248,183 @@ TEST_F(EditWindowTest, StatisticsCountTheCompanysQuotes) {
     EXPECT_EQ(statistics.tabel.cell(6, 3), QStringLiteral("1"));
     EXPECT_EQ(statistics.tabel.cell(6, 5), QStringLiteral(">5"));
     EXPECT_EQ(statistics.tabel.image(7, 5), 36);
+}
+
+TEST_F(EditWindowTest, ContactsOfTheSubcontractorAndOfOthersSurviveTheWindow) {
+    db.db().execute(QStringLiteral(
+        "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+        "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+        "`function`,`telephone`,`email`) VALUES ('','','XPERSON001','1','show','X',NULL,"
+        "'SUB0000001','Xander','directeur','06','x@b')"));
+    db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
+                                   "('XPERSON001','OTHER00001','SUB0000001','hun memo')"));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    ASSERT_EQ(window->grid8.cell(1, 1), QStringLiteral("Xander"));
+    EXPECT_EQ(window->grid8.cell(7, 1), QStringLiteral("X"));
+    window->grid8.setCurrentCell(1, 1);
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
+                                         "alleen de selectie en het memo wijzigen"));
+        window->verwijderen_buttonClick();
+        script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
+                                         "alleen de selectie en het memo wijzigen"));
+        window->wijzigen_buttonClick();
+        script.expectDialog<Tf_murvelin_memo>([](Tf_murvelin_memo& memo) {
+            memo.Memo1->setPlainText(QStringLiteral("  onze memo  "));
+            memo.menubutton_opslaanClick();
+        });
+        window->grid8ButtonClick(1);
+        // A "#" would break the addressee kept in the project grid; names
+        // compare without regard to case and outer blanks.
+        script.expectDialog<Tf_murvelin_staf>([](Tf_murvelin_staf& staf) {
+            staf.Edit1->setText(QStringLiteral("Kees"));
+            staf.Edit3->setText(QStringLiteral("06#12"));
+            staf.menubutton_opslaanClick();
+            staf.Edit3->setText(QStringLiteral("0612"));
+            staf.Edit1->setText(QStringLiteral(" xANDER "));
+            staf.menubutton_opslaanClick();
+            staf.Edit1->setText(QStringLiteral("Kees"));
+            staf.menubutton_opslaanClick();
+        });
+        script.expectInfo(QStringLiteral("het teken \"#\" kan niet gebruikt worden in de naam, "
+                                         "het telefoonnummer of het e-mailadres"));
+        script.expectInfo(QStringLiteral("de naam Xander is al aanwezig"));
+        window->toevoegen_buttonClick();
+    }
+    EXPECT_EQ(window->grid8.cell(5, 1), QStringLiteral("open memo"));
+    EXPECT_EQ(window->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_EQ(window->grid8.cell(2, 2), QStringLiteral("onbekend"));
+    window->grid8RadioClick(2);
+    EXPECT_TRUE(window->grid8.isRadioChecked(0, 2));
+    EXPECT_FALSE(window->grid8.isRadioChecked(0, 1));
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+
+    Query query(db.db());
+    query << QStringLiteral("select `person_id`,`contractor_id`,`memo` from "
+                            "`murvelin_personeelmemos` order by `contractor_id`");
+    query.open();
+    ASSERT_EQ(query.recordCount(), 2);
+    EXPECT_EQ(query.field(QStringLiteral("memo")), QStringLiteral("onze memo"));
+    query.next();
+    EXPECT_EQ(query.field(QStringLiteral("memo")), QStringLiteral("hun memo"));
+    auto again = open();
+    ASSERT_EQ(again->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_TRUE(again->grid8.isRadioChecked(0, 2));
+    EXPECT_EQ(again->grid8.cell(3, 2), QStringLiteral("0612"));
+}
+
+TEST_F(EditWindowTest, ActivitiesAndTheMemoLimit) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    p.akt_toevoegen_tekstbuttonClick();
+    QTest::keyClicks(p.Edit2, QStringLiteral("steiger"));
+    ASSERT_EQ(p.ListBox4->count(), 1);
+    QTest::keyClick(p.Edit2, Qt::Key_Return);
+    EXPECT_EQ(p.activityCodes(), (QStringList{"11.10.00", "05.20.00"}));
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("De activiteit \"grondwerk\" is al geselecteerd"));
+        p.Edit2->setText(QStringLiteral("11.10.00grondwerk"));
+        p.Edit2Change();
+        p.panel4_invoeren_tekstbuttonClick();
+        // The search is case-sensitive and answers every key.
+        p.Edit2->clear();
+        script.expectInfo(
+            QStringLiteral("\" G\" is geen (gedeeltelijke) toegestande code of omschrijving"));
+        QTest::keyClicks(p.Edit2, QStringLiteral("G"));
+    }
+    EXPECT_TRUE(p.Edit2->text().isEmpty());
+
+    // The placeholder goes at the first key; at 1200 only Backspace counts.
+    EXPECT_EQ(p.Memo7->toPlainText(), QStringLiteral("voer hier uw tekst in"));
+    EXPECT_FALSE(p.memo());
+    QTest::keyClicks(p.Memo7, QStringLiteral("a"));
+    EXPECT_EQ(p.Memo7->toPlainText(), QStringLiteral("a"));
+    p.Memo7->setPlainText(QString(1200, u'x'));
+    EXPECT_EQ(p.GroupBox7->title(), QStringLiteral("memo   1200/1200 tekens"));
+    QTest::keyClick(p.Memo7, Qt::Key_Return);
+    QTest::keyClicks(p.Memo7, QStringLiteral("y"));
+    EXPECT_EQ(p.Memo7->toPlainText().size(), 1200);
+    p.Memo7->moveCursor(QTextCursor::End);
+    QTest::keyClick(p.Memo7, Qt::Key_Backspace);
+    EXPECT_EQ(p.Memo7->toPlainText().size(), 1199);
+}
+
+TEST_F(EditWindowTest, WithoutAreaCodesNumbersStayAsTyped) {
+    QFile::remove(folder.file(QStringLiteral("netnummers.dat")));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    p.Edit51->setText(QStringLiteral("033-1234567"));
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("033-1234567"));
+}
+
+TEST_F(EditWindowTest, TheEntryPointOpensTheRightWindow) {
+    const struct {
+        const char* status;
+        const char* expires;
+        SubcontractorStatus expected;
+        bool shown;
+        int tag;
+    } cases[] = {
+        {"", "NULL", SubcontractorStatus::Unmanaged, true, 0},
+        {"DEMO000001", "NULL", SubcontractorStatus::Own, true, 1},
+        {"OTHER00001", "NULL", SubcontractorStatus::OtherCompany, false, 0},
+        {"", "NOW() + INTERVAL 1 DAY", SubcontractorStatus::Registered, false, 0},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=") +
+                        Database::quote(QString::fromLatin1(c.status)) +
+                        QStringLiteral(",`registration_expires`=") +
+                        QString::fromLatin1(c.expires));
+        DialogScript script;
+        int tag = -1;
+        bool plainSaveShown = true;
+        if (c.shown)
+            script.expectDialog<Tf_murvelin_unregistered_subcontractor>(
+                [&](Tf_murvelin_unregistered_subcontractor& w) {
+                    tag = w.Tag;
+                    plainSaveShown = w.menubutton_opslaan->isVisible() || w.Opslaan1->isEnabled();
+                    EXPECT_EQ(w.windowTitle(), QStringLiteral("bedrijfsgegevens van Bouw BV"));
+                    w.memubutton_sluitenClick();
+                });
+        const RecordWindowOutcome outcome =
+            openSubcontractorRecord(*main, Sub, QStringLiteral("Bouw BV"), true);
+        EXPECT_EQ(outcome.status, c.expected) << c.status;
+        EXPECT_EQ(outcome.shown, c.shown) << c.status;
+        EXPECT_FALSE(outcome.saved);
+        if (c.shown) {
+            EXPECT_EQ(tag, c.tag) << c.status;
+            EXPECT_FALSE(plainSaveShown);
+        }
+    }
+}
+
+TEST(StatisticsWindowTest, CountsWhatTheCallerFilledIn) {
+    ProgramFolder folder;
+    FakeMainWindow main(folder.path());
+    Tf_oa_statistieken statistics(main);
+    statistics.today = QDate(2024, 6, 1);
+    statistics.datagrid.setRowCount(3);
+    statistics.datagrid.setCell(0, 0, QStringLiteral("-2"));
+    statistics.datagrid.setCell(1, 0, QStringLiteral("3-1-2022"));
+    statistics.datagrid.setCell(0, 1, QStringLiteral("3"));
+    statistics.datagrid.setCell(1, 1, QStringLiteral("3-1-2019"));
+    statistics.datagrid.setCell(0, 2, QStringLiteral("9"));
+    statistics.datagrid.setCell(1, 2, QStringLiteral("31-12-2024"));
+    statistics.FormActivate();
+    EXPECT_EQ(statistics.tabel.cell(0, 0), QStringLiteral("2020"));
+    EXPECT_EQ(statistics.tabel.cell(8, 2), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(6, 4), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(3, 0), QString());
 }
 
 } // namespace
