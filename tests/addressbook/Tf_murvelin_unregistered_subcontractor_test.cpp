@@ -408,6 +408,47 @@ TEST_F(EditWindowTest, TheEntryPointOpensTheRightWindow) {
     }
 }
 
+TEST_F(EditWindowTest, CopyingTheAddressAndCheckingThePostcodes) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    {
+        DialogScript script;
+        script.expectInfo(PlaceMessage);
+        p.adresgegevens_kopieren_buttonClick();
+        EXPECT_TRUE(p.Edit43->text() == QStringLiteral("Utrecht"));
+        p.Edit31->clear();
+        script.expectInfo(
+            QStringLiteral("de straatnaam van het vestigingsadres is niet ingevoerd"));
+        p.adresgegevens_kopieren_buttonClick();
+    }
+    p.Edit31->setText(QStringLiteral("Laan 3"));
+    choosePlace(p.Edit33, QStringLiteral("Amersf"));
+    p.Edit32->setText(QStringLiteral("3811 A"));
+    p.adresgegevens_kopieren_buttonClick();
+    EXPECT_EQ(p.Edit41->text(), QStringLiteral("Laan 3"));
+    EXPECT_EQ(p.Edit43->text(), QStringLiteral("Amersfoort"));
+    EXPECT_TRUE(p.placeTaken(AddressKind::Postal));
+    {
+        DialogScript script;
+        script.expectInfo(
+            QStringLiteral("de ingevoerde postcode van de vestigingsplaats is niet correct"));
+        window->menubutton_opslaanClick();
+        p.Edit32->setText(QStringLiteral("3811ab"));
+        script.expectInfo(
+            QStringLiteral("de ingevoerde postcode van het postadres is niet correct"));
+        window->menubutton_opslaanClick();
+        EXPECT_EQ(p.Edit32->text(), QStringLiteral("3811 AB"));
+    }
+    EXPECT_EQ(window->result(), 0);
+    // A place the list does not know is refused as it is typed.
+    DialogScript script;
+    script.expectInfo(QStringLiteral("\"Xqz\" is geen (gedeeltelijke) correcte plaatsnaam"));
+    p.clearPlace(AddressKind::Location);
+    p.Edit33->setText(QStringLiteral("Xqz"));
+    p.placeTyped(AddressKind::Location, true);
+    EXPECT_TRUE(p.Edit33->text().isEmpty());
+}
+
 TEST(StatisticsWindowTest, CountsWhatTheCallerFilledIn) {
     ProgramFolder folder;
     FakeMainWindow main(folder.path());
