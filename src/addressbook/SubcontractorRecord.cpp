@@ -1,0 +1,273 @@
+#include "addressbook/SubcontractorRecord.h"
+
+#include "addressbook/AddressRules.h"
+#include "addressbook/SubcontractorStatus.h"
+#include "platform/Database.h"
+#include "platform/RandomIds.h"
+
+#include <QSet>
+
+using platform::Database;
+using platform::Query;
+
+namespace addressbook {
+
+namespace {
+
+QString q(const QString& value) {
+    return Database::quote(value);
+}
+
+std::vector<Contact> readContacts(Query& query, bool fromSubcontractor) {
+    std::vector<Contact> out;
+    for (query.first(); !query.eof(); query.next()) {
+        Contact c;
+        c.name = query.field(QStringLiteral("name"));
+        c.function = query.field(QStringLiteral("function"));
+        c.telephone = query.field(QStringLiteral("telephone"));
+        c.email = query.field(QStringLiteral("email"));
+        c.personId = query.field(QStringLiteral("person_id"));
+        c.mainContact = query.field(QStringLiteral("contact_person")) == QStringLiteral("1");
+        c.fromSubcontractor = fromSubcontractor;
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+SubcontractorRecord SubcontractorRecord::load(Database& db, const QString& own, const QString& id) {
+    SubcontractorRecord r;
+    r.subcontractor_id = id;
+    Query query(db);
+    query << QStringLiteral("select * from `murvelin_onderaannemers` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(id);
+    query.open();
+    r.found = !query.isEmpty();
+    if (r.found) {
+        CompanyData& c = r.company;
+        c.onderaannemer = query.field(QStringLiteral("onderaannemer"));
+        c.location_adr1 = query.field(QStringLiteral("location_adr1"));
+        c.location_zip = query.field(QStringLiteral("location_zip"));
+        c.location_city = query.field(QStringLiteral("location_city"));
+        c.location_country = query.field(QStringLiteral("location_country"));
+        c.mail_adr1 = query.field(QStringLiteral("mail_adr1"));
+        c.mail_zip = query.field(QStringLiteral("mail_zip"));
+        c.mail_city = query.field(QStringLiteral("mail_city"));
+        c.mail_country = query.field(QStringLiteral("mail_country"));
+        c.contact_phone = query.field(QStringLiteral("contact_phone"));
+        c.contact_email = query.field(QStringLiteral("contact_email"));
+        c.website = query.field(QStringLiteral("website"));
+        r.status = query.field(QStringLiteral("status"));
+        r.registrationExpires = query.dateTimeField(QStringLiteral("registration_expires"));
+    }
+
+    query.clear();
+    query << QStringLiteral("select * from `murvelin_subcontractor_profession_code` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(id)
+          << QStringLiteral(" order by `murvelin_profession_code`");
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        r.activityCodes << query.field(QStringLiteral("murvelin_profession_code"));
+
+    r.judgements = SubcontractorJudgements(db, own).read(id);
+
+    query.clear();
+    query << QStringLiteral("select * from `murvelin_personeelgegevens` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(id) + QStringLiteral(" and ")
+          << QStringLiteral("`contractor_id` IS NULL") << QStringLiteral(" order by `name`");
+    query.open();
+    std::vector<Contact> contacts = readContacts(query, true);
+    query.clear();
+    query << QStringLiteral("select * from `murvelin_personeelgegevens` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(id) + QStringLiteral(" and ")
+          << QStringLiteral("`contractor_id`=") + q(own) << QStringLiteral(" order by `name`");
+    query.open();
+    for (Contact& c : readContacts(query, false))
+        contacts.push_back(c);
+
+    query.clear();
+    query << QStringLiteral("select * from `murvelin_personeelmemos` where ")
+          << QStringLiteral("`subcontractor_id`=") + q(id) + QStringLiteral(" and ")
+          << QStringLiteral("`contractor_id`=") + q(own);
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        const QString person = query.field(QStringLiteral("person_id"));
+        for (Contact& c : contacts) {
+            if (c.personId == person)
+                c.memo = query.field(QStringLiteral("memo"));
+        }
+    }
+    r.contacts.load(std::move(contacts));
+    return r;
+}
+
+void SubcontractorRecord::save(Database& db, const QString& own, const SubcontractorRecord& opened,
+                               bool claim, const QDate& today) {
+    const QString& id = subcontractor_id;
+    platform::Transaction transaction(db);
+    Query query(db);
+
+    // The row stays locked to the end: nobody claims it halfway.
+    query << QStringLiteral("select `status` from `murvelin_onderaannemers` where "
+                            "`subcontractor_id`=") +
+                 q(id) + QStringLiteral(" for update");
+    query.open();
+    if (query.isEmpty())
+        throw SaveRefused(QStringLiteral(
+            "deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
+            "opgeslagen"));
+    const QString currentStatus = query.field(QStringLiteral("status"));
+    // A record another company claimed meanwhile is theirs to keep up.
+    if (!isClaimableBy(currentStatus, own))
+        throw SaveRefused(
+            QStringLiteral("deze onderaannemer is inmiddels door een andere aannemer in beheer "
+                           "genomen; er is niets opgeslagen"));
+
+    const CompanyData& c = company;
+    const QString locationCode =
+        AddressRules::countryCode(AddressRules::countryIndex(c.location_country));
+    const QString mailCode = AddressRules::countryCode(AddressRules::countryIndex(c.mail_country));
+    query.clear();
+    query << QStringLiteral("UPDATE `murvelin_onderaannemers` SET `onderaannemer`=") +
+                 q(c.onderaannemer)
+          << QStringLiteral(",`location_adr1`=") + q(c.location_adr1)
+          << QStringLiteral(",`location_zip`=") + q(c.location_zip)
+          << QStringLiteral(",`location_city`=") + q(c.location_city)
+          << QStringLiteral(",`location_country`=") + q(c.location_country)
+          << QStringLiteral(",`location_country_code`=") + q(locationCode)
+          << QStringLiteral(",`mail_adr1`=") + q(c.mail_adr1)
+          << QStringLiteral(",`mail_zip`=") + q(c.mail_zip)
+          << QStringLiteral(",`mail_city`=") + q(c.mail_city)
+          << QStringLiteral(",`mail_country`=") + q(c.mail_country)
+          << QStringLiteral(",`mail_country_code`=") + q(mailCode)
+          << QStringLiteral(",`contact_phone`=") + q(c.contact_phone)
+          << QStringLiteral(",`contact_email`=") + q(c.contact_email)
+          << QStringLiteral(",`website`=") + q(c.website);
+    // A subcontractor that moved must not be found at its old place.
+    if (c.location_zip != opened.company.location_zip ||
+        c.location_city != opened.company.location_city)
+        query << QStringLiteral(",`location_lat`=NULL,`location_lng`=NULL");
+    if (claim)
+        query << QStringLiteral(",`status`=") + q(own);
+    query << QStringLiteral("WHERE  `subcontractor_id`=") + q(id);
+    query.execute();
+
+    query.clear();
+    query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
+                            "`subcontractor_id`=") +
+                 q(id);
+    query.execute();
+    QSet<QString> written;
+    for (const QString& code : activityCodes) {
+        if (written.contains(code))
+            continue;
+        written.insert(code);
+        query.clear();
+        query << QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code`(`"
+                                "subcontractor_id`,`murvelin_profession_code`)")
+              << QStringLiteral("VALUES (") + q(id) + u',' + q(code) + u')';
+        query.execute();
+    }
+
+    SubcontractorJudgements(db, own).write(id, opened.judgements, judgements, today);
+
+    // Persons. Only the company's own persons are ever deleted or changed,
+    // and only its own memos; the subcontractor's persons are shared.
+    const QString ownPersons = QStringLiteral(" and `contractor_id`=") + q(own) +
+                               QStringLiteral(" and `subcontractor_id`=") + q(id);
+    const QStringList removed = contacts.removedIds();
+    if (!removed.isEmpty()) {
+        QStringList ids;
+        for (const QString& person : removed)
+            ids << QStringLiteral("`person_id`=") + q(person);
+        const QString which = QStringLiteral("(") + ids.join(QStringLiteral(" or ")) + u')';
+        query.clear();
+        query << QStringLiteral("delete from `murvelin_personeelgegevens` where ") + which +
+                     ownPersons;
+        query.execute();
+        query.clear();
+        query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + which +
+                     ownPersons;
+        query.execute();
+    }
+
+    QSet<QString> usedIds;
+    for (const Contact& contact : contacts.contacts())
+        usedIds.insert(contact.personId);
+    SubcontractorRecord& self = *this;
+    std::vector<int> added;
+    try {
+        for (int row = 0; row < self.contacts.size(); ++row) {
+            const Contact& contact = self.contacts.at(row);
+            if (contact.fromSubcontractor || contact.name.isEmpty())
+                continue;
+            const QString flag = contact.mainContact ? QStringLiteral("1") : QStringLiteral("0");
+            query.clear();
+            if (contact.personId.isEmpty()) {
+                QString person;
+                do {
+                    person = platform::makeRandomText(10);
+                } while (usedIds.contains(person));
+                usedIds.insert(person);
+                query << QStringLiteral("INSERT INTO `murvelin_personeelgegevens` ")
+                      << QStringLiteral(
+                             "(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
+                             "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
+                             "`function`,`telephone`,`email`)")
+                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' + q(flag) +
+                             QStringLiteral(",\"show\",\"aan\",") + q(own) + u',' + q(id) + u',' +
+                             q(contact.name) + u',' + q(contact.function) + u',' +
+                             q(contact.telephone) + u',' + q(contact.email) + u')';
+                query.execute();
+                self.contacts.setPersonId(row, person);
+                added.push_back(row);
+            } else {
+                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `name`=") +
+                             q(contact.name)
+                      << QStringLiteral(",`function`=") + q(contact.function)
+                      << QStringLiteral(",`telephone`=") + q(contact.telephone)
+                      << QStringLiteral(",`email`=") + q(contact.email)
+                      << QStringLiteral(",`contact_person`=") + q(flag)
+                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
+                query.execute();
+            }
+        }
+
+        for (const Contact& contact : self.contacts.contacts()) {
+            if (contact.personId.isEmpty())
+                continue;
+            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) +
+                                 QStringLiteral(" and `contractor_id`=") + q(own) +
+                                 QStringLiteral(" and `subcontractor_id`=") + q(id);
+            query.clear();
+            query << QStringLiteral("select * from `murvelin_personeelmemos` where ") + keys;
+            query.open();
+            const bool exists = !query.isEmpty();
+            const bool empty = contact.memo.trimmed().isEmpty();
+            query.clear();
+            if (!exists && !empty)
+                query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
+                      << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
+                      << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
+                             q(id) + u',' + q(contact.memo) + u')';
+            else if (exists && !empty)
+                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=") +
+                             q(contact.memo) + QStringLiteral(" where ") + keys;
+            else if (exists)
+                query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
+            else
+                continue;
+            query.execute();
+        }
+        transaction.commit();
+    } catch (...) {
+        // The ids of persons that were not stored after all go again.
+        for (int row : added)
+            self.contacts.setPersonId(row, QString());
+        throw;
+    }
+    contacts.clearRemoved();
+}
+
+} // namespace addressbook

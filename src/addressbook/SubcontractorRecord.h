@@ -1,0 +1,75 @@
+#pragma once
+
+#include "addressbook/ContactList.h"
+#include "addressbook/SubcontractorJudgements.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace platform {
+class Database;
+}
+
+namespace addressbook {
+
+// The shared company data of a subcontractor (`murvelin_onderaannemers`).
+struct CompanyData {
+    QString onderaannemer;
+    QString location_adr1;
+    QString location_zip;
+    QString location_city;
+    QString location_country; // a name of the country list
+    QString mail_adr1;
+    QString mail_zip;
+    QString mail_city;
+    QString mail_country;
+    QString contact_phone;
+    QString contact_email;
+    QString website;
+
+    friend bool operator==(const CompanyData&, const CompanyData&) = default;
+};
+
+// A save that was refused for a reason the user can act on; what() is the
+// Dutch text to show. Nothing was written.
+class SaveRefused : public std::runtime_error {
+public:
+    explicit SaveRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// A subcontractor's record as one company edits it: the shared company data
+// and activities, and the company's own judgements, contact persons and
+// contact memos.
+struct SubcontractorRecord {
+    QString subcontractor_id;
+    bool found = false;
+    CompanyData company;
+    QString status;
+    QDateTime registrationExpires;
+    QStringList activityCodes; // in the order of the record's rows
+    Judgements judgements;
+    ContactList contacts;
+
+    // Reads the record as the company sees it. Throws platform::DatabaseError.
+    static SubcontractorRecord load(platform::Database& db, const QString& ownContractorId,
+                                    const QString& subcontractorId);
+
+    // Writes this record in one transaction: the company data with both
+    // country names and codes, the activities, what changed in the
+    // judgements since `opened`, the persons and their memos. New persons
+    // get fresh ids, written back into contacts. When the location postcode
+    // or place differs from `opened` the coordinates are cleared. With claim
+    // the record becomes the company's own.
+    //
+    // Throws SaveRefused (nothing written) when the record is gone or another
+    // company has claimed it meanwhile, platform::DatabaseError when a
+    // statement fails (nothing written either).
+    void save(platform::Database& db, const QString& ownContractorId,
+              const SubcontractorRecord& opened, bool claim, const QDate& today);
+};
+
+} // namespace addressbook

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "addressbook/SubcontractorRecord.h"
+#include "platform/StringGrid.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace platform {
+class StringGridView;
+}
+
+namespace widgets {
+class MainWindowServices;
+}
+
+namespace addressbook {
+
+class CompanyDataPanel;
+
+// The window in which a company keeps a subcontractor's record up to date
+// when the subcontractor does not maintain it itself: the shared company
+// data and activities, and the company's trust mark, rating, memo, contact
+// persons and their memos.
+//
+// The caller sets Tag (1: the company has claimed the record, the panel
+// "ZELF" shows), subcontractor_id_keuze and the caption "bedrijfsgegevens
+// van " + name, may hide the plain save (menubutton_opslaan, Opslaan1), and
+// shows it modally. Result 1: a save went through (read the stored values
+// back from the database); 2: closed without saving.
+class Tf_murvelin_unregistered_subcontractor : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_murvelin_unregistered_subcontractor(widgets::MainWindowServices& services,
+                                                    QWidget* parent = nullptr);
+    ~Tf_murvelin_unregistered_subcontractor() override;
+
+    int Tag = 0;
+    QString subcontractor_id_keuze;
+    QString keyveld_keuze; // kept for callers that have it; not read
+
+    CompanyDataPanel* panel = nullptr;
+    QLabel* Panel1 = nullptr; // "ZELF"
+    QAction* menubutton_opslaan = nullptr;
+    QAction* opslaan_met_vergrendeling_menubutton = nullptr;
+    QAction* prestaties_menubutton = nullptr;
+    QAction* memubutton_sluiten = nullptr;
+    QAction* Opslaan1 = nullptr;
+    QSpinBox* SpinEdit6 = nullptr;
+    QLineEdit* Edit3 = nullptr; // shown: no rating
+    QPushButton* beoordeling_leegmaken_button = nullptr;
+    platform::StringGrid grid8;
+    platform::StringGridView* grid8View = nullptr;
+    QPushButton* toevoegen_button = nullptr;
+    QPushButton* wijzigen_button = nullptr;
+    QPushButton* verwijderen_button = nullptr;
+    // The day a new rating is dated; today unless a test sets it.
+    QDate today = QDate::currentDate();
+
+    // Loads the record once (also on the first show). A failed load is
+    // shown, and the window then refuses to save.
+    void FormActivate();
+    void menubutton_opslaanClick();
+    void opslaan_met_vergrendeling_menubuttonClick();
+    void prestaties_menubuttonClick();
+    void memubutton_sluitenClick();
+    void beoordeling_leegmaken_buttonClick();
+    void toevoegen_buttonClick();
+    void wijzigen_buttonClick();
+    void verwijderen_buttonClick();
+    void grid8RadioClick(int row);
+    void grid8ButtonClick(int row);
+
+    // The record as loaded; its contact list is the one the window edits.
+    const SubcontractorRecord& record() const { return edited_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void save(bool claim);
+    bool checksPass();
+    void showContacts();
+    void applyTag();
+
+    widgets::MainWindowServices& services_;
+    SubcontractorRecord opened_;
+    SubcontractorRecord edited_;
+    bool activated_ = false;
+    bool loaded_ = false;
+};
+
+} // namespace addressbook

@@ -1,0 +1,313 @@
+#include "TestEnvironment.h"
+
+#include "addressbook/SubcontractorJudgements.h"
+#include "addressbook/SubcontractorRecord.h"
+#include "platform/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace addressbook;
+using platform::Database;
+using platform::Query;
+using testsupport::TestDatabase;
+
+namespace {
+
+const QString Own = QStringLiteral("OWN0000001");
+const QString Other = QStringLiteral("OTHER00001");
+const QString Sub = QStringLiteral("SUB0000001");
+const QDate Today(2024, 3, 7);
+
+QString q(const QString& v) {
+    return Database::quote(v);
+}
+
+// Every row of a table that the condition selects, as one text.
+QString dump(Database& db, const QString& table, const QString& condition) {
+    Query query(db);
+    query << QStringLiteral("select * from `") + table + QStringLiteral("` where ") + condition;
+    query.open();
+    QStringList rows;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (const QString& name : query.fieldNames())
+            cells << name + u'=' +
+                         (query.isNull(name) ? QStringLiteral("NULL") : query.field(name));
+        rows << cells.join(u'|');
+    }
+    rows.sort();
+    return rows.join(u'\n');
+}
+
+// What other companies keep about the subcontractor, and its shared persons.
+QString othersRows(Database& db) {
+    const QString other = QStringLiteral("`contractor_id`<>") + q(Own);
+    return dump(db, QStringLiteral("murvelin_contractor_subcontractor"), other) + u'\n' +
+           dump(db, QStringLiteral("murvelin_subcontractor_ratings_by_contractors"), other) +
+           u'\n' +
+           dump(db, QStringLiteral("murvelin_onderaannemermemos"),
+                QStringLiteral("`aan_keyveld`<>") + q(Own)) +
+           u'\n' +
+           dump(db, QStringLiteral("murvelin_personeelgegevens"),
+                QStringLiteral("`contractor_id` IS NULL OR ") + other) +
+           u'\n' + dump(db, QStringLiteral("murvelin_personeelmemos"), other);
+}
+
+QString everything(Database& db) {
+    QString out;
+    for (const char* table :
+         {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+          "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+          "murvelin_onderaannemermemos", "murvelin_personeelgegevens", "murvelin_personeelmemos"})
+        out += dump(db, QString::fromLatin1(table), QStringLiteral("1")) + u'\n';
+    return out;
+}
+
+class RecordTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Database& d = db.db();
+        d.execute(QStringLiteral(
+            "INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
+            "`location_adr1`,`location_zip`,`location_city`,`location_country`,"
+            "`location_country_code`,`mail_adr1`,`mail_zip`,`mail_city`,`mail_country`,"
+            "`contact_phone`,`contact_email`,`website`,`location_lat`,`location_lng`,`status`) "
+            "VALUES ('SUB0000001','Bouw BV','Straat 1','3511 AA','Utrecht','Nederland','NL',"
+            "'Postbus 1','3500 AA','Utrecht','Nederland','030 - 123 45 67','info@bouw.nl',"
+            "'bouw.nl','52.09','5.12','')"));
+        d.execute(QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code` VALUES "
+                                 "('SUB0000001','11.10.00')"));
+        // Another company's judgements and persons, and the subcontractor's own person.
+        d.execute(QStringLiteral("INSERT INTO `murvelin_contractor_subcontractor` VALUES "
+                                 "('SUB0000001','OTHER00001')"));
+        d.execute(QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` "
+                                 "VALUES ('OTHER00001','SUB0000001',4,'2020-1-2')"));
+        d.execute(QStringLiteral("INSERT INTO `murvelin_onderaannemermemos` VALUES "
+                                 "('OTHER00001','SUB0000001','hun memo')"));
+        d.execute(QStringLiteral(
+            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+            "`function`,`telephone`,`email`) VALUES "
+            "('','','XPERSON001','1','show','X',NULL,'SUB0000001','Xander','directeur','06','x@b'),"
+            "('','','OPERSON001','0','show','aan','OTHER00001','SUB0000001','Olga','inkoop','',''"
+            ")"));
+        d.execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
+                                 "('XPERSON001','OTHER00001','SUB0000001','hun memo op Xander'),"
+                                 "('OPERSON001','OTHER00001','SUB0000001','hun memo op Olga')"));
+    }
+
+    SubcontractorRecord load() { return SubcontractorRecord::load(db.db(), Own, Sub); }
+
+    TestDatabase db{TestDatabase::Seed::Yes};
+};
+
+TEST_F(RecordTest, LoadsWhatTheCompanySees) {
+    const SubcontractorRecord r = load();
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.company.onderaannemer, QStringLiteral("Bouw BV"));
+    EXPECT_EQ(r.company.location_country, QStringLiteral("Nederland"));
+    EXPECT_EQ(r.activityCodes, QStringList{"11.10.00"});
+    EXPECT_EQ(r.judgements, Judgements{}); // another company's judgements are not ours
+    ASSERT_EQ(r.contacts.size(), 1);
+    EXPECT_EQ(r.contacts.at(0).name, QStringLiteral("Xander"));
+    EXPECT_TRUE(r.contacts.at(0).fromSubcontractor);
+    EXPECT_TRUE(r.contacts.at(0).memo.isEmpty());
+    EXPECT_FALSE(SubcontractorRecord::load(db.db(), Own, QStringLiteral("NOBODY0001")).found);
+}
+
+TEST_F(RecordTest, SaveWritesEveryValueExactlyAndKeepsTheCountry) {
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord r = opened;
+    const QString odd = QStringLiteral("a\"b\\c'd%e\nf€g\u00ADh");
+    r.company.onderaannemer = odd;
+    r.company.location_adr1 = QStringLiteral("Rue 5");
+    r.company.location_zip = QStringLiteral("75001");
+    r.company.location_city = QStringLiteral("Paris");
+    r.company.location_country = QStringLiteral("Frankrijk");
+    r.company.mail_country = QStringLiteral("Belgie");
+    r.company.website = odd;
+    r.activityCodes = {QStringLiteral("05.20.00"), QStringLiteral("10.10.00")};
+    r.save(db.db(), Own, opened, false, Today);
+
+    Query query(db.db());
+    query << QStringLiteral("select * from `murvelin_onderaannemers` where `subcontractor_id`=") +
+                 q(Sub);
+    query.open();
+    EXPECT_EQ(query.field(QStringLiteral("onderaannemer")), odd);
+    EXPECT_EQ(query.field(QStringLiteral("website")), odd);
+    EXPECT_EQ(query.field(QStringLiteral("location_country")), QStringLiteral("Frankrijk"));
+    EXPECT_EQ(query.field(QStringLiteral("location_country_code")), QString());
+    EXPECT_EQ(query.field(QStringLiteral("mail_country")), QStringLiteral("Belgie"));
+    EXPECT_EQ(query.field(QStringLiteral("mail_country_code")), QStringLiteral("BE"));
+    EXPECT_TRUE(query.isNull(QStringLiteral("location_lat"))); // moved: no old coordinates
+    EXPECT_TRUE(query.isNull(QStringLiteral("location_lng")));
+    EXPECT_EQ(query.field(QStringLiteral("status")), QString());
+    EXPECT_EQ(dump(db.db(), QStringLiteral("murvelin_subcontractor_profession_code"),
+                   QStringLiteral("1")),
+              QStringLiteral("subcontractor_id=SUB0000001|murvelin_profession_code=05.20.00\n"
+                             "subcontractor_id=SUB0000001|murvelin_profession_code=10.10.00"));
+
+    const SubcontractorRecord again = load();
+    EXPECT_EQ(again.company, r.company);
+}
+
+TEST_F(RecordTest, CoordinatesStayWhileThePlaceStays) {
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord r = opened;
+    r.company.location_adr1 = QStringLiteral("Straat 2");
+    r.save(db.db(), Own, opened, false, Today);
+    Query query(db.db());
+    query << QStringLiteral("select `location_lat` from `murvelin_onderaannemers`");
+    query.open();
+    EXPECT_EQ(query.field(QStringLiteral("location_lat")), QStringLiteral("52.09"));
+}
+
+TEST_F(RecordTest, JudgementsWriteTheirDifference) {
+    const struct {
+        const char* what;
+        Judgements before; // stored first
+        Judgements after;
+        Judgements expected; // read back
+    } cases[] = {
+        {"trust given", {}, {true, {}, {}, {}}, {true, {}, {}, {}}},
+        {"trust withdrawn", {true, {}, {}, {}}, {}, {}},
+        {"rating given: today's date", {}, {false, 7, {}, {}}, {false, 7, Today, {}}},
+        {"rating changed: date kept",
+         {false, 7, QDate(2023, 1, 2), {}},
+         {false, 8, {}, {}},
+         {false, 8, QDate(2023, 1, 2), {}}},
+        {"rating cleared", {false, 7, QDate(2023, 1, 2), {}}, {}, {}},
+        {"memo written",
+         {},
+         {false, {}, {}, QStringLiteral("regel 1\nregel \"2\"")},
+         {false, {}, {}, QStringLiteral("regel 1\nregel \"2\"")}},
+        {"memo changed",
+         {false, {}, {}, QStringLiteral("oud")},
+         {false, {}, {}, QStringLiteral("nieuw")},
+         {false, {}, {}, QStringLiteral("nieuw")}},
+        {"memo of blanks deletes",
+         {false, {}, {}, QStringLiteral("oud")},
+         {false, {}, {}, QStringLiteral("  ")},
+         {}},
+        {"nothing changed",
+         {true, 3, QDate(2022, 5, 6), QStringLiteral("m")},
+         {true, 3, QDate(2022, 5, 6), QStringLiteral("m")},
+         {true, 3, QDate(2022, 5, 6), QStringLiteral("m")}},
+    };
+    SubcontractorJudgements judgements(db.db(), Own);
+    const QString others = othersRows(db.db());
+    for (const auto& c : cases) {
+        // Store the "before" state by writing it over an empty one.
+        judgements.write(Sub, judgements.read(Sub), Judgements{}, Today);
+        if (c.before.rating) {
+            db.db().execute(
+                QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` "
+                               "VALUES (") +
+                q(Own) + u',' + q(Sub) + u',' + q(QString::number(*c.before.rating)) + u',' +
+                q(c.before.ratingDate.toString(Qt::ISODate)) + u')');
+        }
+        Judgements withoutRating = c.before;
+        withoutRating.rating.reset();
+        judgements.write(Sub, Judgements{}, withoutRating, Today);
+        const Judgements stored = judgements.read(Sub);
+        ASSERT_EQ(stored.rating, c.before.rating) << c.what;
+
+        judgements.write(Sub, stored, c.after, Today);
+        EXPECT_EQ(judgements.read(Sub), c.expected) << c.what;
+        EXPECT_EQ(othersRows(db.db()), others) << c.what;
+    }
+}
+
+TEST_F(RecordTest, ContactsOfTheSubcontractorAndOfOthersSurvive) {
+    SubcontractorRecord opened = load();
+    SubcontractorRecord r = opened;
+    r.contacts.remove(0); // the subcontractor's own person: refused
+    r.contacts.setMemo(0, QStringLiteral("onze memo op Xander"));
+    r.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+    r.contacts.add(QStringLiteral("Bert"), {}, {}, {});
+    r.contacts.setMemo(2, QStringLiteral("memo op Bert"));
+    r.contacts.toggleMainContact(1);
+    const QString others = othersRows(db.db());
+    r.save(db.db(), Own, opened, false, Today);
+
+    ASSERT_EQ(r.contacts.size(), 3);
+    const QString anna = r.contacts.at(1).personId;
+    const QString bert = r.contacts.at(2).personId;
+    EXPECT_EQ(anna.size(), 10);
+    EXPECT_NE(anna, bert); // two persons of one save, two ids
+    EXPECT_EQ(othersRows(db.db()), others);
+
+    SubcontractorRecord reopened = load();
+    ASSERT_EQ(reopened.contacts.size(), 3);
+    EXPECT_EQ(reopened.contacts.at(0).memo, QStringLiteral("onze memo op Xander"));
+    EXPECT_EQ(reopened.contacts.at(1).name, QStringLiteral("Anna"));
+    EXPECT_TRUE(reopened.contacts.at(1).mainContact);
+    EXPECT_EQ(reopened.contacts.at(1).function, QStringLiteral("onbekend"));
+    EXPECT_EQ(reopened.contacts.at(2).memo, QStringLiteral("memo op Bert"));
+
+    // Removing our persons deletes them and our memos only.
+    SubcontractorRecord after = reopened;
+    after.contacts.remove(2);
+    after.contacts.remove(1);
+    after.contacts.setMemo(0, QString());
+    after.save(db.db(), Own, reopened, false, Today);
+    EXPECT_EQ(othersRows(db.db()), others);
+    const SubcontractorRecord last = load();
+    ASSERT_EQ(last.contacts.size(), 1);
+    EXPECT_EQ(last.contacts.at(0).name, QStringLiteral("Xander"));
+    EXPECT_EQ(dump(db.db(), QStringLiteral("murvelin_personeelmemos"),
+                   QStringLiteral("`contractor_id`=") + q(Own)),
+              QString());
+}
+
+TEST_F(RecordTest, AFailingStatementLeavesEveryTableAsItWas) {
+    db.db().execute(QStringLiteral(
+        "CREATE TRIGGER `third_contact` BEFORE INSERT ON `murvelin_personeelgegevens` FOR EACH "
+        "ROW BEGIN IF NEW.`name`='Derde' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='derde "
+        "contact geweigerd'; END IF; END"));
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord r = opened;
+    r.company.onderaannemer = QStringLiteral("Nieuwe naam");
+    r.judgements = {true, 9, {}, QStringLiteral("memo")};
+    r.contacts.add(QStringLiteral("Eerste"), {}, {}, {});
+    r.contacts.add(QStringLiteral("Tweede"), {}, {}, {});
+    r.contacts.add(QStringLiteral("Derde"), {}, {}, {});
+    const QString before = everything(db.db());
+    try {
+        r.save(db.db(), Own, opened, true, Today);
+        FAIL() << "the save went through";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("derde contact geweigerd")));
+    }
+    EXPECT_EQ(everything(db.db()), before);
+    for (const Contact& c : r.contacts.contacts()) {
+        if (!c.fromSubcontractor) {
+            EXPECT_TRUE(c.personId.isEmpty()) << c.name.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordTest, ClaimOnlyWhatNobodyElseHolds) {
+    const struct {
+        const char* status;
+        bool claimed;
+    } cases[] = {{"", true}, {"pending", true}, {"OWN0000001", true}, {"OTHER00001", false}};
+    for (const auto& c : cases) {
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=") +
+                        q(QString::fromLatin1(c.status)));
+        const SubcontractorRecord opened = load();
+        SubcontractorRecord r = opened;
+        r.company.onderaannemer = QStringLiteral("Geclaimd");
+        const QString before = everything(db.db());
+        if (c.claimed) {
+            r.save(db.db(), Own, opened, true, Today);
+            EXPECT_EQ(load().status, Own) << c.status;
+        } else {
+            EXPECT_THROW(r.save(db.db(), Own, opened, true, Today), SaveRefused) << c.status;
+            EXPECT_THROW(r.save(db.db(), Own, opened, false, Today), SaveRefused) << c.status;
+            EXPECT_EQ(everything(db.db()), before);
+        }
+    }
+}
+
+} // namespace

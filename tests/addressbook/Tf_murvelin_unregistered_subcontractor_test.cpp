@@ -1,0 +1,471 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "TestEnvironment.h"
+
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_murvelin_memo.h"
+#include "addressbook/u_murvelin_staf.h"
+#include "addressbook/u_murvelin_unregistered_subcontractor.h"
+#include "addressbook/u_oa_statistieken.h"
+#include "platform/Database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using namespace addressbook;
+using platform::BoxButton;
+using platform::Database;
+using platform::Query;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+
+namespace {
+
+const QString Sub = QStringLiteral("SUB0000001");
+const QString PlaceMessage =
+    QStringLiteral("de plaatsnaam van het vestigingsadres is niet correct");
+
+class EditWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QFile shipped(testsupport::sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("netnummers.dat"), shipped.readAll());
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = QStringLiteral("DEMO000001");
+        db.db().execute(QStringLiteral(
+            "INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
+            "`location_adr1`,`location_zip`,`location_city`,`location_country`,`mail_adr1`,"
+            "`mail_zip`,`mail_city`,`mail_country`,`contact_phone`,`contact_email`,`website`,"
+            "`location_lat`,`location_lng`,`status`) VALUES ('SUB0000001','Bouw BV','Straat 1',"
+            "'3511 AA','Utrecht','Nederland','Postbus 1','3500 AA','Utrecht','Nederland',"
+            "'030 - 123 45 67','info@bouw.nl','bouw.nl','52.09','5.12','')"));
+        db.db().execute(QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code` "
+                                       "VALUES ('SUB0000001','11.10.00')"));
+    }
+
+    std::unique_ptr<Tf_murvelin_unregistered_subcontractor> open() {
+        auto window = std::make_unique<Tf_murvelin_unregistered_subcontractor>(*main);
+        window->subcontractor_id_keuze = Sub;
+        window->FormActivate();
+        return window;
+    }
+
+    QString column(const QString& name) {
+        Query query(db.db());
+        query << QStringLiteral("select `") + name +
+                     QStringLiteral("` from `murvelin_onderaannemers` where `subcontractor_id`=") +
+                     Database::quote(Sub);
+        query.open();
+        return query.isNull(name) ? QStringLiteral("NULL") : query.field(name);
+    }
+
+    // Chooses the place as the user does: types, then Enter.
+    static void choosePlace(QLineEdit* field, const QString& typed) {
+        field->clear();
+        field->setReadOnly(false);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    TestDatabase db{TestDatabase::Seed::Yes};
+    ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+};
+
+TEST_F(EditWindowTest, AnUntouchedDutchRecordAsksForThePlace) {
+    auto window = open();
+    EXPECT_EQ(window->panel->Edit1->text(), QStringLiteral("Bouw BV"));
+    EXPECT_EQ(window->panel->ListBox11->count(), 1);
+    EXPECT_FALSE(window->Edit3->isHidden()); // no rating
+    DialogScript script;
+    script.expectInfo(PlaceMessage);
+    window->menubutton_opslaanClick();
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(column(QStringLiteral("location_lat")), QStringLiteral("52.09"));
+}
+
+TEST_F(EditWindowTest, OneSaveWritesTheColumnsAndTheJudgements) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    choosePlace(p.Edit33, QStringLiteral("Amersf"));
+    EXPECT_EQ(p.Edit33->text(), QStringLiteral("Amersfoort"));
+    EXPECT_TRUE(p.Edit33->isReadOnly());
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    const QString odd = QStringLiteral("a\"b\\c'd%e€f\u00ADg");
+    p.Edit1->setText(odd);
+    p.Edit32->setText(QStringLiteral(" 3811ab "));
+    p.Edit51->setText(QStringLiteral("0331234567"));
+    p.Edit53->setText(odd);
+    p.CheckBox1->setChecked(true);
+    window->SpinEdit6->setValue(8);
+    QTest::keyClicks(p.Memo7, QStringLiteral("eerste"));
+    QTest::keyClick(p.Memo7, Qt::Key_Return);
+    QTest::keyClicks(p.Memo7, QStringLiteral("tweede"));
+    EXPECT_EQ(p.GroupBox7->title(), QStringLiteral("memo   12/1200 tekens"));
+    window->opslaan_met_vergrendeling_menubuttonClick();
+    ASSERT_EQ(window->result(), 1);
+
+    EXPECT_EQ(column(QStringLiteral("onderaannemer")), odd);
+    EXPECT_EQ(column(QStringLiteral("website")), odd);
+    EXPECT_EQ(column(QStringLiteral("location_zip")), QStringLiteral("3811 AB"));
+    EXPECT_EQ(column(QStringLiteral("location_city")), QStringLiteral("Amersfoort"));
+    EXPECT_EQ(column(QStringLiteral("location_country_code")), QStringLiteral("NL"));
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("033 - 123 45 67"));
+    EXPECT_EQ(column(QStringLiteral("status")), QStringLiteral("DEMO000001"));
+    EXPECT_EQ(column(QStringLiteral("location_lat")), QStringLiteral("NULL"));
+    const Judgements stored =
+        SubcontractorJudgements(db.db(), QStringLiteral("DEMO000001")).read(Sub);
+    EXPECT_TRUE(stored.trusted);
+    EXPECT_EQ(stored.rating, 8);
+    EXPECT_EQ(stored.memo, QStringLiteral("eerste\ntweede"));
+}
+
+TEST_F(EditWindowTest, AnotherCountryIsKept) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    p.ComboBox3->setCurrentIndex(14);
+    p.countryChanged(AddressKind::Location);
+    EXPECT_TRUE(p.Edit33->text().isEmpty());
+    p.Edit31->setText(QStringLiteral("Rue 1"));
+    p.Edit32->setText(QStringLiteral("75001"));
+    p.Edit33->setText(QStringLiteral("Parijs"));
+    p.Edit51->setText(QStringLiteral("+33 1 23"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    DialogScript script;
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("location_country")), QStringLiteral("Frankrijk"));
+    EXPECT_EQ(column(QStringLiteral("location_zip")), QStringLiteral("75001"));
+
+    auto again = open();
+    EXPECT_EQ(again->panel->ComboBox3->currentText(), QStringLiteral("Frankrijk"));
+    EXPECT_EQ(again->panel->Edit33->text(), QStringLiteral("Parijs"));
+}
+
+TEST_F(EditWindowTest, AShortTelephoneNumberIsAskedAbout) {
+    const struct {
+        BoxButton answer;
+        bool saved;
+    } cases[] = {{BoxButton::Yes, true}, {BoxButton::No, false}, {BoxButton::None, false}};
+    for (const auto& c : cases) {
+        auto window = open();
+        CompanyDataPanel& p = *window->panel;
+        choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+        choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+        p.Edit51->setText(QStringLiteral("12345"));
+        DialogScript script;
+        // As shown: the line break of the question is one line end.
+        script.expectQuestion(QStringLiteral("het telefoonnummer bevat meer/minder dan 10 "
+                                             "cijfers\nmoet het gehandhaaft worden?"),
+                              c.answer);
+        window->menubutton_opslaanClick();
+        EXPECT_EQ(window->result() == 1, c.saved);
+        EXPECT_EQ(p.Edit51->text().isEmpty(), !c.saved);
+    }
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("12345"));
+}
+
+TEST_F(EditWindowTest, AFailingSaveKeepsTheWindowOpenAndTheTablesAsTheyWere) {
+    db.db().execute(QStringLiteral(
+        "CREATE TRIGGER `third_contact` BEFORE INSERT ON `murvelin_personeelgegevens` FOR EACH "
+        "ROW BEGIN IF NEW.`name`='Derde' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='derde "
+        "contact geweigerd'; END IF; END"));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    p.Edit1->setText(QStringLiteral("Andere naam"));
+    for (const char* name : {"Eerste", "Tweede", "Derde"}) {
+        DialogScript script;
+        script.expectDialog<Tf_murvelin_staf>([name](Tf_murvelin_staf& staf) {
+            staf.Edit1->setText(QString::fromLatin1(name));
+            staf.menubutton_opslaanClick();
+        });
+        window->toevoegen_buttonClick();
+    }
+    EXPECT_EQ(window->grid8.cell(1, 3), QStringLiteral("Derde"));
+    // Another company claims the record meanwhile.
+    db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`='OTHER00001'"));
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("deze onderaannemer is inmiddels door een andere "
+                                         "aannemer in beheer genomen; er is niets opgeslagen"));
+        window->opslaan_met_vergrendeling_menubuttonClick();
+    }
+    EXPECT_EQ(column(QStringLiteral("status")), QStringLiteral("OTHER00001"));
+    db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=''"));
+    {
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Plain, QStringLiteral("derde contact geweigerd"),
+                         BoxButton::Ok);
+        window->menubutton_opslaanClick();
+    }
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(column(QStringLiteral("onderaannemer")), QStringLiteral("Bouw BV"));
+    Query query(db.db());
+    query << QStringLiteral("select count(*) as n from `murvelin_personeelgegevens`");
+    query.open();
+    EXPECT_EQ(query.field(QStringLiteral("n")), QStringLiteral("0"));
+}
+
+TEST_F(EditWindowTest, AFailedLoadCannotSave) {
+    db.db().execute(QStringLiteral("DROP TABLE `murvelin_onderaannemermemos`"));
+    DialogScript script;
+    script.allowOtherBoxes(BoxButton::Ok);
+    auto window = open();
+    script.expectInfo(QStringLiteral("de gegevens van deze onderaannemer konden niet volledig "
+                                     "worden gelezen; opslaan is daarom niet mogelijk"));
+    window->menubutton_opslaanClick();
+    EXPECT_EQ(window->result(), 0);
+}
+
+TEST_F(EditWindowTest, StatisticsCountTheCompanysQuotes) {
+    db.db().execute(QStringLiteral(
+        "INSERT INTO `oa_data` (`aan_id`,`oa_id`,`volgno`,`datum`) VALUES "
+        "('DEMO000001','SUB0000001','1','2024-02-01'),('DEMO000001','SUB0000001','0',"
+        "'2023-05-01'),('OTHER00001','SUB0000001','2','2024-02-01')"));
+    Tf_oa_statistieken statistics(*main);
+    statistics.gekozen_oa_id = Sub;
+    statistics.today = QDate(2024, 6, 1);
+    statistics.FormActivate();
+    EXPECT_EQ(statistics.tabel.cell(0, 4), QStringLiteral("2024"));
+    EXPECT_EQ(statistics.tabel.cell(1, 4), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(2, 4), QString()); // another company's quote
+    EXPECT_EQ(statistics.tabel.cell(6, 3), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(6, 5), QStringLiteral(">5"));
+    EXPECT_EQ(statistics.tabel.image(7, 5), 36);
+}
+
+TEST_F(EditWindowTest, ContactsOfTheSubcontractorAndOfOthersSurviveTheWindow) {
+    db.db().execute(QStringLiteral(
+        "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+        "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+        "`function`,`telephone`,`email`) VALUES ('','','XPERSON001','1','show','X',NULL,"
+        "'SUB0000001','Xander','directeur','06','x@b')"));
+    db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
+                                   "('XPERSON001','OTHER00001','SUB0000001','hun memo')"));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    ASSERT_EQ(window->grid8.cell(1, 1), QStringLiteral("Xander"));
+    EXPECT_EQ(window->grid8.cell(7, 1), QStringLiteral("X"));
+    window->grid8.setCurrentCell(1, 1);
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
+                                         "alleen de selectie en het memo wijzigen"));
+        window->verwijderen_buttonClick();
+        script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
+                                         "alleen de selectie en het memo wijzigen"));
+        window->wijzigen_buttonClick();
+        script.expectDialog<Tf_murvelin_memo>([](Tf_murvelin_memo& memo) {
+            memo.Memo1->setPlainText(QStringLiteral("  onze memo  "));
+            memo.menubutton_opslaanClick();
+        });
+        window->grid8ButtonClick(1);
+        // A "#" would break the addressee kept in the project grid; names
+        // compare without regard to case and outer blanks.
+        script.expectDialog<Tf_murvelin_staf>([](Tf_murvelin_staf& staf) {
+            staf.Edit1->setText(QStringLiteral("Kees"));
+            staf.Edit3->setText(QStringLiteral("06#12"));
+            staf.menubutton_opslaanClick();
+            staf.Edit3->setText(QStringLiteral("0612"));
+            staf.Edit1->setText(QStringLiteral(" xANDER "));
+            staf.menubutton_opslaanClick();
+            staf.Edit1->setText(QStringLiteral("Kees"));
+            staf.menubutton_opslaanClick();
+        });
+        script.expectInfo(QStringLiteral("het teken \"#\" kan niet gebruikt worden in de naam, "
+                                         "het telefoonnummer of het e-mailadres"));
+        script.expectInfo(QStringLiteral("de naam Xander is al aanwezig"));
+        window->toevoegen_buttonClick();
+    }
+    EXPECT_EQ(window->grid8.cell(5, 1), QStringLiteral("open memo"));
+    EXPECT_EQ(window->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_EQ(window->grid8.cell(2, 2), QStringLiteral("onbekend"));
+    window->grid8RadioClick(2);
+    EXPECT_TRUE(window->grid8.isRadioChecked(0, 2));
+    EXPECT_FALSE(window->grid8.isRadioChecked(0, 1));
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+
+    Query query(db.db());
+    query << QStringLiteral("select `person_id`,`contractor_id`,`memo` from "
+                            "`murvelin_personeelmemos` order by `contractor_id`");
+    query.open();
+    ASSERT_EQ(query.recordCount(), 2);
+    EXPECT_EQ(query.field(QStringLiteral("memo")), QStringLiteral("onze memo"));
+    query.next();
+    EXPECT_EQ(query.field(QStringLiteral("memo")), QStringLiteral("hun memo"));
+    auto again = open();
+    ASSERT_EQ(again->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_TRUE(again->grid8.isRadioChecked(0, 2));
+    EXPECT_EQ(again->grid8.cell(3, 2), QStringLiteral("0612"));
+}
+
+TEST_F(EditWindowTest, ActivitiesAndTheMemoLimit) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    p.akt_toevoegen_tekstbuttonClick();
+    QTest::keyClicks(p.Edit2, QStringLiteral("steiger"));
+    ASSERT_EQ(p.ListBox4->count(), 1);
+    QTest::keyClick(p.Edit2, Qt::Key_Return);
+    EXPECT_EQ(p.activityCodes(), (QStringList{"11.10.00", "05.20.00"}));
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("De activiteit \"grondwerk\" is al geselecteerd"));
+        p.Edit2->setText(QStringLiteral("11.10.00grondwerk"));
+        p.Edit2Change();
+        p.panel4_invoeren_tekstbuttonClick();
+        // The search is case-sensitive and answers every key.
+        p.Edit2->clear();
+        script.expectInfo(
+            QStringLiteral("\" G\" is geen (gedeeltelijke) toegestande code of omschrijving"));
+        QTest::keyClicks(p.Edit2, QStringLiteral("G"));
+    }
+    EXPECT_TRUE(p.Edit2->text().isEmpty());
+
+    // The placeholder goes at the first key; at 1200 only Backspace counts.
+    EXPECT_EQ(p.Memo7->toPlainText(), QStringLiteral("voer hier uw tekst in"));
+    EXPECT_FALSE(p.memo());
+    QTest::keyClicks(p.Memo7, QStringLiteral("a"));
+    EXPECT_EQ(p.Memo7->toPlainText(), QStringLiteral("a"));
+    p.Memo7->setPlainText(QString(1200, u'x'));
+    EXPECT_EQ(p.GroupBox7->title(), QStringLiteral("memo   1200/1200 tekens"));
+    QTest::keyClick(p.Memo7, Qt::Key_Return);
+    QTest::keyClicks(p.Memo7, QStringLiteral("y"));
+    EXPECT_EQ(p.Memo7->toPlainText().size(), 1200);
+    p.Memo7->moveCursor(QTextCursor::End);
+    QTest::keyClick(p.Memo7, Qt::Key_Backspace);
+    EXPECT_EQ(p.Memo7->toPlainText().size(), 1199);
+}
+
+TEST_F(EditWindowTest, WithoutAreaCodesNumbersStayAsTyped) {
+    QFile::remove(folder.file(QStringLiteral("netnummers.dat")));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    p.Edit51->setText(QStringLiteral("033-1234567"));
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("033-1234567"));
+}
+
+TEST_F(EditWindowTest, TheEntryPointOpensTheRightWindow) {
+    const struct {
+        const char* status;
+        const char* expires;
+        SubcontractorStatus expected;
+        bool shown;
+        int tag;
+    } cases[] = {
+        {"", "NULL", SubcontractorStatus::Unmanaged, true, 0},
+        {"DEMO000001", "NULL", SubcontractorStatus::Own, true, 1},
+        {"OTHER00001", "NULL", SubcontractorStatus::OtherCompany, false, 0},
+        {"", "NOW() + INTERVAL 1 DAY", SubcontractorStatus::Registered, false, 0},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=") +
+                        Database::quote(QString::fromLatin1(c.status)) +
+                        QStringLiteral(",`registration_expires`=") +
+                        QString::fromLatin1(c.expires));
+        DialogScript script;
+        int tag = -1;
+        bool plainSaveShown = true;
+        if (c.shown)
+            script.expectDialog<Tf_murvelin_unregistered_subcontractor>(
+                [&](Tf_murvelin_unregistered_subcontractor& w) {
+                    tag = w.Tag;
+                    plainSaveShown = w.menubutton_opslaan->isVisible() || w.Opslaan1->isEnabled();
+                    EXPECT_EQ(w.windowTitle(), QStringLiteral("bedrijfsgegevens van Bouw BV"));
+                    w.memubutton_sluitenClick();
+                });
+        const RecordWindowOutcome outcome =
+            openSubcontractorRecord(*main, Sub, QStringLiteral("Bouw BV"), true);
+        EXPECT_EQ(outcome.status, c.expected) << c.status;
+        EXPECT_EQ(outcome.shown, c.shown) << c.status;
+        EXPECT_FALSE(outcome.saved);
+        if (c.shown) {
+            EXPECT_EQ(tag, c.tag) << c.status;
+            EXPECT_FALSE(plainSaveShown);
+        }
+    }
+}
+
+TEST_F(EditWindowTest, CopyingTheAddressAndCheckingThePostcodes) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    {
+        DialogScript script;
+        script.expectInfo(PlaceMessage);
+        p.adresgegevens_kopieren_buttonClick();
+        EXPECT_TRUE(p.Edit43->text() == QStringLiteral("Utrecht"));
+        p.Edit31->clear();
+        script.expectInfo(
+            QStringLiteral("de straatnaam van het vestigingsadres is niet ingevoerd"));
+        p.adresgegevens_kopieren_buttonClick();
+    }
+    p.Edit31->setText(QStringLiteral("Laan 3"));
+    choosePlace(p.Edit33, QStringLiteral("Amersf"));
+    p.Edit32->setText(QStringLiteral("3811 A"));
+    p.adresgegevens_kopieren_buttonClick();
+    EXPECT_EQ(p.Edit41->text(), QStringLiteral("Laan 3"));
+    EXPECT_EQ(p.Edit43->text(), QStringLiteral("Amersfoort"));
+    EXPECT_TRUE(p.placeTaken(AddressKind::Postal));
+    {
+        DialogScript script;
+        script.expectInfo(
+            QStringLiteral("de ingevoerde postcode van de vestigingsplaats is niet correct"));
+        window->menubutton_opslaanClick();
+        p.Edit32->setText(QStringLiteral("3811ab"));
+        script.expectInfo(
+            QStringLiteral("de ingevoerde postcode van het postadres is niet correct"));
+        window->menubutton_opslaanClick();
+        EXPECT_EQ(p.Edit32->text(), QStringLiteral("3811 AB"));
+    }
+    EXPECT_EQ(window->result(), 0);
+    // A place the list does not know is refused as it is typed.
+    DialogScript script;
+    script.expectInfo(QStringLiteral("\"Xqz\" is geen (gedeeltelijke) correcte plaatsnaam"));
+    p.clearPlace(AddressKind::Location);
+    p.Edit33->setText(QStringLiteral("Xqz"));
+    p.placeTyped(AddressKind::Location, true);
+    EXPECT_TRUE(p.Edit33->text().isEmpty());
+}
+
+TEST(StatisticsWindowTest, CountsWhatTheCallerFilledIn) {
+    ProgramFolder folder;
+    FakeMainWindow main(folder.path());
+    Tf_oa_statistieken statistics(main);
+    statistics.today = QDate(2024, 6, 1);
+    statistics.datagrid.setRowCount(3);
+    statistics.datagrid.setCell(0, 0, QStringLiteral("-2"));
+    statistics.datagrid.setCell(1, 0, QStringLiteral("3-1-2022"));
+    statistics.datagrid.setCell(0, 1, QStringLiteral("3"));
+    statistics.datagrid.setCell(1, 1, QStringLiteral("3-1-2019"));
+    statistics.datagrid.setCell(0, 2, QStringLiteral("9"));
+    statistics.datagrid.setCell(1, 2, QStringLiteral("31-12-2024"));
+    statistics.FormActivate();
+    EXPECT_EQ(statistics.tabel.cell(0, 0), QStringLiteral("2020"));
+    EXPECT_EQ(statistics.tabel.cell(8, 2), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(6, 4), QStringLiteral("1"));
+    EXPECT_EQ(statistics.tabel.cell(3, 0), QString());
+}
+
+} // namespace
