@@ -1,0 +1,182 @@
+#include "tender/questions/QuestionList.h"
+#include "tender/questions/QuestionListStore.h"
+
+#include "TestEnvironment.h"
+#include "core/RichTextCodec.h"
+
+#include <gtest/gtest.h>
+
+using platform::StringGrid;
+using tender::QuestionList;
+using namespace tender; // the column names
+
+namespace {
+
+const QString question = QStringLiteral("{\\rtf1 maat `A` !13 ~ \\par\r\n}");
+
+// Two sheets: "Teke~ningen" (list 0) with one reference of two questions, the
+// second unchecked and 40 pixels high; "Bestek" (list 1), whose tab was
+// dragged before the first.
+void makeSample(QuestionList& list) {
+    list.newSheet(QStringLiteral("Teke~ningen"));
+    StringGrid& a = *list.get_tempgrid();
+    a.setRowCount(3);
+    a.setCell(colId, 2, QStringLiteral("1"));
+    a.setCell(colReference, 1, QStringLiteral("tek 1\r\nrevisie B!"));
+    a.setCell(colQuestion, 1, question);
+    a.setCell(colQuestioner, 1, QStringLiteral("jan\nde bouwer"));
+    a.setChecked(colCheck, 1, true);
+    a.addCheckBox(colCheck, 2, false);
+    a.setRowHeight(2, 40);
+    QuestionList::add_merging(a);
+    QuestionList::nummeren(a);
+    QuestionList::rownummeren(a);
+    list.newSheet(QStringLiteral("Bestek"));
+    list.moveTab(1, 0);
+}
+
+QString lines(const QStringList& list) {
+    return list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+TEST(QuestionListFormatTest, StoresTheGoldenTextAndReadsItBackExactly) {
+    QuestionList list;
+    makeSample(list);
+    const QString empty =
+        QStringLiteral("{`rtf1`ansi`ansicpg1252`deff0`deflang1043{`fonttbl{`f0`fnil "
+                       "Arial;}}!13!10`viewkind4`uc1`pard`f0`fs20 !13!10`par }!13!10");
+    const QString golden = lines({
+        "vragenlijst versie 2",
+        "Teke!126ningen~0~1~0~1~22",
+        "Teke!126ningen~0~1~1~1~",
+        "Teke!126ningen~0~1~2~1~",
+        "Teke!126ningen~0~1~3~1~1",
+        "Teke!126ningen~0~1~4~1~1",
+        "Teke!126ningen~0~1~5~1~true",
+        "Teke!126ningen~0~1~6~1~1",
+        "Teke!126ningen~0~1~7~1~tek 1!13!10revisie B!33",
+        "Teke!126ningen~0~1~8~1~{`rtf1 maat !96A!96 !3313 !126 `par!13!10}",
+        "Teke!126ningen~0~1~9~1~jan!10de bouwer",
+        "Teke!126ningen~0~1~0~2~40",
+        "Teke!126ningen~0~1~1~2~",
+        "Teke!126ningen~0~1~2~2~",
+        "Teke!126ningen~0~1~3~2~1",
+        "Teke!126ningen~0~1~4~2~2",
+        "Teke!126ningen~0~1~5~2~false",
+        "Teke!126ningen~0~1~6~2~",
+        "Teke!126ningen~0~1~7~2~tek 1!13!10revisie B!33",
+        "Teke!126ningen~0~1~8~2~" + empty,
+        "Teke!126ningen~0~1~9~2~",
+        "Bestek~1~0~0~1~22",
+        "Bestek~1~0~1~1~",
+        "Bestek~1~0~2~1~",
+        "Bestek~1~0~3~1~1",
+        "Bestek~1~0~4~1~1",
+        "Bestek~1~0~5~1~false",
+        "Bestek~1~0~6~1~",
+        "Bestek~1~0~7~1~",
+        "Bestek~1~0~8~1~" + empty,
+        "Bestek~1~0~9~1~",
+    });
+    const QString stored = tender::storeQuestionList(list);
+    EXPECT_EQ(stored, golden);
+
+    QuestionList loaded;
+    EXPECT_EQ(tender::loadQuestionList(loaded, stored), 0);
+    ASSERT_EQ(loaded.sheetCount(), 2);
+    EXPECT_EQ(loaded.sheetName(0), QStringLiteral("Teke~ningen"));
+    EXPECT_EQ(loaded.tabs(), (QStringList{"Bestek", "Teke~ningen"})); // the dragged order
+    EXPECT_EQ(loaded.selectedTab(), 0);
+    const StringGrid& a = loaded.sheet(0);
+    EXPECT_EQ(a.cell(colReference, 2), QStringLiteral("tek 1\r\nrevisie B!"));
+    EXPECT_EQ(a.mergeAt(colReference, 2).rows, 2);
+    EXPECT_EQ(a.cell(colQuestion, 1), question);
+    EXPECT_EQ(a.cell(colQuestioner, 1), QStringLiteral("jan\nde bouwer"));
+    EXPECT_TRUE(a.isChecked(colCheck, 1));
+    EXPECT_FALSE(a.isChecked(colCheck, 2));
+    EXPECT_EQ(a.rowHeight(2), 40);
+    EXPECT_EQ(tender::storeQuestionList(loaded), golden);
+}
+
+TEST(QuestionListFormatTest, OldRowsWithoutAVersionLineStillRead) {
+    const QString rtf = QStringLiteral("{\\rtf1 vraag\\par\r\n}");
+    const QString old = lines({
+        "Tekeningen~0~1~0~1~30",
+        "Tekeningen~0~1~3~1~4",
+        "Tekeningen~0~1~5~1~",
+        "Tekeningen~0~1~7~1~ref ~ met tilde",
+        "Tekeningen~0~1~8~1~" + core::fullFormEncode(rtf),
+        "Tekeningen~0~1~3~2~4",
+        "Tekeningen~0~1~5~2~false",
+        "Tekeningen~0~1~7~2~ref ~ met tilde",
+        "Tekeningen~0~1~3~3~7",
+        "Tekeningen~0~1~3~4~4",
+        "Bestek~1~0~3~1~1",
+    });
+    QuestionList list;
+    EXPECT_EQ(tender::loadQuestionList(list, old), 0);
+    ASSERT_EQ(list.sheetCount(), 2);
+    EXPECT_EQ(list.tabs(), (QStringList{"Bestek", "Tekeningen"}));
+    const StringGrid& a = list.sheet(0);
+    EXPECT_EQ(a.rowCount(), 5);
+    EXPECT_EQ(a.cell(colReference, 1), QStringLiteral("ref ~ met tilde"));
+    EXPECT_EQ(a.cell(colQuestion, 1), rtf);
+    EXPECT_TRUE(a.isChecked(colCheck, 1)); // anything but "false" is checked
+    EXPECT_FALSE(a.isChecked(colCheck, 2));
+    EXPECT_EQ(a.rowHeight(1), 30);
+    // id 4 on rows 1, 2 and 4: merged from its first row over three rows.
+    EXPECT_EQ(a.mergeAt(colReference, 1), (platform::CellRect{colReference, 1, 1, 3}));
+}
+
+TEST(QuestionListFormatTest, MalformedLinesArePassedOverWithoutShiftingTheSheets) {
+    const QString text = lines({
+        "A~0~0~3~1~1",
+        "A~x~0~3~2~1",         // sheet index no number
+        "A~0~0~12~1~1",        // no such column
+        "A~0~0~3~0~1",         // the header row is never stored
+        "A~0~0~3~999999999~1", // beyond any list
+        "A~0~0~3",             // too few fields
+        "B~1~1~7~1~bestek",
+        "A~0~0~7~1~terug in A",  // the first sheet again
+        "a~2~2~7~1~zelfde naam", // names are unique without regard to case
+    });
+    QuestionList list;
+    EXPECT_EQ(tender::loadQuestionList(list, text), 5);
+    ASSERT_EQ(list.sheetCount(), 3);
+    EXPECT_EQ(list.tabs(), (QStringList{"A", "B", "a (2)"}));
+    EXPECT_EQ(list.sheet(0).rowCount(), 2);
+    EXPECT_EQ(list.sheet(0).cell(colReference, 1), QStringLiteral("terug in A"));
+    EXPECT_EQ(list.sheet(1).cell(colReference, 1), QStringLiteral("bestek"));
+    for (int i = 0; i < list.sheetCount(); ++i)
+        EXPECT_EQ(list.tabs().count(list.sheetName(i)), 1);
+}
+
+TEST(QuestionListFormatTest, AnEmptyTextGivesNoSheet) {
+    QuestionList list;
+    list.newSheet(QStringLiteral("weg"));
+    EXPECT_EQ(tender::loadQuestionList(list, QString()), 0);
+    EXPECT_EQ(list.sheetCount(), 0);
+    EXPECT_TRUE(list.tabs().isEmpty());
+    EXPECT_EQ(list.get_tempgrid(), nullptr);
+}
+
+TEST(QuestionListStoreTest, StoresOnTheOpenProjectsRowOfTheCompanyOnly) {
+    testsupport::TestDatabase database;
+    platform::Database& db = database.db();
+    db.execute(QStringLiteral("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, "
+                              "project_name) VALUES (7, 1, 'eigen'), (8, 2, 'ander')"));
+    QuestionList list;
+    makeSample(list);
+    const QString text = tender::storeQuestionList(list);
+    const tender::QuestionListStore store(db, QStringLiteral("1"));
+    EXPECT_EQ(store.load(QStringLiteral("7")), QString());
+    store.save(QStringLiteral("7"), text);
+    EXPECT_EQ(store.load(QStringLiteral("7")), text);
+    // Another company's project is neither read nor written.
+    store.save(QStringLiteral("8"), text);
+    EXPECT_EQ(tender::QuestionListStore(db, QStringLiteral("2")).load(QStringLiteral("8")),
+              QString());
+    EXPECT_EQ(store.load(QStringLiteral("8")), QString());
+}
