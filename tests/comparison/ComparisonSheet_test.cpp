@@ -71,6 +71,25 @@ TEST_F(SheetTest, DuplicateOrMissingIdsAreRepaired) {
     EXPECT_EQ(s.werkgrid.cell(ColLineId, 12), S("12")) << "the first keeps its id";
 }
 
+TEST_F(SheetTest, IdsTooLargeToCountOnAreReplaced) {
+    s.werkgrid.setCell(ColLineId, 0, S("9223372036854775807"));
+    s.werkgrid.setCell(ColLineId, 13, S("9223372036854775807"));
+    s.werkgrid.setCell(ColLineId, 14, S("999999999999998"));
+    s.repairLineIds();
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 13), S("999999999999999"));
+    // At the end of the range the smallest free number is taken.
+    s.werkgrid.setCell(ColLineId, 1, QString());
+    EXPECT_EQ(s.uniek_rownummer(), S("1"));
+}
+
+TEST_F(SheetTest, AVeryLongSheetIsRepairedInOnePass) {
+    // A damaged row once made the repair take quadratic time.
+    s.werkgrid.setRowCount(60000);
+    s.repairLineIds();
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 59999), S("59999"));
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 45000), S("45000"));
+}
+
 TEST_F(SheetTest, LinesAreNotInsertedOrDeletedOnHeaderOrSubtotalRows) {
     const int rows = s.werkgrid.rowCount();
     EXPECT_FALSE(s.insertLine(RowHeader).isEmpty());

@@ -10,10 +10,17 @@ using platform::StringGrid;
 
 namespace {
 
-bool isWholeNumber(const QString& text, qlonglong& value) {
-    bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok;
+// A line id: a whole number of at most fifteen digits, so that the next one
+// never overflows.
+bool isLineId(const QString& text, qlonglong& value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 15)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    value = t.toLongLong();
+    return value <= ComparisonSheet::kMaxLineId;
 }
 
 } // namespace
@@ -208,27 +215,51 @@ void ComparisonSheet::updateMemoIcon(int k) {
         werkgrid.removeImage(k + Remarks, RowHeader);
 }
 
-QString ComparisonSheet::uniek_rownummer() {
+qlonglong ComparisonSheet::highestLineId() const {
     qlonglong highest = 0;
     qlonglong value = 0;
-    if (isWholeNumber(werkgrid.cell(ColLineId, 0), value))
-        highest = value;
-    for (int r = 1; r < werkgrid.rowCount(); ++r)
-        if (isWholeNumber(werkgrid.cell(ColLineId, r), value))
+    for (int r = 0; r < werkgrid.rowCount(); ++r)
+        if (isLineId(werkgrid.cell(ColLineId, r), value))
             highest = std::max(highest, value);
-    const QString next = QString::number(highest + 1);
+    return highest;
+}
+
+qlonglong ComparisonSheet::nextLineId(qlonglong highest) const {
+    if (highest < kMaxLineId)
+        return highest + 1;
+    // Only a damaged sheet gets here: take the smallest number not in use.
+    QSet<qlonglong> used;
+    qlonglong value = 0;
+    for (int r = 0; r < werkgrid.rowCount(); ++r)
+        if (isLineId(werkgrid.cell(ColLineId, r), value))
+            used.insert(value);
+    qlonglong next = 1;
+    while (used.contains(next))
+        ++next;
+    return next;
+}
+
+QString ComparisonSheet::uniek_rownummer() {
+    const QString next = QString::number(nextLineId(highestLineId()));
     werkgrid.setCell(ColLineId, 0, next);
     return next;
 }
 
 void ComparisonSheet::repairLineIds() {
-    QSet<QString> seen;
+    qlonglong highest = highestLineId();
+    QSet<qlonglong> seen;
     for (int r = 1; r < werkgrid.rowCount(); ++r) {
-        const QString id = werkgrid.cell(ColLineId, r).trimmed();
         qlonglong value = 0;
-        if (id.isEmpty() || !isWholeNumber(id, value) || seen.contains(id))
-            werkgrid.setCell(ColLineId, r, uniek_rownummer());
-        seen.insert(werkgrid.cell(ColLineId, r));
+        if (!isLineId(werkgrid.cell(ColLineId, r), value) || seen.contains(value)) {
+            if (highest < kMaxLineId) {
+                value = ++highest;
+                werkgrid.setCell(ColLineId, 0, QString::number(value));
+            } else {
+                value = nextLineId(highest);
+            }
+            werkgrid.setCell(ColLineId, r, QString::number(value));
+        }
+        seen.insert(value);
     }
 }
 

@@ -122,6 +122,8 @@ public:
     bool isSubtotalRow(int row) const {
         return werkgrid.cell(sheet::ColLabels, row) == sheet::Subtotal;
     }
+    // Line ids are whole numbers up to this; larger ones count as damaged.
+    static constexpr qlonglong kMaxLineId = 999'999'999'999'999;
     // The next line id (`uniek_rownummer`): above every id the sheet holds.
     QString uniek_rownummer();
     // Gives every line without an id, or with the id of a line above it, a
@@ -157,6 +159,8 @@ public:
 
 private:
     void swapGroups(int a, int b);
+    qlonglong highestLineId() const;
+    qlonglong nextLineId(qlonglong highest) const;
 };
 
 } // namespace comparison
