@@ -70,6 +70,6 @@ QString decodeListField(const QString& stored);
 // Limits of what a stored sheet may make: beyond them an item is not taken.
 constexpr int kMaxSheetCols = 2000;
 constexpr int kMaxSheetRows = 100'000;
-constexpr qint64 kMaxSheetCells = 4'000'000;
+constexpr qint64 kMaxSheetCells = 2'000'000;
 
 } // namespace comparison

@@ -444,6 +444,32 @@ void Tf_spiegel::hookGrid() {
             return QColor(Qt::red);
         return std::nullopt;
     };
+    h.alignment = [this](int col, int row) -> std::optional<Qt::Alignment> {
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        if (row == RowName)
+            return Qt::AlignCenter;
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        if (row == RowHeader) {
+            if (!k)
+                return left;
+            return col - *k == LineTotal ? right : Qt::AlignCenter;
+        }
+        if (row < FirstLineRow)
+            return std::nullopt;
+        if (col == ColQuantity || (k && sheet.isSubtotalRow(row)))
+            return right;
+        if (!k)
+            return std::nullopt;
+        const QString text = sheet.werkgrid.cell(col, row).trimmed();
+        if (col - *k == Remarks)
+            return left;
+        if (text == QLatin1String("?"))
+            return Qt::AlignCenter;
+        bool number = false;
+        text.toLongLong(&number);
+        return text.isEmpty() || number ? right : left;
+    };
     h.hint = [this](int col, int row) -> QString {
         const std::optional<int> k = sheet.groupStart(col, 3);
         if (!k)
