@@ -1,12 +1,14 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
+#include "TestEnvironment.h"
 #include "comparison/sheet/ComparisonRow.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "core/Session.h"
 #include "project/OpenProject.h"
 #include "project/ProjectFormats.h"
+#include "project/ProjectStore.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +112,26 @@ TEST_F(StoreTest, GoldenRoundTripThroughTheProjectRow) {
     store.storeAndMark();
     EXPECT_FALSE(mirrorCell(row::Cells).contains(u'`'));
     EXPECT_EQ(w.cell(zz, RowMemo), memo) << "the sheet keeps its memos after a store";
-    // Saved with the project and opened again.
-    const QString saved = project::serialiseMirror(project.mirror);
+    // Saved with the project into its row of the database and opened again.
+    testsupport::TestDatabase testDb;
+    platform::Database& db = testDb.db();
+    db.execute(S("insert into plivtor_projects (contractor_keyno, project_name) values "
+                 "(\"1\", \"Brug\")"));
+    platform::Query q(db);
+    q << S("select max(project_keyno) as k from plivtor_projects");
+    q.open();
+    const QString key = q.field(S("k"));
+    project::ProjectStore projects(db, S("COMP000001"), S("1"));
+    project::ProjectSave save;
+    save.projectKeyno = key;
+    save.info.project_name = S("Brug");
+    save.mirror = project::serialiseMirror(project.mirror);
+    projects.save(save);
+    const std::optional<project::StoredProject> stored = projects.load(key);
+    ASSERT_TRUE(stored.has_value());
     project.mirror.setRowCount(1);
     project.mirror.clearRows(0, 1);
-    project::parseMirror(saved, project.mirror);
+    project::parseMirror(stored->mirror, project.mirror);
 
     ComparisonSheet again;
     ComparisonStore reopened(again, project);
