@@ -73,7 +73,10 @@ TEST_F(SpiegelTest, TypingQuantitiesAndPricesThroughTheKeyRules) {
     w->Offertekolomtoev1Click();
     ASSERT_EQ(w->sheet.key(14), S("ZZ1"));
 
-    typeInEditor(*w, ColQuantity, 11, "-1a2-,5,");
+    typeInEditor(*w, ColQuantity, 11, "-1a2-");
+    // The keypad's decimal key types the decimal comma.
+    QTest::keyClick(w->Edit, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(w->Edit, S("5,"));
     EXPECT_EQ(w->sheet.werkgrid.cell(ColQuantity, 11), S("-12,5"));
     typeInGrid(*w, 14, 11, "4,,4");
     EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("4,4"));
@@ -197,6 +200,20 @@ TEST_F(SpiegelTest, StoredLoadedOncePerOpeningAndMemosKept) {
     again->memo_procedure(16);
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(reopen.finished());
+}
+
+TEST_F(SpiegelTest, HintsNameWhatADoubleClickDoes) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(17, 11, S("6"));
+    const platform::StringGridHooks& h = w->werkgrid->hooks();
+    EXPECT_EQ(h.hint(14, RowHeader), S("dubbelklik om eigen te blokkeren"));
+    EXPECT_EQ(h.hint(16, RowHeader), S("dubbelklik om memo voor eigen te openen of te wijzigen"));
+    EXPECT_EQ(h.hint(14, 11), S("prijs uit prijzenbestand"));
+    EXPECT_EQ(h.mouseMove(14, 11), Qt::PointingHandCursor);
+    EXPECT_EQ(h.mouseMove(15, 11), Qt::ArrowCursor);
+    w->oa_blokkering(14);
+    EXPECT_EQ(h.hint(14, RowHeader), S("dubbelklik om blokkade eigen op te heffen"));
 }
 
 TEST_F(SpiegelTest, HandMadeColumnsHaveNoCompanyDetails) {

@@ -489,10 +489,25 @@ void Tf_spiegel::hookGrid() {
             const QString origin = sheet.werkgrid.cell(*k + OriginCode, row);
             if (originShownOn(origin) == col - *k)
                 return QString::fromLatin1(kOrigins[origin[0].unicode() - '1'].hint);
-            if (col == *k + Remarks)
-                return sheet.werkgrid.cell(col, row);
+            // A text wider than its column shows whole as the hint.
+            const QString text = sheet.werkgrid.cell(col, row);
+            if ((col == *k + Remarks || edit_kolom == ColDescription) &&
+                werkgrid->fontMetrics().horizontalAdvance(text + QLatin1Char('d')) >=
+                    sheet.werkgrid.colWidth(col))
+                return text;
         }
         return {};
+    };
+    h.mouseMove = [this](int col, int row) -> std::optional<Qt::CursorShape> {
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        bool hand = false;
+        if (k && row == RowName)
+            hand = true;
+        else if (k && row == RowHeader && !sheet.isEstimate(*k))
+            hand = col == *k || col == *k + Remarks;
+        else if (k && row >= FirstLineRow)
+            hand = originShownOn(sheet.werkgrid.cell(*k + OriginCode, row)) == col - *k;
+        return hand ? Qt::PointingHandCursor : services_.savedCursor().shape();
     };
     resultaat->hooks().mouseDown = [this](int, int row, Qt::MouseButton b, Qt::KeyboardModifiers) {
         if (b != Qt::RightButton)
