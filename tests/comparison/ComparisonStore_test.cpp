@@ -300,6 +300,19 @@ TEST_F(StoreTest, ARowInTheOldFormLoadsAndUnreadableItemsAreSkipped) {
     EXPECT_EQ(s.uniek_rownummer(), S("71"));
 }
 
+TEST_F(StoreTest, AWorkPackageMissingFromTheGridsKeepsItsQuotes) {
+    // Nothing says its subcontractors dropped out: their columns stay.
+    project.mirror.setCell(row::Code, 0, S("99.00.00"));
+    project.mirror.setCell(row::Cells, 0,
+                           S("#v2~14^0^Jansen~14^1^e12~14^2^1~15^2^2~16^2^3~17^2^4~18^2^5~"));
+    ComparisonSheet s;
+    ComparisonStore store(s, project);
+    store.kodeveld = S("99.00.00");
+    store.mirror_rij = 0;
+    store.load(30);
+    EXPECT_EQ(keys(s), QStringList{S("e12")});
+}
+
 TEST_F(StoreTest, AnUnloadedSheetIsNeverStored) {
     project.mirror.setCell(row::Code, 0, kCode);
     project.mirror.setCell(row::Cells, 0, S("#v2~14^1^ZZ1~"));
