@@ -1,5 +1,9 @@
 #pragma once
 
+namespace widgets {
+class MainWindowServices;
+}
+
 namespace app {
 
 class MainMenu;
@@ -10,7 +14,14 @@ class MainMenu;
 // window does not grow with every window.
 class ComparisonCommands {
 public:
-    explicit ComparisonCommands(MainMenu& menu);
+    ComparisonCommands(MainMenu& menu, widgets::MainWindowServices& services);
+
+    // "Offertes beoordelen": the comparison sheet of the work package at the
+    // current grid's cursor.
+    void Offertesbeoordelen1Click();
+
+private:
+    widgets::MainWindowServices& services_;
 };
 
 } // namespace app

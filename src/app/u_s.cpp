@@ -4,6 +4,7 @@
 #include "app/ComparisonCommands.h"
 #include "app/RequestCommands.h"
 #include "app/TenderCommands.h"
+#include "comparison/sheet/ComparisonStore.h"
 
 #include "app/Application.h"
 #include "app/StartPage.h"
@@ -215,7 +216,12 @@ void Tf_s::connectCommands() {
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m);
     requestCommands_ = std::make_unique<RequestCommands>(m);
-    comparisonCommands_ = std::make_unique<ComparisonCommands>(m);
+    comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
+    // A project that opens, or a changed subcontractor name, refreshes the
+    // stored comparison unseen.
+    projectHooks.spiegel_verversen = [this](int mirrorRow) {
+        comparison::refreshNames(project_, mirrorRow);
+    };
     tenderCommands_ = std::make_unique<TenderCommands>(m);
 
     // Each toolbar button does what its menu item does, whichever code

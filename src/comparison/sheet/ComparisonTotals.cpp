@@ -1,0 +1,277 @@
+#include "comparison/sheet/ComparisonTotals.h"
+
+#include "platform/Numbers.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace comparison::totals {
+
+using namespace sheet;
+using platform::StringGrid;
+
+namespace {
+
+// Amounts beyond this are no amounts of a building project; keeping them
+// below 2^53 keeps every whole number exact in a double.
+constexpr double kLargest = 9.0e15;
+
+qlonglong toWhole(double x) {
+    if (!std::isfinite(x))
+        return 0;
+    return static_cast<qlonglong>(std::clamp(x, -kLargest, kLargest));
+}
+
+qlonglong nearest(double x) {
+    return toWhole(platform::roundHalfEven(x));
+}
+
+QString displayAmount(double x) {
+    return platform::formatNumber(x, QStringLiteral("#,##0.#"));
+}
+
+const QString kDisplayPattern = QStringLiteral("#,##0.#");
+
+} // namespace
+
+qlonglong wholeAmount(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const std::optional<double> v = platform::parseNumberLenient(t);
+    if (!v || !std::isfinite(*v) || std::floor(*v) != *v)
+        return 0;
+    return toWhole(*v);
+}
+
+QString amountText(qlonglong amount) {
+    return amount == 0 ? QString() : QString::number(amount);
+}
+
+std::optional<double> typedNumber(const QString& text) {
+    const std::optional<double> v = platform::parseNumberLenient(text);
+    if (v && !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+QString eigen_loonkosten_totaal(double quantity, const QString& originData) {
+    const QStringList f = originData.split(u'|');
+    const auto field = [&f](int i) {
+        return i < f.size() ? typedNumber(f[i]).value_or(0.0) : 0.0;
+    };
+    const double norm = field(1);
+    const double wage = field(2);
+    const qlonglong total = nearest(quantity * norm * wage) + nearest(field(3)) + nearest(field(4));
+    return QString::number(total);
+}
+
+double lineQuantity(const ComparisonSheet& sheet, int k, int row) {
+    const StringGrid& g = sheet.werkgrid;
+    if (g.cell(k + OriginCode, row) == QLatin1String("3")) {
+        const QString data = g.cell(k + OriginData, row);
+        return typedNumber(data.left(data.indexOf(u'#'))).value_or(0.0);
+    }
+    return typedNumber(g.cell(ColQuantity, row)).value_or(0.0);
+}
+
+bool recomputeLineFromEditor(ComparisonSheet& sheet, int row) {
+    StringGrid& g = sheet.werkgrid;
+    const QString quantityText = g.cell(ColQuantity, row);
+    const std::optional<double> quantity = typedNumber(quantityText);
+    bool allRead = true;
+    for (int k : sheet.groups()) {
+        const QString origin = g.cell(k + OriginCode, row);
+        const QString price = g.cell(k + UnitPrice, row);
+        if (!quantity) {
+            if (!price.isEmpty() && origin != QLatin1String("3"))
+                g.setCell(k + LineTotal, row, QString());
+            continue;
+        }
+        if (origin == QLatin1String("5")) {
+            g.setCell(k + LineTotal, row,
+                      eigen_loonkosten_totaal(*quantity, g.cell(k + OriginData, row)));
+            continue;
+        }
+        if (price.isEmpty())
+            continue;
+        const std::optional<double> p = typedNumber(price);
+        if (!p) {
+            allRead = false;
+            continue;
+        }
+        const double q = origin == QLatin1String("3") ? lineQuantity(sheet, k, row) : *quantity;
+        const double product = std::clamp(q * *p, -kLargest, kLargest);
+        g.setCell(k + LineTotal, row, platform::formatNumber(product, QStringLiteral("####")));
+    }
+    return allRead;
+}
+
+void recomputeLineFromPrice(ComparisonSheet& sheet, int k, int row) {
+    StringGrid& g = sheet.werkgrid;
+    const double q = lineQuantity(sheet, k, row);
+    const double p = typedNumber(g.cell(k + UnitPrice, row)).value_or(0.0);
+    g.setCell(k + LineTotal, row, amountText(nearest(q * p)));
+}
+
+void bereken_totalen(ComparisonSheet& sheet) {
+    StringGrid& g = sheet.werkgrid;
+    const int rows = g.rowCount();
+    std::vector<bool> subtotal(static_cast<size_t>(rows));
+    for (int r = FirstLineRow; r < rows; ++r)
+        subtotal[static_cast<size_t>(r)] = sheet.isSubtotalRow(r);
+    for (int c = FirstQuoteCol; c < g.colCount(); ++c) {
+        if (g.cell(c, RowKind) != QLatin1String("2"))
+            continue;
+        qlonglong total = 0;
+        qlonglong shares[3] = {0, 0, 0};
+        for (int r = FirstLineRow; r < rows; ++r) {
+            if (subtotal[static_cast<size_t>(r)])
+                continue;
+            const QString text = g.cell(c, r);
+            if (text.isEmpty())
+                continue;
+            const qlonglong v = wholeAmount(text);
+            total += v;
+            shares[static_cast<int>(shareOfOrigin(g.cell(c + 2, r)))] += v;
+        }
+        g.setCell(c, RowHeader, amountText(total));
+        for (int i = 0; i < 3; ++i)
+            g.setCell(c, RowOa + i, QString::number(shares[i]));
+        if (total == 0) {
+            for (int i = 0; i < 3; ++i)
+                g.setCell(c + 1, RowOa + i, QStringLiteral("0"));
+            continue;
+        }
+        const double t = static_cast<double>(total);
+        const qlonglong oa = nearest(static_cast<double>(shares[0]) / t * 100.0);
+        const qlonglong ep = nearest(static_cast<double>(shares[1]) / t * 100.0);
+        g.setCell(c + 1, RowOa, QString::number(oa));
+        g.setCell(c + 1, RowEp, QString::number(ep));
+        // The copied share takes up the rounding.
+        g.setCell(c + 1, RowKp, QString::number(100 - oa - ep));
+    }
+}
+
+void bereken_banden(ComparisonSheet& sheet) {
+    StringGrid& g = sheet.werkgrid;
+    const int rows = g.rowCount();
+    std::vector<int> subtotalRows;
+    for (int r = FirstLineRow; r < rows; ++r)
+        if (sheet.isSubtotalRow(r))
+            subtotalRows.push_back(r);
+    if (subtotalRows.empty())
+        return;
+    for (int c = FirstQuoteCol; c < g.colCount(); ++c) {
+        if (g.cell(c, RowKind) != QLatin1String("2"))
+            continue;
+        qlonglong sum = 0;
+        int count = 0;
+        size_t next = 0;
+        for (int r = FirstLineRow; r < rows && next < subtotalRows.size(); ++r) {
+            if (r == subtotalRows[next]) {
+                g.setCell(c, r, count == 0 ? QString() : QString::number(sum));
+                sum = 0;
+                count = 0;
+                ++next;
+                continue;
+            }
+            const QString text = g.cell(c, r);
+            if (text.isEmpty())
+                continue;
+            sum += wholeAmount(text);
+            ++count;
+        }
+    }
+}
+
+void bereken_resultaat(ComparisonSheet& sheet) {
+    StringGrid& g = sheet.werkgrid;
+    StringGrid::UpdateBlock b1(sheet.resultaat);
+    StringGrid::UpdateBlock b2(sheet.percentages);
+    StringGrid::UpdateBlock b3(sheet.beggrid);
+    for (StringGrid* grid : {&sheet.resultaat, &sheet.percentages, &sheet.beggrid}) {
+        grid->setRowCount(1);
+        grid->clear();
+        grid->setRowHeight(0, 0);
+    }
+
+    struct Ranked {
+        QString name;
+        QString key;
+        qlonglong amount;
+    };
+    std::vector<Ranked> ranked;
+    int estimates = 0;
+    for (int c = FirstQuoteCol + 1; c < g.colCount(); ++c) {
+        if (g.cell(c, RowKind) != QLatin1String("2"))
+            continue;
+        const QString total = g.cell(c, RowHeader);
+        if (total.isEmpty() || total == QLatin1String("0") ||
+            g.cell(c, RowMemo) == QLatin1String("1"))
+            continue;
+        const QString name = g.cell(c - 1, RowName);
+        if (name == Estimate) {
+            if (estimates > 0)
+                sheet.beggrid.setRowCount(estimates + 1);
+            sheet.beggrid.setCell(1, estimates, name);
+            sheet.beggrid.setCell(2, estimates, total);
+            sheet.beggrid.setRowHeight(0, sheet.beggrid.defaultRowHeight());
+            ++estimates;
+        } else {
+            ranked.push_back({name.trimmed(), g.cell(c - 1, RowKey), wholeAmount(total)});
+        }
+    }
+
+    if (!ranked.empty()) {
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.amount < b.amount; });
+        StringGrid& r = sheet.resultaat;
+        r.setRowCount(static_cast<int>(ranked.size()));
+        for (int i = 0; i < r.rowCount(); ++i)
+            r.setRowHeight(i, r.defaultRowHeight());
+        const bool againstEstimate = estimates > 0;
+        const qlonglong reference =
+            againstEstimate ? wholeAmount(sheet.beggrid.cell(2, 0)) : ranked.front().amount;
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            const int row = static_cast<int>(i);
+            r.setCell(0, row, QString::number(row + 1));
+            r.setCell(1, row, ranked[i].name);
+            r.setCell(2, row, displayAmount(static_cast<double>(ranked[i].amount)));
+            r.setCell(5, row, ranked[i].key);
+            if ((againstEstimate || i > 0) && reference != 0) {
+                const qlonglong difference = ranked[i].amount - reference;
+                r.setCell(3, row, displayAmount(static_cast<double>(difference)));
+                r.setCell(4, row,
+                          platform::formatNumber(static_cast<double>(difference) /
+                                                     static_cast<double>(reference) * 100.0,
+                                                 kDisplayPattern) +
+                              QLatin1Char(' '));
+            }
+        }
+        // The shares of each ranked quote, found by its key: two quotes of one
+        // name keep their own.
+        StringGrid& p = sheet.percentages;
+        p.setRowCount(r.rowCount());
+        for (int i = 0; i < p.rowCount(); ++i) {
+            p.setRowHeight(i, p.defaultRowHeight());
+            const int k = sheet.groupOfKey(r.cell(5, i));
+            if (k < 0)
+                continue;
+            for (int s = 0; s < 3; ++s)
+                p.setCell(s, i, g.cell(k + Remarks, RowOa + s));
+        }
+    }
+    if (!sheet.beggrid.cell(2, 0).isEmpty())
+        sheet.beggrid.setCell(
+            2, 0, displayAmount(static_cast<double>(wholeAmount(sheet.beggrid.cell(2, 0)))));
+}
+
+void recomputeAll(ComparisonSheet& sheet) {
+    bereken_banden(sheet);
+    bereken_totalen(sheet);
+    bereken_resultaat(sheet);
+}
+
+} // namespace comparison::totals

@@ -1,0 +1,108 @@
+#include "comparison/sheet/u_mirror_memo.h"
+
+#include "comparison/sheet/ComparisonSheet.h"
+#include "core/RichTextCodec.h"
+#include "platform/Rtf.h"
+#include "platform/StringGrid.h"
+#include "project/OpenProject.h"
+#include "project/ProjectGridLayout.h"
+#include "widgets/MainWindowServices.h"
+#include "widgets/WindowCommands.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace comparison {
+
+Tf_mirror_memo::Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* parent)
+    : QDialog(parent), services_(services) {
+    auto* layout = new QVBoxLayout(this);
+    const auto icon = [](const char* name) {
+        return widgets::WindowServices::builtIn(QString::fromLatin1(name));
+    };
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
+        this, layout,
+        {{QStringLiteral("Invoeren"), QStringLiteral("invoeren_menubutton"),
+          QStringLiteral("memo invoeren"), icon("save"),
+          [this] {
+              invoerenClick();
+          }},
+         {QStringLiteral("Leegmaken"), QStringLiteral("leegmaken_menubutton"),
+          QStringLiteral("leegmaken"), icon("new"),
+          [this] {
+              leegmakenClick();
+          }},
+         {QStringLiteral("&Sluiten"), QStringLiteral("scherm_sluiten_menubutton"),
+          QStringLiteral("sluiten"), icon("close"), [this] {
+              sluitenClick();
+          }}});
+    invoeren_menubutton = bar.buttons.value(0);
+    leegmaken_menubutton = bar.buttons.value(1);
+    scherm_sluiten_menubutton = bar.buttons.value(2);
+    RichEdit2 = new QTextEdit(this);
+    RichEdit2->setAcceptRichText(true);
+    const auto style = [this](const char* hint, const char* iconName, auto apply) {
+        QAction* a = new QAction(widgets::WindowServices::builtIn(QString::fromLatin1(iconName)),
+                                 QString::fromUtf8(hint), this);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, apply](bool on) {
+            QTextCharFormat f;
+            apply(f, on);
+            RichEdit2->mergeCurrentCharFormat(f);
+        });
+        return a;
+    };
+    bold_menubutton = style("vet", "bold", [](QTextCharFormat& f, bool on) {
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    });
+    italic_menubutton =
+        style("cursief", "italic", [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
+    underline_menubutton = style("onderstrepen", "underline",
+                                 [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
+    bar.toolBar->addActions({bold_menubutton, italic_menubutton, underline_menubutton});
+    QMenu* format = bar.menuBar->addMenu(QStringLiteral("&Tekstopmaak"));
+    format->addActions({bold_menubutton, italic_menubutton, underline_menubutton});
+    layout->addWidget(RichEdit2);
+    resize(520, 360);
+}
+
+void Tf_mirror_memo::loadMemo(const QString& stored) {
+    RichEdit2->clear();
+    if (stored.isEmpty())
+        return;
+    QTextDocument* doc = RichEdit2->document();
+    if (!platform::readRtf(core::tekst_naar_rtf(stored), *doc))
+        RichEdit2->setPlainText(stored);
+}
+
+QString Tf_mirror_memo::storedMemo() const {
+    return core::rtf_naar_regel(platform::writeRtf(*RichEdit2->document()));
+}
+
+void Tf_mirror_memo::invoerenClick() {
+    const QString plain = RichEdit2->toPlainText();
+    if (Tag == 0 || Tag == 2) {
+        const QString value = plain.trimmed().isEmpty() ? QString() : storedMemo();
+        if (targetGrid) {
+            if (Tag == 0)
+                targetGrid->setCell(memo_kolom, sheet::RowMemo, value);
+            else
+                targetGrid->setCell(28, targetGrid->currentRow(), value);
+        }
+    } else if (memo_rij >= 0) {
+        services_.project().tabgrids.setCell(project::layout::ColMemo, memo_rij,
+                                             plain.isEmpty() ? QString() : storedMemo());
+        services_.refreshGrids();
+    }
+    RichEdit2->document()->setModified(false);
+    done(1);
+}
+
+void Tf_mirror_memo::leegmakenClick() {
+    RichEdit2->clear();
+}
+
+} // namespace comparison

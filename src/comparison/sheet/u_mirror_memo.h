@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QTextEdit;
+class QAction;
+
+namespace widgets {
+class MainWindowServices;
+}
+namespace platform {
+class StringGrid;
+}
+
+namespace comparison {
+
+// The memo of a quote, edited as rich text and written back in the stored
+// rich-text form. Tag 0: a quote column of the comparison sheet (cell
+// (`memo_kolom`, 6) of its grid); Tag 1: a subcontractor row of the project
+// grids (column 9 of row `memo_rij` in every grid); Tag 2: a row of the quote
+// overview (its grid's column 28 in the current row).
+class Tf_mirror_memo : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* parent = nullptr);
+
+    int Tag = 0;
+    int memo_kolom = -1;
+    int memo_rij = -1;
+    // The grid a Tag 0 or Tag 2 memo is written into.
+    platform::StringGrid* targetGrid = nullptr;
+
+    QTextEdit* RichEdit2 = nullptr;
+    QAction* invoeren_menubutton = nullptr;
+    QAction* leegmaken_menubutton = nullptr;
+    QAction* scherm_sluiten_menubutton = nullptr;
+    QAction* bold_menubutton = nullptr;
+    QAction* italic_menubutton = nullptr;
+    QAction* underline_menubutton = nullptr;
+
+    // Loads a stored memo (empty clears).
+    void loadMemo(const QString& stored);
+    // The control's memo in stored form.
+    QString storedMemo() const;
+
+    void invoerenClick();
+    void leegmakenClick();
+    void sluitenClick() { done(2); }
+
+private:
+    widgets::MainWindowServices& services_;
+};
+
+} // namespace comparison

@@ -1,0 +1,793 @@
+#include "comparison/sheet/u_spiegel.h"
+
+#include "comparison/sheet/ComparisonTotals.h"
+#include "comparison/sheet/SheetEditing.h"
+#include "comparison/sheet/u_geselecteerde_oa.h"
+#include "comparison/sheet/u_mirror_memo.h"
+#include "comparison/sheet/u_nieuw_offerteformulier.h"
+#include "platform/Dialogs.h"
+#include "platform/StringGridView.h"
+#include "project/OpenProject.h"
+#include "widgets/MainWindowServices.h"
+#include "widgets/WindowServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace comparison {
+
+using namespace sheet;
+
+namespace {
+
+const QColor kBtnFace(0xF0, 0xF0, 0xF0);
+const QColor kActiveBorder(0xB4, 0xB4, 0xB4);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A Delphi TColor ($00BBGGRR) as a colour.
+QColor tcolor(quint32 bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+struct OriginLook {
+    const char* hint;
+    quint32 colour;
+};
+const OriginLook kOrigins[6] = {
+    {"geschatte eenheidsprijs", 0x007A96E9},   {"geschatte totaalprijs", 0x007A96E9},
+    {"hoeveelheid onderaannemer", 0x00C0DCC0}, {"gekopieerde prijs", 0x00FFFFC1},
+    {"eigen loonkosten", 0x00A09E5F},          {"prijs uit prijzenbestand", 0x0085EBB0},
+};
+
+platform::StringGridView* smallGrid(platform::StringGrid& grid, QWidget* parent) {
+    auto* view = new platform::StringGridView(&grid, parent);
+    view->setMaximumHeight(110);
+    return view;
+}
+
+} // namespace
+
+Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
+    : QDialog(parent), services_(services), store_(sheet, services.project()) {
+    setObjectName(QStringLiteral("f_spiegel"));
+    auto* layout = new QVBoxLayout(this);
+    buildMenus(layout);
+
+    auto* top = new QHBoxLayout;
+    auto* fields = new QVBoxLayout;
+    kodeveld = new QLineEdit(this);
+    kodeveld->setReadOnly(true);
+    aktiviteitsveld = new QLineEdit(this);
+    aktiviteitsveld->setEnabled(false);
+    calculatorveld = new QLineEdit(this);
+    for (QLineEdit* e : {kodeveld, aktiviteitsveld, calculatorveld})
+        fields->addWidget(e);
+    top->addLayout(fields);
+    beggrid = smallGrid(sheet.beggrid, this);
+    resultaat = smallGrid(sheet.resultaat, this);
+    percentages = smallGrid(sheet.percentages, this);
+    const QString percentHints[3] = {
+        QStringLiteral("percentage van het totaal dat door onderaannemer opgegeven is"),
+        QStringLiteral("percentage van het totaal dat zelf afgeprijsd is"),
+        QStringLiteral("percentage van het totaal dat gekopieerd is van door derden opgegeven "
+                       "prijs")};
+    auto* ranking = new QVBoxLayout;
+    auto* labels = new QHBoxLayout;
+    for (const char* l : {"no", "naam", "bedrag", "verschil", "%"})
+        labels->addWidget(new QLabel(QString::fromLatin1(l), this));
+    const char* percentLabels[3] = {"oa%", "ep%", "kp%"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(percentLabels[i]), this);
+        label->setToolTip(percentHints[i]);
+        labels->addWidget(label);
+    }
+    ranking->addLayout(labels);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(resultaat, 3);
+    grids->addWidget(percentages, 1);
+    ranking->addWidget(beggrid);
+    ranking->addLayout(grids);
+    top->addLayout(ranking, 1);
+    layout->addLayout(top);
+
+    werkgrid = new platform::StringGridView(&sheet.werkgrid, this);
+    werkgrid->setObjectName(QStringLiteral("werkgrid"));
+    werkgrid->setImages({widgets::WindowServices::builtIn(QStringLiteral("close")),
+                         widgets::WindowServices::builtIn(QStringLiteral("edit"))});
+    werkgrid->setSelectionColor(Qt::yellow);
+    layout->addWidget(werkgrid, 1);
+
+    Edit = new QLineEdit(werkgrid->viewport());
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setFrame(false);
+    Edit->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; font-weight: bold; }"));
+    Edit->hide();
+    Edit->installEventFilter(this);
+    connect(Edit, &QLineEdit::textChanged, this, [this](const QString& t) { EditChange(t); });
+
+    // The estimate panel is laid out here; what it shows comes with the
+    // estimate import.
+    begpanel = new QFrame(this);
+    begpanel->setObjectName(QStringLiteral("begpanel"));
+    begpanel->setFrameShape(QFrame::Panel);
+    begpanel->hide();
+
+    hookGrid();
+    services_.ProcessMenu(MainMenu1);
+}
+
+Tf_spiegel::~Tf_spiegel() = default;
+
+void Tf_spiegel::buildMenus(QLayout* layout) {
+    MainMenu1 = new QMenuBar(this);
+    ToolBar1 = new QToolBar(this);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(ToolBar1);
+    const auto item = [this](QMenu* menu, const QString& caption, auto run,
+                             const QString& hint = {}, const QString& icon = {}) {
+        QAction* a = menu->addAction(caption, this, run);
+        if (!hint.isEmpty()) {
+            QAction* b =
+                ToolBar1->addAction(widgets::WindowServices::builtIn(icon), hint, this, run);
+            b->setToolTip(hint);
+        }
+        return a;
+    };
+    QMenu* opties = MainMenu1->addMenu(QStringLiteral("Opties"));
+    item(
+        opties, QStringLiteral("Offertespiegel invoeren en scherm sluiten"),
+        [this] { Offerteschermbewarenenschermsluiten1Click(); },
+        QStringLiteral("offertespiegel invoeren en scherm sluiten"), QStringLiteral("save"));
+    item(
+        opties, QStringLiteral("Project opslaan"), [this] { Projectopslaan1Click(); },
+        QStringLiteral("project opslaan"), QStringLiteral("save"));
+    item(
+        opties, QStringLiteral("Scherm sluiten"), [this] { Sluiten1Click(); },
+        QStringLiteral("scherm sluiten"), QStringLiteral("close"));
+    QMenu* scherm = MainMenu1->addMenu(QStringLiteral("&Scherm"));
+    item(
+        scherm, QStringLiteral("Regel &tussenvoegen"), [this] { Regeltussen1Click(); },
+        QStringLiteral("regel tussenvoegen"), QStringLiteral("new"));
+    item(
+        scherm, QStringLiteral("Regel &verwijderen"), [this] { Regelverwijderen1Click(); },
+        QStringLiteral("regel verwijderen"), QStringLiteral("delete"));
+    QMenu* kolommen = MainMenu1->addMenu(QStringLiteral("Offertekolommen"));
+    item(kolommen, QStringLiteral("Offertekolom toevoegen"), [this] { Offertekolomtoev1Click(); });
+    item(kolommen, QStringLiteral("Offertekolom verwijderen"),
+         [this] { Offertekolomverwijderend1Click(); });
+    item(kolommen, QStringLiteral("Naam wijzigen"), [this] { Naamwijzigen1Click(); });
+    item(kolommen, QStringLiteral("Sorteren"), [this] { Sorteren1Click(); });
+    item(
+        kolommen, QStringLiteral("Prijs verwijderen"), [this] { verwijderen_menubuttonClick(); },
+        QStringLiteral("prijsinvoer verwijderen"), QStringLiteral("delete"));
+    QMenu* geselecteerd = kolommen->addMenu(QStringLiteral("Geselecteerde oa"));
+    item(geselecteerd, QStringLiteral("Markeren"), [this] { oa_markeren1Click(); });
+    item(geselecteerd, QStringLiteral("Markering verwijderen"),
+         [this] { oa_markeringverwijderen1Click(); });
+    item(
+        kolommen, QStringLiteral("Memo aanmaken/wijzigen"), [this] { Memoopenen1Click(); },
+        QStringLiteral("memo openen/aanpassen"), QStringLiteral("edit"));
+    item(
+        kolommen, QStringLiteral("Onderaannemer blokkeren/deblokkeren"),
+        [this] { Onderaannemerblokkerendeblokkeren1Click(); },
+        QStringLiteral("onderaannemer blokkeren"), QStringLiteral("close"));
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
+    item(help, QStringLiteral("Help"), [this] { services_.showHelp(500); });
+}
+
+void Tf_spiegel::info(const QString& text) {
+    services_.info(text);
+}
+
+int Tf_spiegel::currentCol() const {
+    return sheet.werkgrid.currentCol();
+}
+int Tf_spiegel::currentRow() const {
+    return sheet.werkgrid.currentRow();
+}
+
+bool Tf_spiegel::quoteColumnSelected() const {
+    return !Edit->isVisible() && edit_kolom > ColUnit;
+}
+
+// --- load and store ----------------------------------------------------------------
+
+void Tf_spiegel::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tf_spiegel::syncStoreFields() {
+    store_.mirror_rij = mirror_rij;
+    store_.kodeveld = kodeveld->text();
+    store_.aktiviteitsveld = aktiviteitsveld->text();
+    store_.calculatorveld = calculatorveld->text();
+}
+
+void Tf_spiegel::FormActivate() {
+    if (store_.loaded())
+        return;
+    syncStoreFields();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->availableGeometry().height() : 800;
+    store_.load(height / sheet.werkgrid.defaultRowHeight() + 30);
+    calculatorveld->setText(store_.calculatorveld);
+    setWindowTitle(QStringLiteral("offertevergelijkingsformulier voor ") + aktiviteitsveld->text());
+    edit_kolom = ColDescription;
+    edit_rij = FirstLineRow;
+    sheet.werkgrid.setCurrentCell(edit_kolom, edit_rij);
+    if (isVisible())
+        edit_plaatsen();
+}
+
+void Tf_spiegel::offerteformulier_invoeren() {
+    FormActivate();
+    syncStoreFields();
+    store_.offerteformulier_invoeren();
+}
+
+void Tf_spiegel::Offerteschermbewarenenschermsluiten1Click() {
+    offerteformulier_invoeren();
+    store_.beoordeeld_markeren();
+}
+
+void Tf_spiegel::Projectopslaan1Click() {
+    Offerteschermbewarenenschermsluiten1Click();
+    services_.Opslaan1Click();
+}
+
+void Tf_spiegel::Sluiten1Click() {
+    done(2);
+}
+
+// --- recomputing ------------------------------------------------------------------
+
+void Tf_spiegel::bereken_totalen() {
+    totals::bereken_totalen(sheet);
+}
+void Tf_spiegel::bereken_banden() {
+    totals::bereken_banden(sheet);
+}
+void Tf_spiegel::bereken_resultaat() {
+    totals::bereken_resultaat(sheet);
+    refreshRanking();
+}
+void Tf_spiegel::recompute() {
+    bereken_banden();
+    bereken_totalen();
+    bereken_resultaat();
+}
+void Tf_spiegel::refreshRanking() {
+    resultaat->refreshCells();
+    percentages->refreshCells();
+}
+
+// --- the floating editor ------------------------------------------------------------
+
+void Tf_spiegel::editvisible(bool show) {
+    Edit->setVisible(show);
+    werkgrid->setSelectionColor(show ? QColor(Qt::white) : QColor(Qt::yellow));
+}
+
+void Tf_spiegel::edit_plaatsen() {
+    if (edit_kolom < ColCode || edit_kolom > ColUnit || edit_rij < FirstLineRow)
+        return;
+    placing_ = true;
+    const QRect r = werkgrid->cellRect(edit_kolom, edit_rij);
+    if (sheet.isSubtotalRow(edit_rij)) {
+        const QRect first = werkgrid->cellRect(ColCode, edit_rij);
+        const QRect last = werkgrid->cellRect(ColUnit, edit_rij);
+        Edit->setGeometry(first.united(last));
+    } else {
+        Edit->setGeometry(r);
+    }
+    const QString text = sheet.werkgrid.cell(edit_kolom, edit_rij);
+    placing_ = false;
+    if (Edit->text() != text)
+        Edit->setText(text); // moving onto a line recomputes it
+    Edit->setCursorPosition(0);
+    Edit->raise();
+    editvisible(true);
+    Edit->setFocus();
+    werkgrid->refreshCells();
+}
+
+void Tf_spiegel::EditChange(const QString& text) {
+    if (placing_ || edit_rij < FirstLineRow || edit_kolom < ColCode || edit_kolom > ColUnit)
+        return;
+    if (sheet.werkgrid.cell(edit_kolom, edit_rij) == text && edit_kolom != ColQuantity)
+        return;
+    sheet.werkgrid.setCell(edit_kolom, edit_rij, text);
+    totals::recomputeLineFromEditor(sheet, edit_rij);
+    bereken_totalen();
+    bereken_resultaat();
+    bereken_banden();
+}
+
+void Tf_spiegel::writeBack() {
+    sheet.werkgrid.setCell(edit_kolom, edit_rij, Edit->text());
+}
+
+void Tf_spiegel::leaveEditor() {
+    editvisible(false);
+    int col = FirstQuoteCol;
+    while (col < sheet.werkgrid.colCount() && sheet.werkgrid.colWidth(col) == 0)
+        ++col;
+    if (col >= sheet.werkgrid.colCount())
+        col = FirstQuoteCol;
+    sheet.werkgrid.setCurrentCell(col, edit_rij);
+    edit_kolom = col;
+    werkgrid->setFocus();
+}
+
+bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
+    decimaal_modus = (event->modifiers() & Qt::KeypadModifier) &&
+                             (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma)
+                         ? QStringLiteral("X")
+                         : QStringLiteral("Y");
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (edit_kolom == ColCode)
+            return true;
+        writeBack();
+        --edit_kolom;
+        edit_plaatsen();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (sheet.isSubtotalRow(edit_rij) || edit_kolom == ColUnit) {
+            writeBack();
+            leaveEditor();
+            return true;
+        }
+        writeBack();
+        ++edit_kolom;
+        edit_plaatsen();
+        return true;
+    case Qt::Key_Down:
+        if (edit_rij >= sheet.werkgrid.rowCount() - 1)
+            sheet.appendLine();
+        writeBack();
+        ++edit_rij;
+        sheet.werkgrid.setCurrentCell(sheet.werkgrid.currentCol(), edit_rij);
+        edit_plaatsen();
+        return true;
+    case Qt::Key_Up:
+        if (edit_rij <= FirstLineRow)
+            return true;
+        writeBack();
+        --edit_rij;
+        sheet.werkgrid.setCurrentCell(sheet.werkgrid.currentCol(), edit_rij);
+        edit_plaatsen();
+        return true;
+    default:
+        break;
+    }
+    QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isPrint())
+        return false; // backspace, delete and the like edit as usual
+    QChar c = typed[0];
+    if (sheet.isSubtotalRow(edit_rij))
+        return true;
+    if (decimaal_modus == QLatin1String("X"))
+        c = editing::kDecimal;
+    if (!editing::editorAccepts(sheet, edit_kolom, edit_rij, Edit->text(), c))
+        return true;
+    if (c != typed[0]) {
+        Edit->insert(QString(c));
+        return true;
+    }
+    return false;
+}
+
+bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit && event->type() == QEvent::KeyPress)
+        return EditKeyDown(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- the grid -------------------------------------------------------------------------
+
+void Tf_spiegel::hookGrid() {
+    platform::StringGridHooks& h = werkgrid->hooks();
+    h.canEdit = [](int, int) {
+        return false;
+    }; // typing goes through werkgridKeyPress
+    h.keyPress = [this](QKeyEvent* e, int col, int row) {
+        return werkgridKeyPress(e, col, row);
+    };
+    h.mouseDown = [this](int col, int row, Qt::MouseButton b, Qt::KeyboardModifiers) {
+        werkgridMouseDown(col, row, b);
+    };
+    h.doubleClick = [this](int col, int row, Qt::KeyboardModifiers) {
+        werkgridDblClickCell(col, row);
+    };
+    h.topLeftChanged = [this](int, int) {
+        editvisible(false);
+    };
+    h.cellColor = [this](int col, int row) -> std::optional<QColor> {
+        const platform::StringGrid& g = sheet.werkgrid;
+        if (row == RowName || row == RowHeader)
+            return kActiveBorder;
+        if (row < FirstLineRow)
+            return std::nullopt;
+        if (sheet.isSubtotalRow(row))
+            return (col <= ColUnit && Edit->isVisible() && edit_rij == row) ? QColor(Qt::yellow)
+                                                                            : QColor(Qt::green);
+        if (col < FirstQuoteCol)
+            return (Edit->isVisible() && col == edit_kolom && row == edit_rij) ? QColor(Qt::yellow)
+                                                                               : kBtnFace;
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        if (!k)
+            return std::nullopt;
+        const QString origin = g.cell(*k + OriginCode, row);
+        if (originShownOn(origin) == col - *k)
+            return tcolor(kOrigins[origin[0].unicode() - '1'].colour);
+        static const quint32 kinds[3] = {0x008CF2ED, 0x00A4DCA3, 0x00CCD0AE};
+        return tcolor(kinds[col - *k]);
+    };
+    h.fontColor = [this](int col, int row) -> std::optional<QColor> {
+        if (row >= FirstLineRow && col >= FirstQuoteCol &&
+            sheet.werkgrid.cell(col, row).trimmed() == QLatin1String("?"))
+            return QColor(Qt::red);
+        return std::nullopt;
+    };
+    h.alignment = [this](int col, int row) -> std::optional<Qt::Alignment> {
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        if (row == RowName)
+            return Qt::AlignCenter;
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        if (row == RowHeader) {
+            if (!k)
+                return left;
+            return col - *k == LineTotal ? right : Qt::AlignCenter;
+        }
+        if (row < FirstLineRow)
+            return std::nullopt;
+        if (col == ColQuantity || (k && sheet.isSubtotalRow(row)))
+            return right;
+        if (!k)
+            return std::nullopt;
+        const QString text = sheet.werkgrid.cell(col, row).trimmed();
+        if (col - *k == Remarks)
+            return left;
+        if (text == QLatin1String("?"))
+            return Qt::AlignCenter;
+        bool number = false;
+        text.toLongLong(&number);
+        return text.isEmpty() || number ? right : left;
+    };
+    h.hint = [this](int col, int row) -> QString {
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        if (!k)
+            return {};
+        const QString name = sheet.name(*k).trimmed();
+        if (row == RowHeader && !sheet.isEstimate(*k)) {
+            if (col == *k)
+                return sheet.isBlocked(*k) ? QStringLiteral("dubbelklik om blokkade ") + name +
+                                                 QStringLiteral(" op te heffen")
+                                           : QStringLiteral("dubbelklik om ") + name +
+                                                 QStringLiteral(" te blokkeren");
+            if (col == *k + Remarks)
+                return QStringLiteral("dubbelklik om memo voor ") + name +
+                       QStringLiteral(" te openen of te wijzigen");
+        }
+        if (row >= FirstLineRow) {
+            const QString origin = sheet.werkgrid.cell(*k + OriginCode, row);
+            if (originShownOn(origin) == col - *k)
+                return QString::fromLatin1(kOrigins[origin[0].unicode() - '1'].hint);
+            // A text wider than its column shows whole as the hint.
+            const QString text = sheet.werkgrid.cell(col, row);
+            if ((col == *k + Remarks || edit_kolom == ColDescription) &&
+                werkgrid->fontMetrics().horizontalAdvance(text + QLatin1Char('d')) >=
+                    sheet.werkgrid.colWidth(col))
+                return text;
+        }
+        return {};
+    };
+    h.mouseMove = [this](int col, int row) -> std::optional<Qt::CursorShape> {
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        bool hand = false;
+        if (k && row == RowName)
+            hand = true;
+        else if (k && row == RowHeader && !sheet.isEstimate(*k))
+            hand = col == *k || col == *k + Remarks;
+        else if (k && row >= FirstLineRow)
+            hand = originShownOn(sheet.werkgrid.cell(*k + OriginCode, row)) == col - *k;
+        return hand ? Qt::PointingHandCursor : services_.savedCursor().shape();
+    };
+    resultaat->hooks().mouseDown = [this](int, int row, Qt::MouseButton b, Qt::KeyboardModifiers) {
+        if (b != Qt::RightButton)
+            return;
+        sheet.setMarked(sheet.resultaat.cell(5, row));
+        refreshRanking();
+    };
+    const auto markedRow = [this](int, int row) -> std::optional<QColor> {
+        if (!sheet.marked().isEmpty() && sheet.resultaat.cell(5, row) == sheet.marked())
+            return kSilver;
+        return std::nullopt;
+    };
+    resultaat->hooks().cellColor = markedRow;
+    percentages->hooks().cellColor = markedRow;
+}
+
+bool Tf_spiegel::werkgridKeyPress(QKeyEvent* event, int col, int row) {
+    if (event->key() == Qt::Key_Left && col == FirstQuoteCol) {
+        edit_kolom = ColUnit;
+        edit_rij = row;
+        edit_plaatsen();
+        return true;
+    }
+    if (event->key() == Qt::Key_Down && row == sheet.werkgrid.rowCount() - 1) {
+        sheet.appendLine();
+        return false;
+    }
+    const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    const QString typed = event->text();
+    if (!erase && (typed.size() != 1 || !typed[0].isPrint()))
+        return false;
+    edit_kolom = col;
+    edit_rij = row;
+    const std::optional<int> k = sheet.groupStart(col, 3);
+    if (col < FirstQuoteCol || row < FirstLineRow || !k) {
+        if (col < FirstQuoteCol || row >= FirstLineRow)
+            werkgridKeyUp(col, row);
+        return true;
+    }
+    const int kind = col - *k + 1;
+    if (!editing::canEditCell(sheet, col, row)) {
+        werkgridKeyUp(col, row);
+        return true;
+    }
+    platform::StringGrid& g = sheet.werkgrid;
+    QString text = g.cell(col, row);
+    if (erase) {
+        // Delete empties the price, Backspace takes its last character.
+        text = event->key() == Qt::Key_Delete ? QString() : text.left(text.size() - 1);
+    } else {
+        QChar c = typed[0];
+        if ((event->modifiers() & Qt::KeypadModifier) && (c == u'.' || c == u','))
+            c = editing::kDecimal;
+        if (kind == 1) {
+            const QString refusal = editing::unitPriceRefusal(text, c);
+            if (refusal == editing::kPriceTooLong) {
+                info(refusal);
+                return true;
+            }
+            if (!refusal.isEmpty())
+                return true;
+        }
+        text += c;
+    }
+    g.setCell(col, row, text);
+    werkgridKeyUp(col, row);
+    return true;
+}
+
+void Tf_spiegel::werkgridKeyUp(int col, int row) {
+    const std::optional<int> k = sheet.groupStart(col, 3);
+    const int kind = k ? col - *k + 1 : 0;
+    if (kind == 1 || col <= ColUnit) {
+        const QString message = editing::unitPriceMessage(sheet, col, row);
+        if (!message.isEmpty()) {
+            info(message);
+            return;
+        }
+        if (!k)
+            return;
+        totals::recomputeLineFromPrice(sheet, *k, row);
+    } else if (kind == 2) {
+        const QString message = editing::lineTotalMessage(sheet, col, row);
+        if (!message.isEmpty()) {
+            info(message);
+            return;
+        }
+        sheet.werkgrid.setCell(*k, row, QString());
+    }
+    recompute();
+}
+
+void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
+    if (row >= FirstLineRow) {
+        edit_rij = row;
+        edit_kolom = col;
+    } else if (col >= FirstQuoteCol) {
+        edit_rij = row;
+        edit_kolom = col;
+    } else {
+        edit_kolom = col;
+    }
+    if (edit_kolom < FirstQuoteCol) {
+        if (edit_rij >= FirstLineRow && edit_kolom >= ColCode) {
+            sheet.werkgrid.setCurrentCell(FirstQuoteCol, edit_rij);
+            edit_plaatsen();
+        }
+    } else {
+        editvisible(false);
+    }
+    if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
+        const std::optional<int> k = sheet.groupStart(col);
+        if (k && sheet.key(*k).startsWith(HandMade))
+            services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
+                                                "zijn er geen bedrijfsgegevens aanwezig"));
+    }
+}
+
+void Tf_spiegel::werkgridDblClickCell(int col, int row) {
+    const std::optional<int> k = sheet.groupStart(col, 3);
+    if (row != RowHeader || !k)
+        return;
+    if (col == *k) {
+        if (sheet.isEstimate(*k))
+            info(QStringLiteral("u kunt een begrotingskolom niet blokkeren"));
+        else
+            oa_blokkering(col);
+    } else if (col == *k + Remarks) {
+        if (sheet.isEstimate(*k))
+            info(QStringLiteral("u kunt geen memo aan een begotingskolom toevoegen"));
+        else
+            memo_procedure(col);
+    }
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void Tf_spiegel::oa_blokkering(int col) {
+    const QString refusal = sheet.toggleBlocked(col, std::max(edit_kolom, col));
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    bereken_totalen();
+    bereken_resultaat();
+    werkgrid->refreshCells();
+}
+
+void Tf_spiegel::Onderaannemerblokkerendeblokkeren1Click() {
+    if (!quoteColumnSelected()) {
+        info(sheet.hasQuotes()
+                 ? QStringLiteral("U dient eerst een onderaannemerskolom te selecteren")
+                 : QStringLiteral("er zijn geen onderaannemerskolommen aanwezig"));
+        return;
+    }
+    oa_blokkering(currentCol());
+}
+
+void Tf_spiegel::memo_procedure(int col) {
+    const std::optional<int> k = sheet.groupStart(col, 3);
+    if (sheet.werkgrid.cell(FirstQuoteCol + LineTotal, RowName).isEmpty()) {
+        info(QStringLiteral("er zijn geen onderaannemerskolommen aanwezig"));
+        return;
+    }
+    if (!k || std::max(edit_kolom, col) <= ColUnit) {
+        info(QStringLiteral("U dient eerst een onderaannemerskolom te selecteren"));
+        return;
+    }
+    if (sheet.isEstimate(*k)) {
+        info(QStringLiteral("U kunt geen memo toevoegen aan een begrotingskolom"));
+        return;
+    }
+    Tf_mirror_memo memo(services_, this);
+    memo.Tag = 0;
+    memo.memo_kolom = *k;
+    memo.targetGrid = &sheet.werkgrid;
+    memo.setWindowTitle(QStringLiteral("memo voor: ") + sheet.name(*k).trimmed());
+    memo.loadMemo(sheet.werkgrid.cell(*k, RowMemo));
+    platform::Dialogs::execModal(memo);
+    sheet.updateMemoIcon(*k);
+    werkgrid->refreshCells();
+}
+
+void Tf_spiegel::Memoopenen1Click() {
+    memo_procedure(quoteColumnSelected() ? currentCol() : edit_kolom);
+}
+
+void Tf_spiegel::Regeltussen1Click() {
+    const int row = Edit->isVisible() ? edit_rij : currentRow();
+    const QString refusal = sheet.insertLine(row);
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    if (Edit->isVisible()) {
+        Edit->clear();
+        edit_plaatsen();
+    }
+}
+
+void Tf_spiegel::Regelverwijderen1Click() {
+    const int row = Edit->isVisible() ? edit_rij : currentRow();
+    const QString refusal = sheet.deleteLine(row);
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    edit_rij = std::min(edit_rij, sheet.werkgrid.rowCount() - 1);
+    if (Edit->isVisible())
+        edit_plaatsen();
+    recompute();
+}
+
+void Tf_spiegel::offerte_toevoegen(const QString& name) {
+    sheet.offerte_toevoegen(name);
+    edit_kolom = FirstQuoteCol;
+    edit_rij = FirstLineRow;
+    editvisible(false);
+}
+
+void Tf_spiegel::Offertekolomtoev1Click() {
+    Tf_nieuw_offerteformulier dialog(services_, sheet.lowerCaseNames(), this);
+    if (platform::Dialogs::execModal(dialog) == 1)
+        offerte_toevoegen(dialog.Edit1->text());
+}
+
+void Tf_spiegel::Offertekolomverwijderend1Click() {
+    const QString refusal = sheet.deleteQuoteColumn(currentCol(), quoteColumnSelected());
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    bereken_resultaat();
+    bereken_banden();
+}
+
+void Tf_spiegel::Naamwijzigen1Click() {
+    const QString refusal = sheet.canRename(currentCol(), quoteColumnSelected());
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    const int k = *sheet.groupStart(currentCol());
+    Tf_nieuw_offerteformulier dialog(services_, sheet.lowerCaseNames(), this);
+    dialog.Edit1->setText(sheet.name(k));
+    if (platform::Dialogs::execModal(dialog) == 1) {
+        sheet.werkgrid.setCell(k, RowName, dialog.Edit1->text());
+        bereken_resultaat();
+    }
+}
+
+void Tf_spiegel::Sorteren1Click() {
+    const QString refusal = sheet.sortQuoteColumns();
+    if (!refusal.isEmpty())
+        info(refusal);
+}
+
+void Tf_spiegel::verwijderen_menubuttonClick() {
+    const QString refusal = sheet.deletePrice(currentCol(), currentRow(), quoteColumnSelected());
+    if (!refusal.isEmpty()) {
+        info(refusal);
+        return;
+    }
+    if (currentRow() > RowHeader)
+        recompute();
+}
+
+void Tf_spiegel::oa_markeren1Click() {
+    if (sheet.resultaat.cell(0, 0).isEmpty()) {
+        info(QStringLiteral("er zijn nog geen prijzen van onderaannemers ingevoerd"));
+        return;
+    }
+    Tf_geselecteerde_oa dialog(services_, sheet, this);
+    platform::Dialogs::execModal(dialog);
+    refreshRanking();
+}
+
+void Tf_spiegel::oa_markeringverwijderen1Click() {
+    sheet.setMarked(QString());
+    refreshRanking();
+}
+
+} // namespace comparison

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "comparison/sheet/ComparisonSheet.h"
+#include "comparison/sheet/ComparisonStore.h"
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenuBar;
+class QToolBar;
+
+namespace platform {
+class StringGridView;
+}
+namespace widgets {
+class MainWindowServices;
+}
+
+namespace comparison {
+
+// The comparison sheet of one work package ("offertevergelijkingsformulier"):
+// the quotes side by side, line by line, with their totals and ranking. The
+// caller sets `mirror_rij`, `kodeveld` and `aktiviteitsveld` and shows it;
+// it loads once per opening. The work is done by ComparisonSheet,
+// ComparisonTotals and ComparisonStore; this window binds them.
+class Tf_spiegel : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent = nullptr);
+    ~Tf_spiegel() override;
+
+    int mirror_rij = -1;
+    QLineEdit* kodeveld = nullptr;
+    QLineEdit* aktiviteitsveld = nullptr;
+    QLineEdit* calculatorveld = nullptr;
+
+    ComparisonSheet sheet;
+    platform::StringGridView* werkgrid = nullptr;
+    platform::StringGridView* resultaat = nullptr;
+    platform::StringGridView* percentages = nullptr;
+    platform::StringGridView* beggrid = nullptr;
+    // The floating editor of the fixed columns 10-13.
+    QLineEdit* Edit = nullptr;
+    // The estimate panel's place.
+    QFrame* begpanel = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+
+    int edit_kolom = sheet::ColDescription;
+    int edit_rij = sheet::FirstLineRow;
+    bool grid_betreden = false;
+    QString decimaal_modus = QStringLiteral("Y");
+
+    // --- load and store --------------------------------------------------------
+    // Loads the sheet from its row of `mirror`; only the first call of an
+    // opening loads, so that work since then is kept.
+    void FormActivate();
+    void offerteformulier_invoeren();
+    void Offerteschermbewarenenschermsluiten1Click();
+    void Projectopslaan1Click();
+    void Sluiten1Click();
+
+    // --- lines and quote columns ----------------------------------------------
+    void Regeltussen1Click();
+    void Regelverwijderen1Click();
+    void Offertekolomtoev1Click();
+    void offerte_toevoegen(const QString& name);
+    void Offertekolomverwijderend1Click();
+    void Naamwijzigen1Click();
+    void Sorteren1Click();
+    void verwijderen_menubuttonClick();
+    void oa_markeren1Click();
+    void oa_markeringverwijderen1Click();
+    void Onderaannemerblokkerendeblokkeren1Click();
+    void Memoopenen1Click();
+
+    // --- the sheet's operations ------------------------------------------------
+    void oa_blokkering(int col);
+    void memo_procedure(int col);
+    QString uniek_rownummer() { return sheet.uniek_rownummer(); }
+    void editvisible(bool show);
+    void edit_plaatsen();
+    void bereken_totalen();
+    void bereken_banden();
+    void bereken_resultaat();
+
+    // The grid's current cell.
+    int currentCol() const;
+    int currentRow() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus(QLayout* layout);
+    void hookGrid();
+    void recompute();
+    void refreshRanking();
+    // Typing into a quote column of the grid; true when the key was taken.
+    bool werkgridKeyPress(QKeyEvent* event, int col, int row);
+    void werkgridKeyUp(int col, int row);
+    void werkgridMouseDown(int col, int row, Qt::MouseButton button);
+    void werkgridDblClickCell(int col, int row);
+    bool EditKeyDown(QKeyEvent* event);
+    void EditChange(const QString& text);
+    void writeBack();
+    void leaveEditor();
+    void syncStoreFields();
+    bool quoteColumnSelected() const;
+    void info(const QString& text);
+
+    widgets::MainWindowServices& services_;
+    ComparisonStore store_;
+    bool placing_ = false;
+};
+
+} // namespace comparison

@@ -1,0 +1,60 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+
+#include "app/ComparisonCommands.h"
+#include "app/MainMenu.h"
+#include "comparison/sheet/u_spiegel.h"
+#include "widgets/ImageList.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+using namespace testsupport::projectgrid;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+class CommandsTest : public testing::Test {
+protected:
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, main};
+};
+
+TEST_F(CommandsTest, OffertesBeoordelenOpensTheSheetOfTheWorkPackageAtTheCursor) {
+    EXPECT_TRUE(menu.Offertesbeoordelen1->isEnabled());
+    DialogScript script;
+    script.expectInfo(S("er zijn nog geen bijlagentabs aanwezig"));
+    menu.Offertesbeoordelen1->trigger();
+    main.session().open_project_keyno = QStringLiteral("1");
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("bestek"));
+    script.expectInfo(S("er zijn nog geen activiteiten ingevoerd"));
+    menu.Offertesbeoordelen1->trigger();
+
+    addWorkPackage(grids, S("21.00.00"), S("Grondwerk"));
+    const int wp = addWorkPackage(grids, S("22.10.00"), S("Metselwerk"));
+    const int sub = addSubcontractor(grids, wp, S("e12"), S("Jansen"));
+    grids.setCurrentCell(6, sub);
+    script.expectDialog<comparison::Tf_spiegel>([](comparison::Tf_spiegel& w) {
+        EXPECT_EQ(w.kodeveld->text(), S("22.10.00"));
+        EXPECT_EQ(w.windowTitle(), S("offertevergelijkingsformulier voor Metselwerk"));
+        EXPECT_EQ(w.mirror_rij, -1);
+        w.Sluiten1Click();
+    });
+    menu.Offertesbeoordelen1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(main.frozen, 0);
+}
+
+} // namespace

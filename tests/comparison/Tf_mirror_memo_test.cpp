@@ -1,0 +1,87 @@
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+
+#include "comparison/sheet/ComparisonSheet.h"
+#include "comparison/sheet/u_mirror_memo.h"
+#include "project/OpenProject.h"
+
+#include <QAction>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace testsupport::projectgrid;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+class MemoTest : public testing::Test {
+protected:
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    platform::StringGrid cells{20, 12};
+};
+
+TEST_F(MemoTest, SheetMemosRoundTripAndBlankMemosAreNone) {
+    const struct {
+        const char* typed;
+        bool stored;
+    } cases[] = {{"let op \\ en `", true}, {"  \n \n ", false}, {"", false}};
+    for (const auto& c : cases) {
+        Tf_mirror_memo memo(main);
+        memo.Tag = 0;
+        memo.memo_kolom = 14;
+        memo.targetGrid = &cells;
+        cells.setCell(14, sheet::RowMemo, S("oud"));
+        memo.RichEdit2->setPlainText(S(c.typed));
+        memo.invoeren_menubutton->trigger();
+        EXPECT_EQ(memo.result(), 1);
+        const QString stored = cells.cell(14, sheet::RowMemo);
+        EXPECT_EQ(!stored.isEmpty(), c.stored) << c.typed;
+        EXPECT_FALSE(stored.contains(u'\\'));
+        if (c.stored) {
+            Tf_mirror_memo again(main);
+            again.loadMemo(stored);
+            EXPECT_EQ(again.RichEdit2->toPlainText(), S(c.typed));
+        }
+    }
+}
+
+TEST_F(MemoTest, ClosingWritesNothing) {
+    Tf_mirror_memo memo(main);
+    memo.memo_kolom = 14;
+    memo.targetGrid = &cells;
+    cells.setCell(14, sheet::RowMemo, S("oud"));
+    memo.RichEdit2->setPlainText(S("nieuw"));
+    memo.scherm_sluiten_menubutton->trigger();
+    EXPECT_EQ(memo.result(), 2);
+    EXPECT_EQ(cells.cell(14, sheet::RowMemo), S("oud"));
+}
+
+TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {
+    main.session().open_project_keyno = QStringLiteral("1");
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("a"));
+    grids.grid_aanmaken(QStringLiteral("b"));
+    const int wp = addWorkPackage(grids, S("22.10.00"), S("Metselwerk"));
+    const int sub = addSubcontractor(grids, wp, S("e12"), S("Jansen"));
+    Tf_mirror_memo memo(main);
+    memo.Tag = 1;
+    memo.memo_rij = sub;
+    memo.RichEdit2->setPlainText(S("  ")); // kept: this mode tests untrimmed
+    memo.invoeren_menubutton->trigger();
+    for (platform::StringGrid* g : grids.grids())
+        EXPECT_FALSE(g->cell(grid::ColMemo, sub).isEmpty());
+    EXPECT_EQ(main.refreshes, 1);
+    Tf_mirror_memo empty(main);
+    empty.Tag = 1;
+    empty.memo_rij = sub;
+    empty.invoeren_menubutton->trigger();
+    for (platform::StringGrid* g : grids.grids())
+        EXPECT_TRUE(g->cell(grid::ColMemo, sub).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+
+#include "comparison/sheet/ComparisonRow.h"
+#include "comparison/sheet/u_mirror_memo.h"
+#include "comparison/sheet/u_nieuw_offerteformulier.h"
+#include "comparison/sheet/u_spiegel.h"
+#include "platform/StringGridView.h"
+#include "project/OpenProject.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace comparison::sheet;
+using namespace testsupport::projectgrid;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+const QString kCode = QStringLiteral("22.10.00");
+
+class SpiegelTest : public testing::Test {
+protected:
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    project::OpenProject& project = main.project();
+    int jansen = 0;
+
+    void SetUp() override {
+        main.session().open_project_keyno = QStringLiteral("1");
+        project.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+        const int wp = addWorkPackage(project.tabgrids, kCode, S("Metselwerk"));
+        jansen = addSubcontractor(project.tabgrids, wp, S("e12"), S("Jansen"));
+        project.tabgrids.setCell(grid::ColQuote, jansen, S("wel"));
+    }
+
+    std::unique_ptr<Tf_spiegel> open() {
+        auto w = std::make_unique<Tf_spiegel>(main);
+        w->mirror_rij = ComparisonStore::mirrorRowOf(project.mirror, kCode);
+        w->kodeveld->setText(kCode);
+        w->aktiviteitsveld->setText(S("Metselwerk"));
+        w->show();
+        return w;
+    }
+    static void typeInEditor(Tf_spiegel& w, int col, int row, const char* keys) {
+        w.edit_kolom = col;
+        w.edit_rij = row;
+        w.edit_plaatsen();
+        QTest::keyClicks(w.Edit, S(keys));
+    }
+    static void typeInGrid(Tf_spiegel& w, int col, int row, const char* keys) {
+        w.sheet.werkgrid.setCurrentCell(col, row);
+        QTest::keyClicks(w.werkgrid, S(keys));
+    }
+};
+
+TEST_F(SpiegelTest, TypingQuantitiesAndPricesThroughTheKeyRules) {
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), S("offertevergelijkingsformulier voor Metselwerk"));
+    DialogScript script;
+    script.expectDialog<Tf_nieuw_offerteformulier>([](Tf_nieuw_offerteformulier& d) {
+        QTest::keyClicks(d.Edit1, S("eigen"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    });
+    w->Offertekolomtoev1Click();
+    ASSERT_EQ(w->sheet.key(14), S("ZZ1"));
+
+    typeInEditor(*w, ColQuantity, 11, "-1a2-");
+    // The keypad's decimal key types the decimal comma.
+    QTest::keyClick(w->Edit, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(w->Edit, S("5,"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(ColQuantity, 11), S("-12,5"));
+    typeInGrid(*w, 14, 11, "4,,4");
+    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("4,4"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("-55"));
+    EXPECT_EQ(w->sheet.resultaat.cell(2, 0), S("-55"));
+    // The quantity changed in the editor: the line follows, halves away from zero.
+    typeInEditor(*w, ColQuantity, 11, "");
+    QTest::keyClick(w->Edit, Qt::Key_End);
+    QTest::keyClick(w->Edit, Qt::Key_Backspace);
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("-53")) << "-12 x 4,4 = -52,8";
+
+    // Down on the last line adds a line with a new id.
+    typeInEditor(*w, ColDescription, w->sheet.werkgrid.rowCount() - 1, "x");
+    const int rows = w->sheet.werkgrid.rowCount();
+    QTest::keyClick(w->Edit, Qt::Key_Down);
+    EXPECT_EQ(w->sheet.werkgrid.rowCount(), rows + 1);
+    EXPECT_EQ(w->sheet.rowOfLineId(w->sheet.werkgrid.cell(ColLineId, rows)), rows);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, ANineCharacterPriceCanStillBeCorrected) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(ColQuantity, 11, S("1"));
+    DialogScript script;
+    script.expectInfo(S("een eenheidsprijs mag niet meer dan 9 tekens bevaaten"));
+    typeInGrid(*w, 14, 11, "1234567890");
+    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("123456789"));
+    QTest::keyClick(w->werkgrid, Qt::Key_Backspace);
+    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("12345678"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("12345678"));
+    QTest::keyClick(w->werkgrid, Qt::Key_Delete);
+    EXPECT_TRUE(w->sheet.werkgrid.cell(14, 11).isEmpty());
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, PricedLinesAreChangedOnlyThroughTheirDialog) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(17, 11, S("4"));
+    w->sheet.werkgrid.setCell(15, 11, S("100"));
+    w->sheet.werkgrid.setCell(17, 12, S("3"));
+    w->sheet.werkgrid.setCell(ColLabels, 13, Subtotal);
+    DialogScript script;
+    script
+        .expectInfo(S("dit is een gekopieerde prijs\ndeze kunt U alleen met het betreffende "
+                      "scherm wijzigen"))
+        .expectInfo(S("deze totaalprijs is gebaseerd op de door de onderaannemer opgegeven "
+                      "hoeveelheid\nU dient deze eerst te verwijderen"))
+        .expectInfo(S("U kunt zelf geen gegevens invoeren op een subtotaalregel"));
+    typeInGrid(*w, 14, 11, "5");
+    typeInGrid(*w, 15, 12, "5");
+    typeInGrid(*w, 14, 13, "5");
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("100"));
+    EXPECT_TRUE(w->sheet.werkgrid.cell(14, 11).isEmpty());
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, BlockingAndTheRightClickMark) {
+    auto w = open();
+    w->offerte_toevoegen(S("A"));
+    w->offerte_toevoegen(S("B"));
+    w->sheet.werkgrid.setCell(15, 11, S("200"));
+    w->sheet.werkgrid.setCell(20, 11, S("100"));
+    w->bereken_totalen();
+    w->bereken_resultaat();
+    ASSERT_EQ(w->sheet.resultaat.rowCount(), 2);
+    QTest::mouseDClick(w->werkgrid->viewport(), Qt::LeftButton, {},
+                       w->werkgrid->cellRect(19, RowHeader).center());
+    EXPECT_TRUE(w->sheet.isBlocked(19));
+    EXPECT_EQ(w->sheet.resultaat.rowCount(), 1);
+    w->offerte_toevoegen(S("begroting"));
+    DialogScript script;
+    script.expectInfo(S("u kunt een begrotingskolom niet blokkeren"));
+    QTest::mouseDClick(w->werkgrid->viewport(), Qt::LeftButton, {},
+                       w->werkgrid->cellRect(14, RowHeader).center());
+    EXPECT_FALSE(w->sheet.isBlocked(14));
+
+    QTest::mousePress(w->resultaat->viewport(), Qt::RightButton, {},
+                      w->resultaat->cellRect(1, 0).center());
+    EXPECT_EQ(w->sheet.marked(), S("ZZ2"));
+    w->oa_markeringverwijderen1Click();
+    EXPECT_TRUE(w->sheet.marked().isEmpty());
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, StoredLoadedOncePerOpeningAndMemosKept) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(ColDescription, 11, S("Metselen ~ ^ /"));
+    w->sheet.werkgrid.setCell(15, 11, S("1000"));
+    w->bereken_totalen();
+    w->bereken_resultaat();
+    DialogScript script;
+    script.expectDialog<Tf_mirror_memo>([](Tf_mirror_memo& m) {
+        m.RichEdit2->setPlainText(S("let op: \\ en `\nen @2@"));
+        m.invoeren_menubutton->trigger();
+    });
+    w->edit_kolom = 16;
+    w->memo_procedure(16);
+    EXPECT_EQ(w->sheet.werkgrid.image(16, RowHeader), ImageMemo);
+    w->FormActivate(); // a second activation keeps the work
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("1000"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+    w->Projectopslaan1Click();
+    EXPECT_EQ(main.saves, 1);
+    const QString memo = w->sheet.werkgrid.cell(14, RowMemo);
+    EXPECT_FALSE(memo.isEmpty());
+    EXPECT_EQ(decodeMemos(project.mirror.cell(10, 0)), (std::vector<StoredMemo>{{S("ZZ1"), memo}}));
+
+    auto again = open();
+    EXPECT_EQ(again->sheet.werkgrid.cell(ColDescription, 11), S("Metselen ~ ^ /"));
+    EXPECT_EQ(again->sheet.werkgrid.cell(14, RowMemo), memo);
+    EXPECT_EQ(again->sheet.resultaat.cell(1, 0), S("eigen"));
+    DialogScript reopen;
+    reopen.expectDialog<Tf_mirror_memo>([](Tf_mirror_memo& m) {
+        EXPECT_EQ(m.RichEdit2->toPlainText(), S("let op: \\ en `\nen @2@"));
+        m.sluitenClick();
+    });
+    again->edit_kolom = 16;
+    again->memo_procedure(16);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(reopen.finished());
+}
+
+TEST_F(SpiegelTest, HintsNameWhatADoubleClickDoes) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(17, 11, S("6"));
+    const platform::StringGridHooks& h = w->werkgrid->hooks();
+    EXPECT_EQ(h.hint(14, RowHeader), S("dubbelklik om eigen te blokkeren"));
+    EXPECT_EQ(h.hint(16, RowHeader), S("dubbelklik om memo voor eigen te openen of te wijzigen"));
+    EXPECT_EQ(h.hint(14, 11), S("prijs uit prijzenbestand"));
+    EXPECT_EQ(h.mouseMove(14, 11), Qt::PointingHandCursor);
+    EXPECT_EQ(h.mouseMove(15, 11), Qt::ArrowCursor);
+    w->oa_blokkering(14);
+    EXPECT_EQ(h.hint(14, RowHeader), S("dubbelklik om blokkade eigen op te heffen"));
+}
+
+TEST_F(SpiegelTest, HandMadeColumnsHaveNoCompanyDetails) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    DialogScript script;
+    script.expectInfo(
+        S("dit is een zelf toegevoegde offertekolom, daarom zijn er geen bedrijfsgegevens "
+          "aanwezig"));
+    QTest::mousePress(w->werkgrid->viewport(), Qt::RightButton, {},
+                      w->werkgrid->cellRect(15, RowName).center());
+    EXPECT_TRUE(script.finished());
+}
+
+} // namespace
