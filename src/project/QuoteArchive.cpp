@@ -1,5 +1,7 @@
 #include "project/QuoteArchive.h"
 
+#include "project/BangEscape.h"
+
 #include "platform/Numbers.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
@@ -34,6 +36,9 @@ std::vector<QStringList> entries(const QString& cell) {
             continue;
         QStringList fields = parts[i].split(u'^');
         fields.removeLast(); // after the last "^"
+        // A name may hold "^" or "~", written escaped.
+        for (QString& field : fields)
+            field = decodeListField(field);
         list.push_back(fields);
     }
     return list;

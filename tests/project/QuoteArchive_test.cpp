@@ -125,6 +125,20 @@ TEST_F(ArchiveTest, AQuoteWithoutATotalOfASubcontractorNoLongerListedIsSkipped) 
     EXPECT_EQ(rows->at(3).volgno, S("-3"));
 }
 
+// The comparison writes a "^" or "~" in a name escaped, so that it cannot
+// split its entry; the archive keeps the name as the user wrote it.
+TEST_F(ArchiveTest, NamesWithTheListSeparatorsReachTheArchiveAsWritten) {
+    StringGrid m(11, 1);
+    m.setCell(0, 0, S("22.10.00"));
+    m.setCell(5, 0, S("1^Bouw !94 Zn!126^10.000^0^0 ^eID1^100^90^80^~"));
+    m.setCell(6, 0, S("Tweede !33126 BV^10500^eID2^~"));
+    const auto rows = collectQuoteArchive(m, grids.first());
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_GE(rows->size(), 2u);
+    EXPECT_EQ(rows->at(0).naam, S("Bouw ^ Zn~"));
+    EXPECT_EQ(rows->at(1).naam, S("Tweede !126 BV"));
+}
+
 TEST_F(ArchiveTest, WithoutAComparisonTheArchiveIsLeftAlone) {
     EXPECT_FALSE(collectQuoteArchive(StringGrid(11, 1), grids.first()).has_value());
 }

@@ -1,5 +1,7 @@
 #include "comparison/sheet/ComparisonRow.h"
 
+#include "project/BangEscape.h"
+
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -10,69 +12,12 @@ namespace {
 
 const QString kVersion = QStringLiteral("#v2");
 
-struct Escape {
-    QLatin1String code;
-    QChar character;
-};
+using project::bangDecode;
+using project::bangEncode;
+using project::Escape;
 
 // Longest first where one code begins like another.
 const Escape kItemEscapes[] = {{QLatin1String("126"), u'~'}, {QLatin1String("33"), u'!'}};
-const Escape kListEscapes[] = {
-    {QLatin1String("126"), u'~'}, {QLatin1String("94"), u'^'}, {QLatin1String("33"), u'!'}};
-
-template <size_t N> QString bangEncode(const QString& text, const Escape (&table)[N]) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        bool written = false;
-        for (const Escape& e : table) {
-            if (c == e.character && c != u'!') {
-                out += QLatin1Char('!') + e.code;
-                written = true;
-                break;
-            }
-        }
-        if (written)
-            continue;
-        if (c == u'!') {
-            const QStringView rest = QStringView(text).mid(i + 1);
-            const bool ambiguous =
-                std::any_of(std::begin(table), std::end(table),
-                            [&](const Escape& e) { return rest.startsWith(e.code); });
-            out += ambiguous ? QStringLiteral("!33") : QStringLiteral("!");
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-template <size_t N> QString bangDecode(QStringView text, const Escape (&table)[N]) {
-    if (!text.contains(u'!'))
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'!') {
-            const QStringView rest = text.mid(i + 1);
-            const Escape* hit = nullptr;
-            for (const Escape& e : table)
-                if (rest.startsWith(e.code)) {
-                    hit = &e;
-                    break;
-                }
-            if (hit) {
-                out += hit->character;
-                i += hit->code.size();
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool readIndex(QStringView text, int limit, int& value) {
     if (text.isEmpty() || text.size() > 9)
@@ -211,14 +156,6 @@ std::vector<StoredMemo> decodeMemos(const QString& cell) {
         memos.push_back(std::move(m));
     }
     return memos;
-}
-
-QString encodeListField(const QString& text) {
-    return bangEncode(text, kListEscapes);
-}
-
-QString decodeListField(const QString& stored) {
-    return bangDecode(stored, kListEscapes);
 }
 
 } // namespace comparison

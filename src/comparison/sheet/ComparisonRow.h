@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/BangEscape.h"
+
 #include <QString>
 #include <vector>
 
@@ -64,8 +66,8 @@ std::vector<StoredMemo> decodeMemos(const QString& cell);
 // "~"): a name that holds "^" or "~" would split its entry, so these are
 // written "!94" and "!126", and a "!" that would read as an escape "!33".
 // Fields without these characters are written as they are.
-QString encodeListField(const QString& text);
-QString decodeListField(const QString& stored);
+using project::decodeListField;
+using project::encodeListField;
 
 // Limits of what a stored sheet may make: beyond them an item is not taken.
 constexpr int kMaxSheetCols = 2000;
