@@ -216,7 +216,7 @@ void Tf_s::connectCommands() {
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m);
     requestCommands_ = std::make_unique<RequestCommands>(m);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m);
-    tenderCommands_ = std::make_unique<TenderCommands>(m);
+    tenderCommands_ = std::make_unique<TenderCommands>(m, *this, this);
 
     // Each toolbar button does what its menu item does, whichever code
     // connects the item.
