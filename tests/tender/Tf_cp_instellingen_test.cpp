@@ -131,9 +131,8 @@ TEST_F(SettingsWindowTest, ChangesOfOtherYearsStayAndDeletingTheLastPeriodStores
 
 TEST_F(SettingsWindowTest, CarnivalIsProposedFromEaster) {
     Tf_cp_instellingen w(*main);
-    for (const auto& [year, start] :
-         {std::pair{2026, QDate(2026, 2, 16)}, std::pair{2016, QDate(2016, 2, 8)}}) {
-        showYear(w, year);
+    for (const QDate start : {QDate(2026, 2, 16), QDate(2016, 2, 8)}) {
+        showYear(w, start.year());
         DialogScript script;
         script.expectDialog<Tf_vakantiedagen>([start](Tf_vakantiedagen& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("carnaval invoeren"));
