@@ -1,16 +1,29 @@
 #include "app/TenderCommands.h"
 
 #include "app/MainMenu.h"
+#include "platform/Dialogs.h"
+#include "tender/planning/u_calcplanning.h"
+#include "widgets/MainWindowServices.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace app {
 
-TenderCommands::TenderCommands(MainMenu& menu) {
-    // The tender administration's windows are not part of the program yet.
-    menu.notYetBuilt({menu.Vragenlijst1, menu.Aanbestedingsuitslag1, menu.Jaaroverzichten1,
-                      menu.Calculatieplanning1});
+TenderCommands::TenderCommands(MainMenu& menu, widgets::MainWindowServices& main, QObject* context)
+    : main_(main) {
+    menu.command(menu.Calculatieplanning1, context, [this] { Calculatieplanning1Click(); });
+    // The other windows of the tender administration are not part of the program yet.
+    menu.notYetBuilt({menu.Vragenlijst1, menu.Aanbestedingsuitslag1, menu.Jaaroverzichten1});
+}
+
+void TenderCommands::Calculatieplanning1Click() {
+    main_.bevriezen();
+    // The grids paint again also when the chart ended with an error.
+    const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
+    tender::Tf_calcplanning chart(main_, main_.dialogParent());
+    platform::Dialogs::execModal(chart);
 }
 
 } // namespace app

@@ -1,5 +1,11 @@
 #pragma once
 
+class QObject;
+
+namespace widgets {
+class MainWindowServices;
+}
+
 namespace app {
 
 class MainMenu;
@@ -10,7 +16,14 @@ class MainMenu;
 // every window.
 class TenderCommands {
 public:
-    explicit TenderCommands(MainMenu& menu);
+    // The commands live as long as context (the main window).
+    TenderCommands(MainMenu& menu, widgets::MainWindowServices& main, QObject* context);
+
+    // "Calculatieplanning": the planning chart, with the project grids' painting held meanwhile.
+    void Calculatieplanning1Click();
+
+private:
+    widgets::MainWindowServices& main_;
 };
 
 } // namespace app

@@ -222,7 +222,7 @@ void Tf_s::connectCommands() {
     projectHooks.spiegel_verversen = [this](int mirrorRow) {
         comparison::refreshNames(project_, mirrorRow);
     };
-    tenderCommands_ = std::make_unique<TenderCommands>(m);
+    tenderCommands_ = std::make_unique<TenderCommands>(m, *this, this);
 
     // Each toolbar button does what its menu item does, whichever code
     // connects the item.

@@ -363,13 +363,21 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     }
     // Among them the menus and buttons whose windows come later.
     for (QAction* item :
-         {m.Calculatieplanning1, m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1,
-          m.Aktiviteittoevoegen1, m.Emailsverzenden1, m.Onderaannemer1->menuAction(),
-          m.adressenbestand_menubutton, m.archief_menubutton, m.vragen_menubutton})
+         {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Aktiviteittoevoegen1,
+          m.Emailsverzenden1, m.Onderaannemer1->menuAction(), m.adressenbestand_menubutton,
+          m.archief_menubutton, m.vragen_menubutton})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    // The planning chart opens from its menu item.
+    ASSERT_TRUE(m.Calculatieplanning1->isEnabled());
+    script.expectDialog([](QDialog& chart) {
+        EXPECT_EQ(chart.objectName(), QStringLiteral("f_calcplanning"));
+        chart.reject();
+    });
+    m.Calculatieplanning1->trigger();
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(MainWindowTest, MenuTreeCaptionsPicturesAndHints) {
