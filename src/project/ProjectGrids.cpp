@@ -227,6 +227,14 @@ void ProjectGrids::removeGrid(Grid& grid) {
     dropped.reset();
 }
 
+void ProjectGrids::renameTab(Grid& grid, const QString& name) {
+    const qsizetype tab = tabs_.indexOf(grid.cell(1, RowTabName));
+    grid.setCell(1, RowTabName, name);
+    if (tab >= 0)
+        tabs_[tab] = name;
+    emit tabsChanged();
+}
+
 void ProjectGrids::clear() {
     std::vector<Entry> dropped = std::move(grids_);
     grids_.clear();

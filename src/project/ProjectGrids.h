@@ -75,6 +75,8 @@ public:
     int currentTab() const { return currentTab_; }
     QString currentTabCaption() const;
     void setCurrentTab(int index);
+    // Gives the grid's tab a new caption, and the grid the same name in (1,3).
+    void renameTab(Grid& grid, const QString& name);
     // Moves the tab at `from` to index `to`; a current tab stays current.
     void moveTab(int from, int to);
     Grid* gridOfTab(int index) const;
