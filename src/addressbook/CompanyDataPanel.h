@@ -106,6 +106,10 @@ public:
     void adresgegevens_kopieren_buttonClick();
 
     // --- checks at save ---------------------------------------------------------
+    // The mandatory fields in their order, then the postcodes and the
+    // telephone number (formatted in place): false after the first refusal,
+    // which was shown with the focus on its field.
+    bool checksPass();
     bool controleer_postcode(AddressKind kind);
     bool opmaak_telefoonnummer();
 

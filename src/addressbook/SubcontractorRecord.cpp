@@ -34,6 +34,110 @@ std::vector<Contact> readContacts(Query& query, bool fromSubcontractor) {
     return out;
 }
 
+// Writes what changed in the company's judgements and in its contact persons
+// and their memos, inside the caller's transaction. New persons get fresh ids
+// in contacts; when a statement fails those ids are taken back.
+void writeNotes(Database& db, const QString& own, const QString& id, const Judgements& before,
+                const Judgements& after, ContactList& list, const QDate& today) {
+    Query query(db);
+    SubcontractorJudgements(db, own).write(id, before, after, today);
+
+    // Persons. Only the company's own persons are ever deleted or changed,
+    // and only its own memos; the subcontractor's persons are shared.
+    const QString ownPersons = QStringLiteral(" and `contractor_id`=") + q(own) +
+                               QStringLiteral(" and `subcontractor_id`=") + q(id);
+    const QStringList removed = list.removedIds();
+    if (!removed.isEmpty()) {
+        QStringList ids;
+        for (const QString& person : removed)
+            ids << QStringLiteral("`person_id`=") + q(person);
+        const QString which = QStringLiteral("(") + ids.join(QStringLiteral(" or ")) + u')';
+        query.clear();
+        query << QStringLiteral("delete from `murvelin_personeelgegevens` where ") + which +
+                     ownPersons;
+        query.execute();
+        query.clear();
+        query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + which +
+                     ownPersons;
+        query.execute();
+    }
+
+    QSet<QString> usedIds;
+    for (const Contact& contact : list.contacts())
+        usedIds.insert(contact.personId);
+    std::vector<int> added;
+    try {
+        for (int row = 0; row < list.size(); ++row) {
+            const Contact& contact = list.at(row);
+            if (contact.fromSubcontractor || contact.name.isEmpty())
+                continue;
+            const QString flag = contact.mainContact ? QStringLiteral("1") : QStringLiteral("0");
+            query.clear();
+            if (contact.personId.isEmpty()) {
+                QString person;
+                do {
+                    person = platform::makeRandomText(10);
+                } while (usedIds.contains(person));
+                usedIds.insert(person);
+                query << QStringLiteral("INSERT INTO `murvelin_personeelgegevens` ")
+                      << QStringLiteral(
+                             "(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
+                             "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
+                             "`function`,`telephone`,`email`)")
+                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' + q(flag) +
+                             QStringLiteral(",\"show\",\"aan\",") + q(own) + u',' + q(id) + u',' +
+                             q(contact.name) + u',' + q(contact.function) + u',' +
+                             q(contact.telephone) + u',' + q(contact.email) + u')';
+                query.execute();
+                list.setPersonId(row, person);
+                added.push_back(row);
+            } else {
+                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `name`=") +
+                             q(contact.name)
+                      << QStringLiteral(",`function`=") + q(contact.function)
+                      << QStringLiteral(",`telephone`=") + q(contact.telephone)
+                      << QStringLiteral(",`email`=") + q(contact.email)
+                      << QStringLiteral(",`contact_person`=") + q(flag)
+                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
+                query.execute();
+            }
+        }
+
+        for (const Contact& contact : list.contacts()) {
+            if (contact.personId.isEmpty())
+                continue;
+            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) +
+                                 QStringLiteral(" and `contractor_id`=") + q(own) +
+                                 QStringLiteral(" and `subcontractor_id`=") + q(id);
+            query.clear();
+            query << QStringLiteral("select * from `murvelin_personeelmemos` where ") + keys;
+            query.open();
+            const bool exists = !query.isEmpty();
+            const bool empty = contact.memo.trimmed().isEmpty();
+            query.clear();
+            if (!exists && !empty)
+                query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
+                      << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
+                      << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
+                             q(id) + u',' + q(contact.memo) + u')';
+            else if (exists && !empty)
+                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=") +
+                             q(contact.memo) + QStringLiteral(" where ") + keys;
+            else if (exists)
+                query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
+            else
+                continue;
+            query.execute();
+        }
+    } catch (...) {
+        // The ids of persons that were not stored after all go again.
+        for (int row : added)
+            list.setPersonId(row, QString());
+        throw;
+    }
+    list.clearRemoved();
+}
+
 } // namespace
 
 SubcontractorRecord SubcontractorRecord::load(Database& db, const QString& own, const QString& id) {
@@ -170,104 +274,30 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         query.execute();
     }
 
-    SubcontractorJudgements(db, own).write(id, opened.judgements, judgements, today);
+    writeNotes(db, own, id, opened.judgements, judgements, contacts, today);
+    transaction.commit();
+}
 
-    // Persons. Only the company's own persons are ever deleted or changed,
-    // and only its own memos; the subcontractor's persons are shared.
-    const QString ownPersons = QStringLiteral(" and `contractor_id`=") + q(own) +
-                               QStringLiteral(" and `subcontractor_id`=") + q(id);
-    const QStringList removed = contacts.removedIds();
-    if (!removed.isEmpty()) {
-        QStringList ids;
-        for (const QString& person : removed)
-            ids << QStringLiteral("`person_id`=") + q(person);
-        const QString which = QStringLiteral("(") + ids.join(QStringLiteral(" or ")) + u')';
-        query.clear();
-        query << QStringLiteral("delete from `murvelin_personeelgegevens` where ") + which +
-                     ownPersons;
-        query.execute();
-        query.clear();
-        query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + which +
-                     ownPersons;
-        query.execute();
-    }
+void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
+                                       const SubcontractorRecord& opened, const QDate& today) {
+    platform::Transaction transaction(db);
+    Query query(db);
+    // A shared lock: the record is not deleted under the notes.
+    query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
+                            "`subcontractor_id`=") +
+                 q(subcontractor_id) + QStringLiteral(" lock in share mode");
+    query.open();
+    if (query.isEmpty())
+        throw SaveRefused(QStringLiteral(
+            "deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
+            "opgeslagen"));
+    writeOwnNotes(db, own, opened, today);
+    transaction.commit();
+}
 
-    QSet<QString> usedIds;
-    for (const Contact& contact : contacts.contacts())
-        usedIds.insert(contact.personId);
-    SubcontractorRecord& self = *this;
-    std::vector<int> added;
-    try {
-        for (int row = 0; row < self.contacts.size(); ++row) {
-            const Contact& contact = self.contacts.at(row);
-            if (contact.fromSubcontractor || contact.name.isEmpty())
-                continue;
-            const QString flag = contact.mainContact ? QStringLiteral("1") : QStringLiteral("0");
-            query.clear();
-            if (contact.personId.isEmpty()) {
-                QString person;
-                do {
-                    person = platform::makeRandomText(10);
-                } while (usedIds.contains(person));
-                usedIds.insert(person);
-                query << QStringLiteral("INSERT INTO `murvelin_personeelgegevens` ")
-                      << QStringLiteral(
-                             "(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
-                             "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
-                             "`function`,`telephone`,`email`)")
-                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' + q(flag) +
-                             QStringLiteral(",\"show\",\"aan\",") + q(own) + u',' + q(id) + u',' +
-                             q(contact.name) + u',' + q(contact.function) + u',' +
-                             q(contact.telephone) + u',' + q(contact.email) + u')';
-                query.execute();
-                self.contacts.setPersonId(row, person);
-                added.push_back(row);
-            } else {
-                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `name`=") +
-                             q(contact.name)
-                      << QStringLiteral(",`function`=") + q(contact.function)
-                      << QStringLiteral(",`telephone`=") + q(contact.telephone)
-                      << QStringLiteral(",`email`=") + q(contact.email)
-                      << QStringLiteral(",`contact_person`=") + q(flag)
-                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
-                query.execute();
-            }
-        }
-
-        for (const Contact& contact : self.contacts.contacts()) {
-            if (contact.personId.isEmpty())
-                continue;
-            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) +
-                                 QStringLiteral(" and `contractor_id`=") + q(own) +
-                                 QStringLiteral(" and `subcontractor_id`=") + q(id);
-            query.clear();
-            query << QStringLiteral("select * from `murvelin_personeelmemos` where ") + keys;
-            query.open();
-            const bool exists = !query.isEmpty();
-            const bool empty = contact.memo.trimmed().isEmpty();
-            query.clear();
-            if (!exists && !empty)
-                query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
-                      << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
-                      << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
-                             q(id) + u',' + q(contact.memo) + u')';
-            else if (exists && !empty)
-                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=") +
-                             q(contact.memo) + QStringLiteral(" where ") + keys;
-            else if (exists)
-                query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
-            else
-                continue;
-            query.execute();
-        }
-        transaction.commit();
-    } catch (...) {
-        // The ids of persons that were not stored after all go again.
-        for (int row : added)
-            self.contacts.setPersonId(row, QString());
-        throw;
-    }
-    contacts.clearRemoved();
+void SubcontractorRecord::writeOwnNotes(Database& db, const QString& own,
+                                        const SubcontractorRecord& opened, const QDate& today) {
+    writeNotes(db, own, subcontractor_id, opened.judgements, judgements, contacts, today);
 }
 
 } // namespace addressbook

@@ -70,6 +70,17 @@ struct SubcontractorRecord {
     // statement fails (nothing written either).
     void save(platform::Database& db, const QString& ownContractorId,
               const SubcontractorRecord& opened, bool claim, const QDate& today);
+
+    // Writes only what the company keeps of its own about a record it may not
+    // change: what changed in the judgements since `opened`, the persons and
+    // their memos, in one transaction. The shared record row and its
+    // activities are not touched. Throws SaveRefused when the record is gone,
+    // platform::DatabaseError when a statement fails (nothing written).
+    void saveOwnNotes(platform::Database& db, const QString& ownContractorId,
+                      const SubcontractorRecord& opened, const QDate& today);
+    // The same writes inside the caller's transaction, without the check.
+    void writeOwnNotes(platform::Database& db, const QString& ownContractorId,
+                       const SubcontractorRecord& opened, const QDate& today);
 };
 
 } // namespace addressbook

@@ -1,5 +1,6 @@
 #include "addressbook/SubcontractorWindows.h"
 
+#include "addressbook/u_murvelin_registered_subcontractor.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "core/Session.h"
 #include "platform/Database.h"
@@ -24,14 +25,22 @@ RecordWindowOutcome openSubcontractorRecord(widgets::MainWindowServices& service
     outcome.status = subcontractorStatus(
         query.dateTimeField(QStringLiteral("registration_expires")),
         query.field(QStringLiteral("status")), services.session().login_contractor_id);
+    const QString caption = QStringLiteral("bedrijfsgegevens van ") + displayName;
     if (outcome.status == SubcontractorStatus::Registered ||
-        outcome.status == SubcontractorStatus::OtherCompany)
+        outcome.status == SubcontractorStatus::OtherCompany) {
+        Tf_murvelin_registered_subcontractor window(services, services.dialogParent());
+        window.Tag = outcome.status == SubcontractorStatus::Registered ? 0 : 1;
+        window.subcontractor_id_keuze = subcontractorId;
+        window.setWindowTitle(caption);
+        outcome.shown = true;
+        outcome.saved = platform::Dialogs::execModal(window) == platform::Dialogs::ResultOk;
         return outcome;
+    }
 
     Tf_murvelin_unregistered_subcontractor window(services, services.dialogParent());
     window.Tag = outcome.status == SubcontractorStatus::Own ? 1 : 0;
     window.subcontractor_id_keuze = subcontractorId;
-    window.setWindowTitle(QStringLiteral("bedrijfsgegevens van ") + displayName);
+    window.setWindowTitle(caption);
     if (hidePlainSave) {
         window.menubutton_opslaan->setVisible(false);
         window.menubutton_opslaan->setEnabled(false);

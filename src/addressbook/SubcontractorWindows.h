@@ -14,8 +14,7 @@ namespace addressbook {
 struct RecordWindowOutcome {
     // Which window the record needed, by the status rule.
     SubcontractorStatus status = SubcontractorStatus::Unmanaged;
-    // A window was shown (false: the record is registered or another
-    // company's, whose view window does not exist yet, or it is missing).
+    // A window was shown (false: the record is missing).
     bool shown = false;
     // The window stored the record (modal result 1); the caller reads the
     // stored values back from the database.
@@ -23,12 +22,13 @@ struct RecordWindowOutcome {
 };
 
 // Opens the record of subcontractor_id for the search sheet, the archive, the
-// project grid and the comparison: a record the company claimed or nobody
-// manages opens in Tf_murvelin_unregistered_subcontractor, with Tag 1 for
-// the company's own, 0 otherwise, captioned "bedrijfsgegevens van " +
-// displayName. hidePlainSave hides the save without claim (the project grid,
-// the archive and the comparison always do). Throws platform::DatabaseError
-// when the record cannot be read.
+// project grid and the comparison, captioned "bedrijfsgegevens van " +
+// displayName: a record the company claimed or nobody manages opens in
+// Tf_murvelin_unregistered_subcontractor, with Tag 1 for the company's own,
+// 0 otherwise; a registered record or another company's opens read-only in
+// Tf_murvelin_registered_subcontractor, with Tag 0 and 1. hidePlainSave hides the save without
+// claim (the project grid, the archive and the comparison always do). Throws
+// platform::DatabaseError when the record cannot be read.
 RecordWindowOutcome openSubcontractorRecord(widgets::MainWindowServices& services,
                                             const QString& subcontractorId,
                                             const QString& displayName, bool hidePlainSave);

@@ -228,55 +228,7 @@ void Tf_murvelin_unregistered_subcontractor::applyTag() {
 }
 
 bool Tf_murvelin_unregistered_subcontractor::checksPass() {
-    CompanyDataPanel& p = *panel;
-    auto refuse = [this](const QString& text, QWidget* focus) {
-        services_.info(text);
-        if (focus)
-            focus->setFocus();
-        return false;
-    };
-    if (p.Edit1->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("u dient de bedrijfsnaam in te voeren"), p.Edit1);
-    if (p.ListBox11->count() == 0)
-        return refuse(QStringLiteral("u heeft nog geen activiteiten ingevoerd"),
-                      p.akt_toevoegen_tekstbutton);
-    const struct {
-        AddressKind kind;
-        QLineEdit* street;
-        QLineEdit* zip;
-        QLineEdit* place;
-        QComboBox* country;
-        const char* name; // "vestigingsadres", "postadres"
-    } addresses[] = {
-        {AddressKind::Location, p.Edit31, p.Edit32, p.Edit33, p.ComboBox3, "vestigingsadres"},
-        {AddressKind::Postal, p.Edit41, p.Edit42, p.Edit43, p.ComboBox4, "postadres"}};
-    for (const auto& a : addresses) {
-        const QString name = QString::fromLatin1(a.name);
-        if (a.street->text().trimmed().isEmpty())
-            return refuse(QStringLiteral("u dient de straatnaam van het ") + name +
-                              QStringLiteral(" in te voeren"),
-                          a.street);
-        if (a.zip->text().trimmed().isEmpty())
-            return refuse(QStringLiteral("u dient de postcode van het ") + name +
-                              QStringLiteral(" in te voeren"),
-                          a.zip);
-        if (a.place->text().trimmed().isEmpty())
-            return refuse(QStringLiteral("u dient de plaatsnaam van het ") + name +
-                              QStringLiteral(" in te voeren"),
-                          a.place);
-        if (const auto refusal = p.placeRefusal(a.kind))
-            return refuse(*refusal, nullptr);
-        if (a.country->currentIndex() < 0)
-            return refuse(QStringLiteral("u dient een land voor het ") + name +
-                              QStringLiteral(" te selecteren"),
-                          a.country);
-    }
-    if (p.Edit51->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("u dient het telefonnnummer in te voeren"), p.Edit51);
-    if (p.Edit52->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("u dient het emailadres in te voeren"), p.Edit52);
-    return p.controleer_postcode(AddressKind::Location) &&
-           p.controleer_postcode(AddressKind::Postal) && p.opmaak_telefoonnummer();
+    return panel->checksPass();
 }
 
 void Tf_murvelin_unregistered_subcontractor::save(bool claim) {

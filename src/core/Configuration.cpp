@@ -95,4 +95,10 @@ QString Configuration::mailCaFile() const {
                  QString());
 }
 
+QString Configuration::geocodeUrl() const {
+    return value("VORPLANDO_GEOCODE_URL", QStringLiteral("adresboek"),
+                 QStringLiteral("geocode_url"), QString())
+        .trimmed();
+}
+
 } // namespace core

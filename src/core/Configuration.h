@@ -43,6 +43,9 @@ public:
     PortalSettings portal() const;
     // A CA file to verify a private mail server with; empty: the system's store.
     QString mailCaFile() const;
+    // The postcode lookup site that gives a new subcontractor its
+    // coordinates ([adresboek] geocode_url); empty: no lookup.
+    QString geocodeUrl() const;
 
 private:
     QString value(const char* envName, const QString& section, const QString& key,

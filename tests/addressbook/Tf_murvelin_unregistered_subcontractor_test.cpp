@@ -6,6 +6,7 @@
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/SubcontractorWindows.h"
 #include "addressbook/u_murvelin_memo.h"
+#include "addressbook/u_murvelin_registered_subcontractor.h"
 #include "addressbook/u_murvelin_staf.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "addressbook/u_oa_statistieken.h"
@@ -372,13 +373,13 @@ TEST_F(EditWindowTest, TheEntryPointOpensTheRightWindow) {
         const char* status;
         const char* expires;
         SubcontractorStatus expected;
-        bool shown;
+        bool readOnly; // the view window, not the edit window
         int tag;
     } cases[] = {
-        {"", "NULL", SubcontractorStatus::Unmanaged, true, 0},
-        {"DEMO000001", "NULL", SubcontractorStatus::Own, true, 1},
-        {"OTHER00001", "NULL", SubcontractorStatus::OtherCompany, false, 0},
-        {"", "NOW() + INTERVAL 1 DAY", SubcontractorStatus::Registered, false, 0},
+        {"", "NULL", SubcontractorStatus::Unmanaged, false, 0},
+        {"DEMO000001", "NULL", SubcontractorStatus::Own, false, 1},
+        {"OTHER00001", "NULL", SubcontractorStatus::OtherCompany, true, 1},
+        {"", "NOW() + INTERVAL 1 DAY", SubcontractorStatus::Registered, true, 0},
     };
     for (const auto& c : cases) {
         db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=") +
@@ -387,24 +388,33 @@ TEST_F(EditWindowTest, TheEntryPointOpensTheRightWindow) {
                         QString::fromLatin1(c.expires));
         DialogScript script;
         int tag = -1;
+        QString title;
         bool plainSaveShown = true;
-        if (c.shown)
+        if (c.readOnly) {
+            script.expectDialog<Tf_murvelin_registered_subcontractor>(
+                [&](Tf_murvelin_registered_subcontractor& w) {
+                    tag = w.Tag;
+                    title = w.windowTitle();
+                    plainSaveShown = false;
+                    w.memubutton_sluitenClick();
+                });
+        } else {
             script.expectDialog<Tf_murvelin_unregistered_subcontractor>(
                 [&](Tf_murvelin_unregistered_subcontractor& w) {
                     tag = w.Tag;
+                    title = w.windowTitle();
                     plainSaveShown = w.menubutton_opslaan->isVisible() || w.Opslaan1->isEnabled();
-                    EXPECT_EQ(w.windowTitle(), QStringLiteral("bedrijfsgegevens van Bouw BV"));
                     w.memubutton_sluitenClick();
                 });
+        }
         const RecordWindowOutcome outcome =
             openSubcontractorRecord(*main, Sub, QStringLiteral("Bouw BV"), true);
         EXPECT_EQ(outcome.status, c.expected) << c.status;
-        EXPECT_EQ(outcome.shown, c.shown) << c.status;
+        EXPECT_TRUE(outcome.shown) << c.status;
         EXPECT_FALSE(outcome.saved);
-        if (c.shown) {
-            EXPECT_EQ(tag, c.tag) << c.status;
-            EXPECT_FALSE(plainSaveShown);
-        }
+        EXPECT_EQ(tag, c.tag) << c.status;
+        EXPECT_EQ(title, QStringLiteral("bedrijfsgegevens van Bouw BV"));
+        EXPECT_FALSE(plainSaveShown);
     }
 }
 

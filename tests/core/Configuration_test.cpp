@@ -55,6 +55,20 @@ TEST(Configuration, PortalAndMailSettings) {
     EXPECT_EQ(config.mailCaFile(), QStringLiteral("/etc/ca.pem"));
 }
 
+TEST(Configuration, TheGeocodingAddressIsEmptyUnlessConfigured) {
+    QTemporaryDir home;
+    EXPECT_EQ(Configuration(home.path(), environment({})).geocodeUrl(), QString());
+    platform::IniFile ini(QDir(home.path()).filePath(QStringLiteral("instellingen.dat")));
+    ini.writeString(QStringLiteral("adresboek"), QStringLiteral("geocode_url"),
+                    QStringLiteral("https://postcodes.example.nl"));
+    EXPECT_EQ(Configuration(home.path(), environment({})).geocodeUrl(),
+              QStringLiteral("https://postcodes.example.nl"));
+    EXPECT_EQ(Configuration(home.path(),
+                            environment({{"VORPLANDO_GEOCODE_URL", "http://127.0.0.1:9/pc"}}))
+                  .geocodeUrl(),
+              QStringLiteral("http://127.0.0.1:9/pc"));
+}
+
 TEST(Configuration, TheProgramFolderComesFromVorplandoHomeAndIsMade) {
     QTemporaryDir base;
     const QString home = QDir(base.path()).filePath(QStringLiteral("nieuw/thuis"));

@@ -1,0 +1,211 @@
+#include "addressbook/u_murvelin_oa_toevoegen.h"
+
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/ContactsGroup.h"
+#include "core/Configuration.h"
+#include "core/Session.h"
+#include "platform/Dialogs.h"
+#include "widgets/MainWindowServices.h"
+#include "widgets/WindowCommands.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace addressbook {
+
+Tf_murvelin_oa_toevoegen::Tf_murvelin_oa_toevoegen(widgets::MainWindowServices& services,
+                                                   QWidget* parent)
+    : QDialog(parent), services_(services) {
+    setObjectName(QStringLiteral("f_murvelin_oa_toevoegen"));
+    setWindowTitle(QStringLiteral("een onderaannemer aan het online adressenbestand toevoegen"));
+    auto* layout = new QVBoxLayout(this);
+    const widgets::WindowServices look = services.windowServices();
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
+        this, layout,
+        {{QStringLiteral("Opslaan"), QStringLiteral("menubutton_opslaan"),
+          QStringLiteral("opslaan"), look.imageAt(2, QStringLiteral("save")),
+          [this] {
+              menubutton_opslaanClick();
+          }},
+         {QStringLiteral("Sluiten"), QStringLiteral("menubutton_sluiten"),
+          QStringLiteral("scherm sluiten"), look.imageAt(16, QStringLiteral("close")), [this] {
+              menubutton_sluitenClick();
+          }}});
+    menubutton_opslaan = bar.buttons[0];
+    menubutton_sluiten = bar.buttons[1];
+    // Menu item and button run the same command and are switched together.
+    connect(menubutton_opslaan, &QAction::enabledChanged, bar.items[0], &QAction::setEnabled);
+
+    panel = new CompanyDataPanel(services, this);
+    panel->CheckBox1->setChecked(true);
+    layout->addWidget(panel);
+
+    auto* rating = new QGroupBox(QStringLiteral("beoordeling"), this);
+    auto* ratingLayout = new QHBoxLayout(rating);
+    SpinEdit6 = new QSpinBox(rating);
+    SpinEdit6->setObjectName(QStringLiteral("SpinEdit6"));
+    SpinEdit6->setRange(0, 10);
+    Edit3 = new QLineEdit(rating);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setReadOnly(true);
+    Edit3->setFrame(false);
+    beoordeling_leegmaken_button = new QPushButton(QStringLiteral("x"), rating);
+    beoordeling_leegmaken_button->setToolTip(QStringLiteral("beoordeling verijderen"));
+    ratingLayout->addWidget(SpinEdit6);
+    ratingLayout->addWidget(Edit3);
+    ratingLayout->addWidget(beoordeling_leegmaken_button);
+    layout->addWidget(rating);
+    connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { Edit3->hide(); });
+    connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
+            &Tf_murvelin_oa_toevoegen::beoordeling_leegmaken_buttonClick);
+
+    contacts = new ContactsGroup(
+        contacts_, [this] { return panel->Edit1->text(); }, services, this);
+    layout->addWidget(contacts);
+    layout->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
+    look.drawMenu(*bar.menuBar);
+}
+
+Tf_murvelin_oa_toevoegen::~Tf_murvelin_oa_toevoegen() {
+    if (lookup_) {
+        // The lookup ends within its time-out; its answer is not wanted.
+        disconnect(lookup_, nullptr, this, nullptr);
+        lookup_->wait();
+        delete lookup_;
+    }
+}
+
+void Tf_murvelin_oa_toevoegen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormCreate();
+    panel->Edit1->setFocus();
+}
+
+void Tf_murvelin_oa_toevoegen::FormCreate() {
+    if (created_)
+        return;
+    created_ = true;
+    try {
+        panel->loadTables();
+    } catch (const std::exception& failure) {
+        platform::Dialogs::showMessage(QString::fromUtf8(failure.what()));
+    }
+    panel->loadMemo(QString());
+}
+
+void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
+    if (lookup_ || !menubutton_opslaan->isEnabled())
+        return;
+    FormCreate();
+    panel->close_all();
+    if (!panel->checksPass())
+        return;
+    const CompanyDataPanel& p = *panel;
+    NewSubcontractor s;
+    CompanyData& c = s.company;
+    c.onderaannemer = p.Edit1->text();
+    c.location_adr1 = p.Edit31->text();
+    c.location_zip = p.Edit32->text();
+    c.location_city = p.Edit33->text();
+    c.location_country = p.country(AddressKind::Location);
+    c.mail_adr1 = p.Edit41->text();
+    c.mail_zip = p.Edit42->text();
+    c.mail_city = p.Edit43->text();
+    c.mail_country = p.country(AddressKind::Postal);
+    c.contact_phone = p.Edit51->text();
+    c.contact_email = p.Edit52->text();
+    c.website = p.Edit53->text();
+    s.activityCodes = p.activityCodes();
+    s.judgements.trusted = p.CheckBox1->isChecked();
+    if (Edit3->isHidden())
+        s.judgements.rating = SpinEdit6->value();
+    s.judgements.memo = p.memo().value_or(QString());
+    try {
+        if (const auto refusal = s.duplicateRefusal(services_.database())) {
+            services_.info(*refusal);
+            return;
+        }
+    } catch (const std::exception& failure) {
+        platform::Dialogs::showMessage(QString::fromUtf8(failure.what()));
+        return;
+    }
+    pending_ = s;
+
+    const QString url = services_.configuration().geocodeUrl();
+    const QString postcode = c.location_zip;
+    const bool dutch = p.isDutch(AddressKind::Location);
+    if (url.isEmpty() || postcode.trimmed().isEmpty()) {
+        store(std::nullopt);
+        return;
+    }
+    menubutton_opslaan->setEnabled(false);
+    auto found = std::make_shared<std::optional<GeoCoordinates>>();
+    const int timeoutMs = lookupTimeoutMs;
+    lookup_ = QThread::create([url, postcode, dutch, found, timeoutMs] {
+        PostcodeGeocoder geocoder(url, timeoutMs);
+        *found = geocoder.lookup(postcode, dutch);
+    });
+    connect(lookup_, &QThread::finished, this, [this, found] {
+        lookup_->deleteLater();
+        lookup_ = nullptr;
+        menubutton_opslaan->setEnabled(true);
+        store(*found);
+    });
+    lookup_->start();
+}
+
+void Tf_murvelin_oa_toevoegen::store(std::optional<GeoCoordinates> coordinates) {
+    pending_.coordinates = coordinates;
+    pending_.contacts = contacts_;
+    try {
+        new_subcontractor_id =
+            pending_.insert(services_.database(), services_.session().login_contractor_id, today);
+    } catch (const SaveRefused& refused) {
+        services_.info(refused.message());
+        return;
+    } catch (const std::exception& failure) {
+        platform::Dialogs::showMessage(QString::fromUtf8(failure.what()));
+        return;
+    }
+    contacts_ = pending_.contacts;
+    done(1);
+}
+
+void Tf_murvelin_oa_toevoegen::menubutton_sluitenClick() {
+    if (lookup_)
+        return;
+    panel->close_all();
+    done(2);
+}
+
+void Tf_murvelin_oa_toevoegen::reject() {
+    // Closing during a lookup would lose the answer the user waits for.
+    if (lookup_)
+        return;
+    QDialog::reject();
+}
+
+void Tf_murvelin_oa_toevoegen::closeEvent(QCloseEvent* event) {
+    if (lookup_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tf_murvelin_oa_toevoegen::beoordeling_leegmaken_buttonClick() {
+    SpinEdit6->setValue(0);
+    Edit3->show();
+}
+
+} // namespace addressbook

@@ -1,0 +1,163 @@
+#include "TestEnvironment.h"
+
+#include "addressbook/NewSubcontractor.h"
+#include "platform/Database.h"
+#include "platform/RandomIds.h"
+
+#include <gtest/gtest.h>
+
+using namespace addressbook;
+using platform::Database;
+using platform::Query;
+using testsupport::TestDatabase;
+
+namespace {
+
+const QString Own = QStringLiteral("DEMO000001");
+const QDate Today(2024, 3, 5);
+
+NewSubcontractor sample(const QString& name, const QString& place) {
+    NewSubcontractor s;
+    s.company.onderaannemer = name;
+    s.company.location_adr1 = QStringLiteral("Kade 4");
+    s.company.location_zip = QStringLiteral("1011 AB");
+    s.company.location_city = place;
+    s.company.location_country = QStringLiteral("Nederland");
+    s.company.mail_adr1 = QStringLiteral("Postbus 1");
+    s.company.mail_zip = QStringLiteral("1000 AA");
+    s.company.mail_city = place;
+    s.company.mail_country = QStringLiteral("Nederland");
+    s.company.contact_phone = QStringLiteral("020-1234567");
+    s.company.contact_email = QStringLiteral("info@dak.nl");
+    s.activityCodes = {QStringLiteral("11.10.00"), QStringLiteral("22.20.00")};
+    s.coordinates = GeoCoordinates{QStringLiteral("52.3731"), QStringLiteral("4.8922")};
+    s.judgements.trusted = true;
+    s.judgements.rating = 8;
+    s.judgements.memo = QStringLiteral("regel 1\nregel \"2\"");
+    s.contacts.add(QStringLiteral("Piet"), QStringLiteral("uitvoerder"), QString(), QString());
+    s.contacts.toggleMainContact(0);
+    s.contacts.setMemo(0, QStringLiteral("bellen na 9"));
+    return s;
+}
+
+class NewSubcontractorTest : public testing::Test {
+protected:
+    QString value(const QString& statement, const QString& column) {
+        Query query(db.db());
+        query << statement;
+        query.open();
+        return query.isEmpty()
+                   ? QStringLiteral("<none>")
+                   : (query.isNull(column) ? QStringLiteral("NULL") : query.field(column));
+    }
+    int rowsOf(const QString& id) {
+        int total = 0;
+        for (const char* table :
+             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+              "murvelin_personeelgegevens", "murvelin_personeelmemos"})
+            total +=
+                value(QStringLiteral("select count(*) as n from `") + QString::fromLatin1(table) +
+                          QStringLiteral("` where `subcontractor_id`=") + Database::quote(id),
+                      QStringLiteral("n"))
+                    .toInt();
+        total += value(QStringLiteral("select count(*) as n from `murvelin_onderaannemermemos` "
+                                      "where `oa_keyveld`=") +
+                           Database::quote(id),
+                       QStringLiteral("n"))
+                     .toInt();
+        return total;
+    }
+
+    TestDatabase db{TestDatabase::Seed::Yes};
+};
+
+TEST_F(NewSubcontractorTest, StoresTheRecordAndEveryLinkRow) {
+    NewSubcontractor s = sample(QStringLiteral("Dak \"&\" Gevel"), QStringLiteral("Amsterdam"));
+    const QString id = s.insert(db.db(), Own, Today);
+    ASSERT_EQ(id.size(), 10);
+    const QString row = QStringLiteral("select * from `murvelin_onderaannemers` where "
+                                       "`subcontractor_id`=") +
+                        Database::quote(id);
+    const QString password = value(row, QStringLiteral("wachtwoord"));
+    EXPECT_EQ(password.size(), 10);
+    EXPECT_NE(password, id);
+    for (const QString& text : {id, password})
+        for (QChar ch : text) {
+            EXPECT_TRUE(platform::idAlphabet().contains(ch)) << text.toStdString();
+            EXPECT_FALSE(QStringLiteral("^#@").contains(ch)) << text.toStdString();
+        }
+    EXPECT_EQ(value(row, QStringLiteral("passhash")), QStringLiteral("sha1(") + password + u')');
+    EXPECT_EQ(value(row, QStringLiteral("onderaannemer")), QStringLiteral("Dak \"&\" Gevel"));
+    EXPECT_EQ(value(row, QStringLiteral("status")), Own);
+    EXPECT_EQ(value(row, QStringLiteral("mail_same_adr")), QStringLiteral("1"));
+    EXPECT_EQ(value(row, QStringLiteral("location_lat")), QStringLiteral("52.3731"));
+    EXPECT_EQ(value(row, QStringLiteral("location_lng")), QStringLiteral("4.8922"));
+    EXPECT_EQ(value(row, QStringLiteral("location_country_code")), QStringLiteral("NL"));
+    // Two activities, trust, rating, memo, one person and its memo.
+    EXPECT_EQ(rowsOf(id), 1 + 2 + 1 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(value(QStringLiteral("select date_format(`rating_date`,'%Y-%m-%d') as d,`rating_int` "
+                                   "from `murvelin_subcontractor_ratings_by_contractors`"),
+                    QStringLiteral("d")),
+              QStringLiteral("2024-03-05"));
+    EXPECT_EQ(value(QStringLiteral("select * from `murvelin_personeelgegevens`"),
+                    QStringLiteral("contact_person")),
+              QStringLiteral("1"));
+    EXPECT_FALSE(s.contacts.at(0).personId.isEmpty());
+
+    // Without coordinates, judgements or persons: the record and its activities.
+    NewSubcontractor bare = sample(QStringLiteral("Kaal"), QStringLiteral("Zeist"));
+    bare.coordinates.reset();
+    bare.judgements = {};
+    bare.contacts = {};
+    const QString bareId = bare.insert(db.db(), Own, Today);
+    EXPECT_EQ(rowsOf(bareId), 3);
+    EXPECT_EQ(value(QStringLiteral("select * from `murvelin_onderaannemers` where "
+                                   "`subcontractor_id`=") +
+                        Database::quote(bareId),
+                    QStringLiteral("location_lat")),
+              QStringLiteral("NULL"));
+}
+
+TEST_F(NewSubcontractorTest, ASameNameIsRefusedOnlyInTheSamePlace) {
+    sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam")).insert(db.db(), Own, Today);
+    const struct {
+        const char* name;
+        const char* place;
+        bool refused;
+    } cases[] = {{"Dak BV", "Amsterdam", true},
+                 {"DAK bv ", "amsterdam", true},
+                 {"Dak BV", "Utrecht", false},
+                 {"Dak B.V.", "Amsterdam", false}};
+    for (const auto& c : cases) {
+        NewSubcontractor s = sample(QString::fromUtf8(c.name), QString::fromUtf8(c.place));
+        try {
+            s.insert(db.db(), Own, Today);
+            EXPECT_FALSE(c.refused) << c.name << " " << c.place;
+        } catch (const SaveRefused& refused) {
+            EXPECT_TRUE(c.refused) << c.name << " " << c.place;
+            EXPECT_EQ(refused.message(), QStringLiteral("onderaannemer/leverancier ") +
+                                             QString::fromUtf8(c.name) + QStringLiteral(" uit ") +
+                                             QString::fromUtf8(c.place) +
+                                             QStringLiteral(" is al in het online "
+                                                            "adressenbestand opgenomen"));
+        }
+    }
+}
+
+TEST_F(NewSubcontractorTest, AFailingActivityLeavesNoRowOfTheNewId) {
+    NewSubcontractor s = sample(QStringLiteral("Half"), QStringLiteral("Ede"));
+    // The third code is longer than the column takes: the insert fails there.
+    s.activityCodes << QStringLiteral("33.30.00-veel-te-lange-code");
+    EXPECT_THROW(s.insert(db.db(), Own, Today), std::exception);
+    EXPECT_EQ(value(QStringLiteral("select count(*) as n from `murvelin_onderaannemers`"),
+                    QStringLiteral("n")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) as n from "
+                                   "`murvelin_subcontractor_profession_code`"),
+                    QStringLiteral("n")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(s.contacts.at(0).personId.isEmpty());
+}
+
+} // namespace

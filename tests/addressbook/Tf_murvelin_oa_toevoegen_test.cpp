@@ -1,0 +1,135 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "GeocodeServer.h"
+#include "ProgramFolder.h"
+#include "TestEnvironment.h"
+
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/u_murvelin_oa_toevoegen.h"
+#include "platform/Database.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace addressbook;
+using platform::Database;
+using platform::Query;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+
+namespace {
+
+class AddWindowTest : public testing::Test {
+protected:
+    void start(const QString& lookupUrl) {
+        QFile shipped(testsupport::sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("netnummers.dat"), shipped.readAll());
+        platform::IniFile(QDir(folder.path()).filePath(QStringLiteral("instellingen.dat")))
+            .writeString(QStringLiteral("adresboek"), QStringLiteral("geocode_url"), lookupUrl);
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = QStringLiteral("DEMO000001");
+        window = std::make_unique<Tf_murvelin_oa_toevoegen>(*main);
+        window->lookupTimeoutMs = 1000;
+        window->FormCreate();
+    }
+
+    static void choosePlace(QLineEdit* field, const QString& typed) {
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void fill(const QString& name, const QString& postcode) {
+        CompanyDataPanel& p = *window->panel;
+        p.Edit1->setText(name);
+        p.addActivityCode(QStringLiteral("11.10.00"));
+        p.Edit31->setText(QStringLiteral("Kade 4"));
+        p.Edit32->setText(postcode);
+        choosePlace(p.Edit33, QStringLiteral("Amsterdam"));
+        p.adresgegevens_kopieren_buttonClick();
+        p.Edit51->setText(QStringLiteral("0201234567"));
+        p.Edit52->setText(QStringLiteral("info@dak.nl"));
+    }
+
+    // Saves and waits for the lookup; the row stored, or nothing.
+    void waitForLookup() { QTRY_VERIFY_WITH_TIMEOUT(!window->lookingUp(), 20000); }
+
+    std::optional<std::pair<QString, QString>> save() {
+        window->menubutton_opslaanClick();
+        waitForLookup();
+        if (window->result() != 1)
+            return std::nullopt;
+        Query query(db.db());
+        query << QStringLiteral("select * from `murvelin_onderaannemers` where "
+                                "`subcontractor_id`=") +
+                     Database::quote(window->new_subcontractor_id);
+        query.open();
+        const auto text = [&](const QString& column) {
+            return query.isNull(column) ? QStringLiteral("NULL") : query.field(column);
+        };
+        return std::pair{text(QStringLiteral("location_lat")),
+                         text(QStringLiteral("location_lng"))};
+    }
+
+    TestDatabase db{TestDatabase::Seed::Yes};
+    ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+    std::unique_ptr<Tf_murvelin_oa_toevoegen> window;
+};
+
+TEST_F(AddWindowTest, StoresTheCoordinatesTheSiteGives) {
+    GeocodeServer site;
+    start(site.url());
+    fill(QStringLiteral("Dak BV"), QStringLiteral("1011ab"));
+    window->SpinEdit6->setValue(6);
+    const auto stored = save();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (std::pair{QStringLiteral("52.3731"), QStringLiteral("4.8922")}));
+    EXPECT_EQ(window->panel->Edit32->text(), QStringLiteral("1011 AB"));
+    EXPECT_EQ(site.count(QStringLiteral("1011AB")), 1);
+    EXPECT_EQ(window->new_subcontractor_id.size(), 10);
+}
+
+TEST_F(AddWindowTest, WithoutCoordinatesTheRecordIsStoredAfterThreeAsks) {
+    GeocodeServer site;
+    start(site.url());
+    fill(QStringLiteral("Dak BV"), QStringLiteral("2000 XX"));
+    window->menubutton_opslaanClick();
+    // The save waits for the lookup and cannot be given twice.
+    EXPECT_TRUE(window->lookingUp());
+    EXPECT_FALSE(window->menubutton_opslaan->isEnabled());
+    window->menubutton_opslaanClick();
+    const auto stored = save();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (std::pair{QStringLiteral("NULL"), QStringLiteral("NULL")}));
+    EXPECT_EQ(site.count(QStringLiteral("2000XX")), 3);
+}
+
+TEST_F(AddWindowTest, AnEmptyLookupAddressStoresAtOnceAndADuplicateIsRefused) {
+    start(QString());
+    fill(QStringLiteral("Dak BV"), QStringLiteral("1011 AB"));
+    EXPECT_FALSE(window->lookingUp());
+    window->menubutton_opslaanClick();
+    EXPECT_FALSE(window->lookingUp());
+    ASSERT_EQ(window->result(), 1);
+
+    window = std::make_unique<Tf_murvelin_oa_toevoegen>(*main);
+    window->FormCreate();
+    fill(QStringLiteral("dak bv"), QStringLiteral("1011 AB"));
+    DialogScript script;
+    script.expectInfo(QStringLiteral("onderaannemer/leverancier dak bv uit Amsterdam is al in het "
+                                     "online adressenbestand opgenomen"));
+    window->menubutton_opslaanClick();
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_TRUE(script.finished());
+}
+
+} // namespace
