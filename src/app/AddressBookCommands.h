@@ -1,16 +1,30 @@
 #pragma once
 
+class QObject;
+
+namespace widgets {
+class MainWindowServices;
+}
+
 namespace app {
 
 class MainMenu;
 
-// The main window's commands of the subcontractor address book: adding subcontractors from the
-// address book or the archive, the search and adding a subcontractor to the shared address book.
-// The main window holds one; the commands connect here as their windows are built, so that the main
-// window does not grow with every window.
+// The main window's commands of the subcontractor address book: adding
+// subcontractors from the address book or the archive, the search and adding
+// a subcontractor to the shared address book. The main window holds one; the
+// commands connect here as their windows are built, so that the main window
+// does not grow with every window.
 class AddressBookCommands {
 public:
-    explicit AddressBookCommands(MainMenu& menu);
+    // The commands live as long as context (the main window).
+    AddressBookCommands(MainMenu& menu, widgets::MainWindowServices& main, QObject* context);
+
+    // "Onderaannemer toevoegen aan database": the add window, shown modally.
+    void Onderaannemertoevoegenaandatabase2Click();
+
+private:
+    widgets::MainWindowServices& main_;
 };
 
 } // namespace app

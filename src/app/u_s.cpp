@@ -214,7 +214,7 @@ void Tf_s::connectCommands() {
     m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.emp2, m.Projectonderleggeraanmaken1});
 
     // The commands of the subsystems, each in its own class.
-    addressBookCommands_ = std::make_unique<AddressBookCommands>(m);
+    addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
     requestCommands_ = std::make_unique<RequestCommands>(m);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
     // A project that opens, or a changed subcontractor name, refreshes the

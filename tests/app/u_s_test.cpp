@@ -378,6 +378,16 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     });
     m.Calculatieplanning1->trigger();
     EXPECT_TRUE(script.finished());
+    // So does adding a subcontractor to the address book, with no project open.
+    w.menus_instellen(false);
+    ASSERT_TRUE(m.Onderaannemertoevoegenaandatabase2->isEnabled());
+    ASSERT_TRUE(m.Bestanden1->menuAction()->isEnabled());
+    script.expectDialog([](QDialog& add) {
+        EXPECT_EQ(add.objectName(), QStringLiteral("f_murvelin_oa_toevoegen"));
+        add.reject();
+    });
+    m.Onderaannemertoevoegenaandatabase2->trigger();
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(MainWindowTest, MenuTreeCaptionsPicturesAndHints) {
