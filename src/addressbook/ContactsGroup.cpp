@@ -117,6 +117,8 @@ void ContactsGroup::grid8ButtonClick(int row) {
 }
 
 void ContactsGroup::toevoegen_buttonClick() {
+    if (beforeChange)
+        beforeChange();
     Tf_murvelin_staf staf(contacts_, services_, window());
     staf.staf_rij = -1;
     platform::Dialogs::execModal(staf);
@@ -124,6 +126,8 @@ void ContactsGroup::toevoegen_buttonClick() {
 }
 
 void ContactsGroup::wijzigen_buttonClick() {
+    if (beforeChange)
+        beforeChange();
     const int row = grid8.currentRow() - 1;
     if (row < 0 || row >= contacts_.size())
         return;
@@ -144,6 +148,8 @@ void ContactsGroup::wijzigen_buttonClick() {
 }
 
 void ContactsGroup::verwijderen_buttonClick() {
+    if (beforeChange)
+        beforeChange();
     const int row = grid8.currentRow() - 1;
     if (row < 0 || row >= contacts_.size())
         return;

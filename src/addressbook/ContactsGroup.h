@@ -37,6 +37,9 @@ public:
     QPushButton* wijzigen_button = nullptr;
     QPushButton* verwijderen_button = nullptr;
 
+    // Runs before a person is added, changed or removed; empty by default.
+    std::function<void()> beforeChange;
+
     // Shows the list again after it changed.
     void showContacts();
     void toevoegen_buttonClick();

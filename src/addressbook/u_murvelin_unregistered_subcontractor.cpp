@@ -1,5 +1,7 @@
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 
+#include "addressbook/ContactsGroup.h"
+
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/u_murvelin_memo.h"
 #include "addressbook/u_murvelin_staf.h"
@@ -103,60 +105,17 @@ Tf_murvelin_unregistered_subcontractor::Tf_murvelin_unregistered_subcontractor(
     connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
             &Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick);
 
-    auto* contacts = new QGroupBox(QStringLiteral("contacten"), this);
-    auto* contactsLayout = new QVBoxLayout(contacts);
-    grid8.setColCount(10);
-    grid8.setRowCount(2);
-    grid8.setFixedRows(1);
-    const QStringList headers{QString(),
-                              QStringLiteral("naam"),
-                              QStringLiteral("functie"),
-                              QStringLiteral("telefoon"),
-                              QStringLiteral("e-mail adres"),
-                              QStringLiteral("memo")};
-    for (int col = 0; col < headers.size(); ++col)
-        grid8.setCell(col, 0, headers.at(col));
-    grid8.setColWidth(0, 24);
-    grid8.setColWidth(4, 293);
-    for (int col = 6; col <= 9; ++col)
-        grid8.setColWidth(col, 0);
-    grid8View = new platform::StringGridView(&grid8, contacts);
-    grid8View->setObjectName(QStringLiteral("grid8"));
-    grid8View->setSelectionColor(Qt::yellow);
-    platform::StringGridHooks hooks;
-    hooks.radioClick = [this](int, int row) {
-        grid8RadioClick(row);
+    contacts = new ContactsGroup(
+        edited_.contacts, [this] { return panel->Edit1->text(); }, services, this);
+    // The open place and activity lists close before a person is edited.
+    contacts->beforeChange = [this] {
+        panel->close_all();
     };
-    hooks.click = [this](int col, int row, Qt::KeyboardModifiers) {
-        if (col == 5)
-            grid8ButtonClick(row);
-    };
-    hooks.cellColor = [this](int col, int row) -> std::optional<QColor> {
-        if (row >= 1 && col <= 4 && grid8.cell(7, row) == QStringLiteral("X"))
-            return palette().color(QPalette::Light);
-        return std::nullopt;
-    };
-    grid8View->hooks() = hooks;
-    contactsLayout->addWidget(grid8View);
-    auto* buttons = new QHBoxLayout;
-    toevoegen_button = new QPushButton(QStringLiteral("toevoegen"), contacts);
-    wijzigen_button = new QPushButton(QStringLiteral("wijzigen"), contacts);
-    verwijderen_button = new QPushButton(QStringLiteral("verwijderen"), contacts);
-    buttons->addWidget(toevoegen_button);
-    buttons->addWidget(wijzigen_button);
-    buttons->addWidget(verwijderen_button);
-    contactsLayout->addLayout(buttons);
     layout->addWidget(contacts);
-    connect(toevoegen_button, &QPushButton::clicked, this,
-            &Tf_murvelin_unregistered_subcontractor::toevoegen_buttonClick);
-    connect(wijzigen_button, &QPushButton::clicked, this,
-            &Tf_murvelin_unregistered_subcontractor::wijzigen_buttonClick);
-    connect(verwijderen_button, &QPushButton::clicked, this,
-            &Tf_murvelin_unregistered_subcontractor::verwijderen_buttonClick);
     layout->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
 
     look.drawMenu(*bar.menuBar);
-    showContacts();
+    contacts->showContacts();
 }
 
 Tf_murvelin_unregistered_subcontractor::~Tf_murvelin_unregistered_subcontractor() = default;
@@ -217,7 +176,7 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
         Edit3->show();
     }
     panel->loadMemo(opened_.judgements.memo);
-    showContacts();
+    contacts->showContacts();
     loaded_ = opened_.found;
     applyTag();
     panel->Edit1->setFocus();
@@ -269,7 +228,7 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
         return;
     } catch (const std::exception& failure) {
         platform::Dialogs::showMessage(QString::fromUtf8(failure.what()));
-        showContacts();
+        contacts->showContacts();
         return;
     }
     done(1);
@@ -309,97 +268,6 @@ void Tf_murvelin_unregistered_subcontractor::memubutton_sluitenClick() {
 void Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick() {
     SpinEdit6->setValue(0);
     Edit3->show();
-}
-
-void Tf_murvelin_unregistered_subcontractor::showContacts() {
-    ContactList& list = edited_.contacts;
-    grid8.setRowCount(std::max(2, list.size() + 1));
-    grid8.clearRows(1, grid8.rowCount() - 1);
-    for (int i = 0; i < list.size(); ++i) {
-        const Contact& c = list.at(i);
-        const int row = i + 1;
-        grid8.setCell(1, row, c.name);
-        grid8.setCell(2, row, c.function);
-        grid8.setCell(3, row, c.telephone);
-        grid8.setCell(4, row, c.email);
-        grid8.setCell(5, row,
-                      c.memo.trimmed().isEmpty() ? QStringLiteral("schrijf memo")
-                                                 : QStringLiteral("open memo"));
-        grid8.setCell(6, row, c.personId);
-        grid8.setCell(7, row, c.fromSubcontractor ? QStringLiteral("X") : QString());
-        grid8.setCell(8, row, c.memo);
-        grid8.setCell(9, row, c.mainContact ? QStringLiteral("1") : QStringLiteral("0"));
-        grid8.removeRadio(0, row);
-        grid8.addRadio(0, row, c.mainContact);
-        grid8.showRow(row);
-        grid8.setRowHeight(row, grid8.defaultRowHeight());
-    }
-    if (list.size() == 0) {
-        grid8.removeRadio(0, 1);
-        grid8.setRowHeight(1, 0);
-    }
-    const bool any = list.size() > 0;
-    wijzigen_button->setEnabled(any);
-    verwijderen_button->setEnabled(any);
-}
-
-void Tf_murvelin_unregistered_subcontractor::grid8RadioClick(int row) {
-    if (row < 1 || row > edited_.contacts.size())
-        return;
-    edited_.contacts.toggleMainContact(row - 1);
-    showContacts();
-}
-
-void Tf_murvelin_unregistered_subcontractor::grid8ButtonClick(int row) {
-    if (row < 1 || row > edited_.contacts.size())
-        return;
-    Tf_murvelin_memo memo(edited_.contacts, row - 1, services_, this);
-    memo.setWindowTitle(QStringLiteral("memo behorende bij ") + edited_.contacts.at(row - 1).name);
-    platform::Dialogs::execModal(memo);
-    showContacts();
-}
-
-void Tf_murvelin_unregistered_subcontractor::toevoegen_buttonClick() {
-    panel->close_all();
-    Tf_murvelin_staf staf(edited_.contacts, services_, this);
-    staf.staf_rij = -1;
-    platform::Dialogs::execModal(staf);
-    showContacts();
-}
-
-void Tf_murvelin_unregistered_subcontractor::wijzigen_buttonClick() {
-    panel->close_all();
-    const int row = grid8.currentRow() - 1;
-    if (row < 0 || row >= edited_.contacts.size())
-        return;
-    if (const auto refusal = edited_.contacts.editRefusal(row, panel->Edit1->text())) {
-        services_.info(*refusal);
-        return;
-    }
-    const Contact& c = edited_.contacts.at(row);
-    Tf_murvelin_staf staf(edited_.contacts, services_, this);
-    staf.staf_rij = row;
-    staf.Edit1->setText(c.name);
-    staf.Edit2->setText(c.function);
-    staf.Edit3->setText(c.telephone);
-    staf.Edit4->setText(c.email);
-    staf.setWindowTitle(QStringLiteral("gegevens van ") + c.name + QStringLiteral(" wijzigen"));
-    platform::Dialogs::execModal(staf);
-    showContacts();
-}
-
-void Tf_murvelin_unregistered_subcontractor::verwijderen_buttonClick() {
-    panel->close_all();
-    const int row = grid8.currentRow() - 1;
-    if (row < 0 || row >= edited_.contacts.size())
-        return;
-    // The subcontractor's own persons are shared by every company.
-    if (const auto refusal = edited_.contacts.editRefusal(row, panel->Edit1->text())) {
-        services_.info(*refusal);
-        return;
-    }
-    edited_.contacts.remove(row);
-    showContacts();
 }
 
 } // namespace addressbook

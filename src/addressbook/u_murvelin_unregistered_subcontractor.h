@@ -23,6 +23,8 @@ class MainWindowServices;
 
 namespace addressbook {
 
+class ContactsGroup;
+
 class CompanyDataPanel;
 
 // The window in which a company keeps a subcontractor's record up to date
@@ -56,11 +58,7 @@ public:
     QSpinBox* SpinEdit6 = nullptr;
     QLineEdit* Edit3 = nullptr; // shown: no rating
     QPushButton* beoordeling_leegmaken_button = nullptr;
-    platform::StringGrid grid8;
-    platform::StringGridView* grid8View = nullptr;
-    QPushButton* toevoegen_button = nullptr;
-    QPushButton* wijzigen_button = nullptr;
-    QPushButton* verwijderen_button = nullptr;
+    ContactsGroup* contacts = nullptr; // grid8 with its buttons
     // The day a new rating is dated; today unless a test sets it.
     QDate today = QDate::currentDate();
 
@@ -72,11 +70,6 @@ public:
     void prestaties_menubuttonClick();
     void memubutton_sluitenClick();
     void beoordeling_leegmaken_buttonClick();
-    void toevoegen_buttonClick();
-    void wijzigen_buttonClick();
-    void verwijderen_buttonClick();
-    void grid8RadioClick(int row);
-    void grid8ButtonClick(int row);
 
     // The record as loaded; its contact list is the one the window edits.
     const SubcontractorRecord& record() const { return edited_; }
@@ -87,7 +80,6 @@ protected:
 private:
     void save(bool claim);
     bool checksPass();
-    void showContacts();
     void applyTag();
 
     widgets::MainWindowServices& services_;

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/CompanyDataPanel.h"
+#include "addressbook/ContactsGroup.h"
 #include "addressbook/SubcontractorWindows.h"
 #include "addressbook/u_murvelin_memo.h"
 #include "addressbook/u_murvelin_registered_subcontractor.h"
@@ -196,9 +197,9 @@ TEST_F(EditWindowTest, AFailingSaveKeepsTheWindowOpenAndTheTablesAsTheyWere) {
             staf.Edit1->setText(QString::fromLatin1(name));
             staf.menubutton_opslaanClick();
         });
-        window->toevoegen_buttonClick();
+        window->contacts->toevoegen_buttonClick();
     }
-    EXPECT_EQ(window->grid8.cell(1, 3), QStringLiteral("Derde"));
+    EXPECT_EQ(window->contacts->grid8.cell(1, 3), QStringLiteral("Derde"));
     // Another company claims the record meanwhile.
     db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`='OTHER00001'"));
     {
@@ -261,22 +262,22 @@ TEST_F(EditWindowTest, ContactsOfTheSubcontractorAndOfOthersSurviveTheWindow) {
                                    "('XPERSON001','OTHER00001','SUB0000001','hun memo')"));
     auto window = open();
     CompanyDataPanel& p = *window->panel;
-    ASSERT_EQ(window->grid8.cell(1, 1), QStringLiteral("Xander"));
-    EXPECT_EQ(window->grid8.cell(7, 1), QStringLiteral("X"));
-    window->grid8.setCurrentCell(1, 1);
+    ASSERT_EQ(window->contacts->grid8.cell(1, 1), QStringLiteral("Xander"));
+    EXPECT_EQ(window->contacts->grid8.cell(7, 1), QStringLiteral("X"));
+    window->contacts->grid8.setCurrentCell(1, 1);
     {
         DialogScript script;
         script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
                                          "alleen de selectie en het memo wijzigen"));
-        window->verwijderen_buttonClick();
+        window->contacts->verwijderen_buttonClick();
         script.expectInfo(QStringLiteral("Xander is ingevoerd door Bouw BV zelf\nU kunt "
                                          "alleen de selectie en het memo wijzigen"));
-        window->wijzigen_buttonClick();
+        window->contacts->wijzigen_buttonClick();
         script.expectDialog<Tf_murvelin_memo>([](Tf_murvelin_memo& memo) {
             memo.Memo1->setPlainText(QStringLiteral("  onze memo  "));
             memo.menubutton_opslaanClick();
         });
-        window->grid8ButtonClick(1);
+        window->contacts->grid8ButtonClick(1);
         // A "#" would break the addressee kept in the project grid; names
         // compare without regard to case and outer blanks.
         script.expectDialog<Tf_murvelin_staf>([](Tf_murvelin_staf& staf) {
@@ -292,14 +293,14 @@ TEST_F(EditWindowTest, ContactsOfTheSubcontractorAndOfOthersSurviveTheWindow) {
         script.expectInfo(QStringLiteral("het teken \"#\" kan niet gebruikt worden in de naam, "
                                          "het telefoonnummer of het e-mailadres"));
         script.expectInfo(QStringLiteral("de naam Xander is al aanwezig"));
-        window->toevoegen_buttonClick();
+        window->contacts->toevoegen_buttonClick();
     }
-    EXPECT_EQ(window->grid8.cell(5, 1), QStringLiteral("open memo"));
-    EXPECT_EQ(window->grid8.cell(1, 2), QStringLiteral("Kees"));
-    EXPECT_EQ(window->grid8.cell(2, 2), QStringLiteral("onbekend"));
-    window->grid8RadioClick(2);
-    EXPECT_TRUE(window->grid8.isRadioChecked(0, 2));
-    EXPECT_FALSE(window->grid8.isRadioChecked(0, 1));
+    EXPECT_EQ(window->contacts->grid8.cell(5, 1), QStringLiteral("open memo"));
+    EXPECT_EQ(window->contacts->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_EQ(window->contacts->grid8.cell(2, 2), QStringLiteral("onbekend"));
+    window->contacts->grid8RadioClick(2);
+    EXPECT_TRUE(window->contacts->grid8.isRadioChecked(0, 2));
+    EXPECT_FALSE(window->contacts->grid8.isRadioChecked(0, 1));
     choosePlace(p.Edit33, QStringLiteral("Utrecht"));
     choosePlace(p.Edit43, QStringLiteral("Utrecht"));
     window->menubutton_opslaanClick();
@@ -314,9 +315,9 @@ TEST_F(EditWindowTest, ContactsOfTheSubcontractorAndOfOthersSurviveTheWindow) {
     query.next();
     EXPECT_EQ(query.field(QStringLiteral("memo")), QStringLiteral("hun memo"));
     auto again = open();
-    ASSERT_EQ(again->grid8.cell(1, 2), QStringLiteral("Kees"));
-    EXPECT_TRUE(again->grid8.isRadioChecked(0, 2));
-    EXPECT_EQ(again->grid8.cell(3, 2), QStringLiteral("0612"));
+    ASSERT_EQ(again->contacts->grid8.cell(1, 2), QStringLiteral("Kees"));
+    EXPECT_TRUE(again->contacts->grid8.isRadioChecked(0, 2));
+    EXPECT_EQ(again->contacts->grid8.cell(3, 2), QStringLiteral("0612"));
 }
 
 TEST_F(EditWindowTest, ActivitiesAndTheMemoLimit) {
