@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressRules.h"
 #include "addressbook/ContactsGroup.h"
+#include "addressbook/RatingGroup.h"
 #include "addressbook/SubcontractorProfile.h"
 #include "addressbook/u_oa_statistieken.h"
 #include "core/Session.h"
@@ -164,23 +165,12 @@ Tf_murvelin_registered_subcontractor::Tf_murvelin_registered_subcontractor(
     Edit53 = readOnlyField(communicationForm, QStringLiteral("website"), "Edit53");
     columns->addWidget(communication, 2, 0);
 
-    auto* rating = new QGroupBox(QStringLiteral("beoordeling"), this);
-    auto* ratingLayout = new QHBoxLayout(rating);
-    SpinEdit6 = new QSpinBox(rating);
-    SpinEdit6->setObjectName(QStringLiteral("SpinEdit6"));
-    SpinEdit6->setRange(0, 10);
+    const RatingGroup rating = makeRatingGroup(this, QStringLiteral("beoordeling verwijderen"));
+    SpinEdit6 = rating.SpinEdit6;
     SpinEdit6->hide();
-    Edit3 = new QLineEdit(rating);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setReadOnly(true);
-    Edit3->setFrame(false);
-    beoordeling_leegmaken_button = new QPushButton(QStringLiteral("x"), rating);
-    beoordeling_leegmaken_button->setToolTip(QStringLiteral("beoordeling verwijderen"));
-    ratingLayout->addWidget(SpinEdit6);
-    ratingLayout->addWidget(Edit3);
-    ratingLayout->addWidget(beoordeling_leegmaken_button);
-    columns->addWidget(rating, 2, 1);
-    connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { Edit3->hide(); });
+    Edit3 = rating.Edit3;
+    beoordeling_leegmaken_button = rating.beoordeling_leegmaken_button;
+    columns->addWidget(rating.group, 2, 1);
     connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
             &Tf_murvelin_registered_subcontractor::beoordeling_leegmaken_buttonClick);
 

@@ -1,6 +1,7 @@
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 
 #include "addressbook/ContactsGroup.h"
+#include "addressbook/RatingGroup.h"
 
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/u_murvelin_memo.h"
@@ -86,22 +87,11 @@ Tf_murvelin_unregistered_subcontractor::Tf_murvelin_unregistered_subcontractor(
     panel = new CompanyDataPanel(services, this);
     layout->addWidget(panel);
 
-    auto* rating = new QGroupBox(QStringLiteral("beoordeling"), this);
-    auto* ratingLayout = new QHBoxLayout(rating);
-    SpinEdit6 = new QSpinBox(rating);
-    SpinEdit6->setObjectName(QStringLiteral("SpinEdit6"));
-    SpinEdit6->setRange(0, 10);
-    Edit3 = new QLineEdit(rating);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setReadOnly(true);
-    Edit3->setFrame(false);
-    beoordeling_leegmaken_button = new QPushButton(QStringLiteral("x"), rating);
-    beoordeling_leegmaken_button->setToolTip(QStringLiteral("beoordeling verwijderen"));
-    ratingLayout->addWidget(SpinEdit6);
-    ratingLayout->addWidget(Edit3);
-    ratingLayout->addWidget(beoordeling_leegmaken_button);
-    layout->addWidget(rating);
-    connect(SpinEdit6, &QSpinBox::valueChanged, this, [this] { Edit3->hide(); });
+    const RatingGroup rating = makeRatingGroup(this, QStringLiteral("beoordeling verwijderen"));
+    SpinEdit6 = rating.SpinEdit6;
+    Edit3 = rating.Edit3;
+    beoordeling_leegmaken_button = rating.beoordeling_leegmaken_button;
+    layout->addWidget(rating.group);
     connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
             &Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick);
 
