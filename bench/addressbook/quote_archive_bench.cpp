@@ -1,0 +1,272 @@
+// What building the archive overview of one work package costs: 10,000
+// archived quotes over 500 projects and 300 subcontractors, each with its
+// record, the company's judgements and two contact persons. Beside it, the
+// server's own command-line client reading the same rows, so that the
+// overview's own share can be read off: the ratio is printed at the end.
+//
+// Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
+// settings, as tools/run or tools/test give them); the tables are made in a
+// database of its own, next to the configured one, and dropped at the end.
+#include "addressbook/QuoteArchiveOverview.h"
+#include "core/Configuration.h"
+#include "platform/Database.h"
+#include "platform/RandomIds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using platform::Database;
+
+namespace {
+
+constexpr int Quotes = 10000;
+constexpr int Projects = 500;
+constexpr int Subcontractors = 300;
+const QString Own = QStringLiteral("DEMO000001");
+const QString Code = QStringLiteral("21.11.00");
+
+QString subId(int n) {
+    return QStringLiteral("S%1").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+struct Setup {
+    platform::DatabaseSettings settings;
+    std::unique_ptr<Database> admin;
+    std::unique_ptr<Database> db;
+    QStringList statements; // what the overview reads, for the client
+
+    Setup() {
+        QTemporaryDir home;
+        settings = core::Configuration(home.path()).database();
+        const QString source = settings.name;
+        platform::DatabaseSettings server = settings;
+        server.name.clear();
+        admin = std::make_unique<Database>(server);
+        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
+        for (QChar& c : settings.name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
+                       QStringLiteral(" CHARACTER SET utf8mb4"));
+        for (const char* table :
+             {"plivtor_projects", "oa_data", "murvelin_onderaannemers",
+              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+              "murvelin_onderaannemermemos", "murvelin_personeelgegevens"})
+            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
+                               .arg(Database::quoteName(settings.name),
+                                    Database::quoteName(QString::fromLatin1(table)),
+                                    Database::quoteName(source)));
+        db = std::make_unique<Database>(settings);
+        fill();
+    }
+    ~Setup() {
+        db.reset();
+        try {
+            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
+        } catch (const platform::DatabaseError& e) {
+            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
+        }
+    }
+
+    void insertRows(const QString& head, const QStringList& rows) {
+        for (qsizetype i = 0; i < rows.size(); i += 1000)
+            db->execute(head + rows.mid(i, 1000).join(u','));
+    }
+
+    void fill() {
+        QStringList rows;
+        for (int p = 1; p <= Projects; ++p)
+            rows << QStringLiteral("(%1,1,'project %1','P%1','Plaats %2','opdrachtgever %3',"
+                                   "'architect %4','type %5','openbaar','2024-03-01')")
+                        .arg(p)
+                        .arg(p % 40)
+                        .arg(p % 25)
+                        .arg(p % 30)
+                        .arg(p % 6);
+        insertRows(QStringLiteral("insert into `plivtor_projects` (`project_keyno`,"
+                                  "`contractor_keyno`,`project_name`,`projectno`,`city`,`client`,"
+                                  "`architect`,`buildingtype`,`tendertype`,`tender_date`) values "),
+                   rows);
+        rows.clear();
+        for (int q = 0; q < Quotes; ++q) {
+            const int project = q % Projects + 1;
+            const int sub = (q * 7) % Subcontractors;
+            rows << QStringLiteral("('DEMO000001','%1','%2','21.11.00','%3','onderaannemer %4 - "
+                                   "Plaats','12.500,00','250,00','2,0','100','95','90',"
+                                   "'2024-03-01')")
+                        .arg(subId(sub))
+                        .arg(project)
+                        .arg(q / Projects + 1)
+                        .arg(sub);
+        }
+        insertRows(QStringLiteral("insert into `oa_data` (`aan_id`,`oa_id`,`project_id`,"
+                                  "`act_kode`,`volgno`,`naam`,`bedrag`,`verschil€`,`verschilp`,"
+                                  "`oap`,`epp`,`kpp`,`datum`) values "),
+                   rows);
+        QStringList records, trusted, ratings, memos, persons;
+        for (int s = 0; s < Subcontractors; ++s) {
+            const QString id = subId(s);
+            records << QStringLiteral("('%1','onderaannemer %2','Plaats','030-1234567',"
+                                      "'info@oa%2.nl','%3',NULL)")
+                           .arg(id)
+                           .arg(s)
+                           .arg(s % 3 == 0 ? Own : QString());
+            if (s % 2 == 0)
+                trusted << QStringLiteral("('%1','DEMO000001')").arg(id);
+            ratings << QStringLiteral("('DEMO000001','%1',%2,'2024-01-01')").arg(id).arg(s % 11);
+            if (s % 4 == 0)
+                memos << QStringLiteral("('DEMO000001','%1','memo over %1')").arg(id);
+            for (int c = 0; c < 2; ++c)
+                persons << QStringLiteral("('%1%2','%3',%4,'%1','persoon %2','functie',"
+                                          "'06-12345678','p%2@oa.nl','')")
+                               .arg(id)
+                               .arg(c)
+                               .arg(c == 0 ? QStringLiteral("1") : QStringLiteral("0"))
+                               .arg(c == 0 ? QStringLiteral("NULL")
+                                           : QStringLiteral("'DEMO000001'"));
+        }
+        insertRows(QStringLiteral("insert into `murvelin_onderaannemers` (`subcontractor_id`,"
+                                  "`onderaannemer`,`location_city`,`contact_phone`,"
+                                  "`contact_email`,`status`,`registration_expires`) values "),
+                   records);
+        insertRows(QStringLiteral("insert into `murvelin_contractor_subcontractor` values "),
+                   trusted);
+        insertRows(
+            QStringLiteral("insert into `murvelin_subcontractor_ratings_by_contractors` values "),
+            ratings);
+        insertRows(QStringLiteral("insert into `murvelin_onderaannemermemos` values "), memos);
+        insertRows(QStringLiteral("insert into `murvelin_personeelgegevens` (`person_id`,"
+                                  "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
+                                  "`function`,`telephone`,`email`,`origin`) values "),
+                   persons);
+
+        // The same rows for the client: every quote of the activity, the
+        // projects, and per subcontractor its record, judgements and persons.
+        QStringList ids;
+        for (int s = 0; s < Subcontractors; ++s)
+            ids << QStringLiteral("'%1'").arg(subId(s));
+        const QString in = QStringLiteral(" in (") + ids.join(u',') + u')';
+        statements = {
+            QStringLiteral("select * from oa_data where aan_id='DEMO000001' and "
+                           "act_kode='21.11.00';"),
+            QStringLiteral("select * from plivtor_projects where contractor_keyno='1';"),
+            QStringLiteral("select subcontractor_id,onderaannemer,location_city,contact_phone,"
+                           "contact_email,status,registration_expires from "
+                           "murvelin_onderaannemers where subcontractor_id") +
+                in + u';',
+            QStringLiteral("select subcontractor_id from murvelin_contractor_subcontractor where "
+                           "contractor_id='DEMO000001' and subcontractor_id") +
+                in + u';',
+            QStringLiteral("select subcontractor_id,rating_int from "
+                           "murvelin_subcontractor_ratings_by_contractors where "
+                           "contractor_id='DEMO000001' and subcontractor_id") +
+                in + u';',
+            QStringLiteral("select oa_keyveld,memo from murvelin_onderaannemermemos where "
+                           "aan_keyveld='DEMO000001' and oa_keyveld") +
+                in + u';',
+            QStringLiteral("select distinct oa_id from oa_data where aan_id='DEMO000001' and "
+                           "oa_id") +
+                in + u';',
+            QStringLiteral("select name,function,telephone,email,subcontractor_id,contact_person "
+                           "from murvelin_personeelgegevens where subcontractor_id") +
+                in + QStringLiteral(" and (contractor_id is null or contractor_id='DEMO000001');"),
+        };
+    }
+
+    QByteArray runClient(const QString& statement) const {
+        QProcess client;
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                      QStringLiteral("-h"), settings.host, QStringLiteral("-P"),
+                      QString::number(settings.port), QStringLiteral("-u"), settings.user,
+                      QStringLiteral("-p") + settings.password,
+                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-N"),
+                      QStringLiteral("-B"), settings.name});
+        client.write(statement.toUtf8());
+        client.closeWriteChannel();
+        QByteArray output;
+        while (client.state() != QProcess::NotRunning) {
+            client.waitForReadyRead(1000);
+            output += client.readAllStandardOutput();
+        }
+        client.waitForFinished();
+        output += client.readAllStandardOutput();
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
+        return output;
+    }
+};
+
+Setup* setup = nullptr;
+std::map<std::string, double> seconds;
+
+void buildOverview(benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        addressbook::QuoteArchiveOverview overview(*setup->db, Own, QStringLiteral("1"));
+        overview.load(Code);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (overview.quotes().size() != Quotes || overview.projects().size() != Projects)
+            state.SkipWithError("the overview did not hold every quote");
+        state.counters["statements"] = overview.statementCount();
+        state.counters["rows"] = static_cast<double>(overview.rows().size());
+    }
+    seconds["overview"] = total / static_cast<double>(state.iterations());
+}
+
+void clientRead(benchmark::State& state) {
+    const QString all = setup->statements.join(u'\n');
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray output = setup->runClient(all);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (output.count('\n') < Quotes + Projects)
+            state.SkipWithError("the client read too few rows");
+    }
+    seconds["client"] = total / static_cast<double>(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(buildOverview)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(clientRead)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
+        std::printf("quote_archive_bench: VORPLANDO_DB_HOST is not set; start a database "
+                    "server (tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int status = 0;
+    try {
+        Setup s;
+        setup = &s;
+        benchmark::RunSpecifiedBenchmarks();
+        setup = nullptr;
+        if (seconds.count("overview") && seconds.count("client") && seconds["client"] > 0)
+            std::printf("archive overview %8.1f ms, the mariadb client %8.1f ms for the same "
+                        "rows: ratio %.2f\n",
+                        seconds["overview"] * 1e3, seconds["client"] * 1e3,
+                        seconds["overview"] / seconds["client"]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quote_archive_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}
