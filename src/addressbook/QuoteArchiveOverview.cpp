@@ -389,7 +389,10 @@ QStringList QuoteArchiveOverview::contactChoices(const QString& id) const {
 }
 
 int QuoteArchiveOverview::chosenIndex(const QString& id) const {
-    return subcontractor(id).chosen + 1;
+    const ArchivedSubcontractor& s = subcontractor(id);
+    // A choice beyond the contacts counts as the company's own desk, as
+    // chosenContact reads it.
+    return s.chosen >= 0 && s.chosen < static_cast<int>(s.contacts.size()) ? s.chosen + 1 : 0;
 }
 
 void QuoteArchiveOverview::chooseContact(const QString& id, const QString& text) {

@@ -1,5 +1,6 @@
 #include "app/AddressBookCommands.h"
 
+#include "addressbook/u_archief.h"
 #include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "app/MainMenu.h"
 #include "platform/Dialogs.h"
@@ -15,13 +16,19 @@ AddressBookCommands::AddressBookCommands(MainMenu& menu, widgets::MainWindowServ
     : main_(main) {
     menu.command(menu.Onderaannemertoevoegenaandatabase2, context,
                  [this] { Onderaannemertoevoegenaandatabase2Click(); });
-    // The search and the archive are not part of the program yet.
-    menu.notYetBuilt(
-        {menu.Onderaannemersinvoeren1, menu.onderaannemersuitarchieftoevoegen1, menu.Zoeken2});
+    menu.command(menu.onderaannemersuitarchieftoevoegen1, context,
+                 [this] { onderaannemersuitarchieftoevoegen1Click(); });
+    // The search is not part of the program yet.
+    menu.notYetBuilt({menu.Onderaannemersinvoeren1, menu.Zoeken2});
 }
 
 void AddressBookCommands::Onderaannemertoevoegenaandatabase2Click() {
     addressbook::Tf_murvelin_oa_toevoegen window(main_, main_.dialogParent());
+    platform::Dialogs::execModal(window);
+}
+
+void AddressBookCommands::onderaannemersuitarchieftoevoegen1Click() {
+    addressbook::Tf_archief window(main_, main_.dialogParent());
     platform::Dialogs::execModal(window);
 }
 

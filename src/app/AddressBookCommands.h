@@ -22,6 +22,9 @@ public:
 
     // "Onderaannemer toevoegen aan database": the add window, shown modally.
     void Onderaannemertoevoegenaandatabase2Click();
+    // "Onderaannemers uit archiefbestand toevoegen": the archive of past
+    // quotes for the current work package, shown modally.
+    void onderaannemersuitarchieftoevoegen1Click();
 
 private:
     widgets::MainWindowServices& main_;

@@ -254,3 +254,29 @@ TEST(ArchiveWorkPackages, AreTheRowsWithoutCodeUpToTheFirstEmptyDescription) {
 }
 
 } // namespace
+
+namespace {
+
+// Found by the fuzz target: a choice that points past the contacts.
+TEST(QuoteArchiveOverviewBuild, AChoiceBeyondTheContactsCountsAsTheCompanysDesk) {
+    platform::Database never(platform::DatabaseSettings{});
+    QuoteArchiveOverview overview(never, Own, OwnKeyno);
+    ArchivedSubcontractor s;
+    s.known = true;
+    s.phone = S("015-1");
+    s.contacts.push_back({S("Kees"), QString(), S("06-2"), S("kees@x.nl"), false});
+    s.chosen = 1;
+    ArchivedProject p;
+    p.columns[ArchivedProject::Key] = S("5");
+    ArchivedQuote q;
+    q.oa_id = S("A");
+    q.project_id = S("5");
+    q.volgno = S("2");
+    overview.build({q}, {p}, {{S("A"), s}});
+    ASSERT_EQ(overview.rows().size(), 2u);
+    EXPECT_EQ(overview.chosenIndex(S("A")), 0);
+    EXPECT_EQ(overview.chosenContact(S("A")).name, S("calculatie afdeling"));
+    EXPECT_EQ(overview.chosenContact(S("A")).telephone, S("015-1"));
+}
+
+} // namespace
