@@ -172,6 +172,10 @@ CompanyDataPanel::CompanyDataPanel(widgets::MainWindowServices& services, QWidge
                              static_cast<QObject*>(Edit51), static_cast<QObject*>(Memo7),
                              static_cast<QObject*>(Edit2), static_cast<QObject*>(ListBox4)})
         watched->installEventFilter(this);
+    for (QWidget* entered : std::initializer_list<QWidget*>{Edit1, Edit31, Edit32, Edit33, Edit41,
+                                                            Edit42, Edit43, Edit51, Edit52, Edit53,
+                                                            Memo7, CheckBox1, ComboBox3, ComboBox4})
+        closeAllOnEnter(entered);
 
     for (AddressKind kind : {AddressKind::Location, AddressKind::Postal}) {
         Address& a = address(kind);
@@ -530,7 +534,55 @@ void CompanyDataPanel::close_all() {
     ListBox3->hide();
 }
 
+void CompanyDataPanel::closeAllOnEnter(QWidget* widget) {
+    if (closers_.contains(widget))
+        return;
+    closers_ << widget;
+    widget->installEventFilter(this);
+}
+
+bool CompanyDataPanel::placeKeyAccepted(int key, const QString& text) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        return true;
+    default:
+        break;
+    }
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.at(0);
+    return c.isLetter() || (c >= u'0' && c <= u'9') || c == u',';
+}
+
 bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool entered = event->type() == QEvent::FocusIn ||
+                         (event->type() == QEvent::MouseButtonPress &&
+                          (qobject_cast<QComboBox*>(watched) || qobject_cast<QCheckBox*>(watched)));
+    if (entered && closers_.contains(watched)) {
+        // A place field with its list open keeps it: the focus came back
+        // from the list.
+        const bool ownListOpen = (watched == Edit33 && !ListBox2->isHidden()) ||
+                                 (watched == Edit43 && !ListBox3->isHidden());
+        if (!ownListOpen)
+            close_all();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -542,6 +594,11 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched == a.place) {
             if (a.place->isReadOnly() || !isDutch(kind))
                 return false; // navigation only
+            // Place names are searched by letters and digits; a place
+            // abroad is taken as typed, so its field takes every key.
+            if (!placeKeyAccepted(k, key->text()) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return true;
             if (k == Qt::Key_Escape) {
                 a.list->hide();
                 a.place->clear();

@@ -129,11 +129,18 @@ public:
 
     // Hides the activity panel and both pick lists.
     void close_all();
+    // Entering the widget (focus, or a click on a box or check box) closes the
+    // open lists first, as entering the panel's own fields does.
+    void closeAllOnEnter(QWidget* widget);
+    // The key filter of a Dutch place field: letters, digits, the comma and
+    // the editing and moving keys pass; every other key is dropped.
+    static bool placeKeyAccepted(int key, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<QObject*> closers_;
     struct Address {
         QLineEdit* street;
         QLineEdit* zip;

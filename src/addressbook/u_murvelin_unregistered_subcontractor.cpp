@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -104,6 +105,15 @@ Tf_murvelin_unregistered_subcontractor::Tf_murvelin_unregistered_subcontractor(
     layout->addWidget(contacts);
     layout->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
 
+    // Opening the menu or entering the rating and the persons' buttons
+    // closes the open lists, as the panel's own fields do.
+    for (QAction* menu : bar.menuBar->actions())
+        if (menu->menu())
+            connect(menu->menu(), &QMenu::aboutToShow, this, [this] { panel->close_all(); });
+    for (QWidget* entered :
+         std::initializer_list<QWidget*>{Edit3, contacts->toevoegen_button,
+                                         contacts->wijzigen_button, contacts->verwijderen_button})
+        panel->closeAllOnEnter(entered);
     look.drawMenu(*bar.menuBar);
     contacts->showContacts();
 }

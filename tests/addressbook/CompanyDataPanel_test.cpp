@@ -1,0 +1,155 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/ContactsGroup.h"
+#include "addressbook/u_murvelin_unregistered_subcontractor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace addressbook;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+
+namespace {
+
+void enter(QWidget* widget) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(widget, &in);
+}
+
+class PanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = S("DEMO000001");
+        panel = std::make_unique<CompanyDataPanel>(*main);
+        panel->loadTables();
+        panel->show();
+    }
+
+    // Opens both kinds of list: the place list of the location address and
+    // the activity panel.
+    void openLists() {
+        panel->Edit33->clear();
+        QTest::keyClicks(panel->Edit33, S("ams"));
+        panel->akt_toevoegen_tekstbuttonClick();
+        ASSERT_FALSE(panel->ListBox2->isHidden());
+        ASSERT_FALSE(panel->Panel4->isHidden());
+    }
+
+    TestDatabase db{TestDatabase::Seed::Yes};
+    ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+    std::unique_ptr<CompanyDataPanel> panel;
+};
+
+TEST_F(PanelTest, ADutchPlaceFieldTakesLettersDigitsAndCommasOnly) {
+    struct Case {
+        const char* country;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Nederland", "ams-t", "amst"},
+        {"Nederland", "hertogen bosch", "hertogenbosch"},
+        {"Nederland", "(utr.)", "utr"},
+        {"Frankrijk", "Saint-Denis (Ile)", "Saint-Denis (Ile)"},
+    };
+    for (const Case& c : cases) {
+        panel->setCountry(AddressKind::Location, S(c.country));
+        panel->clearPlace(AddressKind::Location);
+        DialogScript script; // every text typed matches a place: no box
+        QTest::keyClicks(panel->Edit33, S(c.typed));
+        EXPECT_EQ(panel->Edit33->text(), S(c.kept)) << c.typed;
+    }
+    // The editing and moving keys pass.
+    const int passing[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,  Qt::Key_End,
+                           Qt::Key_Left,      Qt::Key_Right,  Qt::Key_Escape};
+    for (const int key : passing)
+        EXPECT_TRUE(CompanyDataPanel::placeKeyAccepted(key, QString())) << key;
+    for (const char* dropped : {" ", "-", "'", "(", ".", "/"})
+        EXPECT_FALSE(CompanyDataPanel::placeKeyAccepted(0, S(dropped))) << dropped;
+    for (const char* kept : {"a", "Z", "0", "9", ",", "é"})
+        EXPECT_TRUE(CompanyDataPanel::placeKeyAccepted(0, S(kept))) << kept;
+    EXPECT_FALSE(CompanyDataPanel::placeKeyAccepted(Qt::Key_F5, QString()));
+}
+
+TEST_F(PanelTest, EnteringAnotherFieldClosesTheOpenLists) {
+    for (QWidget* other : std::initializer_list<QWidget*>{
+             panel->Edit1, panel->Edit31, panel->Edit32, panel->Edit41, panel->Edit51,
+             panel->Edit52, panel->Edit53, panel->Memo7}) {
+        openLists();
+        enter(other);
+        EXPECT_TRUE(panel->ListBox2->isHidden()) << other->objectName().toStdString();
+        EXPECT_EQ(panel->ListBox2->count(), 0);
+        EXPECT_TRUE(panel->Panel4->isHidden());
+    }
+    // A click on the trusted box or a country box does the same.
+    for (QWidget* clicked :
+         std::initializer_list<QWidget*>{panel->CheckBox1, panel->ComboBox3, panel->ComboBox4}) {
+        openLists();
+        QTest::mousePress(clicked, Qt::LeftButton);
+        EXPECT_TRUE(panel->Panel4->isHidden()) << clicked->objectName().toStdString();
+        QTest::mouseRelease(clicked, Qt::LeftButton);
+        for (QWidget* popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    // The place field whose list is open keeps it: the focus came back from
+    // the list.
+    openLists();
+    enter(panel->Edit33);
+    EXPECT_FALSE(panel->ListBox2->isHidden());
+    EXPECT_FALSE(panel->Panel4->isHidden());
+    // The activity search itself and the lists do not close anything.
+    enter(panel->Edit2);
+    enter(panel->ListBox2);
+    EXPECT_FALSE(panel->Panel4->isHidden());
+}
+
+TEST_F(PanelTest, TheEditWindowsMenuRatingAndPersonButtonsCloseTheListsToo) {
+    Tf_murvelin_unregistered_subcontractor window(*main);
+    CompanyDataPanel& p = *window.panel;
+    p.loadTables();
+    window.show();
+    const auto open = [&] {
+        QTest::keyClicks(p.Edit33, S("ams"));
+        p.akt_toevoegen_tekstbuttonClick();
+        ASSERT_FALSE(p.Panel4->isHidden());
+    };
+    for (QWidget* entered : std::initializer_list<QWidget*>{
+             window.Edit3, window.contacts->toevoegen_button, window.contacts->wijzigen_button,
+             window.contacts->verwijderen_button}) {
+        p.clearPlace(AddressKind::Location);
+        open();
+        enter(entered);
+        EXPECT_TRUE(p.Panel4->isHidden()) << entered->objectName().toStdString();
+        EXPECT_TRUE(p.ListBox2->isHidden());
+    }
+    p.clearPlace(AddressKind::Location);
+    open();
+    QMenu* opties = window.findChild<QMenuBar*>()->actions().first()->menu();
+    ASSERT_NE(opties, nullptr);
+    emit opties->aboutToShow();
+    EXPECT_TRUE(p.Panel4->isHidden());
+}
+
+} // namespace
