@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/CompanyDataPanel.h"
 #include "addressbook/WorkPackageEntry.h"
 #include "addressbook/u_archief.h"
 #include "addressbook/u_murvelin_registered_subcontractor.h"
@@ -18,11 +19,15 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
+#include "project/SubcontractorNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -335,6 +340,57 @@ TEST_F(ArchiveWindowTest, AProjectWithoutWorkPackagesOpensEmpty) {
     script.expectInfo(S("U heeft de laatste activiteit bereikt"));
     window->volgende_aktiviteitClick();
     EXPECT_TRUE(script.finished());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArchiveWindowTest, ASavedRenameReachesTheRowsAndTheProject) {
+    QFile shipped(testsupport::sourcePath(S("src/addressbook/netnummers.dat")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    folder.write(S("netnummers.dat"), shipped.readAll());
+    db.db().execute(S("update `murvelin_onderaannemers` set `location_adr1`='Straat 1',"
+                      "`location_zip`='2611 AA',`location_country`='Nederland',"
+                      "`mail_adr1`='Postbus 1',`mail_zip`='2600 AA',`mail_city`='Delft',"
+                      "`mail_country`='Nederland' where `subcontractor_id`='SUBB000002'"));
+    db.db().execute(S("insert into `murvelin_subcontractor_profession_code` values "
+                      "('SUBB000002','11.10.00')"));
+    const auto b = WorkPackageEntry::readSubcontractor(db.db(), SubB);
+    ASSERT_TRUE(b);
+    project::ProjectGrids& grids = main->project().tabgrids;
+    const int row = WorkPackageEntry::enter(grids, metselwerk, *b, {},
+                                            WorkPackageEntry::Attachments::With, S("x"))
+                        .subcontractorRow;
+    grids.grid(1).setCurrentCell(ColName, metselwerk);
+    auto window = open();
+    Tf_archief& w = *window;
+
+    DialogScript script;
+    script.expectDialog<Tf_murvelin_unregistered_subcontractor>(
+        [](Tf_murvelin_unregistered_subcontractor& edit) {
+            CompanyDataPanel& p = *edit.panel;
+            p.Edit1->setText(S("B Bouw en Zn"));
+            for (QLineEdit* place : {p.Edit33, p.Edit43}) {
+                place->clear();
+                place->setReadOnly(false);
+                QTest::keyClicks(place, S("Delft"));
+                QTest::keyClick(place, Qt::Key_Return);
+            }
+            edit.opslaan_met_vergrendeling_menubuttonClick();
+            EXPECT_EQ(edit.result(), 1);
+        });
+    w.datagridDblClick(A::ColName, HalB);
+    EXPECT_TRUE(script.finished());
+    for (const int r : {HalB, BrugB})
+        EXPECT_EQ(text(w, A::ColName, r), S("B Bouw en Zn - Delft")) << r;
+    EXPECT_EQ(text(w, A::ColName, SchoolA), S("A Dak - Amsterdam"));
+    ASSERT_EQ(main->renamedRows, QList<int>{0});
+    namespace names = project::subcontractor_names;
+    const platform::StringGrid& idgrid = main->project().idgrid;
+    EXPECT_EQ(idgrid.cell(names::kReference, 0), grids.first().cell(ColAddressKey, row));
+    EXPECT_EQ(idgrid.cell(names::kId, 0), SubB);
+    EXPECT_EQ(idgrid.cell(names::kCurrent, 0), S("B Bouw en Zn - Delft"));
 }
 
 } // namespace
