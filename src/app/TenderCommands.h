@@ -21,6 +21,8 @@ public:
 
     // "Calculatieplanning": the planning chart, with the project grids' painting held meanwhile.
     void Calculatieplanning1Click();
+    // "Aanbestedingsuitslag": the tender result of the open project.
+    void Aanbestedingsuitslag1Click();
 
 private:
     widgets::MainWindowServices& main_;

@@ -13,6 +13,8 @@ Test controls, read when a connection comes in:
   DIR/drop_next      holds N (empty = 1): the next N connections are closed
                      without a greeting; the file counts down and disappears.
   DIR/refuse_logins  while it exists every AUTH is answered with 535.
+A recipient whose address begins with "geweigerd" is refused with 550, so a
+test can have one mail of a batch refused without touching the others.
 
 Usage: smtp_server.py --dir DIR      (runs until SIGTERM or SIGINT)
 """
@@ -151,6 +153,12 @@ class Handler:
     def __init__(self, mailbox, kind):
         self.mailbox = mailbox
         self.kind = kind
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("geweigerd"):
+            return "550 5.1.1 mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.mailbox.store(self.kind, session, envelope)

@@ -1,5 +1,6 @@
 #include "comparison/sheet/u_spiegel.h"
 
+#include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
@@ -63,6 +64,8 @@ Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     setObjectName(QStringLiteral("f_spiegel"));
     auto* layout = new QVBoxLayout(this);
     buildMenus(layout);
+    pricing = std::make_unique<PricingCommands>(*this, services);
+    pricing->addMenu(MainMenu1);
 
     auto* top = new QHBoxLayout;
     auto* fields = new QVBoxLayout;

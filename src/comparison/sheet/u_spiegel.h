@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QLineEdit;
@@ -20,6 +22,8 @@ class MainWindowServices;
 }
 
 namespace comparison {
+
+class PricingCommands;
 
 // The comparison sheet of one work package ("offertevergelijkingsformulier"):
 // the quotes side by side, line by line, with their totals and ranking. The
@@ -48,6 +52,8 @@ public:
     QFrame* begpanel = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    // "Afprijsstaten": sending the lines as pricing sheets, reading them back.
+    std::unique_ptr<PricingCommands> pricing;
 
     int edit_kolom = sheet::ColDescription;
     int edit_rij = sheet::FirstLineRow;

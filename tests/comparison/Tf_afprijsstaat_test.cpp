@@ -1,0 +1,189 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+
+#include "comparison/pricing/PricingReadBack.h"
+#include "comparison/pricing/PricingSheet.h"
+#include "comparison/pricing/u_afprijsstaat.h"
+#include "comparison/pricing/u_afprijsstaat_inlezen.h"
+#include "comparison/sheet/ComparisonStore.h"
+#include "comparison/sheet/u_spiegel.h"
+#include "widgets/uFrameRTFEditor.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace comparison::sheet;
+using namespace testsupport::projectgrid;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+const QString kCode = QStringLiteral("22.10.00");
+
+class PricingWindowsTest : public testing::Test {
+protected:
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    project::OpenProject& project = main.project();
+    QTemporaryDir dir;
+    int jansen = 0;
+
+    void SetUp() override {
+        main.session().open_project_keyno = QStringLiteral("1");
+        project.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+        const int wp = addWorkPackage(project.tabgrids, kCode, S("Metselwerk"));
+        jansen = addSubcontractor(project.tabgrids, wp, S("e12"), S("Jansen"));
+        project.tabgrids.setCell(grid::ColQuote, jansen, S("wel"));
+        project.tabgrids.setCell(grid::ColAddressee, jansen, S("Jan#06#jan@jansen.nl#"));
+    }
+
+    std::unique_ptr<Tf_spiegel> open() {
+        auto w = std::make_unique<Tf_spiegel>(main);
+        w->mirror_rij = ComparisonStore::mirrorRowOf(project.mirror, kCode);
+        w->kodeveld->setText(kCode);
+        w->aktiviteitsveld->setText(S("Metselwerk"));
+        w->show();
+        for (int row = 11; row <= 13; ++row) {
+            w->sheet.werkgrid.setCell(ColDescription, row, S("regel %1").arg(row));
+            w->sheet.werkgrid.setCell(ColQuantity, row, S("2"));
+        }
+        w->sheet.repairLineIds();
+        return w;
+    }
+
+    // A returned copy of the sheet's pricing sheet with prices filled in.
+    QString returned(Tf_spiegel& w, const QString& projectKey, const QString& key,
+                     const QJsonObject& values) {
+        const QString base = dir.filePath(S("base.xlsx"));
+        PricingSheet::write(base,
+                            {S("1-1-2026 9:00:00"), projectKey, kCode, S("School"), S("Metselwerk"),
+                             PricingSheet::headings(w.sheet)},
+                            PricingSheet::lines(w.sheet), nullptr);
+        const QString copy = dir.filePath(PricingSheet::copyFileName(S("Jansen"), key));
+        QProcess python;
+        python.start(S("/usr/bin/python3"),
+                     {S("-c"),
+                      S("import sys, json, openpyxl\n"
+                        "b = openpyxl.load_workbook(sys.argv[1]); s = b.worksheets[0]\n"
+                        "for k, v in json.loads(sys.argv[3]).items(): s[k] = v\n"
+                        "b.save(sys.argv[2])\n"),
+                      base, copy, QString::fromUtf8(QJsonDocument(values).toJson())});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0);
+        return copy;
+    }
+
+    static DialogScript::DialogStep choose(const QString& path) {
+        return [path](QDialog& d) {
+            auto& f = static_cast<QFileDialog&>(d);
+            f.selectFile(path);
+            d.accept();
+        };
+    }
+};
+
+TEST_F(PricingWindowsTest, AReturnedSheetIsTakenLineByLineAndWhole) {
+    auto w = open();
+    const QString key = project.tabgrids.first().cell(grid::ColSequence, jansen);
+    const QString copy = returned(
+        *w, S("1"), key,
+        QJsonObject{{S("F6"), 5}, {S("G6"), 10}, {S("F7"), 7}, {S("G7"), 14}, {S("H8"), S("nvt")}});
+    DialogScript script;
+    script.expectDialog(choose(copy));
+    script.expectDialog<Tf_afprijsstaat_inlezen>([&](Tf_afprijsstaat_inlezen& r) {
+        EXPECT_EQ(r.windowTitle(), S("afprijsstaat van Jansen inlezen"));
+        EXPECT_TRUE(r.data_naar_mirror_menubutton->isEnabled());
+        ASSERT_EQ(r.grid.rowCount(), 9);
+        r.grid.setCurrentCell(1, 5);
+        r.Regelinvoeren1->trigger();
+        EXPECT_EQ(r.grid.cell(review::SheetCode, 5), S("X"));
+        // The total row cannot be taken.
+        r.grid.setCurrentCell(1, 8);
+        r.Regelinvoeren1->trigger();
+        // Taking all asks first, for the line already taken.
+        r.data_naar_mirror_menubutton->trigger();
+    });
+    script.expectQuestion(S("er is al invoer aanwezig\nwilt u deze vervangen?"),
+                          platform::BoxButton::Yes);
+    w->pricing->Afprijsstaatinlezen1->trigger();
+    EXPECT_TRUE(script.finished());
+    const int k = PricingReadBack::findGroup(w->sheet, S("e12"));
+    ASSERT_EQ(k, FirstQuoteCol);
+    EXPECT_EQ(w->sheet.name(k), S("Jansen"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(k + LineTotal, 11), S("10"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(k + UnitPrice, 12), S("7"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(k + Remarks, 13), S("nvt"));
+    // The column total follows.
+    EXPECT_EQ(w->sheet.werkgrid.cell(k + LineTotal, RowHeader), S("24"));
+}
+
+TEST_F(PricingWindowsTest, SheetsOfAnotherProjectOrNoSubcontractorAreRefused) {
+    auto w = open();
+    const QString key = project.tabgrids.first().cell(grid::ColSequence, jansen);
+    struct Case {
+        QString projectKey;
+        QString key;
+        const char* message;
+    } cases[] = {
+        {S("2"), key, "deze afprijslijst behoort niet tot dit project"},
+        {S("1"), S("999"), "deze afprijslijst hoort bij geen onderaannemer van dit project"},
+    };
+    for (const Case& c : cases) {
+        const QString copy = returned(*w, c.projectKey, c.key, {});
+        DialogScript script;
+        script.expectDialog(choose(copy)).expectInfo(S(c.message));
+        w->pricing->Afprijsstaatinlezen1->trigger();
+        EXPECT_TRUE(script.finished()) << c.message;
+    }
+    // A cancelled choice does nothing.
+    DialogScript script;
+    script.expectDialogResult(0);
+    w->pricing->Afprijsstaatinlezen1->trigger();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PricingWindowsTest, TheSendWindowListsLinesAndSubcontractorsAndChecksFirst) {
+    auto w = open();
+    DialogScript script;
+    script.expectDialog<Tf_afprijsstaat>([](Tf_afprijsstaat& s) {
+        EXPECT_EQ(s.windowTitle(), S("Afprijsstaat voor Metselwerk"));
+        ASSERT_EQ(s.grid.rowCount(), 4);
+        EXPECT_EQ(s.grid.cell(2, 1), S("regel 11"));
+        ASSERT_EQ(s.oagrid.rowCount(), 2);
+        EXPECT_EQ(s.oagrid.cell(2, 1), S("Jansen"));
+        s.email_verzenden_menubutton->trigger(); // no text yet
+        s.editor->setText(S("Beste [aktiviteit]"));
+        s.email_verzenden_menubutton->trigger(); // no mail settings
+        s.regel_toevoegen_menubuttonClick();
+        EXPECT_EQ(s.grid.rowCount(), 5);
+        s.Sluiten1->trigger();
+    });
+    script.expectInfo(S("de e-mail heeft geen tekst"))
+        .expectInfo(S("\nde gebruikersnaam ontbreekt!\nhet paswoord ontbreekt!\nde SMTP Server "
+                      "ontbreekt!\nde SMTP Port ontbreekt!"));
+    w->pricing->Afprijsstaatverzenden1->trigger();
+    EXPECT_TRUE(script.finished());
+
+    // A sheet without lines is refused before the window opens.
+    for (int row = 11; row <= 13; ++row)
+        for (int col = ColCode; col <= ColUnit; ++col)
+            w->sheet.werkgrid.setCell(col, row, QString());
+    script.expectInfo(S("er zijn geen omschrijvingsregels aanwezig\nU kunt deze optie daarom "
+                        "niet uitvoeren"));
+    w->pricing->Afprijsstaatverzenden1->trigger();
+    EXPECT_TRUE(script.finished());
+}
+
+} // namespace
