@@ -16,7 +16,7 @@
 namespace {
 
 // What the document shows of a value: line ends as paragraph breaks, other
-// control characters dropped.
+// control characters dropped, a no-break space as a space.
 QString shown(const QString& value) {
     QString out;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -25,6 +25,8 @@ QString shown(const QString& value) {
             continue;
         if (c == u'\r' || c == u'\n')
             out += u'\n';
+        else if (c.unicode() == 0xa0) // the document's plain text gives a no-break space as a space
+            out += u' ';
         else if (c == u'\t' || c.unicode() >= 0x20)
             out += c;
     }
