@@ -21,7 +21,10 @@
 #include "requests/RequestText.h"
 #include "requests/WorkPackageRules.h"
 #include "requests/u_aanvraag.h"
+#include "requests/u_aanvraag_maken.h"
+#include "requests/u_aanvraag_wijzigen.h"
 #include "requests/u_offertescherm.h"
+#include "requests/u_onderlegger.h"
 #include "requests/u_verzendgegevens.h"
 #include "requests/u_zelmaktiviteitenscherm.h"
 #include "widgets/MainWindowServices.h"
@@ -90,6 +93,8 @@ RequestMailCommands::RequestMailCommands(MainMenu& m, widgets::MainWindowService
     on(m.Emailsverzenden1, &RequestMailCommands::Emailsverzenden1Click);
     on(m.Emailmarkerenalsverzonden1, &RequestMailCommands::Emailmarkerenalsverzonden1Click);
     on(m.Emailverwijderen1, &RequestMailCommands::Emailverwijderen1Click);
+    on(m.Emailwijzigen1, &RequestMailCommands::Emailwijzigen1Click);
+    on(m.Onderleggers1, &RequestMailCommands::Onderleggers1Click);
     on(m.Verzendgegevenswijzigen1, &RequestMailCommands::Verzendgegevenswijzigen1Click);
     on(m.Downloadsaktualiseren1, &RequestMailCommands::Downloadsaktualiseren1Click);
     on(m.Offerteinvoeren1, &RequestMailCommands::Offerteinvoeren1Click);
@@ -124,6 +129,10 @@ RequestMailCommands::RequestMailCommands(MainMenu& m, widgets::MainWindowService
                            [this](const DoubleClick& c) { showRequest(c.row); });
     doubleClick.setHandler(GridAction::ShowSentRequest,
                            [this](const DoubleClick& c) { showSentRequest(c.row); });
+    doubleClick.setHandler(GridAction::MakeRequest,
+                           [this](const DoubleClick& c) { makeRequest(c.row); });
+    doubleClick.setHandler(GridAction::ChangeRequest,
+                           [this](const DoubleClick& c) { changeRequest(c.row); });
 }
 
 RequestMailCommands::~RequestMailCommands() = default;
@@ -314,6 +323,35 @@ void RequestMailCommands::Emailmarkerenalsverzonden1Click() {
 
 void RequestMailCommands::Emailverwijderen1Click() {
     show(EmailRows(main_.project().tabgrids).Emailverwijderen1Click());
+}
+
+void RequestMailCommands::Emailwijzigen1Click() {
+    const EmailRows::ChangeTarget target =
+        EmailRows(main_.project().tabgrids).Emailwijzigen1Click();
+    main_.refreshGrids();
+    for (const QString& message : target.messages)
+        main_.informatie(message);
+    if (target.row >= 0)
+        changeRequest(target.row);
+}
+
+void RequestMailCommands::Onderleggers1Click() {
+    requests::Tf_onderlegger window(main_, main_.dialogParent());
+    platform::Dialogs::execModal(window);
+    main_.lees_onderleggers_in();
+}
+
+void RequestMailCommands::makeRequest(int row) {
+    requests::Tf_aanvraag_maken window(main_.project().tabgrids, row, main_, main_.dialogParent());
+    platform::Dialogs::execModal(window);
+    main_.refreshGrids();
+}
+
+void RequestMailCommands::changeRequest(int row) {
+    requests::Tf_aanvraag_wijzigen window(main_.project().tabgrids, row, main_,
+                                          main_.dialogParent());
+    platform::Dialogs::execModal(window);
+    main_.refreshGrids();
 }
 
 void RequestMailCommands::Verzendgegevenswijzigen1Click() {

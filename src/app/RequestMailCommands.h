@@ -45,6 +45,8 @@ public:
     void Emailsverzenden1Click();
     void Emailmarkerenalsverzonden1Click();
     void Emailverwijderen1Click();
+    void Emailwijzigen1Click();
+    void Onderleggers1Click();
     void Verzendgegevenswijzigen1Click();
     void Downloadsaktualiseren1Click();
     void Offerteinvoeren1Click();
@@ -54,6 +56,8 @@ public:
     // The request-text windows of an e-mail row.
     void showRequest(int row);     // Tf_aanvraag, viewing
     void showSentRequest(int row); // Tf_aanvraag_tonen
+    void makeRequest(int row);     // Tf_aanvraag_maken
+    void changeRequest(int row);   // Tf_aanvraag_wijzigen
 
 private:
     void show(const QString& refusal);

@@ -13,11 +13,16 @@
 #include "requests/GridDoubleClick.h"
 #include "requests/RequestTemplates.h"
 #include "requests/u_aanvraag.h"
+#include "requests/u_aanvraag_maken.h"
+#include "requests/u_aanvraag_wijzigen.h"
 #include "requests/u_offertescherm.h"
+#include "requests/u_onderlegger.h"
 #include "requests/u_verzendgegevens.h"
 #include "requests/u_zelmaktiviteitenscherm.h"
 #include "widgets/DateField.h"
 #include "widgets/ImageList.h"
+#include "widgets/uFrameRTFEditor.h"
+#include "widgets/u_naam.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -318,6 +323,121 @@ TEST(RequestMailCommands, SelectionSubmenusAndRemovals) {
     c.p.refreshRows();
     EXPECT_EQ(c.p.subs.size(), 1u);
     EXPECT_TRUE(testsupport::gridsAreConsistent(c.grids()));
+}
+
+} // namespace
+
+namespace {
+
+using requests::Tf_aanvraag_maken;
+using requests::Tf_aanvraag_wijzigen;
+using requests::Tf_onderlegger;
+
+void typeInto(widgets::TfrmRTFEditor& frame, const QString& text) {
+    frame.RTFControl->setPlainText(text);
+}
+
+TEST(RequestEditorWindows, TheTemplateEditorWritesTheStoredForm) {
+    Commands c;
+    DialogScript script;
+    script.expectDialog<Tf_onderlegger>([](Tf_onderlegger& w) {
+        w.Onderleggeropslaan1->trigger(); // nothing typed yet
+        typeInto(*w.frame, QStringLiteral("Geachte [aktiviteit],\n[bijlagen]"));
+        w.Onderleggeropslaan1->trigger();
+        EXPECT_EQ(w.huidig_bestand, QStringLiteral("Nieuw sjabloon.txt"));
+        w.reject();
+    });
+    script.expectInfo(QStringLiteral("U heeft nog geen tekst ingevoerd"))
+        .expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+            EXPECT_EQ(naam.Tag, 0);
+            naam.Edit1->setText(QStringLiteral("Nieuw sjabloon"));
+            naam.onderlegger_opslaan_menubuttonClick();
+        });
+    c.menu.Onderleggers1->trigger();
+    EXPECT_TRUE(script.finished());
+    QFile file(QDir(c.templatesFolder()).filePath(QStringLiteral("Nieuw sjabloon.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("f1`"));
+    // The main window read its lists again: after the save and at the close.
+    EXPECT_EQ(c.main.templateReads, 2);
+    const requests::RequestTemplates templates(c.templatesFolder());
+    QTextDocument document;
+    requests::loadRequestText(document, templates.readRaw(QStringLiteral("nieuw sjabloon.txt")));
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("Geachte [aktiviteit],\n[bijlagen]"));
+}
+
+TEST(RequestEditorWindows, AChangedTextMustKeepTheAttachmentsPlaceholder) {
+    Commands c;
+    const requests::RequestTemplates templates(c.templatesFolder());
+    templates.write(QStringLiteral("Offerte"), editorRtf(QStringLiteral("Tekst [bijlagen]")));
+    c.current().setCurrentCell(3, c.p.mails[0]);
+    for (platform::StringGrid* g : c.grids().grids())
+        for (const int row : c.p.mails)
+            g->setCell(ColSelect, row, QString());
+    DialogScript script;
+    script.expectDialog<Tf_aanvraag_wijzigen>([](Tf_aanvraag_wijzigen& w) {
+        EXPECT_EQ(w.windowTitle(),
+                  QStringLiteral("aanvraag \"offerte.txt\" naar Bouwer 1 wijzigen"));
+        EXPECT_EQ(w.frame->plainText(), QStringLiteral("Tekst [bijlagen]"));
+        typeInto(*w.frame, QStringLiteral("Andere tekst"));
+        w.Gewijzigdetekstinvoeren1->trigger();
+        typeInto(*w.frame, QStringLiteral("Andere tekst [bijlagen]"));
+        w.Gewijzigdetekstinvoeren1->trigger();
+    });
+    script.expectInfo(
+        QStringLiteral("in de e-mail moeten bijlagen opgenomen worden\nde tekst dient "
+                       "daarom de bladwijzer \"[bijlagen]\" te bevatten"));
+    c.menu.Emailwijzigen1->trigger();
+    EXPECT_TRUE(script.finished());
+    for (const platform::StringGrid* g : c.grids().grids()) {
+        EXPECT_EQ(g->cell(ColName, c.p.mails[0]),
+                  QString(15, u' ') + QStringLiteral("gewijzigde offerte.txt"));
+        EXPECT_TRUE(g->cell(ColMailText, c.p.mails[0]).startsWith(QStringLiteral("f1`")));
+    }
+
+    // A sent row cannot be changed; selected rows that are no unsent mails
+    // lose their mark.
+    c.p.refreshRows();
+    for (platform::StringGrid* g : c.grids().grids()) {
+        g->setCell(ColCode, c.p.mails[1], QStringLiteral("abve2"));
+        g->setCell(ColSelect, c.p.subs[0], Selected);
+    }
+    c.current().setCurrentCell(3, c.p.mails[1]);
+    DialogScript refused;
+    refused
+        .expectInfo(
+            QStringLiteral("de selectiemarkering van alle geselecteerde regels die geen nog "
+                           "niet verzonde e-mails waren zijn verwijderd"))
+        .expectInfo(QStringLiteral("deze e-mail is al verzonden\nU kunt hem niet aanpassen"));
+    c.menu.Emailwijzigen1->trigger();
+    EXPECT_TRUE(refused.finished());
+    EXPECT_EQ(c.current().cell(ColSelect, c.p.subs[0]), QString());
+}
+
+TEST(RequestEditorWindows, ARowWithoutTemplateGetsItsOwnText) {
+    Commands c;
+    const int row = c.p.mails[0];
+    for (platform::StringGrid* g : c.grids().grids())
+        g->setCell(ColName, row, QString(17, u' ') + u'?');
+    DialogScript script;
+    script.expectDialog<Tf_aanvraag_maken>([](Tf_aanvraag_maken& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("aanvraag naar Bouwer 1 maken"));
+        typeInto(*w.frame, QStringLiteral("Eigen aanvraag [bijlagen]"));
+        w.Aanvraaginvoeren1->trigger();
+    });
+    script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+        EXPECT_EQ(naam.Tag, 1);
+        naam.Edit1->setText(QStringLiteral("eigen"));
+        naam.onderlegger_opslaan_menubuttonClick();
+    });
+    c.commands.makeRequest(row);
+    EXPECT_TRUE(script.finished());
+    for (const platform::StringGrid* g : c.grids().grids()) {
+        EXPECT_EQ(g->cell(ColName, row), QString(15, u' ') + QStringLiteral("eigen"));
+        QTextDocument document;
+        requests::loadRequestText(document, g->cell(ColMailText, row));
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("Eigen aanvraag [bijlagen]"));
+    }
 }
 
 } // namespace
