@@ -166,8 +166,9 @@ QString RequestText::fillRtf(const QString& rtf, const QHash<QString, QString>& 
             return attachmentsRtf.isEmpty() ? unknown : attachmentsRtf;
         if (!placeholderNames().contains(name))
             return std::nullopt;
-        const QString value = values.value(name);
-        return value.isEmpty() ? unknown : rtfEscape(value);
+        // A value of control characters only shows nothing: as good as none.
+        const QString escaped = rtfEscape(values.value(name));
+        return escaped.isEmpty() ? unknown : escaped;
     });
 }
 

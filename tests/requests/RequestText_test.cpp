@@ -53,6 +53,12 @@ TEST(RequestText, ControlCharactersAndNoBreakSpacesInAValue) {
     QTextDocument document;
     ASSERT_TRUE(platform::readRtf(filled, document));
     EXPECT_EQ(document.toRawText(), QStringLiteral("ab") + QChar(0xa0) + QStringLiteral("c"));
+
+    // Also found by fuzzing: a value of control characters only counts as empty.
+    const QString invisible = QString(2, QChar(0)) + QChar(4);
+    EXPECT_EQ(plainOf(RequestText::fillRtf(rtfOf(QStringLiteral("[werkno]")),
+                                           {{QStringLiteral("werkno"), invisible}}, {})),
+              QStringLiteral("onbekend"));
 }
 
 TEST(RequestText, ValuesComeFromTheActivityAndTheProjectInformation) {
