@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "requests/SubcontractorSearchStart.h"
+
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -33,6 +36,12 @@ public:
                         project::AttachmentMarking& marking, requests::GridDoubleClick& doubleClick,
                         QObject* context);
     ~RequestMailCommands();
+
+    // The address-book search, as the address book provides it; until it
+    // does, "Onderaannemers uit adressenbestand toevoegen" stays disabled.
+    requests::SubcontractorSearchStart::Open openSearch;
+    // `Tf_s.oa_toevoegen`: the search for the current work package.
+    void oa_toevoegen(int mode);
 
     // Rebuilds the three template submenus of "E-mails" from the main
     // window's template lists; the ticked template stays ticked.
