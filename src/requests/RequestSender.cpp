@@ -9,6 +9,7 @@
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
 #include "project/RowCodes.h"
+#include "requests/EmailRows.h"
 #include "requests/RequestText.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ std::vector<int> RequestSender::rowsToSend(const Grid& grid) {
     for (int row = FirstDataRow; ProjectGridRules::isInUse(grid, row); ++row) {
         const QString code = grid.cell(ColCode, row);
         if (RowCodes::isEmail(code) && RowCodes::mailState(code) == RowCodes::NotSent &&
-            grid.cell(ColSelect, row) == Selected)
+            EmailRows::isSelected(grid, row))
             rows.push_back(row);
     }
     return rows;

@@ -12,6 +12,7 @@
 #include "project/AttachmentMarking.h"
 #include "requests/GridDoubleClick.h"
 #include "requests/RequestTemplates.h"
+#include "requests/RequestText.h"
 #include "requests/u_aanvraag.h"
 #include "requests/u_aanvraag_maken.h"
 #include "requests/u_aanvraag_wijzigen.h"
@@ -437,6 +438,30 @@ TEST(RequestEditorWindows, ARowWithoutTemplateGetsItsOwnText) {
         QTextDocument document;
         requests::loadRequestText(document, g->cell(ColMailText, row));
         EXPECT_EQ(document.toPlainText(), QStringLiteral("Eigen aanvraag [bijlagen]"));
+    }
+}
+
+TEST(RequestEditorWindows, TheRequestViewStoresItsTextAsSent) {
+    Commands c;
+    const requests::RequestTemplates templates(c.templatesFolder());
+    templates.write(QStringLiteral("Offerte"), editorRtf(QStringLiteral("Voor [aktiviteit]")));
+    const int row = c.p.mails[1];
+    requests::Tf_aanvraag w(c.grids(), row, templates,
+                            requests::RequestText::values(c.current(), row, {}, QDate()), c.main);
+    w.FormActivate();
+    EXPECT_EQ(w.editor->toPlainText(), QStringLiteral("Voor metselwerk"));
+    w.editor->setPlainText(QStringLiteral("  "));
+    DialogScript script;
+    script.expectInfo(QStringLiteral("U heeft nog geen tekst ingevoerd"));
+    w.Onderleggeropslaan1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(c.current().cell(ColCode, row), QStringLiteral("aboe2"));
+    w.editor->setPlainText(QStringLiteral("Voor metselwerk, graag"));
+    w.Onderleggeropslaan1Click();
+    EXPECT_EQ(w.result(), 1);
+    for (const platform::StringGrid* g : c.grids().grids()) {
+        EXPECT_EQ(g->cell(ColCode, row), QStringLiteral("abve2"));
+        EXPECT_EQ(g->cell(ColMailText, row), QStringLiteral("Voor metselwerk, graag"));
     }
 }
 
