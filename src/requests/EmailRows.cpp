@@ -145,6 +145,55 @@ QString EmailRows::Emailmarkerenalsverzonden1Click(const std::function<QString(i
     return {};
 }
 
+EmailRows::ChangeTarget EmailRows::Emailwijzigen1Click() {
+    ChangeTarget target;
+    const Grid* grid = grids_.get_tempgrid();
+    if (grids_.isEmpty() || !grid) {
+        target.messages << kNoTabsMade;
+        return target;
+    }
+    std::vector<int> listed;
+    int unmarked = 0;
+    {
+        const UpdateBlock block(grids_);
+        for (int row = FirstDataRow; ProjectGridRules::isInUse(*grid, row); ++row) {
+            const QString code = grid->cell(ColCode, row);
+            if (code.isEmpty() || !isSelected(*grid, row))
+                continue;
+            if (RowCodes::isEmail(code) && RowCodes::mailState(code) == RowCodes::NotSent) {
+                listed.push_back(row);
+                continue;
+            }
+            grids_.forEachGrid([row](Grid& g) {
+                g.setCell(ColMark, row, QString());
+                g.setCell(ColSelect, row, QString());
+            });
+            ++unmarked;
+        }
+    }
+    if (unmarked > 0)
+        target.messages << QStringLiteral("de selectiemarkering van alle geselecteerde regels die "
+                                          "geen nog niet verzonde e-mails waren zijn verwijderd");
+    if (!listed.empty()) {
+        const QString first = grid->cell(ColName, listed.front()).trimmed();
+        for (const int row : listed)
+            if (grid->cell(ColName, row).trimmed() != first)
+                return target;
+        target.row = listed.front();
+        return target;
+    }
+    const int row = grid->currentRow();
+    const QString code = row >= FirstDataRow ? grid->cell(ColCode, row) : QString();
+    if (!RowCodes::isEmail(code))
+        target.messages << QStringLiteral("dit is geen e-mailregel");
+    else if (RowCodes::mailState(code) != RowCodes::NotSent)
+        target.messages << QStringLiteral(
+            "deze e-mail is al verzonden\n\rU kunt hem niet aanpassen");
+    else
+        target.row = row;
+    return target;
+}
+
 QString EmailRows::Emailverwijderen1Click() {
     const Grid* grid = grids_.get_tempgrid();
     if (grids_.isEmpty() || !grid)

@@ -50,6 +50,16 @@ public:
     // from `textOf` (the filled template as plain text).
     QString Emailmarkerenalsverzonden1Click(const std::function<QString(int row)>& textOf);
 
+    // "E-mail(s) aanpassen": which row the change window opens on (-1: none)
+    // and the messages to show first. Selected rows that are not unsent
+    // e-mails lose their selection; selected unsent e-mails of different
+    // templates open nothing.
+    struct ChangeTarget {
+        int row = -1;
+        QStringList messages;
+    };
+    ChangeTarget Emailwijzigen1Click();
+
     // "E-mail(s) verwijderen".
     QString Emailverwijderen1Click();
 

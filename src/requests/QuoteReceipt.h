@@ -44,6 +44,8 @@ public:
     QuoteReceipt(project::ProjectGrids& grids, platform::StringGrid& mirror, Hooks hooks)
         : grids_(grids), mirror_(mirror), hooks_(std::move(hooks)) {}
 
+    project::ProjectGrids& grids() const { return grids_; }
+
     // Why the command cannot start on the current row of the current grid;
     // empty when it can.
     QString refusal() const;

@@ -9,10 +9,12 @@
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
 #include "project/RowCodes.h"
+#include "requests/EmailRows.h"
 #include "requests/RequestText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -75,7 +77,7 @@ std::vector<int> RequestSender::rowsToSend(const Grid& grid) {
     for (int row = FirstDataRow; ProjectGridRules::isInUse(grid, row); ++row) {
         const QString code = grid.cell(ColCode, row);
         if (RowCodes::isEmail(code) && RowCodes::mailState(code) == RowCodes::NotSent &&
-            grid.cell(ColSelect, row) == Selected)
+            EmailRows::isSelected(grid, row))
             rows.push_back(row);
     }
     return rows;
@@ -273,7 +275,10 @@ void RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
     };
     try {
         for (const int row : rows) {
+            QElapsedTimer clock;
+            clock.start();
             prepared.push_back(prepare(row));
+            report_.preparationNs.push_back(clock.nsecsElapsed());
             batch.add(prepared.back().mail);
             batch.start();
             // The window keeps painting while the requests are prepared.

@@ -67,8 +67,8 @@ public:
     void Emailsverzenden1Click(const Ui& ui);
 
     // --- the steps, for the command and its tests -----------------------------
-    // The selected (column 15), unsent e-mail rows in row order; rejection
-    // letters never.
+    // The selected (column 15, or column 2), unsent e-mail rows in row
+    // order; rejection letters never.
     static std::vector<int> rowsToSend(const Grid& grid);
     // Every attachment of every tab has its portal id (`alles_geupload`).
     static bool allUploaded(const project::ProjectGrids& grids);
@@ -94,6 +94,7 @@ public:
         QStringList failed;      // "name <address>: reason"
         QStringList notUploaded; // names whose attachments are not on the portal
         int withoutTemplate = 0;
+        std::vector<qint64> preparationNs; // per row prepared, for the benchmark
     };
     const Report& report() const { return report_; }
 

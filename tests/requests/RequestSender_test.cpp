@@ -146,9 +146,13 @@ TEST_F(RequestSenderTest, RowsToSendAreTheSelectedUnsentMails) {
         {QStringLiteral("a@x.nl"), QStringLiteral("b@x.nl"), QStringLiteral("c@x.nl")});
     platform::StringGrid& g = *p.grids.get_tempgrid();
     EXPECT_EQ(RequestSender::rowsToSend(g), p.mails);
-    // Column 2 alone does not select; a sent row and a rejection letter never go.
+    // An "S" in column 2 selects as well; a sent row and a rejection letter
+    // never go.
     g.setCell(ColSelect, p.mails[0], QString());
     g.setCell(ColMark, p.mails[0], Selected);
+    EXPECT_EQ(RequestSender::rowsToSend(g), p.mails);
+    g.setCell(ColMark, p.mails[0], QString());
+    EXPECT_EQ(RequestSender::rowsToSend(g), (std::vector<int>{p.mails[1], p.mails[2]}));
     p.grids.setCell(ColCode, p.mails[1], QStringLiteral("abve2"));
     p.grids.setCell(ColCode, p.mails[2], QStringLiteral("alae3"));
     EXPECT_TRUE(RequestSender::rowsToSend(g).empty());
