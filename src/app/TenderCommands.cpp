@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "platform/Dialogs.h"
 #include "tender/planning/u_calcplanning.h"
+#include "tender/questions/u_vragen.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -14,8 +15,9 @@ namespace app {
 TenderCommands::TenderCommands(MainMenu& menu, widgets::MainWindowServices& main, QObject* context)
     : main_(main) {
     menu.command(menu.Calculatieplanning1, context, [this] { Calculatieplanning1Click(); });
+    menu.command(menu.Vragenlijst1, context, [this] { Vragenlijst1Click(); });
     // The other windows of the tender administration are not part of the program yet.
-    menu.notYetBuilt({menu.Vragenlijst1, menu.Aanbestedingsuitslag1, menu.Jaaroverzichten1});
+    menu.notYetBuilt({menu.Aanbestedingsuitslag1, menu.Jaaroverzichten1});
 }
 
 void TenderCommands::Calculatieplanning1Click() {
@@ -24,6 +26,13 @@ void TenderCommands::Calculatieplanning1Click() {
     const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
     tender::Tf_calcplanning chart(main_, main_.dialogParent());
     platform::Dialogs::execModal(chart);
+}
+
+void TenderCommands::Vragenlijst1Click() {
+    main_.bevriezen();
+    const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
+    tender::Tf_vragen questions(main_, main_.dialogParent());
+    platform::Dialogs::execModal(questions);
 }
 
 } // namespace app

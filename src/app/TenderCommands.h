@@ -21,6 +21,8 @@ public:
 
     // "Calculatieplanning": the planning chart, with the project grids' painting held meanwhile.
     void Calculatieplanning1Click();
+    // "Vragenverzamelaar": the question list of the open project, with the grids' painting held.
+    void Vragenlijst1Click();
 
 private:
     widgets::MainWindowServices& main_;

@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     for (QAction* item :
          {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Aktiviteittoevoegen1,
           m.Emailsverzenden1, m.Onderaannemer1->menuAction(), m.adressenbestand_menubutton,
-          m.archief_menubutton, m.vragen_menubutton})
+          m.archief_menubutton})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton})
@@ -378,6 +378,16 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     });
     m.Calculatieplanning1->trigger();
     EXPECT_TRUE(script.finished());
+    // So does the question list, from its menu item and its button.
+    for (QAction* item : {m.Vragenlijst1, m.vragen_menubutton}) {
+        ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        script.expectDialog([](QDialog& questions) {
+            EXPECT_EQ(questions.objectName(), QStringLiteral("f_vragen"));
+            questions.reject();
+        });
+        item->trigger();
+        EXPECT_TRUE(script.finished());
+    }
     // So does adding a subcontractor to the address book, with no project open.
     w.menus_instellen(false);
     ASSERT_TRUE(m.Onderaannemertoevoegenaandatabase2->isEnabled());
