@@ -3,6 +3,7 @@
 #include "app/AddressBookCommands.h"
 #include "app/ComparisonCommands.h"
 #include "app/RequestCommands.h"
+#include "app/RequestMailCommands.h"
 #include "app/TenderCommands.h"
 #include "comparison/sheet/ComparisonStore.h"
 
@@ -216,6 +217,11 @@ void Tf_s::connectCommands() {
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
     requestCommands_ = std::make_unique<RequestCommands>(m);
+    requestMailCommands_ =
+        std::make_unique<RequestMailCommands>(m, *this, *marking_, display_->doubleClick(), this);
+    projectHooks.Downloadsaktualiseren1Click = [this] {
+        requestMailCommands_->Downloadsaktualiseren1Click();
+    };
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
@@ -587,6 +593,8 @@ void Tf_s::lees_onderleggers_in() {
         core::TemplateLists::read(config_.subfolder(QStringLiteral("onderleggers")));
     bijlagen_listbox = lists.bijlagen;
     geen_bijlagen_listbox = lists.geen_bijlagen;
+    if (requestMailCommands_)
+        requestMailCommands_->maak_onderleggermenu();
 }
 
 QString Tf_s::pointerFilePath(const QString& projectName) const {

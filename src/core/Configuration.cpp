@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace core {
 
@@ -87,6 +88,14 @@ PortalSettings Configuration::portal() const {
     p.httpUrl = value("VORPLANDO_PORTAL_URL", section, QStringLiteral("url"), QString());
     while (p.httpUrl.endsWith(QLatin1Char('/')))
         p.httpUrl.chop(1);
+    p.linkUrl = value("VORPLANDO_PORTAL_LINK_URL", section, QStringLiteral("link_url"), QString());
+    if (p.linkUrl.isEmpty() && !p.httpUrl.isEmpty()) {
+        const QUrl url(p.httpUrl);
+        if (!url.host().isEmpty())
+            p.linkUrl = QStringLiteral("https://") + url.host();
+    }
+    while (p.linkUrl.endsWith(QLatin1Char('/')))
+        p.linkUrl.chop(1);
     return p;
 }
 

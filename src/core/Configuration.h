@@ -15,6 +15,9 @@ struct PortalSettings {
     QString ftpUser;
     QString ftpPassword;
     QString httpUrl; // e.g. "https://portal.example.nl", without a trailing slash
+    // The public address that the download links of request mails name;
+    // by default the https form of the portal's host.
+    QString linkUrl;
 };
 
 // Where the program keeps its files, and how it reaches the outside services.

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -273,7 +274,10 @@ void RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
     };
     try {
         for (const int row : rows) {
+            QElapsedTimer clock;
+            clock.start();
             prepared.push_back(prepare(row));
+            report_.preparationNs.push_back(clock.nsecsElapsed());
             batch.add(prepared.back().mail);
             batch.start();
             // The window keeps painting while the requests are prepared.

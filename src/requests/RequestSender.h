@@ -94,6 +94,7 @@ public:
         QStringList failed;      // "name <address>: reason"
         QStringList notUploaded; // names whose attachments are not on the portal
         int withoutTemplate = 0;
+        std::vector<qint64> preparationNs; // per row prepared, for the benchmark
     };
     const Report& report() const { return report_; }
 

@@ -6,6 +6,9 @@
 #include "project/ProjectGrids.h"
 #include "project/ProjectInfoStore.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace requests {
 
 using namespace project::layout;
@@ -163,8 +166,9 @@ QString RequestText::fillRtf(const QString& rtf, const QHash<QString, QString>& 
             return attachmentsRtf.isEmpty() ? unknown : attachmentsRtf;
         if (!placeholderNames().contains(name))
             return std::nullopt;
-        const QString value = values.value(name);
-        return value.isEmpty() ? unknown : rtfEscape(value);
+        // A value of control characters only shows nothing: as good as none.
+        const QString escaped = rtfEscape(values.value(name));
+        return escaped.isEmpty() ? unknown : escaped;
     });
 }
 
@@ -177,6 +181,24 @@ QString RequestText::fillPlain(const QString& text, const QHash<QString, QString
             return std::nullopt;
         return values.value(name);
     });
+}
+
+void RequestText::fillDocument(QTextDocument& document, const QHash<QString, QString>& values,
+                               const QString& attachmentsPlain) {
+    for (const QString& name : placeholderNames()) {
+        const QString placeholder = u'[' + name + u']';
+        const QString value =
+            name == QLatin1String("bijlagen") ? attachmentsPlain : values.value(name);
+        int from = 0;
+        while (true) {
+            QTextCursor found =
+                document.find(placeholder, from, QTextDocument::FindCaseSensitively);
+            if (found.isNull())
+                break;
+            found.insertText(value);
+            from = found.position();
+        }
+    }
 }
 
 QString RequestText::revisionSuffix(const QString& revision) {

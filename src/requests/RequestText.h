@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextDocument;
+
 namespace project {
 class ProjectGrids;
 struct ProjectInfo;
@@ -40,6 +42,12 @@ public:
                            const QString& attachmentsRtf);
     // The same on plain text; an empty value stays empty.
     static QString fillPlain(const QString& text, const QHash<QString, QString>& values,
+                             const QString& attachmentsPlain);
+
+    // Fills the placeholders of a document in place, keeping the format of
+    // each placeholder for its value; an empty value stays empty (the
+    // request view).
+    static void fillDocument(QTextDocument& document, const QHash<QString, QString>& values,
                              const QString& attachmentsPlain);
 
     // Plain text as RTF text: "\", "{" and "}" escaped, line breaks as \par,

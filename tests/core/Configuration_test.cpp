@@ -55,6 +55,29 @@ TEST(Configuration, PortalAndMailSettings) {
     EXPECT_EQ(config.mailCaFile(), QStringLiteral("/etc/ca.pem"));
 }
 
+TEST(Configuration, TheDownloadLinkBase) {
+    QTemporaryDir home;
+    const struct {
+        const char* url;
+        const char* linkUrl;
+        const char* expected;
+    } cases[] = {{"http://portaal.example.nl:8080/", nullptr, "https://portaal.example.nl"},
+                 {"http://127.0.0.1:8080", "http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+                 {nullptr, nullptr, ""}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<const char*, const char*>> values;
+        if (c.url)
+            values.emplace_back("VORPLANDO_PORTAL_URL", c.url);
+        if (c.linkUrl)
+            values.emplace_back("VORPLANDO_PORTAL_LINK_URL", c.linkUrl);
+        QProcessEnvironment env;
+        for (const auto& [name, value] : values)
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        EXPECT_EQ(Configuration(home.path(), env).portal().linkUrl, QString::fromLatin1(c.expected))
+            << (c.url ? c.url : "");
+    }
+}
+
 TEST(Configuration, TheGeocodingAddressIsEmptyUnlessConfigured) {
     QTemporaryDir home;
     EXPECT_EQ(Configuration(home.path(), environment({})).geocodeUrl(), QString());

@@ -11,6 +11,7 @@
 #include "project/ProjectGrids.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace requeststest {
@@ -18,13 +19,26 @@ namespace requeststest {
 using namespace project::layout;
 
 struct RequestProject {
-    project::ProjectGrids grids{testsupport::projectgrid::FullHd};
+    std::unique_ptr<project::ProjectGrids> owned;
+    project::ProjectGrids& grids;
     int wp = 0;
     std::vector<int> subs;
     std::vector<int> mails;
 
     explicit RequestProject(const std::vector<QString>& addresses = {},
-                            const QString& templateName = QStringLiteral("offerte.txt")) {
+                            const QString& templateName = QStringLiteral("offerte.txt"))
+        : owned(std::make_unique<project::ProjectGrids>(testsupport::projectgrid::FullHd)),
+          grids(*owned) {
+        build(addresses, templateName);
+    }
+    // The same project in grids of someone else's (an open project's).
+    RequestProject(project::ProjectGrids& into, const std::vector<QString>& addresses,
+                   const QString& templateName = QStringLiteral("offerte.txt"))
+        : grids(into) {
+        build(addresses, templateName);
+    }
+
+    void build(const std::vector<QString>& addresses, const QString& templateName) {
         using namespace testsupport::projectgrid;
         grids.grid_aanmaken(QStringLiteral("bestek"));
         grids.grid_aanmaken(QStringLiteral("tekeningen"));

@@ -43,6 +43,24 @@ TEST(RequestText, EachPlaceholderIsFilledOnceAndItsValueStaysText) {
               tricky + QStringLiteral("//lijst"));
 }
 
+TEST(RequestText, ControlCharactersAndNoBreakSpacesInAValue) {
+    // Found by fuzzing: a value read as Windows-1252 with NUL bytes and a
+    // no-break space; the NULs are dropped, the space stays a space.
+    const QString value = QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("b") +
+                          QChar(0xa0) + QStringLiteral("c");
+    const QString filled = RequestText::fillRtf(rtfOf(QStringLiteral("[werkno]")),
+                                                {{QStringLiteral("werkno"), value}}, {});
+    QTextDocument document;
+    ASSERT_TRUE(platform::readRtf(filled, document));
+    EXPECT_EQ(document.toRawText(), QStringLiteral("ab") + QChar(0xa0) + QStringLiteral("c"));
+
+    // Also found by fuzzing: a value of control characters only counts as empty.
+    const QString invisible = QString(2, QChar(0)) + QChar(4);
+    EXPECT_EQ(plainOf(RequestText::fillRtf(rtfOf(QStringLiteral("[werkno]")),
+                                           {{QStringLiteral("werkno"), invisible}}, {})),
+              QStringLiteral("onbekend"));
+}
+
 TEST(RequestText, ValuesComeFromTheActivityAndTheProjectInformation) {
     RequestProject p({QStringLiteral("a@b.nl")});
     project::ProjectInfo info;
