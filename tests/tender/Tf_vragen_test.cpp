@@ -199,6 +199,20 @@ TEST_F(QuestionWindowTest, CommandsWithoutASheetSayWhyAndImportsAskBeforeReplaci
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(w->list().get_tempgrid()->cell(colReference, 1), QString());
 
+    // A dragged tab changes the tab order only; the store keeps both orders.
+    w->TabSet1->moveTab(0, 1);
+    EXPECT_EQ(w->list().tabs(), (QStringList{S("Bestek"), S("Tekeningen")}));
+    EXPECT_EQ(w->list().sheetName(0), S("Tekeningen"));
+    w->Opslaan1Click();
+    {
+        auto reopened = open();
+        EXPECT_EQ(reopened->list().tabs(), (QStringList{S("Bestek"), S("Tekeningen")}));
+        EXPECT_EQ(reopened->list().sheetName(0), S("Tekeningen"));
+        EXPECT_EQ(reopened->TabSet1->tabText(0), S("Bestek"));
+    }
+    w->TabSet1->moveTab(1, 0);
+    w->TabSet1->setCurrentIndex(0);
+
     // Deleting asks, names the sheet, and the tab goes with it.
     script.expectQuestion(S("weet U zeker dat U blad Tekeningen wilt verwijderen?"),
                           platform::BoxButton::Yes);

@@ -454,6 +454,12 @@ void Tf_vragen::cellChanged(int, int) {
     temprich->hide();
     editorRow_ = -1;
     placeEditor();
+    // Outside the question the font lists show the grid's own font.
+    if (!temprich->isVisible()) {
+        FontName->setCurrentText(gridView->font().family());
+        FontSize->setCurrentIndex(
+            FontSize->findText(QString::number(gridView->font().pointSize())));
+    }
 }
 
 void Tf_vragen::editorTextChanged() {
