@@ -148,6 +148,23 @@ TEST_F(QuestionWindowTest, AQuestionTypedInTheWindowIsStoredAndOpensAgain) {
         EXPECT_EQ(grid.cell(colNumber, 2), S("2"));
         EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke maat?"));
 
+        // The questioner stays within one line of its column: keys beyond it are refused.
+        QTest::mouseDClick(
+            w->gridView->viewport(), Qt::LeftButton, {},
+            w->gridView->visualRect(w->gridView->model()->index(2, colQuestioner)).center());
+        EXPECT_EQ(grid.cell(colQuestioner, 2), S("Piet")) << "a double click fills in the user";
+        QLineEdit* inPlace = nullptr;
+        clickCell(*w, colQuestioner, 2);
+        QTest::keyClick(w->gridView, Qt::Key_F2);
+        for (QLineEdit* edit : w->gridView->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                inPlace = edit;
+        ASSERT_NE(inPlace, nullptr);
+        inPlace->selectAll();
+        QTest::keyClicks(inPlace, QString(60, u'W'));
+        EXPECT_LE(inPlace->fontMetrics().horizontalAdvance(inPlace->text()), 102 - 6);
+        EXPECT_GT(inPlace->text().size(), 3);
+
         w->Opslaan1Click();
         EXPECT_TRUE(stored().startsWith(questionListVersionLine));
         EXPECT_EQ(stored(S("6")), QString()) << "another company's project is never written";

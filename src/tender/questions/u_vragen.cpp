@@ -16,6 +16,7 @@
 #include "widgets/u_naam.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -119,6 +120,10 @@ Tf_vragen::Tf_vragen(widgets::MainWindowServices& main, QWidget* parent)
     connect(temprich->document()->documentLayout(),
             &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { editorSizeChanged(); });
+
+    // The in-place editors of the reference and the questioner appear in the
+    // viewport; each is watched for the width limit of its column.
+    gridView->viewport()->installEventFilter(this);
 
     platform::StringGridHooks& hooks = gridView->hooks();
     hooks.currentCellChanged = [this](int col, int row) {
@@ -484,6 +489,24 @@ void Tf_vragen::editorSizeChanged() {
 }
 
 bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gridView->viewport() && event->type() == QEvent::ChildPolished) {
+        auto* child = static_cast<QChildEvent*>(event)->child();
+        if (auto* edit = qobject_cast<QLineEdit*>(child))
+            edit->installEventFilter(this);
+        return QDialog::eventFilter(watched, event);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        edit && edit->parent() == gridView->viewport() && event->type() == QEvent::KeyPress) {
+        // A reference or questioner stays within one line of its column.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        StringGrid* grid = list_.get_tempgrid();
+        if (grid && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            edit->selectedText().isEmpty() &&
+            edit->fontMetrics().horizontalAdvance(edit->text() + key->text()) >
+                grid->colWidth(grid->currentCol()) - 6)
+            return true;
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == temprich && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         StringGrid* grid = list_.get_tempgrid();
