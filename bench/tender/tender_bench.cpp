@@ -1,16 +1,25 @@
-// The two loads of the tender administration that grow with the company: the
+// The loads of the tender administration that grow with the company: the
 // planning chart of 200 open tenders over 400 days (built again after every
-// dialog it opens; target 300 ms) and a question list of 20 sheets of 200
-// questions stored and loaded (target 1 s).
+// dialog it opens; target 300 ms), a question list of 20 sheets of 200
+// questions stored and loaded (target 1 s), and the Word export of that list
+// (target 2 s) beside a yardstick: the same table written as WordprocessingML
+// by Python's own string joins and zipfile (bench/tender/docx_yardstick.py),
+// with the ratio of the two printed at the end.
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
 #include "tender/planning/PlanningChart.h"
+#include "tender/questions/QuestionExport.h"
 #include "tender/questions/QuestionList.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace tender;
 
@@ -54,12 +63,12 @@ void BM_PlanningChart200x400(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanningChart200x400)->Unit(benchmark::kMillisecond);
 
-void BM_QuestionList20x200StoreAndLoad(benchmark::State& state) {
+// 20 sheets of 200 checked questions, four to a reference.
+void fillList(QuestionList& list) {
     QTextDocument document;
     QTextCursor(&document).insertText(
         QStringLiteral("Welke dikte heeft de gevelisolatie op blad 3?"));
     const QString rtf = platform::writeRtf(document);
-    QuestionList list;
     for (int s = 0; s < 20; ++s) {
         list.newSheet(QStringLiteral("blad %1").arg(s));
         platform::StringGrid& grid = *list.get_tempgrid();
@@ -72,7 +81,13 @@ void BM_QuestionList20x200StoreAndLoad(benchmark::State& state) {
             grid.addCheckBox(colCheck, r, true);
         }
         QuestionList::add_merging(grid);
+        QuestionList::nummeren(grid);
     }
+}
+
+void BM_QuestionList20x200StoreAndLoad(benchmark::State& state) {
+    QuestionList list;
+    fillList(list);
     for (auto _ : state) {
         const QString text = storeQuestionList(list);
         QuestionList loaded;
@@ -80,6 +95,41 @@ void BM_QuestionList20x200StoreAndLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuestionList20x200StoreAndLoad)->Unit(benchmark::kMillisecond);
+
+double g_docxSeconds = 0;
+
+// The print model built from the list and the Word file written to disk.
+void BM_QuestionList20x200Docx(benchmark::State& state) {
+    QuestionList list;
+    fillList(list);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vragenlijst.docx"));
+    const QuestionHeading heading{QStringLiteral("Bouw B.V."), QStringLiteral("Nieuwbouw"),
+                                  QStringLiteral("1-1-2026")};
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        const QString error = writeQuestionDocx(printgrid_initieren(list, heading), heading, path);
+        if (!error.isEmpty())
+            state.SkipWithError(error.toStdString().c_str());
+    }
+    g_docxSeconds = timer.elapsed() / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(BM_QuestionList20x200Docx)->Unit(benchmark::kMillisecond);
+
+// The yardstick's own time for the same table, as it reports it.
+double yardstickSeconds() {
+    QTemporaryDir dir;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/../bench/tender/docx_yardstick.py"),
+                  dir.filePath(QStringLiteral("yardstick.docx"))});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0)
+        return 0;
+    return python.readAllStandardOutput().trimmed().toDouble();
+}
 
 } // namespace
 
@@ -89,5 +139,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_docxSeconds > 0) {
+        const double yardstick = yardstickSeconds();
+        std::printf("Word export %.3f s, yardstick (Python string joins and zipfile) %.3f s, "
+                    "ratio %.2f\n",
+                    g_docxSeconds, yardstick, yardstick > 0 ? g_docxSeconds / yardstick : 0.0);
+    }
     return 0;
 }

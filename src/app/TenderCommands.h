@@ -23,6 +23,8 @@ public:
     void Calculatieplanning1Click();
     // "Aanbestedingsuitslag": the tender result of the open project.
     void Aanbestedingsuitslag1Click();
+    // "Vragenverzamelaar": the question list of the open project, with the grids' painting held.
+    void Vragenlijst1Click();
 
 private:
     widgets::MainWindowServices& main_;

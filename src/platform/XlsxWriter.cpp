@@ -178,6 +178,17 @@ void XlsxSheet::writeString(int row, int col, const QString& text, const XlsxFor
                 "tekst");
 }
 
+void XlsxSheet::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol,
+                           const QString& text, const XlsxFormat& format) {
+    if (!sheet_)
+        return;
+    book_->fail(worksheet_merge_range(
+                    sheet_, static_cast<lxw_row_t>(firstRow), static_cast<lxw_col_t>(firstCol),
+                    static_cast<lxw_row_t>(lastRow), static_cast<lxw_col_t>(lastCol),
+                    text.toUtf8().constData(), book_->format(format)),
+                "samenvoegen");
+}
+
 void XlsxSheet::writeNumber(int row, int col, double value, const XlsxFormat& format) {
     if (!sheet_)
         return;

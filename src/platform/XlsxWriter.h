@@ -47,6 +47,9 @@ class XlsxSheet {
 public:
     void writeString(int row, int col, const QString& text, const XlsxFormat& format = {});
     void writeNumber(int row, int col, double value, const XlsxFormat& format = {});
+    // One cell over the range, showing the text.
+    void mergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
+                    const XlsxFormat& format = {});
     // A formula in the spreadsheet's own syntax, "=SUM(G6:G12)".
     void writeFormula(int row, int col, const QString& formula, const XlsxFormat& format = {});
     // A cell without a value that carries a format (an unlocked input cell).

@@ -7,17 +7,24 @@
 
 namespace project {
 
-QString projectFolder(const core::Configuration& config, const QString& projectName) {
-    if (projectName.isEmpty() || core::fileNameRefusal(projectName))
-        return {};
-    return QDir(config.subfolder(QStringLiteral("projecten"))).filePath(projectName);
+ProjectFolderResult projectFolder(const core::Configuration& config, const QString& projectName) {
+    if (projectName.trimmed().isEmpty())
+        return {{}, QStringLiteral("er is geen project geopend")};
+    if (const auto refusal = core::fileNameRefusal(projectName))
+        return {{}, *refusal};
+    const QString path = QDir(config.subfolder(QStringLiteral("projecten"))).filePath(projectName);
+    if (!QDir().mkpath(path))
+        return {{}, QStringLiteral("de map %1 kan niet aangemaakt worden").arg(path)};
+    return {path, {}};
 }
 
-QString makeProjectFolder(const core::Configuration& config, const QString& projectName) {
-    const QString folder = projectFolder(config, projectName);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return {};
-    return folder;
+QString cleanFileName(const QString& name) {
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name)
+        if (!QStringView(u"\\/:*?\"<>|#").contains(c))
+            clean += c;
+    return clean.trimmed();
 }
 
 } // namespace project

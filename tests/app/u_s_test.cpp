@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     }
     // Among them the menus and buttons whose windows come later.
     for (QAction* item : {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Emailwijzigen1,
-                          m.adressenbestand_menubutton, m.vragen_menubutton})
+                          m.adressenbestand_menubutton})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton,
@@ -383,6 +383,16 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         script.expectDialog([](QDialog& archive) {
             EXPECT_EQ(archive.objectName(), QStringLiteral("f_archief"));
             archive.reject();
+        });
+        item->trigger();
+        EXPECT_TRUE(script.finished());
+    }
+    // The question list, from its menu item and its button.
+    for (QAction* item : {m.Vragenlijst1, m.vragen_menubutton}) {
+        ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        script.expectDialog([](QDialog& questions) {
+            EXPECT_EQ(questions.objectName(), QStringLiteral("f_vragen"));
+            questions.reject();
         });
         item->trigger();
         EXPECT_TRUE(script.finished());

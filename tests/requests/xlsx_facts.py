@@ -45,6 +45,7 @@ def main(path):
     protection = sheet.protection
     facts = {
         "sheets": [s.title for s in book.worksheets],
+        "merged": sorted(str(r) for r in sheet.merged_cells.ranges),
         "cells": cells,
         "columns": columns,
         "showZeros": sheet.sheet_view.showZeros is not False,

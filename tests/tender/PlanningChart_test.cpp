@@ -160,6 +160,45 @@ TEST_F(PlanningChartTest, SwitchingDaysAndItsRefusals) {
                              "optie kunt gebruiken (menuoptie Beeld>Weekends>Weekends"));
 }
 
+TEST_F(PlanningChartTest, SeveralSelectedDaysSwitchByTheirListsAndPassOverWhatCannot) {
+    PlanningChart chart;
+    const std::vector<ChartProject> projects = {
+        chartProject(QStringLiteral("7"), QStringLiteral("school"), QDate(2026, 3, 10),
+                     QDate(2026, 3, 20)),
+        chartProject(QStringLiteral("8"), QStringLiteral("kantoor"), QDate(2026, 3, 10),
+                     QDate(2026, 3, 20)),
+    };
+    const OpenProjectRef open{QStringLiteral("7"), QStringLiteral("school")};
+    chart.build({QDate(2026, 3, 2), 30, true, false}, {}, projects);
+    auto day = [&](int d) {
+        return chart.dayIndex(QDate(2026, 3, d));
+    };
+    // 9 March lies before the receipt, 17 March carries the quote deadline,
+    // -1 has no column: passed over; the 12th goes off and the Saturday
+    // becomes an extra working day.
+    chart.switchDays(
+        {{0, day(9)}, {0, day(12)}, {0, day(14)}, {0, day(17)}, {0, -1}, {-1, day(12)}}, open);
+    EXPECT_EQ(chart.image(0, day(9)), noImage);
+    EXPECT_EQ(chart.image(0, day(12)), noImage);
+    EXPECT_EQ(chart.image(0, day(14)), imgBar);
+    EXPECT_EQ(chart.image(0, day(17)), imgQuotes);
+    EXPECT_EQ(serialiseDayList(chart.row(0).geenWerkdagen), QStringLiteral("12-03-2026;"));
+    EXPECT_EQ(serialiseDayList(chart.row(0).weekends), QStringLiteral("14-03-2026;"));
+    // Again: each day goes back, following its list.
+    chart.switchDays({{0, day(12)}, {0, day(14)}}, open);
+    EXPECT_EQ(chart.image(0, day(12)), imgBar);
+    EXPECT_EQ(chart.image(0, day(14)), noImage);
+    EXPECT_TRUE(chart.row(0).geenWerkdagen.empty());
+    EXPECT_TRUE(chart.row(0).weekends.empty());
+    // A cell of another project ends the switch: the days after it stay.
+    chart.switchDays({{0, day(11)}, {1, day(12)}, {0, day(13)}}, open);
+    EXPECT_EQ(chart.image(0, day(11)), noImage);
+    EXPECT_EQ(chart.image(0, day(13)), imgBar);
+    EXPECT_EQ(chart.image(1, day(12)), imgBar);
+    EXPECT_EQ(serialiseDayList(chart.pendingProject()->geenWerkdagen),
+              QStringLiteral("11-03-2026;"));
+}
+
 TEST_F(PlanningChartTest, SwitchedDaysSurviveARebuildUntilStored) {
     PlanningChart chart;
     const std::vector<ChartProject> fromDatabase = {chartProject(

@@ -226,6 +226,35 @@ TEST_F(CalcPlanningTest, SwitchedDaysSurviveTheSettingsDialogAndOnlyTheOpenProje
                            "B2/7/01-03-2026;/"}));
 }
 
+TEST_F(CalcPlanningTest, ASelectionOfDaysSwitchesEachDayOfTheOpenProject) {
+    openProject(QStringLiteral("7"), QStringLiteral("school"));
+    const auto w = open();
+    w->Weekendstonen1->trigger();
+    const int school = rowOf(*w, QStringLiteral("school"));
+    const int friday = w->dayColumn(QDate(2026, 3, 13));
+    const int monday = w->dayColumn(QDate(2026, 3, 16));
+    ASSERT_EQ(monday - friday, 3);
+    w->blad.setCurrentCell(friday, school);
+    w->blad.setSelection({friday, school, 4, 1});
+    w->Weekendwerken2Click();
+    EXPECT_EQ(w->blad.image(friday, school), noImage);
+    EXPECT_EQ(w->blad.image(friday + 1, school), imgBar);
+    EXPECT_EQ(w->blad.image(friday + 2, school), imgBar);
+    EXPECT_EQ(w->blad.image(monday, school), noImage);
+    EXPECT_EQ(w->blad.cell(2, school), QStringLiteral("14-03-2026;15-03-2026;"));
+    EXPECT_EQ(w->blad.cell(6, school), QStringLiteral("13-03-2026;16-03-2026;"));
+
+    // A selection on another project's row is refused as a single day is.
+    DialogScript script;
+    script.expectInfo(
+        QStringLiteral("u kunt deze optie alleen gebruiken voor het geopend project"));
+    const int kantoor = rowOf(*w, QStringLiteral("kantoor"));
+    w->blad.setCurrentCell(friday, kantoor);
+    w->blad.setSelection({friday, kantoor, 2, 1});
+    w->Weekendwerken2Click();
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(CalcPlanningTest, TheHandOpensProjectDetailsAndPlanningDates) {
     db.db().execute(QStringLiteral(
         "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, projectno, "

@@ -326,7 +326,7 @@ void Tf_afprijsstaat::email_verzenden_menubuttonClick() {
         return;
     }
     settings.info = main_.projectInfo();
-    settings.folder = project::makeProjectFolder(config, settings.info.project_name);
+    settings.folder = project::projectFolder(config, settings.info.project_name).path;
     if (settings.folder.isEmpty()) {
         main_.info(QStringLiteral("de projectmap kon niet aangemaakt worden"));
         return;

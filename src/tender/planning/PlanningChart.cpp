@@ -187,6 +187,45 @@ std::optional<QString> PlanningChart::switchDay(int rowIndex, int day, const Ope
     return std::nullopt;
 }
 
+void PlanningChart::switchDays(const std::vector<std::pair<int, int>>& cells,
+                               const OpenProjectRef& open) {
+    if (open.key.isEmpty())
+        return;
+    for (const auto& [rowIndex, day] : cells) {
+        if (rowIndex < 0 || rowIndex >= rowCount() || day < 0 ||
+            day >= static_cast<int>(days_.size()))
+            continue;
+        Row& row = rows_[static_cast<size_t>(rowIndex)];
+        if (row.project.key.isEmpty())
+            continue;
+        if (row.project.key != open.key)
+            return;
+        const ChartDay& chartDay = days_[static_cast<size_t>(day)];
+        const std::vector<project::PlanningRow> dates =
+            project::parsePlanningData(row.project.data);
+        const QDate receipt = dates.size() > 0 ? planningDate(dates[0].dateText) : QDate();
+        const QDate tender = dates.size() > 2 ? planningDate(dates[2].dateText) : QDate();
+        if (!receipt.isValid() || !tender.isValid() || chartDay.date < receipt ||
+            chartDay.date > tender)
+            continue;
+        if (std::any_of(dates.begin(), dates.end(), [&](const project::PlanningRow& d) {
+                return planningDate(d.dateText) == chartDay.date;
+            }))
+            continue;
+        int& image = row.images[static_cast<size_t>(day)];
+        if (chartDay.isWorkingDay()) {
+            const bool off = !contains(row.project.geenWerkdagen, chartDay.date);
+            image = off ? noImage : imgBar;
+            toggle(row.project.geenWerkdagen, chartDay.date, off);
+        } else {
+            const bool extra = !contains(row.project.weekends, chartDay.date);
+            image = extra ? imgBar : noImage;
+            toggle(row.project.weekends, chartDay.date, extra);
+        }
+        pending_ = row.project;
+    }
+}
+
 std::vector<ChartProject> PlanningChartStore::load() const {
     platform::Query query(db_);
     query << QStringLiteral("select * from `cp_data` where `aannemer_id`=") +

@@ -91,6 +91,14 @@ public:
     // Switches one day of the open project on or off; the refusal to show, or
     // nothing. row -1: a row without a project; day -1: no day column.
     std::optional<QString> switchDay(int row, int day, const OpenProjectRef& open);
+    // Switches several selected days, (row, day) each, in turn, without the
+    // messages of a single day: a cell without a project or a day column, on
+    // a planning date or outside the receipt-to-tender range is passed over;
+    // a cell of another project than the open one ends the whole switch.
+    // The days follow their lists: a working day not yet off goes off, any
+    // other comes back; a weekend day or holiday not yet extra becomes one,
+    // an extra one goes back.
+    void switchDays(const std::vector<std::pair<int, int>>& cells, const OpenProjectRef& open);
 
     // The open project's switched lists, when any day was switched since the
     // last store.

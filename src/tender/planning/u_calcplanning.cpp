@@ -321,6 +321,34 @@ void Tf_calcplanning::Weekendwerken2Click() {
     const OpenProjectRef open{main_.projectOpen() ? main_.session().open_project_keyno : QString(),
                               main_.projectInfo().project_name};
     const int day = col >= kFirstDayCol ? chartDay(col) : -1;
+    const platform::CellRect selected = blad.selection();
+    if (selected.cols * selected.rows > 1 && selected.contains(col, row)) {
+        // Several days at once: the checks on the current cell, then every
+        // selected cell in turn without messages.
+        QString refusal;
+        if (day < 0)
+            refusal = QStringLiteral("u heeft geen datum geselecteerd");
+        else if (open.key.isEmpty())
+            refusal =
+                QStringLiteral("u kunt deze optie alleen binnen een geopend project gebruikten");
+        else if (index < 0 || index >= chart_.rowCount() || chart_.row(index).projectnaam.isEmpty())
+            refusal = QStringLiteral("u dient een projectregel te selecteren");
+        else if (chart_.row(index).projectnaam != open.name)
+            refusal = QStringLiteral("u kunt deze optie alleen gebruiken voor het geopend project");
+        if (!refusal.isEmpty()) {
+            main_.informatie(refusal);
+            return;
+        }
+        std::vector<std::pair<int, int>> cells;
+        for (int r = selected.row; r <= selected.lastRow(); ++r)
+            for (int c = std::max(selected.col, kFirstDayCol); c <= selected.lastCol(); ++c)
+                cells.emplace_back(chartRow(r), chartDay(c));
+        chart_.switchDays(cells, open);
+        for (int r = std::max(selected.row, kFirstProjectRow); r <= selected.lastRow(); ++r)
+            if (chartRow(r) < chart_.rowCount())
+                fillProjectRow(chartRow(r));
+        return;
+    }
     if (const auto refusal = chart_.switchDay(index < chart_.rowCount() ? index : -1, day, open)) {
         main_.informatie(*refusal);
         return;

@@ -1,0 +1,392 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "../platform/MailTestSupport.h"
+#include "core/MailSender.h"
+#include "platform/Rtf.h"
+#include "platform/StringGridView.h"
+#include "project/OpenProject.h"
+#include "tender/questions/QuestionListStore.h"
+#include "tender/questions/u_vragen.h"
+#include "tender/questions/u_vragen_versturen.h"
+#include "widgets/uFrameRTFEditor.h"
+#include "widgets/u_naam.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace tender;
+using platform::Database;
+using platform::Query;
+using platform::StringGrid;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+
+namespace {
+
+class QuestionWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = S("A1");
+        main->session().login_contractor_keyno = S("1");
+        main->session().open_project_keyno = S("5");
+        main->projectInformation.project_name = S("School #3");
+        main->projectInformation.architect = S("Architectenbureau Noord");
+        main->projectInformation.contact_name = S("Jan Smit");
+        main->projectInformation.projectno = S("2026-17");
+        main->projectInformation.tender_date = QDate(2026, 4, 1);
+        folder.write(S("instellingen.dat"),
+                     "[Lokaal]\r\ngebruiker=Piet\r\nbedrijfsnaam=Bouw B.V.\r\n"
+                     "e-mailadres=piet@bouw.test\r\n");
+        Query insert(db.db());
+        insert << S("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name) "
+                    "VALUES (5, 1, 'School #3'), (6, 2, 'Ander')");
+        insert.execute();
+    }
+
+    std::unique_ptr<Tf_vragen> open() {
+        auto w = std::make_unique<Tf_vragen>(*main);
+        w->show();
+        return w;
+    }
+
+    QString stored(const QString& key = S("5")) {
+        Query q(db.db());
+        q << S("select vragenlijst from plivtor_projects where project_keyno=") + key;
+        q.open();
+        return q.field(S("vragenlijst"));
+    }
+
+    // A new sheet through the name dialog.
+    static void newSheet(Tf_vragen& w, const QString& name) {
+        DialogScript script;
+        script.expectDialog<widgets::Tf_naam>([name](widgets::Tf_naam& naam) {
+            naam.Edit1->setText(name);
+            naam.done(1);
+        });
+        w.Nieuw2Click();
+        EXPECT_TRUE(script.finished());
+    }
+
+    // A click of the user on a cell of the sheet shown.
+    static void clickCell(Tf_vragen& w, int col, int row) {
+        const QRect rect = w.gridView->visualRect(w.gridView->model()->index(row, col));
+        QTest::mouseClick(w.gridView->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // Types into the question editor over the current row.
+    static void type(Tf_vragen& w, const QString& text) {
+        ASSERT_TRUE(w.temprich->isVisible());
+        QTest::keyClicks(w.temprich, text);
+    }
+
+    TestDatabase db;
+    ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+};
+
+QString plain(const QString& rtf) {
+    QTextDocument document;
+    platform::readRtf(rtf, document);
+    return document.toPlainText();
+}
+
+} // namespace
+
+TEST_F(QuestionWindowTest, AQuestionTypedInTheWindowIsStoredAndOpensAgain) {
+    {
+        auto w = open();
+        EXPECT_EQ(w->list().sheetCount(), 0);
+        EXPECT_FALSE(w->gridView->isVisible());
+        DialogScript script;
+        script.expectInfo(S("er zijn nog geen vragen aanwezig"));
+        w->Opslaan1Click();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(stored(), QString());
+
+        newSheet(*w, S("Tekeningen"));
+        ASSERT_EQ(w->TabSet1->count(), 1);
+        EXPECT_EQ(w->TabSet1->tabText(0), S("Tekeningen"));
+        StringGrid& grid = *w->list().get_tempgrid();
+
+        // No question before the reference has a name: the key is refused and
+        // the cursor goes to the reference.
+        script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
+        type(*w, S("x"));
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(grid.currentCol(), colReference);
+        EXPECT_TRUE(plain(grid.cell(colQuestion, 1)).isEmpty());
+
+        grid.setCell(colReference, 1, S("blad 3 ~ gevel"));
+        clickCell(*w, colQuestion, 1);
+        type(*w, S("Welke maat?"));
+        EXPECT_TRUE(grid.isChecked(colCheck, 1));
+        EXPECT_EQ(grid.cell(colNumber, 1), S("1"));
+        EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke maat?"));
+
+        // Arrow down from the last question adds one with the user as questioner.
+        QTest::keyClick(w->gridView, Qt::Key_Down);
+        ASSERT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.currentRow(), 2);
+        EXPECT_EQ(grid.cell(colQuestioner, 2), S("Piet"));
+        EXPECT_EQ(grid.cell(colReference, 2), S("blad 3 ~ gevel"));
+        type(*w, S("En de kleur?"));
+        EXPECT_EQ(grid.cell(colNumber, 2), S("2"));
+        EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke maat?"));
+
+        // The questioner stays within one line of its column: keys beyond it are refused.
+        QTest::mouseDClick(
+            w->gridView->viewport(), Qt::LeftButton, {},
+            w->gridView->visualRect(w->gridView->model()->index(2, colQuestioner)).center());
+        EXPECT_EQ(grid.cell(colQuestioner, 2), S("Piet")) << "a double click fills in the user";
+        QLineEdit* inPlace = nullptr;
+        clickCell(*w, colQuestioner, 2);
+        QTest::keyClick(w->gridView, Qt::Key_F2);
+        for (QLineEdit* edit : w->gridView->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                inPlace = edit;
+        ASSERT_NE(inPlace, nullptr);
+        inPlace->selectAll();
+        QTest::keyClicks(inPlace, QString(60, u'W'));
+        EXPECT_LE(inPlace->fontMetrics().horizontalAdvance(inPlace->text()), 102 - 6);
+        EXPECT_GT(inPlace->text().size(), 3);
+
+        w->Opslaan1Click();
+        EXPECT_TRUE(stored().startsWith(questionListVersionLine));
+        EXPECT_EQ(stored(S("6")), QString()) << "another company's project is never written";
+        w->Afsluiten1Click();
+        EXPECT_EQ(w->result(), platform::Dialogs::ResultCancel);
+    }
+    auto again = open();
+    ASSERT_EQ(again->list().sheetCount(), 1);
+    const StringGrid& grid = again->list().sheet(0);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(colReference, 2), S("blad 3 ~ gevel"));
+    EXPECT_EQ(grid.mergeAt(colReference, 1).rows, 2);
+    EXPECT_EQ(plain(grid.cell(colQuestion, 2)), S("En de kleur?"));
+    EXPECT_TRUE(grid.isChecked(colCheck, 2));
+}
+
+TEST_F(QuestionWindowTest, CommandsWithoutASheetSayWhyAndImportsAskBeforeReplacing) {
+    auto w = open();
+    DialogScript script;
+    script.expectInfo(S("U heeft nog geen vragenblad aangemaakt"))
+        .expectInfo(S("U heeft nog geen vragenblad aangemaakt."))
+        .expectInfo(S("er zijn nog geen tabs in het documentencherm aangemaakt"))
+        .expectInfo(S("er zijn nog geen tabs in het bijlagenscherm aangemaakt"))
+        .expectInfo(S("er zijn nog geen vragen ingevoerd"));
+    w->action("Referentietoevoegen1")->trigger();
+    w->action("Vraag_verwijderen")->trigger();
+    w->abladenuitbijlagenscherm1Click();
+    w->abbladenuitbijlagenschermmetonderwerpen1Click();
+    w->pdf_menubuttonClick();
+    EXPECT_TRUE(script.finished());
+
+    // Two document tabs in the project; the import makes a sheet of each.
+    project::ProjectGrids& tabs = main->project().tabgrids;
+    tabs.grid_aanmaken(S("Tekeningen"));
+    tabs.grid_aanmaken(S("Bestek"));
+    w->abladenuitbijlagenscherm1Click();
+    EXPECT_EQ(w->list().tabs(), (QStringList{S("Tekeningen"), S("Bestek")}));
+
+    // A second import would replace them: it asks, and "no" keeps them.
+    w->list().get_tempgrid()->setCell(colReference, 1, S("houden"));
+    script.expectQuestion(S("de bestaande bladen worden vervangen, wilt U doorgaan?"),
+                          platform::BoxButton::No);
+    w->abbladenuitbijlagenschermmetonderwerpen1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w->list().get_tempgrid()->cell(colReference, 1), S("houden"));
+    script.expectQuestion(S("de bestaande bladen worden vervangen, wilt U doorgaan?"),
+                          platform::BoxButton::Yes);
+    w->abladenuitbijlagenscherm1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w->list().get_tempgrid()->cell(colReference, 1), QString());
+
+    // A dragged tab changes the tab order only; the store keeps both orders.
+    w->TabSet1->moveTab(0, 1);
+    EXPECT_EQ(w->list().tabs(), (QStringList{S("Bestek"), S("Tekeningen")}));
+    EXPECT_EQ(w->list().sheetName(0), S("Tekeningen"));
+    w->Opslaan1Click();
+    {
+        auto reopened = open();
+        EXPECT_EQ(reopened->list().tabs(), (QStringList{S("Bestek"), S("Tekeningen")}));
+        EXPECT_EQ(reopened->list().sheetName(0), S("Tekeningen"));
+        EXPECT_EQ(reopened->TabSet1->tabText(0), S("Bestek"));
+    }
+    w->TabSet1->moveTab(1, 0);
+    w->TabSet1->setCurrentIndex(0);
+
+    // Deleting asks, names the sheet, and the tab goes with it.
+    script.expectQuestion(S("weet U zeker dat U blad Tekeningen wilt verwijderen?"),
+                          platform::BoxButton::Yes);
+    w->Verwijderen1Click();
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(w->TabSet1->count(), 1);
+    EXPECT_EQ(w->TabSet1->tabText(0), S("Bestek"));
+}
+
+TEST_F(QuestionWindowTest, TheExportsLandInTheProjectFolderAndOpenOnlyWhenMade) {
+    auto w = open();
+    newSheet(*w, S("Tekeningen"));
+    StringGrid& grid = *w->list().get_tempgrid();
+    grid.setCell(colReference, 1, S("blad 3"));
+    clickCell(*w, colQuestion, 1);
+    type(*w, S("Welke maat?"));
+
+    DialogScript script;
+    script.expectInfo(S("er is nog geen pdf vragenbestand aangemaakt"))
+        .expectInfo(S("er is nog geen Word vragenbestand aangemaakt"))
+        .expectInfo(S("er is nog geen Excel vragenbestand aangemaakt"));
+    w->openExport("pdf");
+    w->openExport("Word");
+    w->openExport("Excel");
+    EXPECT_TRUE(script.finished());
+
+    w->pdf_menubuttonClick();
+    w->word_menubuttonClick();
+    w->excel_menubuttonClick();
+    // The folder is the project's own, "#" and all; the file names are clean.
+    for (const char* ext : {"pdf", "docx", "xlsx"})
+        EXPECT_TRUE(folder.exists(S("projecten/School #3/vragenlijst voor School 3.") + S(ext)))
+            << ext;
+    QFile pdf(folder.file(S("projecten/School #3/vragenlijst voor School 3.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+class QuestionMailTest : public QuestionWindowTest {
+protected:
+    void SetUp() override {
+        QuestionWindowTest::SetUp();
+        env = mailtest::SmtpEnv::fromEnvironment();
+    }
+    void TearDown() override { core::TMailSender::StopAllAndWait(); }
+
+    void mailSettings(int port) {
+        folder.write(S("instellingen.dat"),
+                     QStringLiteral("[Lokaal]\r\ngebruiker=Piet\r\nbedrijfsnaam=Bouw B.V.\r\n"
+                                    "e-mailadres=piet@bouw.test\r\n[FROM]\r\nUserName=%1\r\n"
+                                    "Password=%2\r\nSMTPServer=%3\r\nSMTPServerPort=%4\r\n"
+                                    "UseSSL=0\r\nAuthType=1\r\n")
+                         .arg(env.user, env.password, env.host)
+                         .arg(port)
+                         .toUtf8());
+    }
+
+    // The PDF export made, as the collector leaves it.
+    void makePdf() {
+        folder.write(S("projecten/School #3/vragenlijst voor School 3.pdf"), "%PDF-1.4\n");
+    }
+
+    mailtest::SmtpEnv env;
+};
+
+TEST_F(QuestionMailTest, TheFormIsFilledFromTheProjectAndTheExportsPresent) {
+    {
+        Tf_vragen_versturen w(*main);
+        EXPECT_EQ(w.Edit1->text(), S("Architectenbureau Noord"));
+        EXPECT_EQ(w.Edit3->text(), S("vragenlijst project \"School #3\""));
+        EXPECT_EQ(w.Edit4->text(), QString());
+        EXPECT_EQ(w.pdf_button->toolTip(),
+                  S("vragenlijst als pfd bestand is niet aanwezig\n\rU kunt dit aanmaken in het "
+                    "scherm \"Vragenverzamelaar\""));
+        DialogScript script;
+        script.expectInfo(S("het e-mail adres ontbreekt"))
+            .expectInfo(S("de vragenlijst ontbreekt"))
+            .expectInfo(S("de e-mail tekst ontbreekt"));
+        EXPECT_FALSE(w.email_verzenden_menubuttonClick());
+        EXPECT_TRUE(script.finished());
+    }
+    // Only the Word export present: it is the attachment.
+    folder.write(S("projecten/School #3/vragenlijst voor School 3.docx"), "PK");
+    Tf_vragen_versturen w(*main);
+    EXPECT_EQ(w.Edit4->text(), S("vragenlijst voor School 3.docx"));
+    EXPECT_EQ(w.Edit4->toolTip(),
+              folder.file(S("projecten/School #3/vragenlijst voor School 3.docx")));
+    EXPECT_EQ(w.word_button->toolTip(), S("vragenlijst als word bestand versturen"));
+    DialogScript script;
+    // The box shows the line feed and carriage return as one line break.
+    script.expectInfo(S("de vragenlijst is niet aanwezig als pfd bestand\nU kunt dit bestand "
+                        "aanmaken in het scherm \"Vragenverzamelaar\""));
+    w.pdf_buttonClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.Edit4->text(), S("vragenlijst voor School 3.docx"));
+
+    // The bookmarks take the project's values, each placed once and escaped.
+    const QString filled = Tf_vragen_versturen::fillBookmarks(
+        S("{\\rtf1 [calculator] [datum_aanbesteding] [werkno] [project_naam] [onbekend]}"),
+        w.bookmarkValues());
+    EXPECT_EQ(plain(filled), S("Jan Smit 1-4-2026 2026-17 School #3 [onbekend]"));
+    main->projectInformation.project_name = S("{[werkno]}");
+    EXPECT_EQ(
+        plain(Tf_vragen_versturen::fillBookmarks(S("{\\rtf1 [project_naam]}"), w.bookmarkValues())),
+        S("{[werkno]}"));
+}
+
+TEST_F(QuestionMailTest, ASentMailSaysSentAndARefusedOneSaysWhichAndStays) {
+    makePdf();
+    const QString architect = mailtest::uniqueAddress(S("architect"));
+    {
+        mailSettings(mailtest::closedPort());
+        Tf_vragen_versturen w(*main);
+        w.Edit2->setText(architect);
+        w.editor->setText(S("Geachte [calculator],"));
+        DialogScript script;
+        script.answer(platform::BoxButton::Ok);
+        w.show();
+        EXPECT_FALSE(w.email_verzenden_menubuttonClick());
+        ASSERT_TRUE(script.finished());
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().front().startsWith(S("de e-mail is niet verzonden:\n") +
+                                                      architect + S(": ")))
+            << script.texts().front();
+        EXPECT_TRUE(w.isVisible()) << "the window stays for another try";
+        EXPECT_EQ(w.editor->plainText(), S("Geachte [calculator],")) << "the template is kept";
+        EXPECT_TRUE(mailtest::receivedFor(env, architect).empty());
+    }
+    mailSettings(env.plainPort);
+    Tf_vragen_versturen w(*main);
+    w.Edit2->setText(architect);
+    w.editor->setText(S("Geachte [calculator],"));
+    w.show();
+    DialogScript script;
+    script.expectInfo(S("de e-mail is verzonden"));
+    EXPECT_TRUE(w.email_verzenden_menubuttonClick());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.result(), platform::Dialogs::ResultCancel);
+    const auto received = mailtest::receivedFor(env, architect);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received.front().raw.contains("vragenlijst voor School 3.pdf"));
+    EXPECT_TRUE(received.front().raw.contains("Jan Smit"));
+
+    // In demo mode the mail goes to the user's own address.
+    main->demo = true;
+    const QString own = mailtest::uniqueAddress(S("piet"));
+    mailSettings(env.plainPort);
+    {
+        QString settings = QString::fromUtf8(folder.read(S("instellingen.dat")));
+        settings.replace(S("piet@bouw.test"), own);
+        folder.write(S("instellingen.dat"), settings.toUtf8());
+    }
+    Tf_vragen_versturen demo(*main);
+    demo.Edit2->setText(architect);
+    demo.editor->setText(S("Geachte heer,"));
+    script.expectInfo(S("de e-mail is verzonden"));
+    EXPECT_TRUE(demo.email_verzenden_menubuttonClick());
+    EXPECT_EQ(mailtest::receivedFor(env, own).size(), 1u);
+    EXPECT_EQ(mailtest::receivedFor(env, architect).size(), 1u);
+}
