@@ -58,13 +58,6 @@ MemoKind memoKindOf(int version) {
     return MemoKind::Fpt;
 }
 
-QString trimRight(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == QChar(0)))
-        --n;
-    return s.left(n);
-}
-
 } // namespace
 
 bool DbfTable::fail(const QString& text) {
@@ -91,6 +84,12 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
     headerLength_ = le16(d + 8);
     recordLength_ = le16(d + 10);
     codePage_ = static_cast<unsigned char>(d[29]);
+    decoder_.reset();
+    if (const char* name = encodingOf(codePage_)) {
+        auto decoder = std::make_shared<QStringDecoder>(name, QStringDecoder::Flag::Stateless);
+        if (decoder->isValid())
+            decoder_ = std::move(decoder);
+    }
     if (headerLength_ < 33 || headerLength_ > data_.size())
         return fail(QStringLiteral("De kop van de tabel is beschadigd"));
     if (recordLength_ < 1)
@@ -138,23 +137,22 @@ bool DbfTable::isDeleted(int record) const {
     return data_.at(headerLength_ + qsizetype(record) * recordLength_) == '*';
 }
 
-QByteArray DbfTable::raw(int record, int field) const {
+QByteArrayView DbfTable::raw(int record, int field) const {
     if (record < 0 || record >= recordCount_ || field < 0 || field >= int(fields_.size()))
         return {};
     const Field& f = fields_[size_t(field)];
-    return data_.mid(headerLength_ + qsizetype(record) * recordLength_ + f.offset, f.length);
+    // Every record lies whole inside the data: open() counts only those.
+    return QByteArrayView(
+        data_.constData() + headerLength_ + qsizetype(record) * recordLength_ + f.offset, f.length);
 }
 
-QString DbfTable::decode(const QByteArray& bytes) const {
-    if (const char* name = encodingOf(codePage_)) {
-        QStringDecoder decoder(name);
-        if (decoder.isValid())
-            return decoder.decode(bytes);
-    }
-    return decodeWindows1252(bytes);
+QString DbfTable::decode(QByteArrayView bytes) const {
+    if (decoder_)
+        return decoder_->decode(bytes);
+    return decodeWindows1252(bytes.toByteArray());
 }
 
-QString DbfTable::memoText(const QByteArray& pointer, int length) const {
+QString DbfTable::memoText(QByteArrayView pointer, int length) const {
     qint64 block = 0;
     if (length == 4) {
         block = le32(pointer.constData());
@@ -211,7 +209,7 @@ QString DbfTable::memoText(const QByteArray& pointer, int length) const {
 }
 
 QString DbfTable::text(int record, int field) const {
-    const QByteArray bytes = raw(record, field);
+    const QByteArrayView bytes = raw(record, field);
     if (bytes.isEmpty())
         return {};
     const Field& f = fields_[size_t(field)];
@@ -220,7 +218,7 @@ QString DbfTable::text(int record, int field) const {
     case 'F':
     case 'D':
     case 'L':
-        return QString::fromLatin1(bytes).trimmed();
+        return QString::fromLatin1(bytes.constData(), bytes.size()).trimmed();
     case 'M':
     case 'G':
     case 'P':
@@ -256,8 +254,12 @@ QString DbfTable::text(int record, int field) const {
                    QTime::fromMSecsSinceStartOfDay(ms).toString(QStringLiteral("HH:mm:ss"));
         }
         return {};
-    default:
-        return trimRight(decode(bytes));
+    default: {
+        qsizetype n = bytes.size();
+        while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0'))
+            --n;
+        return decode(QByteArrayView(bytes.constData(), n));
+    }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringDecoder>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,9 +58,9 @@ public:
 
 private:
     bool fail(const QString& text);
-    QByteArray raw(int record, int field) const;
-    QString decode(const QByteArray& bytes) const;
-    QString memoText(const QByteArray& pointer, int length) const;
+    QByteArrayView raw(int record, int field) const;
+    QString decode(QByteArrayView bytes) const;
+    QString memoText(QByteArrayView pointer, int length) const;
 
     QByteArray data_;
     QByteArray memo_;
@@ -70,6 +72,8 @@ private:
     int recordLength_ = 0;
     std::vector<Field> fields_;
     QHash<QString, int> byName_;
+    // The code page's decoder, made once per table; none for Windows-1252.
+    std::shared_ptr<QStringDecoder> decoder_;
 };
 
 } // namespace platform
