@@ -11,8 +11,10 @@
 #include "comparison/assessment/u_beoordelingsregels.h"
 #include "comparison/assessment/u_mirrorvragen_invoerscherm.h"
 #include "comparison/assessment/u_standaardvragen.h"
+#include "platform/StringGridView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
@@ -174,6 +176,29 @@ TEST_F(RulesWindowTest, TheSheetsRulesAreStoredTwiceAndInsertedWithTheirOwnIds) 
     again.beoordelingsregels_opslaan_menubutton->trigger();
     EXPECT_FALSE(assessment::readRules(db.db(), S("A1"), S("21.11.11")));
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(RulesWindowTest, RulesAreReorderedByDragging) {
+    Tf_beoordelingsregels w(main);
+    w.resize(600, 500);
+    w.show();
+    assessment::showRules(w.grid, {{S("1"), S("een"), S(""), S("")},
+                                   {S("2"), S("twee"), S(""), S("")},
+                                   {S("3"), S("drie"), S(""), S("")}});
+    QCoreApplication::processEvents();
+    auto drag = [&](int from, QPoint to) {
+        QWidget* port = w.gridView->cellViewport(1, from);
+        QTest::mousePress(port, Qt::LeftButton, {}, w.gridView->cellRect(1, from).center());
+        QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    };
+    // Onto the last row: it takes that row's place.
+    drag(1, w.gridView->cellRect(1, 3).center());
+    EXPECT_EQ(w.grid.cell(1, 3), S("een"));
+    EXPECT_EQ(w.grid.cell(1, 1), S("twee"));
+    // Below the last row: to the end.
+    drag(1, QPoint(10, w.gridView->viewport()->height() - 2));
+    EXPECT_EQ(w.grid.cell(1, 3), S("twee"));
+    EXPECT_EQ(w.grid.cell(1, 1), S("drie"));
 }
 
 TEST_F(RulesWindowTest, TheCodePicker) {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -80,12 +81,22 @@ RulesWindow::RulesWindow(widgets::MainWindowServices& services,
             return services_.savedCursor().shape();
         return Qt::PointingHandCursor;
     };
-    gridView->hooks().click = [this](int, int row, Qt::KeyboardModifiers) {
-        if (dragFrom_ >= 1 && row >= 1 && row != dragFrom_)
-            moveRule(grid, dragFrom_, row);
-        dragFrom_ = -1;
-    };
+    gridView->viewport()->installEventFilter(this);
     layout_->addWidget(gridView);
+}
+
+bool RulesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gridView->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        dragFrom_ >= 1) {
+        const QModelIndex at =
+            gridView->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        // Below the last row: to the end.
+        const int to = at.isValid() ? at.row() : grid.rowCount() - 1;
+        if (to >= 1 && to != dragFrom_)
+            moveRule(grid, dragFrom_, to);
+        dragFrom_ = -1;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RulesWindow::readRules(const QString& code) {

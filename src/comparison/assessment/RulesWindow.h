@@ -40,6 +40,7 @@ public:
     void regel_wijzigenClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's own commands come before the rule commands.
     RulesWindow(widgets::MainWindowServices& services, const QList<widgets::WindowCommand>& own,
                 QWidget* parent);
