@@ -128,6 +128,8 @@ TEST_F(RulesWindowTest, ClearingAndTheRuleCommands) {
     EXPECT_EQ(w.grid.cell(2, 1), S("1"));
     w.regel_verwijderen_menubutton->trigger();
     EXPECT_EQ(assessment::rulesOf(w.grid).size(), 1u);
+    w.findChild<QAction*>(S("help_menubutton"))->trigger();
+    EXPECT_EQ(main.helpTopics, QList<int>{804});
     w.invoer_verwijderen->click();
     EXPECT_TRUE(w.Edit1->text().isEmpty());
     EXPECT_FALSE(assessment::hasRules(w.grid));

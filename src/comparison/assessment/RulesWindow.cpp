@@ -18,7 +18,7 @@ namespace comparison {
 using namespace assessment;
 
 RulesWindow::RulesWindow(widgets::MainWindowServices& services,
-                         const QList<widgets::WindowCommand>& own, QWidget* parent)
+                         const QList<widgets::WindowCommand>& own, int helpTopic, QWidget* parent)
     : QDialog(parent), services_(services) {
     layOutGrid(grid);
     layout_ = new QVBoxLayout(this);
@@ -52,8 +52,13 @@ RulesWindow::RulesWindow(widgets::MainWindowServices& services,
                                        }}
              << widgets::WindowCommand{QStringLiteral("&Scherm sluiten"),
                                        QStringLiteral("scherm_sluiten_menubutton"),
-                                       QStringLiteral("scherm sluiten"), icon("close"), [this] {
+                                       QStringLiteral("scherm sluiten"), icon("close"),
+                                       [this] {
                                            done(2);
+                                       }}
+             << widgets::WindowCommand{QStringLiteral("Help"), QStringLiteral("help_menubutton"),
+                                       QStringLiteral("help"), QIcon(), [this, helpTopic] {
+                                           services_.showHelp(helpTopic);
                                        }};
     const widgets::WindowCommandBar bar = widgets::addWindowCommands(this, layout_, commands);
     const int n = int(own.size());

@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's own commands come before the rule commands.
     RulesWindow(widgets::MainWindowServices& services, const QList<widgets::WindowCommand>& own,
-                QWidget* parent);
+                int helpTopic, QWidget* parent);
     // Shows the rules stored for `code`, replacing those shown.
     void readRules(const QString& code);
     // Stores the rules shown under `code`; false when there was nothing to

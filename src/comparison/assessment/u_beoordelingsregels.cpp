@@ -23,7 +23,7 @@ Tf_beoordelingsregels::Tf_beoordelingsregels(widgets::MainWindowServices& servic
             [this] {
                 opslaanClick();
             }}},
-          parent) {
+          804, parent) {
     beoordelingsregels_opslaan_menubutton = ownButtons_.value(0);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("activiteit"), this));

@@ -25,7 +25,7 @@ Tf_standaardvragen::Tf_standaardvragen(widgets::MainWindowServices& services,
             [this] {
                 opslaanClick();
             }}},
-          parent),
+          906, parent),
       sheet_(sheet), code_(std::move(kodeveld)), activity_(aktiviteitsveld) {
     beoordelingsregels_invoeren_menubutton = ownButtons_.value(0);
     beoordelingsregels_opslaan_menubutton = ownButtons_.value(1);
