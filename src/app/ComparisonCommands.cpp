@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/assessment/u_beoordelingsregels.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "platform/Dialogs.h"
@@ -20,10 +21,15 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
     : services_(services) {
     menu.command(menu.Offertesbeoordelen1, menu.Offertesbeoordelen1,
                  [this] { Offertesbeoordelen1Click(); });
+    menu.command(menu.Beoordelingsregelsaanmakenaanpassen1,
+                 menu.Beoordelingsregelsaanmakenaanpassen1, [this] {
+                     comparison::Tf_beoordelingsregels f_beoordelingsregels(
+                         services_, services_.dialogParent());
+                     platform::Dialogs::execModal(f_beoordelingsregels);
+                 });
     // The other windows of the comparison are not part of the program yet.
     menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1,
-                      menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1,
-                      menu.Normenbestand1});
+                      menu.Prijzenbestand1, menu.Normenbestand1});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {

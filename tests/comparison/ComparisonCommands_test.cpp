@@ -3,9 +3,11 @@
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
+#include "TestEnvironment.h"
 
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
+#include "comparison/assessment/u_beoordelingsregels.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "widgets/ImageList.h"
 
@@ -55,6 +57,25 @@ TEST_F(CommandsTest, OffertesBeoordelenOpensTheSheetOfTheWorkPackageAtTheCursor)
     menu.Offertesbeoordelen1->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(main.frozen, 0);
+}
+
+TEST(ComparisonMenu, TheAssessmentRulesOpenFromTheMainMenu) {
+    testsupport::TestDatabase db;
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path(), db.settings()};
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, main};
+    EXPECT_TRUE(menu.isBuilt(menu.Beoordelingsregelsaanmakenaanpassen1));
+    DialogScript script;
+    script.expectDialog<comparison::Tf_beoordelingsregels>(
+        [](comparison::Tf_beoordelingsregels& w) {
+            EXPECT_EQ(w.windowTitle(), S("beoordelingsregels invoeren"));
+            w.done(2);
+        });
+    menu.Beoordelingsregelsaanmakenaanpassen1->trigger();
+    EXPECT_TRUE(script.finished());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "comparison/sheet/u_spiegel.h"
 
+#include "comparison/estimate/EstimatePanelView.h"
 #include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/SheetEditing.h"
@@ -125,6 +126,7 @@ Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     begpanel->setObjectName(QStringLiteral("begpanel"));
     begpanel->setFrameShape(QFrame::Panel);
     begpanel->hide();
+    buildEstimatePanel();
 
     hookGrid();
     services_.ProcessMenu(MainMenu1);
@@ -185,6 +187,7 @@ void Tf_spiegel::buildMenus(QLayout* layout) {
         kolommen, QStringLiteral("Onderaannemer blokkeren/deblokkeren"),
         [this] { Onderaannemerblokkerendeblokkeren1Click(); },
         QStringLiteral("onderaannemer blokkeren"), QStringLiteral("close"));
+    buildLineMenus();
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
     item(help, QStringLiteral("Help"), [this] { services_.showHelp(500); });
 }
@@ -216,6 +219,8 @@ void Tf_spiegel::syncStoreFields() {
     store_.kodeveld = kodeveld->text();
     store_.aktiviteitsveld = aktiviteitsveld->text();
     store_.calculatorveld = calculatorveld->text();
+    if (estimatePanel && store_.loaded())
+        store_.begroting_veld = estimatePanel->begroting_veld->text();
 }
 
 void Tf_spiegel::FormActivate() {
@@ -226,6 +231,7 @@ void Tf_spiegel::FormActivate() {
     const int height = screen ? screen->availableGeometry().height() : 800;
     store_.load(height / sheet.werkgrid.defaultRowHeight() + 30);
     calculatorveld->setText(store_.calculatorveld);
+    estimatePanel->begroting_veld->setText(store_.begroting_veld);
     setWindowTitle(QStringLiteral("offertevergelijkingsformulier voor ") + aktiviteitsveld->text());
     edit_kolom = ColDescription;
     edit_rij = FirstLineRow;

@@ -24,6 +24,7 @@ class MainWindowServices;
 namespace comparison {
 
 class PricingCommands;
+class EstimatePanelView;
 
 // The comparison sheet of one work package ("offertevergelijkingsformulier"):
 // the quotes side by side, line by line, with their totals and ranking. The
@@ -97,12 +98,28 @@ public:
     int currentCol() const;
     int currentRow() const;
 
+    // --- subtotals, combining, assessment rules, estimate (u_spiegel_lines.cpp) ---
+    void Nieuwsubtotaal1Click();
+    void tekstsubtotaalwijzigen1Click();
+    void Subtotaalverwijderen1Click();
+    void Allesubtotalenverwijderen1Click();
+    void regel_combinerenClick();
+    void subtotaalniveauClick();
+    void Beoordelingsregelsinvoeren1Click();
+    void Begrotinginlezen1Click();
+    void Begrotingskolomaanmaken1Click();
+    EstimatePanelView* estimatePanel = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus(QLayout* layout);
+    void buildLineMenus();
+    void buildEstimatePanel();
+    // The line the commands work on: the editor's row while it shows.
+    int lineRow() const;
     void hookGrid();
     void recompute();
     void refreshRanking();

@@ -1,0 +1,292 @@
+#include "platform/DbfTable.h"
+
+#include "platform/TextCodec.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+quint32 le32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 le16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
+quint32 be32(const char* p) {
+    return qFromBigEndian<quint32>(p);
+}
+quint16 be16(const char* p) {
+    return qFromBigEndian<quint16>(p);
+}
+
+// The encoding named by the language-driver byte at offset 29. Unknown or
+// absent: Windows-1252, what Dutch Windows programs write.
+const char* encodingOf(int codePage) {
+    switch (codePage) {
+    case 0x01:
+        return "IBM437";
+    case 0x02:
+        return "IBM850";
+    case 0x64:
+        return "IBM852";
+    case 0x65:
+        return "IBM866";
+    case 0xC8:
+        return "windows-1250";
+    case 0xC9:
+        return "windows-1251";
+    case 0xCA:
+        return "windows-1254";
+    case 0xCB:
+        return "windows-1253";
+    default:
+        return nullptr;
+    }
+}
+
+// The memo file's kind, from the table's version byte.
+enum class MemoKind { Fpt, Dbt3, Dbt4 };
+MemoKind memoKindOf(int version) {
+    if (version == 0x83)
+        return MemoKind::Dbt3;
+    if (version == 0x8B || version == 0xCB)
+        return MemoKind::Dbt4;
+    return MemoKind::Fpt;
+}
+
+} // namespace
+
+bool DbfTable::fail(const QString& text) {
+    error_ = text;
+    data_.clear();
+    memo_.clear();
+    fields_.clear();
+    byName_.clear();
+    recordCount_ = 0;
+    return false;
+}
+
+bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
+    error_.clear();
+    fields_.clear();
+    byName_.clear();
+    data_ = table;
+    memo_ = memo;
+    if (data_.size() < 32)
+        return fail(QStringLiteral("De tabel is te kort voor een dBase-bestand"));
+    const char* d = data_.constData();
+    version_ = static_cast<unsigned char>(d[0]);
+    const quint32 stated = le32(d + 4);
+    headerLength_ = le16(d + 8);
+    recordLength_ = le16(d + 10);
+    codePage_ = static_cast<unsigned char>(d[29]);
+    decoder_.reset();
+    if (const char* name = encodingOf(codePage_)) {
+        auto decoder = std::make_shared<QStringDecoder>(name, QStringDecoder::Flag::Stateless);
+        if (decoder->isValid())
+            decoder_ = std::move(decoder);
+    }
+    if (headerLength_ < 33 || headerLength_ > data_.size())
+        return fail(QStringLiteral("De kop van de tabel is beschadigd"));
+    if (recordLength_ < 1)
+        return fail(QStringLiteral("De recordlengte van de tabel is ongeldig"));
+
+    int offset = 1; // the deleted flag comes first
+    for (int pos = 32; pos + 32 <= headerLength_; pos += 32) {
+        if (d[pos] == '\x0d')
+            break;
+        Field f;
+        const char* name = d + pos;
+        f.name = QString::fromLatin1(name, qsizetype(strnlen(name, 11))).trimmed().toUpper();
+        f.type = d[pos + 11];
+        f.length = static_cast<unsigned char>(d[pos + 16]);
+        f.decimals = static_cast<unsigned char>(d[pos + 17]);
+        if (f.type == 'C' && version_ != 0x03 && f.decimals != 0) {
+            // FoxPro keeps the high byte of long character fields here.
+            f.length += f.decimals * 256;
+            f.decimals = 0;
+        }
+        f.offset = offset;
+        offset += f.length;
+        if (offset > recordLength_)
+            return fail(QStringLiteral("De velden van de tabel passen niet in een record"));
+        if (!byName_.contains(f.name))
+            byName_.insert(f.name, static_cast<int>(fields_.size()));
+        fields_.push_back(f);
+    }
+    if (fields_.empty())
+        return fail(QStringLiteral("De tabel heeft geen velden"));
+    // A count beyond what the file holds reads the records that are there.
+    const qint64 available = (data_.size() - headerLength_) / recordLength_;
+    const qint64 count = std::min<qint64>({qint64(stated), available, kMaxRecords});
+    recordCount_ = static_cast<int>(count);
+    return true;
+}
+
+int DbfTable::fieldIndex(const QString& name) const {
+    return byName_.value(name.trimmed().toUpper(), -1);
+}
+
+bool DbfTable::isDeleted(int record) const {
+    if (record < 0 || record >= recordCount_)
+        return false;
+    return data_.at(headerLength_ + qsizetype(record) * recordLength_) == '*';
+}
+
+QByteArrayView DbfTable::raw(int record, int field) const {
+    if (record < 0 || record >= recordCount_ || field < 0 || field >= int(fields_.size()))
+        return {};
+    const Field& f = fields_[size_t(field)];
+    // Every record lies whole inside the data: open() counts only those.
+    return QByteArrayView(
+        data_.constData() + headerLength_ + qsizetype(record) * recordLength_ + f.offset, f.length);
+}
+
+QString DbfTable::decode(QByteArrayView bytes) const {
+    if (decoder_)
+        return decoder_->decode(bytes);
+    return decodeWindows1252(bytes.toByteArray());
+}
+
+QString DbfTable::memoText(QByteArrayView pointer, int length) const {
+    qint64 block = 0;
+    if (length == 4) {
+        block = le32(pointer.constData());
+    } else {
+        bool ok = false;
+        block = pointer.trimmed().toLongLong(&ok);
+        if (!ok)
+            return {};
+    }
+    if (block <= 0 || memo_.isEmpty())
+        return {};
+    const char* m = memo_.constData();
+    const qint64 size = memo_.size();
+    switch (memoKindOf(version_)) {
+    case MemoKind::Fpt: {
+        if (size < 8)
+            return {};
+        const qint64 blockSize = be16(m + 6);
+        if (blockSize <= 0)
+            return {};
+        const qint64 start = block * blockSize;
+        if (start < 0 || start + 8 > size)
+            return {};
+        const qint64 len = be32(m + start + 4);
+        if (len > size - start - 8)
+            return {};
+        return decode(memo_.mid(start + 8, len));
+    }
+    case MemoKind::Dbt3: {
+        const qint64 start = block * 512;
+        if (start >= size)
+            return {};
+        qsizetype end = memo_.indexOf('\x1a', start);
+        if (end < 0)
+            end = size;
+        return decode(memo_.mid(start, end - start));
+    }
+    case MemoKind::Dbt4: {
+        if (size < 22)
+            return {};
+        qint64 blockSize = le16(m + 20);
+        if (blockSize <= 0)
+            blockSize = 512;
+        const qint64 start = block * blockSize;
+        if (start < 0 || start + 8 > size)
+            return {};
+        const qint64 len = qint64(le32(m + start + 4)) - 8;
+        if (len < 0 || len > size - start - 8)
+            return {};
+        return decode(memo_.mid(start + 8, len));
+    }
+    }
+    return {};
+}
+
+QString DbfTable::text(int record, int field) const {
+    const QByteArrayView bytes = raw(record, field);
+    if (bytes.isEmpty())
+        return {};
+    const Field& f = fields_[size_t(field)];
+    switch (f.type) {
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L':
+        return QString::fromLatin1(bytes.constData(), bytes.size()).trimmed();
+    case 'M':
+    case 'G':
+    case 'P':
+        return memoText(bytes, f.length);
+    case 'B':
+        if (f.length == 8) {
+            double v = 0;
+            std::memcpy(&v, bytes.constData(), 8);
+            v = qFromLittleEndian(v);
+            return QString::number(v, 'g', 17);
+        }
+        return memoText(bytes, f.length);
+    case 'I':
+        if (f.length == 4)
+            return QString::number(qint32(le32(bytes.constData())));
+        return {};
+    case 'Y':
+        if (f.length == 8) {
+            const qint64 v = qFromLittleEndian<qint64>(bytes.constData());
+            return QString::number(double(v) / 10000.0, 'f', 4);
+        }
+        return {};
+    case 'T':
+        if (f.length == 8) {
+            const qint32 day = qint32(le32(bytes.constData()));
+            const qint32 ms = qint32(le32(bytes.constData() + 4));
+            if (day == 0)
+                return {};
+            const QDate date = QDate::fromJulianDay(day);
+            if (!date.isValid() || ms < 0 || ms >= 86'400'000)
+                return {};
+            return date.toString(QStringLiteral("yyyyMMdd")) + u' ' +
+                   QTime::fromMSecsSinceStartOfDay(ms).toString(QStringLiteral("HH:mm:ss"));
+        }
+        return {};
+    default: {
+        qsizetype n = bytes.size();
+        while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0'))
+            --n;
+        return decode(QByteArrayView(bytes.constData(), n));
+    }
+    }
+}
+
+QString DbfTable::text(int record, const QString& field) const {
+    return text(record, fieldIndex(field));
+}
+
+double DbfTable::number(int record, int field) const {
+    if (field < 0 || field >= int(fields_.size()))
+        return 0;
+    bool ok = false;
+    const double v = text(record, field).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+double DbfTable::number(int record, const QString& field) const {
+    return number(record, fieldIndex(field));
+}
+
+QDate DbfTable::date(int record, int field) const {
+    return QDate::fromString(text(record, field).left(8), QStringLiteral("yyyyMMdd"));
+}
+
+bool DbfTable::logical(int record, int field) const {
+    const QString t = text(record, field);
+    return t == QLatin1String("T") || t == QLatin1String("t") || t == QLatin1String("Y") ||
+           t == QLatin1String("y");
+}
+
+} // namespace platform

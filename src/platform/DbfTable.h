@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// A dBase table (dBase III and IV, FoxPro, Visual FoxPro) read from memory,
+// with its memo file (.fpt, or .dbt for dBase III) when it has one. Only
+// reading: the header, the fields, and the records in file order with their
+// deleted flag. Texts are decoded by the table's code-page byte.
+//
+// Anything that does not fit the format ends in open() giving false with a
+// readable error; a damaged memo block reads as empty text.
+class DbfTable {
+public:
+    struct Field {
+        QString name; // upper case as stored
+        char type = 'C';
+        int offset = 0; // within the record, after the deleted flag
+        int length = 0;
+        int decimals = 0;
+    };
+
+    // The most records and bytes one table may hold.
+    static constexpr qint64 kMaxRecords = 10'000'000;
+
+    bool open(const QByteArray& table, const QByteArray& memo = {});
+    QString error() const { return error_; }
+
+    int version() const { return version_; }
+    int codePage() const { return codePage_; }
+    int recordCount() const { return recordCount_; }
+    const std::vector<Field>& fields() const { return fields_; }
+    // The index of the field called `name` (letter case ignored); -1 when none.
+    int fieldIndex(const QString& name) const;
+
+    bool isDeleted(int record) const;
+    // The field's value as text: character fields with their trailing blanks
+    // removed, numbers as written in the file without the padding, dates as
+    // "yyyyMMdd", logicals as "T", "F" or empty, memos as their text, binary
+    // integers, doubles and currency as decimal text.
+    QString text(int record, int field) const;
+    QString text(int record, const QString& field) const;
+    // The value as a number; 0 when empty or not a number.
+    double number(int record, int field) const;
+    double number(int record, const QString& field) const;
+    // A date field's date; invalid when empty or not a date.
+    QDate date(int record, int field) const;
+    // A logical field: true for "T", "t", "Y", "y".
+    bool logical(int record, int field) const;
+
+private:
+    bool fail(const QString& text);
+    QByteArrayView raw(int record, int field) const;
+    QString decode(QByteArrayView bytes) const;
+    QString memoText(QByteArrayView pointer, int length) const;
+
+    QByteArray data_;
+    QByteArray memo_;
+    QString error_;
+    int version_ = 0;
+    int codePage_ = 0;
+    int recordCount_ = 0;
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+    std::vector<Field> fields_;
+    QHash<QString, int> byName_;
+    // The code page's decoder, made once per table; none for Windows-1252.
+    std::shared_ptr<QStringDecoder> decoder_;
+};
+
+} // namespace platform

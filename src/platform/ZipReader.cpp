@@ -1,0 +1,168 @@
+#include "platform/ZipReader.h"
+
+#include <QFile>
+#include <zip.h>
+
+namespace platform {
+
+namespace {
+
+QString memberName(zip* archive, zip_uint64_t index) {
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return raw ? QString::fromUtf8(raw) : QString();
+}
+
+} // namespace
+
+ZipReader::~ZipReader() {
+    close();
+}
+
+bool ZipReader::fail(const QString& text) {
+    error_ = text;
+    return false;
+}
+
+bool ZipReader::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Het bestand %1 kon niet gelezen worden").arg(path));
+    return openData(file.readAll());
+}
+
+bool ZipReader::openData(const QByteArray& data) {
+    close();
+    error_.clear();
+    // Shorter than the end record every archive carries: libzip would take
+    // it for a new, empty archive.
+    if (data.size() < 22)
+        return fail(QStringLiteral("Het bestand is geen ZIP-archief"));
+    data_ = data;
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_buffer_create(
+        data_.constData(), static_cast<zip_uint64_t>(data_.size()), 0, &err);
+    if (!source) {
+        zip_error_fini(&err);
+        return fail(QStringLiteral("Het bestand is geen ZIP-archief"));
+    }
+    archive_ = zip_open_from_source(source, ZIP_RDONLY, &err);
+    if (!archive_) {
+        zip_source_free(source);
+        zip_error_fini(&err);
+        data_.clear();
+        return fail(QStringLiteral("Het bestand is geen ZIP-archief"));
+    }
+    zip_error_fini(&err);
+    return true;
+}
+
+void ZipReader::close() {
+    if (archive_) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+    }
+    data_.clear();
+}
+
+std::vector<ZipReader::Entry> ZipReader::entries() const {
+    std::vector<Entry> result;
+    if (!archive_)
+        return result;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        Entry e;
+        e.name = memberName(archive_, static_cast<zip_uint64_t>(i));
+        if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_SIZE))
+            e.size = st.size > zip_uint64_t(INT64_MAX) ? INT64_MAX : qint64(st.size);
+        result.push_back(e);
+    }
+    return result;
+}
+
+bool ZipReader::isPlainName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+std::optional<int> ZipReader::find(const QString& name) const {
+    if (!archive_)
+        return std::nullopt;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count && i <= INT_MAX; ++i) {
+        const QString n = memberName(archive_, static_cast<zip_uint64_t>(i));
+        if (isPlainName(n) && n.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ZipReader::read(const QString& name, qint64 cap) {
+    const std::optional<int> index = find(name);
+    if (!index) {
+        fail(QStringLiteral("Het archief bevat geen %1").arg(name));
+        return std::nullopt;
+    }
+    return read(*index, cap);
+}
+
+std::optional<QByteArray> ZipReader::read(int index, qint64 cap) {
+    if (!archive_ || index < 0 || index >= zip_get_num_entries(archive_, 0)) {
+        fail(QStringLiteral("Dit onderdeel bestaat niet in het archief"));
+        return std::nullopt;
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    const QString name = memberName(archive_, i);
+    if (!isPlainName(name)) {
+        fail(QStringLiteral("Het onderdeel \"%1\" van het archief wordt geweigerd").arg(name));
+        return std::nullopt;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size > zip_uint64_t(cap)) {
+        fail(QStringLiteral("Het onderdeel \"%1\" is te groot").arg(name));
+        return std::nullopt;
+    }
+    zip_file_t* file = zip_fopen_index(archive_, i, 0);
+    if (!file) {
+        fail(QStringLiteral("Het onderdeel \"%1\" kon niet gelezen worden").arg(name));
+        return std::nullopt;
+    }
+    // Read until the end rather than trusting the stated size: a damaged
+    // header may understate it, and the cap still holds.
+    QByteArray bytes;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > cap) {
+            zip_fclose(file);
+            fail(QStringLiteral("Het onderdeel \"%1\" is te groot").arg(name));
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    if (zip_fclose(file) != 0)
+        ok = false;
+    if (!ok) {
+        fail(QStringLiteral("Het onderdeel \"%1\" is beschadigd").arg(name));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace platform

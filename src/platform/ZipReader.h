@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct zip;
+
+namespace platform {
+
+// Reads a ZIP archive from a file or from memory, member by member, into
+// memory: nothing is ever written to disk, so no member can land outside a
+// folder of ours. Sizes are capped, so that a small archive that claims or
+// unpacks to gigabytes is refused instead of filling the memory.
+class ZipReader {
+public:
+    struct Entry {
+        QString name;
+        qint64 size = 0; // uncompressed, as the archive states it
+    };
+
+    // The most one member may unpack to.
+    static constexpr qint64 kDefaultMemberCap = qint64(512) * 1024 * 1024;
+
+    ZipReader() = default;
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Opens an archive file; false with error() when it is missing or no ZIP.
+    bool open(const QString& path);
+    // Opens an archive held in memory (the bytes are copied).
+    bool openData(const QByteArray& data);
+    void close();
+    bool isOpen() const { return archive_ != nullptr; }
+
+    // Every member, in the archive's order, directories included.
+    std::vector<Entry> entries() const;
+    // The index of the member called `name` (letter case ignored); only
+    // members with a plain name count. Nothing when there is none.
+    std::optional<int> find(const QString& name) const;
+    // The unpacked bytes of member `index`; nothing with error() when the
+    // member is damaged, its name is not plain, or it is larger than `cap`.
+    std::optional<QByteArray> read(int index, qint64 cap = kDefaultMemberCap);
+    // The member called `name` (see find()).
+    std::optional<QByteArray> read(const QString& name, qint64 cap = kDefaultMemberCap);
+
+    QString error() const { return error_; }
+
+    // A member name that stays inside its folder: not empty, no "/" or "\",
+    // no ".." and no control characters.
+    static bool isPlainName(const QString& name);
+
+private:
+    bool fail(const QString& text);
+
+    zip* archive_ = nullptr;
+    QByteArray data_; // the archive's bytes when opened from memory
+    QString error_;
+};
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace testsupport {
+
+// Makes dBase tables and ZIP archives with Python's own writers (python3-dbf
+// and zipfile; see dbf_fixture.py), so that our readers are tried on files
+// they did not write themselves. Fails the test when the writer fails.
+void makeDbfFixture(const QJsonObject& job);
+
+// One table of a job: name without ".dbf", field spec as python3-dbf takes it
+// ("TPE C(3); HVH N(12,2)"), rows of values.
+QJsonObject dbfTable(const QString& name, const QString& spec, const QJsonArray& rows,
+                     const QString& type = QStringLiteral("vfp"),
+                     const QString& codepage = QStringLiteral("cp1252"));
+
+} // namespace testsupport
