@@ -31,11 +31,15 @@ enum class RatingComparison { Greater, Equal, Less };
 struct ChosenActivity {
     QString code;
     QString description;
+
+    friend bool operator==(const ChosenActivity&, const ChosenActivity&) = default;
 };
 
 struct ChosenCertificate {
     QString key; // `keyveld` of `murvelin_certificaten`
     QString name;
+
+    friend bool operator==(const ChosenCertificate&, const ChosenCertificate&) = default;
 };
 
 // Everything the search screen holds: the criteria as the user left them.
