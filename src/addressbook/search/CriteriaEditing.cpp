@@ -62,12 +62,12 @@ QString joinedCertificates(const std::vector<ChosenCertificate>& certificates, J
     return joined(texts, join);
 }
 
-QStringList placeSuggestions(const std::vector<Place>& places, const QString& typed) {
+QStringList placeSuggestions(const std::vector<SearchPlace>& places, const QString& typed) {
     QStringList out;
     if (typed.isEmpty())
         return out;
     const QString upper = typed.toUpper();
-    for (const Place& p : places)
+    for (const SearchPlace& p : places)
         if (p.name.toUpper().contains(upper))
             out << p.name;
     return out;
@@ -81,8 +81,8 @@ QString pointDecimal(const QString& coordinate) {
     return out;
 }
 
-const Place* findPlace(const std::vector<Place>& places, const QString& name) {
-    for (const Place& p : places)
+const SearchPlace* findPlace(const std::vector<SearchPlace>& places, const QString& name) {
+    for (const SearchPlace& p : places)
         if (p.name == name)
             return &p;
     return nullptr;

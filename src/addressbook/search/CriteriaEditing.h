@@ -19,7 +19,7 @@ namespace addressbook {
 
 // A place of the place list, its coordinates as stored (perhaps with a
 // decimal comma).
-struct Place {
+struct SearchPlace {
     QString name;
     QString latitude;
     QString longitude;
@@ -33,7 +33,7 @@ struct ActivityCode {
 // What the pickers of the search screen choose from, read when it opens.
 struct SearchLists {
     std::vector<ActivityCode> activities;        // by code
-    std::vector<Place> places;                   // by name
+    std::vector<SearchPlace> places;             // by name
     std::vector<ChosenCertificate> certificates; // by name
 
     // Three statements. Throws platform::DatabaseError.
@@ -56,11 +56,11 @@ QString joinedCertificates(const std::vector<ChosenCertificate>& certificates, J
 
 // The places whose name contains typed, whatever the case; nothing for an
 // empty text.
-QStringList placeSuggestions(const std::vector<Place>& places, const QString& typed);
+QStringList placeSuggestions(const std::vector<SearchPlace>& places, const QString& typed);
 // The coordinate of a place as the radius search reads it: the first comma
 // a point.
 QString pointDecimal(const QString& coordinate);
-const Place* findPlace(const std::vector<Place>& places, const QString& name);
+const SearchPlace* findPlace(const std::vector<SearchPlace>& places, const QString& name);
 
 // "code - description" for every activity whose code and description
 // together contain typed (case counts); nothing for an empty text.

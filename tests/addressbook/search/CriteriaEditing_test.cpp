@@ -26,9 +26,9 @@ TEST(CriteriaEditing, NamesAndWordsRefuseBlanksAndRepeats) {
 }
 
 TEST(CriteriaEditing, PlaceSuggestionsIgnoreCase) {
-    const std::vector<Place> places{{"Amsterdam", "52,37", "4,89"},
-                                    {"Nieuw-Amsterdam", "52,71", "6,85"},
-                                    {"Utrecht", "52,09", "5,12"}};
+    const std::vector<SearchPlace> places{{"Amsterdam", "52,37", "4,89"},
+                                          {"Nieuw-Amsterdam", "52,71", "6,85"},
+                                          {"Utrecht", "52,09", "5,12"}};
     EXPECT_EQ(criteria::placeSuggestions(places, QStringLiteral("aMsT")),
               (QStringList{"Amsterdam", "Nieuw-Amsterdam"}));
     EXPECT_TRUE(criteria::placeSuggestions(places, QString()).isEmpty());
