@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addressbook/search/SearchCallers.h"
+
 class QObject;
 
 namespace widgets {
@@ -22,6 +24,13 @@ public:
 
     // "Onderaannemer toevoegen aan database": the add window, shown modally.
     void Onderaannemertoevoegenaandatabase2Click();
+    // "Zoeken": the address-book search on its own (mode 7).
+    void Zoeken2Click();
+    // Opens the address-book search in `mode` (1 for the current work package
+    // of the open project, 6 for the simulated download with its callers):
+    // checks the connection, pre-fills the current work package and offers
+    // stepping over the work packages.
+    void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
 
 private:
     widgets::MainWindowServices& main_;
