@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace addressbook;
 using namespace project::layout;
@@ -180,6 +181,57 @@ TEST_F(SearchFormTest, ActivitiesAreChosenFromTheirMatches) {
         QTest::keyClick(form->Edit41, Qt::Key_Q);
     }
     EXPECT_TRUE(form->Edit41->text().isEmpty());
+}
+
+TEST_F(SearchFormTest, ThePickPanelsRefuseWithTheirTexts) {
+    auto form = open(7);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString text;
+    } cases[] = {
+        {"a blank name",
+         [&] {
+             form->openNamesPanel(QStringLiteral("  "));
+             form->namesEnter();
+         },
+         QStringLiteral("U dient een naam in te voeren")},
+        {"a blank search word",
+         [&] {
+             form->openWordPanel();
+             form->wordEnter();
+         },
+         QStringLiteral("U dient een naam in te voeren")},
+        {"a search word twice",
+         [&] {
+             form->openWordPanel(QStringLiteral("dak"));
+             form->wordEnter();
+             form->edit51->setText(QStringLiteral("DAK"));
+             form->wordEnter();
+         },
+         QStringLiteral("deze naam is al ingevoerd")},
+        {"no activity in the match list",
+         [&] {
+             form->openActivityPanel();
+             form->activityEnter();
+         },
+         QStringLiteral("U heeft nog geen activiteit geselecteerd")},
+        {"no place in the suggestions", [&] { form->takePlace(3); },
+         QStringLiteral("U heeft nog geen plaats geselecteerd")},
+        {"the work area without a place",
+         [&] {
+             form->RadioButton3->setChecked(true);
+             form->zoek_buttonClick();
+         },
+         QStringLiteral("U heeft de bouwplaats niet ingevuld")},
+    };
+    for (const Case& c : cases) {
+        DialogScript script;
+        script.expectInfo(c.text);
+        c.act();
+        EXPECT_TRUE(script.finished()) << c.what;
+    }
+    EXPECT_EQ(form->Edit5->text(), QStringLiteral("dak"));
 }
 
 TEST_F(SearchFormTest, ABuildingSiteWithoutCoordinatesIsRefusedPlainly) {
