@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -227,6 +228,18 @@ void Tf_murvelin_result::buildControls() {
                                   blad.image(col, row) >= 0))
             return Qt::PointingHandCursor;
         return std::nullopt;
+    };
+    // Left and Right pass over the hidden columns.
+    hooks.keyPress = [this](QKeyEvent* event, int col, int row) {
+        const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+        if (step == 0 || row < FirstDataRow)
+            return false;
+        for (int c = col + step; c >= 0 && c <= ColContactEmail; c += step)
+            if (blad.colWidth(c) > 0) {
+                blad.setCurrentCell(c, row);
+                break;
+            }
+        return true;
     };
     hooks.doubleClick = [this](int col, int row, Qt::KeyboardModifiers) {
         if (row < FirstDataRow)

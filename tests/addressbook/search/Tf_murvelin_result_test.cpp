@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -89,6 +90,26 @@ TEST_F(ResultSheetTest, TwentyHitsMakeOnePageWithoutPageControls) {
     EXPECT_FALSE(sheet->Invoeren1->menuAction()->isVisible());
     EXPECT_FALSE(sheet->menu_invoerbutton_met_koppeling->isVisible());
     EXPECT_EQ(sheet->bladView->hooks().hint(R::ColMemo, 21), QStringLiteral("memo"));
+}
+
+TEST_F(ResultSheetTest, ArrowKeysPassOverTheHiddenColumns) {
+    addSubcontractors(1);
+    struct Case {
+        int tag, from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {7, 6, Qt::Key_Left, 4},   {7, 4, Qt::Key_Right, 6},  {1, 6, Qt::Key_Right, 10},
+        {1, 10, Qt::Key_Left, 6},  {4, 6, Qt::Key_Right, 10}, {4, 10, Qt::Key_Right, 12},
+        {6, 12, Qt::Key_Left, 10}, {7, 6, Qt::Key_Right, 12}, {7, 12, Qt::Key_Left, 6},
+    };
+    for (const Case& c : cases) {
+        auto sheet = open(c.tag);
+        sheet->blad.setCurrentCell(c.from, 2);
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(sheet->bladView->hooks().keyPress(&key, c.from, 2));
+        EXPECT_EQ(sheet->blad.currentCol(), c.to) << c.tag << " " << c.from;
+    }
 }
 
 TEST_F(ResultSheetTest, ContactListsStartOnTheMainPerson) {
