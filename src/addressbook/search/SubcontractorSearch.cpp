@@ -221,6 +221,8 @@ std::optional<SearchRefusal> SubcontractorSearch::validate(const SearchCriteria&
 }
 
 QString SubcontractorSearch::statement(const SearchCriteria& c) const {
+    if (validate(c))
+        return {};
     QStringList where;
     if (!c.names.isEmpty()) {
         QStringList any;

@@ -151,8 +151,9 @@ public:
     SearchOutcome run(const SearchCriteria& criteria,
                       const QDateTime& now = QDateTime::currentDateTime());
 
-    // The statement that run() sends for valid criteria, for those who want
-    // to see it (the benchmark hands it to the command-line client).
+    // The statement that run() sends, for those who want to see it (the
+    // benchmark hands it to the command-line client); empty for criteria that
+    // validate() refuses and for those that filter nothing.
     QString statement(const SearchCriteria& criteria) const;
 
     // Orders hits as the result sheet lists them.
