@@ -342,19 +342,35 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
 
 void SubcontractorSearch::sort(std::vector<SearchHit>& hits) {
     // Names compare without regard to case first, so that "de Vries" does not
-    // sort after every capital; equal names stay in a fixed order by id.
-    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+    // sort after every capital; equal names stay in a fixed order by id. The
+    // folded names are made once, not at every comparison.
+    struct Key {
+        bool trusted;
+        int status;
+        QString folded;
+        SearchHit* hit;
+    };
+    std::vector<Key> keys;
+    keys.reserve(hits.size());
+    for (SearchHit& hit : hits)
+        // The status values are declared in the order of their codes.
+        keys.push_back({hit.trusted, static_cast<int>(hit.status), hit.name.toCaseFolded(), &hit});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.trusted != b.trusted)
             return a.trusted;
-        // The status values are declared in the order of their codes.
         if (a.status != b.status)
-            return static_cast<int>(a.status) < static_cast<int>(b.status);
-        if (const int c = a.name.compare(b.name, Qt::CaseInsensitive); c != 0)
+            return a.status < b.status;
+        if (const int c = a.folded.compare(b.folded); c != 0)
             return c < 0;
-        if (const int c = a.name.compare(b.name); c != 0)
+        if (const int c = a.hit->name.compare(b.hit->name); c != 0)
             return c < 0;
-        return a.subcontractorId < b.subcontractorId;
+        return a.hit->subcontractorId < b.hit->subcontractorId;
     });
+    std::vector<SearchHit> sorted;
+    sorted.reserve(hits.size());
+    for (const Key& key : keys)
+        sorted.push_back(std::move(*key.hit));
+    hits = std::move(sorted);
 }
 
 } // namespace addressbook
