@@ -1,9 +1,13 @@
 #include "app/AddressBookCommands.h"
 
+#include "addressbook/search/u_murvelin_searchform.h"
 #include "addressbook/u_archief.h"
 #include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "app/MainMenu.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "project/OpenProject.h"
+#include "project/ProjectGridLayout.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -18,8 +22,59 @@ AddressBookCommands::AddressBookCommands(MainMenu& menu, widgets::MainWindowServ
                  [this] { Onderaannemertoevoegenaandatabase2Click(); });
     menu.command(menu.onderaannemersuitarchieftoevoegen1, context,
                  [this] { onderaannemersuitarchieftoevoegen1Click(); });
-    // The search is not part of the program yet.
-    menu.notYetBuilt({menu.Onderaannemersinvoeren1, menu.Zoeken2});
+    menu.command(menu.Zoeken2, context, [this] { Zoeken2Click(); });
+    menu.command(menu.Onderaannemersinvoeren1, context, [this] { oa_toevoegen(1); });
+}
+
+void AddressBookCommands::Zoeken2Click() {
+    addressbook::Tf_murvelin_searchform form(main_, 7, {}, main_.dialogParent());
+    platform::Dialogs::execModal(form);
+}
+
+void AddressBookCommands::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
+    using namespace project::layout;
+    // The search reads the shared database at once; a dead connection is said
+    // plainly instead of failing halfway.
+    try {
+        main_.database().execute(QStringLiteral("DO 1"));
+    } catch (const platform::DatabaseError&) {
+        main_.informatie(QStringLiteral("er kon geen verbinding gemaakt worden met de server,\n\r"
+                                        "controleer de internetverbinding"));
+        return;
+    }
+    const QString activity = callers.simulationActivity;
+    addressbook::Tf_murvelin_searchform form(main_, mode, std::move(callers), main_.dialogParent());
+    if (main_.projectOpen() && mode != 2) {
+        project::OpenProject& project = main_.project();
+        const platform::StringGrid* grid = project.get_tempgrid();
+        if (!grid) {
+            main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+            return;
+        }
+        if (grid->cell(ColName, FirstDataRow).isEmpty()) {
+            main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+            return;
+        }
+        int row = grid->currentRow();
+        if (grid->cell(ColName, row).isEmpty()) {
+            main_.informatie(QStringLiteral("U heeft geen activiteit geselecteerd"));
+            return;
+        }
+        while (row > FirstDataRow && !grid->cell(ColCode, row).isEmpty())
+            --row;
+        if (mode == 6) {
+            QString code;
+            for (int r = FirstDataRow; r < grid->rowCount(); ++r)
+                if (grid->cell(ColCode, r).isEmpty() &&
+                    grid->cell(ColName, r).trimmed() == activity)
+                    code = grid->cell(ColWpCode, r);
+            form.prefillActivity(code, activity);
+        } else {
+            form.prefillActivity(grid->cell(ColWpCode, row), grid->cell(ColName, row).trimmed());
+        }
+        form.showNavigation(true);
+    }
+    platform::Dialogs::execModal(form);
 }
 
 void AddressBookCommands::Onderaannemertoevoegenaandatabase2Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addressbook/search/SearchCallers.h"
+
 class QObject;
 
 namespace widgets {
@@ -25,6 +27,13 @@ public:
     // "Onderaannemers uit archiefbestand toevoegen": the archive of past
     // quotes for the current work package, shown modally.
     void onderaannemersuitarchieftoevoegen1Click();
+    // "Zoeken": the address-book search on its own (mode 7).
+    void Zoeken2Click();
+    // Opens the address-book search in `mode` (1 for the current work package
+    // of the open project, 6 for the simulated download with its callers):
+    // checks the connection, pre-fills the current work package and offers
+    // stepping over the work packages.
+    void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
 
 private:
     widgets::MainWindowServices& main_;

@@ -1,7 +1,9 @@
 #include "DialogScript.h"
 #include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/search/u_murvelin_searchform.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
@@ -362,8 +364,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         }
     }
     // Among them the menus and buttons whose windows come later.
-    for (QAction* item : {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Emailwijzigen1,
-                          m.adressenbestand_menubutton})
+    for (QAction* item : {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Emailwijzigen1})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton,
@@ -406,6 +407,44 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         add.reject();
     });
     m.Onderaannemertoevoegenaandatabase2->trigger();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(MainWindowTest, TheAddressBookSearchOpensFromTheMenuAndForTheCurrentWorkPackage) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    Tf_s& w = make();
+    DialogScript script;
+    start(w);
+    app::MainMenu& m = w.menu();
+    ASSERT_TRUE(m.Zoeken2->isEnabled());
+    script.expectDialog<addressbook::Tf_murvelin_searchform>(
+        [](addressbook::Tf_murvelin_searchform& form) {
+            EXPECT_EQ(form.Tag, 7);
+            EXPECT_FALSE(form.menubutton_volgende_activiteit->isVisible());
+            form.reject();
+        });
+    m.Zoeken2->trigger();
+    EXPECT_TRUE(script.finished());
+
+    // With a project open, for its current work package.
+    w.session().open_project_keyno = QStringLiteral("1");
+    w.menus_instellen(true);
+    w.grid_aanmaken(QStringLiteral("bestek"));
+    ASSERT_TRUE(m.adressenbestand_menubutton->isEnabled());
+    script.expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+    m.adressenbestand_menubutton->trigger();
+    const int wp = testsupport::projectgrid::addWorkPackage(w.tabgrids, QStringLiteral("21.11.11"),
+                                                            QStringLiteral("Metselwerk"));
+    w.tabgrids.setCurrentCell(project::layout::ColName, wp);
+    script.expectDialog<addressbook::Tf_murvelin_searchform>(
+        [](addressbook::Tf_murvelin_searchform& form) {
+            EXPECT_EQ(form.Tag, 1);
+            EXPECT_EQ(form.Edit4->text(), QStringLiteral("Metselwerk"));
+            EXPECT_EQ(form.criteria().activities.at(0).code, QStringLiteral("21.11.11"));
+            EXPECT_TRUE(form.menubutton_volgende_activiteit->isVisible());
+            form.reject();
+        });
+    m.Onderaannemersinvoeren1->trigger();
     EXPECT_TRUE(script.finished());
 }
 

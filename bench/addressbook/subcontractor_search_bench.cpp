@@ -1,0 +1,310 @@
+// What a search of the address book costs on an address book of 100,000
+// subcontractors (1 to 3 activities each, search words, coordinates across
+// the Netherlands with a crowd around Utrecht, 30% trusted by the company):
+//
+// - a radius of 50 km around Utrecht, two activities with "of" and a turnover
+//   bound, about 20,000 hits;
+// - a name search matching about 60,000;
+//
+// each end to end (checks, the statement, trust, status, sort), beside the
+// server's command-line client running the same SELECT, which returns the
+// same rows; and one result page filled from the first search.
+//
+// Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
+// settings, as tools/run or tools/test give them); the tables are made in a
+// database of its own, next to the configured one, and dropped at the end.
+#include "addressbook/search/ResultPage.h"
+#include "addressbook/search/SubcontractorSearch.h"
+#include "core/Configuration.h"
+#include "platform/Database.h"
+#include "platform/RandomIds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace addressbook;
+using platform::Database;
+
+namespace {
+
+constexpr int Subcontractors = 100'000;
+const QString Own = QStringLiteral("OWN0000001");
+const double UtrechtLat = 52.0907;
+const double UtrechtLng = 5.1214;
+const QStringList Codes{"21.11.11", "22.22.22", "23.10.00", "24.20.00", "30.10.00", "31.00.00"};
+
+struct Setup {
+    platform::DatabaseSettings settings;
+    std::unique_ptr<Database> admin;
+    std::unique_ptr<Database> db;
+
+    Setup() {
+        QTemporaryDir home;
+        settings = core::Configuration(home.path()).database();
+        const QString source = settings.name;
+        platform::DatabaseSettings server = settings;
+        server.name.clear();
+        admin = std::make_unique<Database>(server);
+        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
+        for (QChar& c : settings.name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
+                       QStringLiteral(" CHARACTER SET utf8mb4"));
+        for (const char* table :
+             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+              "murvelin_subcontractor_tags", "murvelin_contractor_subcontractor",
+              "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos",
+              "murvelin_personeelgegevens", "murvelin_subcontractor_sites",
+              "murvelin_subcontractor_certificates", "murvelin_plaatsen", "oa_data"})
+            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
+                               .arg(Database::quoteName(settings.name),
+                                    Database::quoteName(QString::fromLatin1(table)),
+                                    Database::quoteName(source)));
+        db = std::make_unique<Database>(settings);
+        fill();
+    }
+    ~Setup() {
+        db.reset();
+        try {
+            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
+        } catch (const platform::DatabaseError& e) {
+            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
+        }
+    }
+
+    void fill() {
+        QRandomGenerator random(20240601);
+        QStringList subs, codes, tags, trusted, persons, ratings;
+        const auto flush = [this](const char* head, QStringList& rows, bool force) {
+            if (rows.size() < 2000 && !(force && !rows.isEmpty()))
+                return;
+            db->execute(QString::fromLatin1(head) + rows.join(u','));
+            rows.clear();
+        };
+        for (int i = 0; i < Subcontractors; ++i) {
+            const QString id = QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
+            // 60% within 50 km of Utrecht, the rest anywhere in the country.
+            double lat, lng;
+            if (random.bounded(100) < 60) {
+                const double r = 49.0 * std::sqrt(random.generateDouble()) / 6371.0;
+                const double a = 2 * M_PI * random.generateDouble();
+                lat = UtrechtLat + r * std::cos(a) * 180 / M_PI;
+                lng = UtrechtLng + r * std::sin(a) * 180 / M_PI / std::cos(UtrechtLat * M_PI / 180);
+            } else {
+                lat = 50.8 + 2.7 * random.generateDouble();
+                lng = 3.4 + 3.8 * random.generateDouble();
+            }
+            const bool builder = random.bounded(100) < 60;
+            const QString name = (builder ? QStringLiteral("Bouwbedrijf %1 %2")
+                                          : QStringLiteral("Installatietechniek %1 %2"))
+                                     .arg(QString::number(random.bounded(100000)), id);
+            const int status = random.bounded(10);
+            subs << QStringLiteral(
+                        "(%1,%2,'Plaats %3','030-%3','info%3@x.nl','%4','%5',%6,%7,%8,%9)")
+                        .arg(Database::quote(id), Database::quote(name), QString::number(i),
+                             QString::number(lat, 'f', 6), QString::number(lng, 'f', 6),
+                             status == 0   ? QStringLiteral("'OWN0000001'")
+                             : status == 1 ? QStringLiteral("'OTHER00001'")
+                             : status == 2 ? QStringLiteral("'pending'")
+                                           : QStringLiteral("NULL"),
+                             status == 2 ? QStringLiteral("'2030-01-01 00:00:00'")
+                                         : QStringLiteral("NULL"),
+                             QString::number(random.bounded(10'000'000)),
+                             QString::number(random.bounded(200)));
+            QStringList mine = Codes;
+            const int n = 1 + random.bounded(3);
+            for (int k = 0; k < n; ++k)
+                codes << QStringLiteral("('%1','%2')")
+                             .arg(id, mine.takeAt(random.bounded(mine.size())));
+            tags << QStringLiteral("('%1','woord%2'),('%1','%3')")
+                        .arg(id, QString::number(random.bounded(500)),
+                             builder ? QStringLiteral("bouw") : QStringLiteral("techniek"));
+            if (random.bounded(100) < 30)
+                trusted << QStringLiteral("('%1','OWN0000001')").arg(id);
+            if (random.bounded(100) < 20)
+                ratings << QStringLiteral("('OWN0000001','%1',%2,'2024-01-01')")
+                               .arg(id, QString::number(random.bounded(11)));
+            persons << QStringLiteral("('p%1',%2,'%3','Persoon %1','06-%1','p%1@x.nl','%4')")
+                           .arg(QString::number(i),
+                                random.bounded(2) ? QStringLiteral("NULL")
+                                                  : QStringLiteral("'OWN0000001'"),
+                                id, random.bounded(3) == 0 ? QStringLiteral("1") : QString());
+            const bool last = i + 1 == Subcontractors;
+            flush("INSERT INTO murvelin_onderaannemers (subcontractor_id,onderaannemer,"
+                  "location_city,contact_phone,contact_email,location_lat,location_lng,status,"
+                  "registration_expires,omzet,aantal_personeelsleden) VALUES ",
+                  subs, last);
+            flush("INSERT INTO murvelin_subcontractor_profession_code VALUES ", codes, last);
+            flush("INSERT INTO murvelin_subcontractor_tags VALUES ", tags, last);
+            flush("INSERT INTO murvelin_contractor_subcontractor VALUES ", trusted, last);
+            flush("INSERT INTO murvelin_subcontractor_ratings_by_contractors VALUES ", ratings,
+                  last);
+            flush("INSERT INTO murvelin_personeelgegevens (person_id,contractor_id,"
+                  "subcontractor_id,name,telephone,email,contact_person) VALUES ",
+                  persons, last);
+        }
+        db->execute(QStringLiteral("ANALYZE TABLE murvelin_onderaannemers, "
+                                   "murvelin_subcontractor_profession_code, "
+                                   "murvelin_contractor_subcontractor"));
+    }
+
+    QByteArray runClient(const QString& statement) const {
+        QProcess client;
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                      QStringLiteral("-h"), settings.host, QStringLiteral("-P"),
+                      QString::number(settings.port), QStringLiteral("-u"), settings.user,
+                      QStringLiteral("-p") + settings.password,
+                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-N"),
+                      QStringLiteral("-B"), settings.name});
+        client.write(statement.toUtf8());
+        client.closeWriteChannel();
+        QByteArray output;
+        while (client.state() != QProcess::NotRunning) {
+            client.waitForReadyRead(1000);
+            output += client.readAllStandardOutput();
+        }
+        client.waitForFinished();
+        output += client.readAllStandardOutput();
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
+        return output;
+    }
+};
+
+Setup* setup = nullptr;
+std::map<std::string, double> seconds;
+std::map<std::string, size_t> found;
+
+SearchCriteria radiusSearch() {
+    SearchCriteria c;
+    c.area = AreaOption::Radius;
+    c.radiusPlace = QStringLiteral("Utrecht");
+    c.radiusKm = QStringLiteral("50");
+    c.latitude = QString::number(UtrechtLat);
+    c.longitude = QString::number(UtrechtLng);
+    c.activities = {{Codes.at(0), QStringLiteral("a")}, {Codes.at(1), QStringLiteral("b")}};
+    c.activityJoin = Join::Or;
+    c.turnover = QStringLiteral("4500000");
+    return c;
+}
+
+SearchCriteria nameSearch() {
+    SearchCriteria c;
+    c.names = QStringList{QStringLiteral("bouw")};
+    return c;
+}
+
+void ours(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
+    SubcontractorSearch search(*setup->db, Own);
+    double total = 0;
+    size_t hits = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const SearchOutcome out = search.run(criteria);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        hits = out.hits.size();
+    }
+    seconds[name] = total / static_cast<double>(state.iterations());
+    found[name] = hits;
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+void client(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
+    const QString statement = SubcontractorSearch(*setup->db, Own).statement(criteria);
+    double total = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray output = setup->runClient(statement);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        rows = static_cast<size_t>(output.count('\n'));
+    }
+    seconds[name] = total / static_cast<double>(state.iterations());
+    found[name] = rows;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void radiusOurs(benchmark::State& state) {
+    ours(state, "radius", radiusSearch());
+}
+void radiusClient(benchmark::State& state) {
+    client(state, "radius client", radiusSearch());
+}
+void namesOurs(benchmark::State& state) {
+    ours(state, "names", nameSearch());
+}
+void namesClient(benchmark::State& state) {
+    client(state, "names client", nameSearch());
+}
+
+void resultPage(benchmark::State& state) {
+    const SearchOutcome out = SubcontractorSearch(*setup->db, Own).run(radiusSearch());
+    ResultPages pages(*setup->db, Own);
+    const int count = ResultPages::pageCount(static_cast<int>(out.hits.size()));
+    int page = 1;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(pages.load(out.hits, page));
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        page = page % count + 1;
+    }
+    seconds["page"] = total / static_cast<double>(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(radiusOurs)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(radiusClient)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(namesOurs)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(namesClient)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(resultPage)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
+        std::printf("subcontractor_search_bench: VORPLANDO_DB_HOST is not set; start a database "
+                    "server (tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int status = 0;
+    try {
+        Setup s;
+        setup = &s;
+        benchmark::RunSpecifiedBenchmarks();
+        setup = nullptr;
+        const auto ratio = [](const char* ours, const char* theirs) {
+            if (seconds.count(ours) && seconds.count(theirs) && seconds[theirs] > 0)
+                std::printf("%-6s %8.1f ms for %zu hits, the mariadb client %8.1f ms for %zu "
+                            "rows: ratio %.2f\n",
+                            ours, seconds[ours] * 1e3, found[ours], seconds[theirs] * 1e3,
+                            found[theirs], seconds[ours] / seconds[theirs]);
+        };
+        ratio("radius", "radius client");
+        ratio("names", "names client");
+        if (seconds.count("page"))
+            std::printf("one result page: %.1f ms\n", seconds["page"] * 1e3);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "subcontractor_search_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}
