@@ -17,7 +17,6 @@ RequestCommands::RequestCommands(MainMenu& menu) {
                       menu.bijlagen_verwijderen,
                       menu.Vervallen1,
                       menu.Reviesieinvoeren1,
-                      menu.Uploaden1,
                       menu.Alleactiviteitenoptab1,
                       menu.Aktiviteittoevoegen1,
                       menu.Aktiviteitwijzigen1,

@@ -1,6 +1,7 @@
 #include "app/u_s.h"
 
 #include "app/AddressBookCommands.h"
+#include "app/AttachmentCommands.h"
 #include "app/ComparisonCommands.h"
 #include "app/RequestCommands.h"
 #include "app/TenderCommands.h"
@@ -216,6 +217,7 @@ void Tf_s::connectCommands() {
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
     requestCommands_ = std::make_unique<RequestCommands>(m);
+    attachmentCommands_ = std::make_unique<AttachmentCommands>(m, *this);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.

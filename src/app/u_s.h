@@ -51,6 +51,7 @@ namespace app {
 class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
+class AttachmentCommands;
 class TenderCommands;
 class Tf_projectinfo;
 
@@ -306,6 +307,7 @@ private:
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<AddressBookCommands> addressBookCommands_;
     std::unique_ptr<RequestCommands> requestCommands_;
+    std::unique_ptr<AttachmentCommands> attachmentCommands_;
     std::unique_ptr<ComparisonCommands> comparisonCommands_;
     std::unique_ptr<TenderCommands> tenderCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;
