@@ -11,11 +11,6 @@ RequestCommands::RequestCommands(MainMenu& menu) {
     // The windows of the requests and the portal are not part of the program yet.
     menu.notYetBuilt({menu.tabtoevoegen1,
                       menu.tabwijzigen1,
-                      menu.tabverwijderen1,
-                      menu.bijlagen_nieuw,
-                      menu.bijlagen_wijzigen,
-                      menu.bijlagen_verwijderen,
-                      menu.Vervallen1,
                       menu.Reviesieinvoeren1,
                       menu.Alleactiviteitenoptab1,
                       menu.Aktiviteittoevoegen1,

@@ -135,6 +135,8 @@ public:
     void voeg_gridrow_toe();
     // One attachment column more at the right of the grid.
     void voeg_gridkol_toe(platform::StringGrid& grid);
+    // What marks and unmarks attachments on work packages.
+    project::AttachmentMarking& marking() { return *marking_; }
     // Marks or unmarks an attachment of a work package, with what hangs on it.
     void x_procedure(platform::StringGrid& grid, int col, int row);
     // The work-package row of a row of the current grid; 0 when none.
