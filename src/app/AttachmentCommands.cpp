@@ -10,6 +10,9 @@
 #include "requests/ProjectGridDisplay.h"
 #include "requests/UploadPanel.h"
 #include "requests/u_bijlage.h"
+#include "requests/u_bijlagentab.h"
+#include "requests/u_bijlagentab_een.h"
+#include "requests/u_bijlagentab_meer.h"
 
 #include <QApplication>
 
@@ -22,6 +25,8 @@ AttachmentCommands::AttachmentCommands(MainMenu& menu, Tf_s& main)
     : main_(main), tabs_(std::make_unique<requests::DocumentTabs>(main.tabgrids, main.marking())),
       upload_(std::make_unique<requests::PortalUploadCommand>(
           main, main.tabgrids, [&main] { return main.IsConnectedToInternet(); })) {
+    menu.command(menu.tabtoevoegen1, &main, [this] { tabtoevoegen1Click(); });
+    menu.command(menu.tabwijzigen1, &main, [this] { tabwijzigen1Click(); });
     menu.command(menu.tabverwijderen1, &main, [this] { tabverwijderen1Click(); });
     menu.command(menu.bijlagen_nieuw, &main, [this] { bijlagen_nieuwClick(); });
     menu.command(menu.bijlagen_wijzigen, &main, [this] { bijlagen_wijzigenClick(); });
@@ -58,6 +63,36 @@ void AttachmentCommands::controleer_staat_webaanvragen(platform::StringGrid& gri
     QApplication::restoreOverrideCursor();
     if (withdrawn)
         main_.informatie(requests::PortalWorkPackages::withdrawnMessage());
+}
+
+void AttachmentCommands::tabtoevoegen1Click() {
+    main_.bevriezen();
+    requests::Tf_bijlagentab f_bijlagentab(main_, *tabs_, &main_);
+    f_bijlagentab.afterAdd = [this] {
+        requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
+        portal.get_website_offerteaanvragen(main_.session().open_project_keyno);
+    };
+    platform::Dialogs::execModal(f_bijlagentab);
+    main_.ontdooien();
+    main_.refreshGrids();
+}
+
+void AttachmentCommands::tabwijzigen1Click() {
+    platform::StringGrid* grid = main_.tabgrids.findByTabName(main_.tabgrids.currentTabCaption());
+    if (!grid) {
+        main_.info(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
+    }
+    main_.bevriezen();
+    if (grid->cell(SendMethodCol, SendMethodRow) == OneFileTab) {
+        requests::Tf_bijlagentab_een f_bijlagentab_een(main_, *tabs_, *grid, &main_);
+        platform::Dialogs::execModal(f_bijlagentab_een);
+    } else {
+        requests::Tf_bijlagentab_meer f_bijlagentab_meer(main_, *tabs_, *grid, &main_);
+        platform::Dialogs::execModal(f_bijlagentab_meer);
+    }
+    main_.ontdooien();
+    main_.refreshGrids();
 }
 
 void AttachmentCommands::tabverwijderen1Click() {

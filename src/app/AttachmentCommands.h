@@ -24,6 +24,8 @@ public:
     AttachmentCommands(MainMenu& menu, Tf_s& main);
     ~AttachmentCommands();
 
+    void tabtoevoegen1Click();
+    void tabwijzigen1Click();
     void tabverwijderen1Click();
     // Tag 0: add attachments; 1: change the current column's.
     void bijlageTonen(int tag);

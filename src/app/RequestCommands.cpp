@@ -9,9 +9,7 @@ namespace app {
 
 RequestCommands::RequestCommands(MainMenu& menu) {
     // The windows of the requests and the portal are not part of the program yet.
-    menu.notYetBuilt({menu.tabtoevoegen1,
-                      menu.tabwijzigen1,
-                      menu.Reviesieinvoeren1,
+    menu.notYetBuilt({menu.Reviesieinvoeren1,
                       menu.Alleactiviteitenoptab1,
                       menu.Aktiviteittoevoegen1,
                       menu.Aktiviteitwijzigen1,
