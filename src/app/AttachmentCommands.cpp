@@ -8,13 +8,16 @@
 #include "requests/GridDoubleClick.h"
 #include "requests/PortalWorkPackages.h"
 #include "requests/ProjectGridDisplay.h"
+#include "requests/Revisions.h"
 #include "requests/UploadPanel.h"
 #include "requests/u_bijlage.h"
 #include "requests/u_bijlagentab.h"
 #include "requests/u_bijlagentab_een.h"
 #include "requests/u_bijlagentab_meer.h"
+#include "requests/u_revisie.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace app {
 
@@ -23,6 +26,7 @@ using requests::GridAction;
 
 AttachmentCommands::AttachmentCommands(MainMenu& menu, Tf_s& main)
     : main_(main), tabs_(std::make_unique<requests::DocumentTabs>(main.tabgrids, main.marking())),
+      revisions_(std::make_unique<requests::Revisions>(main.tabgrids, main.marking())),
       upload_(std::make_unique<requests::PortalUploadCommand>(
           main, main.tabgrids, [&main] { return main.IsConnectedToInternet(); })) {
     menu.command(menu.tabtoevoegen1, &main, [this] { tabtoevoegen1Click(); });
@@ -32,6 +36,7 @@ AttachmentCommands::AttachmentCommands(MainMenu& menu, Tf_s& main)
     menu.command(menu.bijlagen_wijzigen, &main, [this] { bijlagen_wijzigenClick(); });
     menu.command(menu.bijlagen_verwijderen, &main, [this] { bijlagen_verwijderenClick(); });
     menu.command(menu.Vervallen1, &main, [this] { Vervallen1Click(); });
+    menu.command(menu.Reviesieinvoeren1, &main, [this] { Reviesieinvoeren1Click(); });
     menu.command(menu.Uploaden1, &main, [this] { Uploaden1Click(); });
     if (requests::ProjectGridDisplay* display = main.display()) {
         // A double-click on the header of a free column adds, on one in use
@@ -168,6 +173,19 @@ void AttachmentCommands::Vervallen1Click() {
         return;
     }
     tabs_->lapseAttachment(*grid, col);
+    main_.refreshGrids();
+}
+
+void AttachmentCommands::Reviesieinvoeren1Click() {
+    main_.bevriezen();
+    const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
+    const QStringList refusals = requests::Revisions::checkCommand(main_.tabgrids);
+    for (const QString& refusal : refusals)
+        main_.info(refusal);
+    if (!refusals.isEmpty())
+        return;
+    requests::Tf_revisie f_revisie(main_, main_.tabgrids, *revisions_, &main_);
+    platform::Dialogs::execModal(f_revisie);
     main_.refreshGrids();
 }
 

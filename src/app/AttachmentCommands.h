@@ -7,6 +7,7 @@ class StringGrid;
 }
 namespace requests {
 class DocumentTabs;
+class Revisions;
 class PortalUploadCommand;
 } // namespace requests
 
@@ -33,6 +34,7 @@ public:
     void bijlagen_wijzigenClick();
     void bijlagen_verwijderenClick();
     void Vervallen1Click();
+    void Reviesieinvoeren1Click();
     // Bijlagen > Uploaden; the commands that need every file on the portal
     // first run it too. False when nothing was sent.
     bool Uploaden1Click();
@@ -44,6 +46,7 @@ public:
 private:
     Tf_s& main_;
     std::unique_ptr<requests::DocumentTabs> tabs_;
+    std::unique_ptr<requests::Revisions> revisions_;
     std::unique_ptr<requests::PortalUploadCommand> upload_;
 };
 

@@ -9,8 +9,7 @@ namespace app {
 
 RequestCommands::RequestCommands(MainMenu& menu) {
     // The windows of the requests and the portal are not part of the program yet.
-    menu.notYetBuilt({menu.Reviesieinvoeren1,
-                      menu.Alleactiviteitenoptab1,
+    menu.notYetBuilt({menu.Alleactiviteitenoptab1,
                       menu.Aktiviteittoevoegen1,
                       menu.Aktiviteitwijzigen1,
                       menu.Aktiviteitverwijderen1,
