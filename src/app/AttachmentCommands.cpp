@@ -4,12 +4,14 @@
 #include "app/u_s.h"
 #include "platform/Dialogs.h"
 #include "project/ProjectGridLayout.h"
+#include "requests/AutoHeadings.h"
 #include "requests/DocumentTabs.h"
 #include "requests/GridDoubleClick.h"
 #include "requests/PortalWorkPackages.h"
 #include "requests/ProjectGridDisplay.h"
 #include "requests/Revisions.h"
 #include "requests/UploadPanel.h"
+#include "requests/u_autokoppen.h"
 #include "requests/u_bijlage.h"
 #include "requests/u_bijlagentab.h"
 #include "requests/u_bijlagentab_een.h"
@@ -37,6 +39,7 @@ AttachmentCommands::AttachmentCommands(MainMenu& menu, Tf_s& main)
     menu.command(menu.bijlagen_verwijderen, &main, [this] { bijlagen_verwijderenClick(); });
     menu.command(menu.Vervallen1, &main, [this] { Vervallen1Click(); });
     menu.command(menu.Reviesieinvoeren1, &main, [this] { Reviesieinvoeren1Click(); });
+    menu.command(menu.Autokoppenaanmaken1, &main, [this] { Autokoppenaanmaken1Click(); });
     menu.command(menu.Uploaden1, &main, [this] { Uploaden1Click(); });
     if (requests::ProjectGridDisplay* display = main.display()) {
         // A double-click on the header of a free column adds, on one in use
@@ -187,6 +190,14 @@ void AttachmentCommands::Reviesieinvoeren1Click() {
     requests::Tf_revisie f_revisie(main_, main_.tabgrids, *revisions_, &main_);
     platform::Dialogs::execModal(f_revisie);
     main_.refreshGrids();
+}
+
+void AttachmentCommands::Autokoppenaanmaken1Click() {
+    main_.bevriezen();
+    const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
+    requests::Tf_autokoppen f_autokoppen(
+        main_, requests::AutoHeadings::filePath(main_.configuration().programFolder()), &main_);
+    platform::Dialogs::execModal(f_autokoppen);
 }
 
 bool AttachmentCommands::Uploaden1Click() {

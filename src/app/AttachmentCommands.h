@@ -35,6 +35,7 @@ public:
     void bijlagen_verwijderenClick();
     void Vervallen1Click();
     void Reviesieinvoeren1Click();
+    void Autokoppenaanmaken1Click();
     // Bijlagen > Uploaden; the commands that need every file on the portal
     // first run it too. False when nothing was sent.
     bool Uploaden1Click();

@@ -33,8 +33,7 @@ RequestCommands::RequestCommands(MainMenu& menu) {
                       menu.Offerteinvoeren1,
                       menu.Onderaannemer1->menuAction(),
                       menu.Emails2->menuAction(),
-                      menu.Onderleggers1,
-                      menu.Autokoppenaanmaken1});
+                      menu.Onderleggers1});
 }
 
 } // namespace app
