@@ -471,6 +471,10 @@ bool Tf_s::selecties() const {
     return grid && project::ProjectGridRules::hasSelections(*grid);
 }
 
+bool Tf_s::Uploaden1Click() {
+    return attachmentCommands_ && attachmentCommands_->Uploaden1Click();
+}
+
 void Tf_s::Selectiesverwijderen1Click() {
     tabgrids.clearSelections();
     display_->refreshCells();

@@ -144,6 +144,10 @@ public:
     // Whether a data row of the current grid carries a selection mark.
     bool selecties() const;
     void Selectiesverwijderen1Click();
+    // Bijlagen > Uploaden: every file of the tabs without an upload id to the
+    // portal, with the progress panel; also for the commands that need them
+    // there first. False when nothing was sent.
+    bool Uploaden1Click();
     // The tree button: all rows, subcontractors only, work packages only.
     void boom_menubuttonClick();
 

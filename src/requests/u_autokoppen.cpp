@@ -6,9 +6,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace requests {
 
@@ -45,6 +48,7 @@ Tf_autokoppen::Tf_autokoppen(widgets::MainWindowServices& main, QString path, QW
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
     layout->addWidget(tools);
@@ -134,6 +138,23 @@ bool Tf_autokoppen::opslaanClick() {
 }
 
 bool Tf_autokoppen::eventFilter(QObject* watched, QEvent* event) {
+    // Dragging a heading: pressed on its row, let go on another.
+    if (watched == grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            dragFrom_ = mouse->button() == Qt::LeftButton
+                            ? grid->rowAt(mouse->position().toPoint().y())
+                            : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease && dragFrom_ >= 0) {
+            const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+            int to = grid->rowAt(y);
+            if (to < 0) // below the last row
+                to = grid->rowCount();
+            const int from = std::exchange(dragFrom_, -1);
+            if (to != from)
+                moveRow(from, to);
+        }
+    }
     if (watched == grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // While a cell is edited its editor has the keys, not the grid.

@@ -47,6 +47,7 @@ private:
 
     widgets::MainWindowServices& main_;
     QString path_;
+    int dragFrom_ = -1;
 };
 
 } // namespace requests

@@ -46,6 +46,14 @@ TEST_F(TfAutokoppenTest, EditsReordersAndSavesTheHeadingsFile) {
                                             {QStringLiteral("A"), false}}));
     f.moveRow(0, 2); // dropped on a row below: just above it
     EXPECT_EQ(f.rows()[1].text, QStringLiteral("D"));
+    // The same with the mouse: pressed on row 1 ("D"), let go on row 0.
+    f.resize(400, 400);
+    QWidget* area = f.grid->viewport();
+    const QPoint onD(40, f.grid->rowViewportPosition(1) + 2);
+    const QPoint onFirst(40, f.grid->rowViewportPosition(0) + 2);
+    QTest::mousePress(area, Qt::LeftButton, {}, onD);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(f.rows()[0].text, QStringLiteral("D"));
 
     // A duplicate is refused and its second row chosen.
     f.Koptoevoegen1Click();
@@ -61,7 +69,7 @@ TEST_F(TfAutokoppenTest, EditsReordersAndSavesTheHeadingsFile) {
     DialogScript script;
     EXPECT_TRUE(f.opslaanClick());
     EXPECT_EQ(folder.read(QStringLiteral("autokoppenbestand.dat")),
-              QByteArray("B\"~\"\r\nD\r\nCafé\r\nA\r\n"));
+              QByteArray("D\r\nB\"~\"\r\nCafé\r\nA\r\n"));
 }
 
 TEST_F(TfAutokoppenTest, WithoutAFileItStartsWithOneEmptyRowThatCannotBeSaved) {
