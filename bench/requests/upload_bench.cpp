@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<project::ProjectGrids> grids = buildProject(paths);
     int saves = 0;
     qint64 longestSaveMs = 0;
+    qint64 longestSerialiseMs = 0;
     const auto save = [&] {
         QElapsedTimer saveClock;
         saveClock.start();
@@ -232,7 +233,10 @@ int main(int argc, char** argv) {
         project::ProjectSave s;
         s.projectKeyno = database.key;
         s.info.project_name = QStringLiteral("upload");
+        QElapsedTimer serialiseClock;
+        serialiseClock.start();
         s.grids = project::serialiseProjectGrids(project::gridsForSaving(*grids));
+        longestSerialiseMs = std::max(longestSerialiseMs, serialiseClock.elapsed());
         store.save(s);
         return true;
     };
@@ -269,7 +273,9 @@ int main(int argc, char** argv) {
     if (cancelled.cancelMs >= 0)
         std::printf("  annuleren stops the run  %lld ms  (target <= 1000 ms; %d stored after)\n",
                     static_cast<long long>(cancelled.cancelMs), cancelled.uploaded);
-    std::printf("  longest save             %lld ms\n", static_cast<long long>(longestSaveMs));
+    std::printf("  longest save             %lld ms (of which the grids' text %lld ms; the rest "
+                "is the database)\n",
+                static_cast<long long>(longestSaveMs), static_cast<long long>(longestSerialiseMs));
     std::printf("  curl client, same files  %.2f s\n", yardstick);
     std::printf("  ratio ours / curl        %.2f\n", all.seconds / yardstick);
     return all.uploaded == Files ? 0 : 1;
