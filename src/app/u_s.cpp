@@ -1,6 +1,7 @@
 #include "app/u_s.h"
 
 #include "app/AddressBookCommands.h"
+#include "app/AttachmentCommands.h"
 #include "app/ComparisonCommands.h"
 #include "app/RequestCommands.h"
 #include "app/RequestMailCommands.h"
@@ -222,6 +223,7 @@ void Tf_s::connectCommands() {
     projectHooks.Downloadsaktualiseren1Click = [this] {
         requestMailCommands_->Downloadsaktualiseren1Click();
     };
+    attachmentCommands_ = std::make_unique<AttachmentCommands>(m, *this);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
@@ -473,6 +475,10 @@ int Tf_s::get_aktrow(int row) const {
 bool Tf_s::selecties() const {
     const platform::StringGrid* grid = get_tempgrid();
     return grid && project::ProjectGridRules::hasSelections(*grid);
+}
+
+bool Tf_s::Uploaden1Click() {
+    return attachmentCommands_ && attachmentCommands_->Uploaden1Click();
 }
 
 void Tf_s::Selectiesverwijderen1Click() {

@@ -52,6 +52,7 @@ class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
 class RequestMailCommands;
+class AttachmentCommands;
 class TenderCommands;
 class Tf_projectinfo;
 
@@ -135,6 +136,8 @@ public:
     void voeg_gridrow_toe();
     // One attachment column more at the right of the grid.
     void voeg_gridkol_toe(platform::StringGrid& grid);
+    // What marks and unmarks attachments on work packages.
+    project::AttachmentMarking& marking() { return *marking_; }
     // Marks or unmarks an attachment of a work package, with what hangs on it.
     void x_procedure(platform::StringGrid& grid, int col, int row);
     // The work-package row of a row of the current grid; 0 when none.
@@ -142,6 +145,10 @@ public:
     // Whether a data row of the current grid carries a selection mark.
     bool selecties() const;
     void Selectiesverwijderen1Click();
+    // Bijlagen > Uploaden: every file of the tabs without an upload id to the
+    // portal, with the progress panel; also for the commands that need them
+    // there first. False when nothing was sent.
+    bool Uploaden1Click();
     // The tree button: all rows, subcontractors only, work packages only.
     void boom_menubuttonClick();
 
@@ -308,6 +315,7 @@ private:
     std::unique_ptr<AddressBookCommands> addressBookCommands_;
     std::unique_ptr<RequestCommands> requestCommands_;
     std::unique_ptr<RequestMailCommands> requestMailCommands_;
+    std::unique_ptr<AttachmentCommands> attachmentCommands_;
     std::unique_ptr<ComparisonCommands> comparisonCommands_;
     std::unique_ptr<TenderCommands> tenderCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;

@@ -160,7 +160,10 @@ CURLcode CurlSession::perform(CancelToken* cancel) {
                 done = true;
             }
         }
-        if (!done && curl_multi_poll(multi_, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        // A short wait: after an FTP passive reply the library has more to do
+        // at once but neither names a socket nor sets a timer, and a long
+        // wait here would cost that much per file.
+        if (!done && curl_multi_poll(multi_, nullptr, 0, 10, nullptr) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }

@@ -308,6 +308,37 @@ class PortalTest(unittest.TestCase):
                          (200, "geen nummer"))
         self.assertEqual((temp_folder() / name).read_bytes(), b"blijft")
 
+    def test_ftp_controls_refuse_logins_refuse_a_named_store_and_throttle(self):
+        control = pathlib.Path(ENV["VORPLANDO_TEST_FTP_DIR"])
+        refused, slow, other = unique("weiger") + ".pdf", unique("traag") + ".pdf", unique("x")
+        (control / "refuse_store").write_text(refused + "\n", encoding="utf-8")
+        self.addCleanup((control / "refuse_store").unlink)
+        (control / "throttle").write_text(f"65536 {slow}\n", encoding="utf-8")
+        self.addCleanup((control / "throttle").unlink)
+        with self.assertRaises(ftplib.error_perm) as caught:
+            ftp_put(refused, b"niet bewaard")
+        self.assertTrue(str(caught.exception).startswith("550"))
+        self.assertFalse((temp_folder() / refused).exists())
+        # Another name goes through at full speed; the named one at its rate.
+        started = time.monotonic()
+        ftp_put(other, b"\0" * 256 * 1024)
+        self.addCleanup(ftp_delete, other)
+        self.assertLess(time.monotonic() - started, 1.0)
+        started = time.monotonic()
+        ftp_put(slow, b"\0" * 256 * 1024)
+        self.addCleanup(ftp_delete, slow)
+        self.assertGreater(time.monotonic() - started, 1.5)
+        self.assertEqual((temp_folder() / slow).stat().st_size, 256 * 1024)
+
+        (control / "refuse_logins").touch()
+        try:
+            with self.assertRaises(ftplib.error_perm) as caught:
+                ftp_connect()
+            self.assertTrue(str(caught.exception).startswith("530"))
+        finally:
+            (control / "refuse_logins").unlink()
+        ftp_connect().quit()
+
     def test_download_link_stamps_only_its_own_row(self):
         company = str(secrets.randbelow(10**9))
         with db_connect() as db, db.cursor() as cursor:
@@ -378,7 +409,8 @@ class LifecycleTest(unittest.TestCase):
                                    "VORPLANDO_TEST_SMTP_PASSWORD", "VORPLANDO_TEST_SMTP_DIR",
                                    "VORPLANDO_MAIL_CAFILE"},
                 "ftp_server.py": {"VORPLANDO_FTP_HOST", "VORPLANDO_FTP_PORT", "VORPLANDO_FTP_USER",
-                                  "VORPLANDO_FTP_PASSWORD", "VORPLANDO_TEST_FTP_ROOT"},
+                                  "VORPLANDO_FTP_PASSWORD", "VORPLANDO_TEST_FTP_ROOT",
+                                  "VORPLANDO_TEST_FTP_DIR"},
             }
             for script, keys in expected.items():
                 for sig in (signal.SIGTERM, signal.SIGINT):
