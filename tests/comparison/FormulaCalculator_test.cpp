@@ -30,30 +30,25 @@ TEST_P(FormulaTable, GivesTheValueOrTheFault) {
 // Products and quotients go left to right: 8/2*4 is 16 and 1/3*3 is 1.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormulaTable,
-    testing::Values(Case{"3*12,50", 37.5, Correct}, Case{"2(3+4)", 14, Correct},
-                    Case{"(3+4)2", 14, Correct}, Case{"(1+2)(3+4)", 0, TwoSeparators},
-                    Case{"8/2*4", 16, Correct}, Case{"2*3/4", 1.5, Correct},
-                    Case{"1/3*3", 1, Correct}, Case{"10/4/5", 0.5, Correct},
-                    Case{"w16+w9", 7, Correct}, Case{"2w9", 6, Correct},
-                    Case{"w(7+9)", 4, Correct}, Case{"w-4", 0, RootOfOperator},
-                    Case{"-3*4", -12, Correct}, Case{"5-(3-5)", 7, Correct},
-                    Case{"(3-5)*2", -4, Correct}, Case{"-(3-5)", 2, Correct},
-                    Case{"5+-3", 2, Correct}, Case{"5--3", 0, OperatorPair},
-                    Case{"7/0", 0, DivisionByZero}, Case{"0/7", 0, Correct},
-                    Case{"(2+3", 0, Parentheses}, Case{"2+3)", 0, Parentheses},
-                    Case{")2+3(", 0, Parentheses}, Case{"5*", 0, EndsWithOperator},
-                    Case{"*5", 0, StartsWithOperator}, Case{"1,2,3", 0, TwoSeparators},
-                    Case{",", 0, EmptyNumber}, Case{",5*2", 1, Correct},
-                    Case{"5,*2", 10, Correct}, Case{"+5", 5, Correct},
-                    Case{"2*-3", -6, Correct}, Case{"6/-2", -3, Correct},
-                    Case{"2+*3", 0, OperatorPair}, Case{"6*/2", 0, OperatorPair},
-                    Case{"6/*2", 0, OperatorPair}, Case{"ww16", 0, OperatorPair},
-                    Case{"((2))", 2, Correct}, Case{"2*(3*(4+1))", 30, Correct},
-                    Case{"1*2+-3", -1, Correct}, Case{"1.000", 0, NotAFormula},
-                    // Pasted text, an empty pair of parentheses, a blank.
-                    Case{"()", 0, NotAFormula}, Case{"2+()", 0, NotAFormula},
-                    Case{"abc", 0, NotAFormula}, Case{"2 + 3", 0, NotAFormula},
-                    Case{"", 0, NotAFormula}, Case{"2x3", 0, NotAFormula}));
+    testing::Values(
+        Case{"3*12,50", 37.5, Correct}, Case{"2(3+4)", 14, Correct}, Case{"(3+4)2", 14, Correct},
+        Case{"(1+2)(3+4)", 0, TwoSeparators}, Case{"8/2*4", 16, Correct},
+        Case{"2*3/4", 1.5, Correct}, Case{"1/3*3", 1, Correct}, Case{"10/4/5", 0.5, Correct},
+        Case{"w16+w9", 7, Correct}, Case{"2w9", 6, Correct}, Case{"w(7+9)", 4, Correct},
+        Case{"w-4", 0, RootOfOperator}, Case{"-3*4", -12, Correct}, Case{"5-(3-5)", 7, Correct},
+        Case{"(3-5)*2", -4, Correct}, Case{"-(3-5)", 2, Correct}, Case{"5+-3", 2, Correct},
+        Case{"5--3", 0, OperatorPair}, Case{"7/0", 0, DivisionByZero}, Case{"0/7", 0, Correct},
+        Case{"(2+3", 0, Parentheses}, Case{"2+3)", 0, Parentheses}, Case{")2+3(", 0, Parentheses},
+        Case{"5*", 0, EndsWithOperator}, Case{"*5", 0, StartsWithOperator},
+        Case{"1,2,3", 0, TwoSeparators}, Case{",", 0, EmptyNumber}, Case{",5*2", 1, Correct},
+        Case{"5,*2", 10, Correct}, Case{"+5", 5, Correct}, Case{"2*-3", -6, Correct},
+        Case{"6/-2", -3, Correct}, Case{"2+*3", 0, OperatorPair}, Case{"6*/2", 0, OperatorPair},
+        Case{"6/*2", 0, OperatorPair}, Case{"ww16", 0, OperatorPair}, Case{"((2))", 2, Correct},
+        Case{"2*(3*(4+1))", 30, Correct}, Case{"1*2+-3", -1, Correct},
+        Case{"1.000", 0, NotAFormula},
+        // Pasted text, an empty pair of parentheses, a blank.
+        Case{"()", 0, NotAFormula}, Case{"2+()", 0, NotAFormula}, Case{"abc", 0, NotAFormula},
+        Case{"2 + 3", 0, NotAFormula}, Case{"", 0, NotAFormula}, Case{"2x3", 0, NotAFormula}));
 
 TEST(FormulaCalculator, AGroupOfMoreThanFiftyTokensIsRefusedNotOverrun) {
     QString f = QStringLiteral("1");

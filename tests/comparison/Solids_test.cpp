@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Solid::Cilinder,
              {1, 2, n, n},
              {S("inhoud: 6,3"), S("mantelopp.: 12,6"), S("oppervlakte: 18,8")}},
-        Case{Solid::RechteCirkelkegel, {3, 4, n, n}, {S("inhoud: 37,7"), S("mantelopp.: 47,1"), S("")}},
+        Case{Solid::RechteCirkelkegel,
+             {3, 4, n, n},
+             {S("inhoud: 37,7"), S("mantelopp.: 47,1"), S("")}},
         // The volume of a spherical disc needs no r, its area no a and b.
         Case{Solid::Bolschijf, {n, 1, 2, 3}, {S("inhoud: 37,7"), S(""), S("")}},
         Case{Solid::Bolschijf, {5, n, n, 3}, {S(""), S("oppervlakte: 94,2"), S("")}},

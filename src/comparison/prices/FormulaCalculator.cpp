@@ -72,15 +72,30 @@ std::vector<Tok> tokenize(const QString& text, int& code) {
         }
         Kind k = Kind::Other;
         switch (c.unicode()) {
-        case u'+': k = Kind::Plus; break;
-        case u'-': k = Kind::Minus; break;
-        case u'*': k = Kind::Mul; break;
-        case u'/': k = Kind::Div; break;
+        case u'+':
+            k = Kind::Plus;
+            break;
+        case u'-':
+            k = Kind::Minus;
+            break;
+        case u'*':
+            k = Kind::Mul;
+            break;
+        case u'/':
+            k = Kind::Div;
+            break;
         case u'w':
-        case u'W': k = Kind::Root; break;
-        case u'(': k = Kind::Open; break;
-        case u')': k = Kind::Close; break;
-        default: break;
+        case u'W':
+            k = Kind::Root;
+            break;
+        case u'(':
+            k = Kind::Open;
+            break;
+        case u')':
+            k = Kind::Close;
+            break;
+        default:
+            break;
         }
         out.push_back({k});
         ++i;
@@ -254,9 +269,9 @@ Result bereken_formule(const QString& formula) {
         size_t open = close;
         while (t[open].kind != Kind::Open)
             --open; // the counting above guarantees an opening one before
-        const Result inner = evaluateGroup(
-            std::vector<Tok>(t.begin() + static_cast<std::ptrdiff_t>(open) + 1,
-                             t.begin() + static_cast<std::ptrdiff_t>(close)));
+        const Result inner =
+            evaluateGroup(std::vector<Tok>(t.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                                           t.begin() + static_cast<std::ptrdiff_t>(close)));
         if (!inner.ok())
             return inner;
         // A negative result goes back in as a factor "1*-x", so that its sign

@@ -77,7 +77,8 @@ QString NormsTree::viewText() const {
         if (r.open)
             open += QString::number(i + 1) + u'@';
     }
-    return shown + u'#' + open + u'#' + (selected_ >= 0 ? QString::number(selected_ + 1) : QString());
+    return shown + u'#' + open + u'#' +
+           (selected_ >= 0 ? QString::number(selected_ + 1) : QString());
 }
 
 void NormsTree::hideAllBelowMain() {

@@ -178,8 +178,10 @@ QString exportRefusal(const ComparisonSheet& sheet, const Cursor& at, bool edito
         return QStringLiteral("U kunt geen prijzen uit een handmatig aangemaakte offertekolom in "
                               "het prijzenbestand opnemen");
     const int row = at.row;
-    const QString price = isDataRow(sheet, row) ? cell(sheet, *k + UnitPrice, row).trimmed() : QString();
-    const QString total = isDataRow(sheet, row) ? cell(sheet, *k + LineTotal, row).trimmed() : QString();
+    const QString price =
+        isDataRow(sheet, row) ? cell(sheet, *k + UnitPrice, row).trimmed() : QString();
+    const QString total =
+        isDataRow(sheet, row) ? cell(sheet, *k + LineTotal, row).trimmed() : QString();
     if (price.isEmpty() && total.isEmpty())
         return QStringLiteral("er is geen prijs ingevoerd op deze regel voor deze offerte");
     if (price.isEmpty() && !totals::typedNumber(total))
@@ -238,8 +240,7 @@ void writeOwnQuantity(ComparisonSheet& sheet, int k, int row, QString quantity, 
         price = unitPrice;
         total = totals::amountText(nearest(lenient(quantity) * lenient(unitPrice)));
     }
-    setGroup(sheet, k, row, price, total, quantity + u' ' + unit, kCode3,
-             quantity + u'#' + unit);
+    setGroup(sheet, k, row, price, total, quantity + u' ' + unit, kCode3, quantity + u'#' + unit);
 }
 
 void writeCopy(ComparisonSheet& sheet, int k, int row, const QString& sourceName,
@@ -256,7 +257,9 @@ QString Labour::toData() const {
 
 Labour Labour::fromData(const QString& data) {
     const QStringList f = data.split(u'|');
-    const auto at = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+    const auto at = [&f](int i) {
+        return i < f.size() ? f[i] : QString();
+    };
     return {at(0), at(1), at(2), at(3), at(4), at(5)};
 }
 
@@ -291,7 +294,9 @@ QString TakenPrice::toData() const {
 
 TakenPrice TakenPrice::fromData(const QString& data) {
     const QStringList f = data.split(QStringLiteral("@@@"));
-    const auto at = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+    const auto at = [&f](int i) {
+        return i < f.size() ? f[i] : QString();
+    };
     TakenPrice p;
     p.description = at(0);
     p.start = at(1);
@@ -328,8 +333,8 @@ QString reopenRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
         return kNameless;
     const std::optional<int> k = groupOf(sheet, at);
     const int kind = kindOf(sheet, at.col);
-    const QString code = k && isDataRow(sheet, at.row) ? cell(sheet, *k + OriginCode, at.row)
-                                                       : QString();
+    const QString code =
+        k && isDataRow(sheet, at.row) ? cell(sheet, *k + OriginCode, at.row) : QString();
     switch (origin) {
     case Origin::Estimate:
         if ((kind == 1 && code == kCode1) || (kind == 2 && code == kCode2))
@@ -356,8 +361,8 @@ QString reopenRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
 }
 
 std::optional<Origin> reopenedByDoubleClick(const ComparisonSheet& sheet, int col, int row) {
-    for (Origin o : {Origin::Estimate, Origin::Copy, Origin::Labour, Origin::Quantity,
-                     Origin::PriceTable})
+    for (Origin o :
+         {Origin::Estimate, Origin::Copy, Origin::Labour, Origin::Quantity, Origin::PriceTable})
         if (reopenRefusal(sheet, o, {col, row, true}).isEmpty())
             return o;
     return std::nullopt;
@@ -369,8 +374,8 @@ QString removeRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
                    ? QStringLiteral("er zijn geen onderaanemerskolommen aanwezig")
                    : kNameless;
     const std::optional<int> k = groupOf(sheet, at);
-    const QString code = k && isDataRow(sheet, at.row) ? cell(sheet, *k + OriginCode, at.row)
-                                                       : QString();
+    const QString code =
+        k && isDataRow(sheet, at.row) ? cell(sheet, *k + OriginCode, at.row) : QString();
     switch (origin) {
     case Origin::PriceTable:
         if (code == kCode6)

@@ -95,9 +95,9 @@ void writeLabour(ComparisonSheet& sheet, int k, int row, const Labour& l, const 
 // What the take-over dialog holds (origin "6").
 struct TakenPrice {
     QString description;
-    QString start;       // the price as the table gave it
-    int percent = 0;     // -100 to 100
-    QString entered;     // the price to enter, as shown
+    QString start;   // the price as the table gave it
+    int percent = 0; // -100 to 100
+    QString entered; // the price to enter, as shown
     bool withDescription = false;
     QString toData() const;
     static TakenPrice fromData(const QString& data);

@@ -38,19 +38,26 @@ void PriceTable::store(const StoredPrice& p) {
     bool numeric = false;
     p.project_id.toLongLong(&numeric);
     const QString projectId = numeric ? Database::quote(p.project_id) : QStringLiteral("NULL");
-    const QString date =
-        p.datum.isValid() ? Database::quote(p.datum.toString(QStringLiteral("yyyy-MM-dd")))
-                          : QStringLiteral("NULL");
+    const QString date = p.datum.isValid()
+                             ? Database::quote(p.datum.toString(QStringLiteral("yyyy-MM-dd")))
+                             : QStringLiteral("NULL");
     platform::Query q(db_);
     q << QStringLiteral("INSERT INTO `prijzen`(`aannemer_id`,`stabukode`,`aktiviteit`,"
                         "`omschrijving`,`hoeveelheid`,`eenheid`,`prijs`,`datum`,`memo`,`oa_id`,"
                         "`oa_naam`,`project_id`,`project_naam`)");
     q << QStringLiteral(" VALUES (") +
-             QStringList{Database::quote(contractorId_), Database::quote(p.stabukode),
-                         Database::quote(p.aktiviteit), Database::quote(p.omschrijving),
-                         Database::quote(p.hoeveelheid), Database::quote(p.eenheid),
-                         Database::quote(p.prijs), date, Database::quote(p.memo),
-                         Database::quote(p.oa_id), Database::quote(p.oa_naam.trimmed()), projectId,
+             QStringList{Database::quote(contractorId_),
+                         Database::quote(p.stabukode),
+                         Database::quote(p.aktiviteit),
+                         Database::quote(p.omschrijving),
+                         Database::quote(p.hoeveelheid),
+                         Database::quote(p.eenheid),
+                         Database::quote(p.prijs),
+                         date,
+                         Database::quote(p.memo),
+                         Database::quote(p.oa_id),
+                         Database::quote(p.oa_naam.trimmed()),
+                         projectId,
                          Database::quote(p.project_naam)}
                  .join(u',') +
              u')';
@@ -89,7 +96,8 @@ qint64 PriceTable::removeAll(const QStringList& keyvelden) {
         return 0;
     platform::Query q(db_);
     for (qsizetype i = 0; i < keyvelden.size(); ++i)
-        q << QString::fromLatin1(i == 0 ? "delete from `prijzen` where (keyveld=" : " or  (keyveld=") +
+        q << QString::fromLatin1(i == 0 ? "delete from `prijzen` where (keyveld="
+                                        : " or  (keyveld=") +
                  Database::quote(keyvelden[i]) + QStringLiteral(" and aannemer_id=") +
                  Database::quote(contractorId_) + u')';
     return q.execute();

@@ -25,7 +25,9 @@ std::optional<Figure> figure(const Inputs& in, std::initializer_list<int> needed
     for (int i : needed)
         if (!in[static_cast<size_t>(i)])
             return std::nullopt;
-    const auto at = [&in](int i) { return static_cast<L>(in[static_cast<size_t>(i)].value_or(0.0)); };
+    const auto at = [&in](int i) {
+        return static_cast<L>(in[static_cast<size_t>(i)].value_or(0.0));
+    };
     const double v = static_cast<double>(f(at));
     if (!std::isfinite(v))
         return std::nullopt;
@@ -36,18 +38,30 @@ std::optional<Figure> figure(const Inputs& in, std::initializer_list<int> needed
 
 QString name(Solid s) {
     switch (s) {
-    case Solid::Bolsector: return QStringLiteral("bolsector");
-    case Solid::Bol: return QStringLiteral("bol");
-    case Solid::Bolschijf: return QStringLiteral("bolschijf");
-    case Solid::Ellipsoide: return QStringLiteral("ellipsoïde");
-    case Solid::Ring: return QStringLiteral("ring");
-    case Solid::Vat: return QStringLiteral("vat");
-    case Solid::Bolsegment: return QStringLiteral("bolsegment");
-    case Solid::Omwentelingsparaboloide: return QStringLiteral("omwentelingsparaboloïde");
-    case Solid::Cilinder: return QStringLiteral("cilinder");
-    case Solid::HolleCilinder: return QStringLiteral("holle cilinder");
-    case Solid::RechteCirkelkegel: return QStringLiteral("rechte cirkelkegel");
-    case Solid::AfgeknotteCirkelkegel: return QStringLiteral("afgeknotte cirkelkegel");
+    case Solid::Bolsector:
+        return QStringLiteral("bolsector");
+    case Solid::Bol:
+        return QStringLiteral("bol");
+    case Solid::Bolschijf:
+        return QStringLiteral("bolschijf");
+    case Solid::Ellipsoide:
+        return QStringLiteral("ellipsoïde");
+    case Solid::Ring:
+        return QStringLiteral("ring");
+    case Solid::Vat:
+        return QStringLiteral("vat");
+    case Solid::Bolsegment:
+        return QStringLiteral("bolsegment");
+    case Solid::Omwentelingsparaboloide:
+        return QStringLiteral("omwentelingsparaboloïde");
+    case Solid::Cilinder:
+        return QStringLiteral("cilinder");
+    case Solid::HolleCilinder:
+        return QStringLiteral("holle cilinder");
+    case Solid::RechteCirkelkegel:
+        return QStringLiteral("rechte cirkelkegel");
+    case Solid::AfgeknotteCirkelkegel:
+        return QStringLiteral("afgeknotte cirkelkegel");
     }
     return {};
 }
@@ -57,7 +71,8 @@ QStringList inputCaptions(Solid s) {
     case Solid::Bolsector:
         return {QStringLiteral("r: straal bol"), QStringLiteral("p: pijl"),
                 QStringLiteral("a: straal grondvlak segment")};
-    case Solid::Bol: return {QStringLiteral("r: straal")};
+    case Solid::Bol:
+        return {QStringLiteral("r: straal")};
     case Solid::Bolschijf:
         return {QStringLiteral("r: straal bol"), QStringLiteral("a: straal plat vlak"),
                 QStringLiteral("b: straal plat vlak"), QStringLiteral("h: hoogte schijf")};
@@ -65,7 +80,8 @@ QStringList inputCaptions(Solid s) {
         return {QStringLiteral("a: halve as"), QStringLiteral("b: halve as"),
                 QStringLiteral("c: halve as")};
     case Solid::Ring:
-        return {QStringLiteral("d: diameter doorsnede"), QStringLiteral("D: diameter neutrale lijn")};
+        return {QStringLiteral("d: diameter doorsnede"),
+                QStringLiteral("D: diameter neutrale lijn")};
     case Solid::Vat:
         return {QStringLiteral("d: grootste middellijn"), QStringLiteral("d1: bodemmiddellijn"),
                 QStringLiteral("h: vathoogte")};
@@ -91,8 +107,7 @@ Results compute(Solid s, const Inputs& in) {
     switch (s) {
     case Solid::Bolsector:
         r[0] = figure(in, {0, 1}, kVolume, [](auto x) { return 2 * kPi * x(0) * x(0) * x(1) / 3; });
-        r[1] = figure(in, {0, 1, 2}, kArea,
-                      [](auto x) { return kPi * x(0) * (2 * x(1) + x(2)); });
+        r[1] = figure(in, {0, 1, 2}, kArea, [](auto x) { return kPi * x(0) * (2 * x(1) + x(2)); });
         break;
     case Solid::Bol:
         r[0] = figure(in, {0}, kVolume, [](auto x) { return 4 * kPi * x(0) * x(0) * x(0) / 3; });
@@ -105,18 +120,17 @@ Results compute(Solid s, const Inputs& in) {
         r[1] = figure(in, {0, 3}, kArea, [](auto x) { return 2 * kPi * x(0) * x(3); });
         break;
     case Solid::Ellipsoide:
-        r[0] = figure(in, {0, 1, 2}, kVolume,
-                      [](auto x) { return 4 * kPi * x(0) * x(1) * x(2) / 3; });
+        r[0] =
+            figure(in, {0, 1, 2}, kVolume, [](auto x) { return 4 * kPi * x(0) * x(1) * x(2) / 3; });
         break;
     case Solid::Ring:
-        r[0] = figure(in, {0, 1}, kVolume,
-                      [](auto x) { return kPi * kPi / 4 * x(1) * x(0) * x(0); });
+        r[0] =
+            figure(in, {0, 1}, kVolume, [](auto x) { return kPi * kPi / 4 * x(1) * x(0) * x(0); });
         r[1] = figure(in, {0, 1}, kArea, [](auto x) { return kPi * kPi * x(1) * x(0); });
         break;
     case Solid::Vat:
-        r[0] = figure(in, {0, 1, 2}, kVolume, [](auto x) {
-            return kPi / 12 * x(2) * (2 * x(0) * x(0) + x(1) * x(1));
-        });
+        r[0] = figure(in, {0, 1, 2}, kVolume,
+                      [](auto x) { return kPi / 12 * x(2) * (2 * x(0) * x(0) + x(1) * x(1)); });
         break;
     case Solid::Bolsegment:
         r[0] = figure(in, {1, 2}, kVolume,
@@ -137,9 +151,8 @@ Results compute(Solid s, const Inputs& in) {
         break;
     case Solid::RechteCirkelkegel:
         r[0] = figure(in, {0, 1}, kVolume, [](auto x) { return kPi / 3 * x(0) * x(0) * x(1); });
-        r[1] = figure(in, {0, 1}, kMantle, [](auto x) {
-            return kPi * x(0) * std::sqrt(x(0) * x(0) + x(1) * x(1));
-        });
+        r[1] = figure(in, {0, 1}, kMantle,
+                      [](auto x) { return kPi * x(0) * std::sqrt(x(0) * x(0) + x(1) * x(1)); });
         break;
     case Solid::AfgeknotteCirkelkegel:
         r[0] = figure(in, {0, 1, 2}, kVolume, [](auto x) {
