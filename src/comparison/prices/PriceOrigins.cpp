@@ -401,6 +401,48 @@ QString removeRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
     return {};
 }
 
+QString calculatorRefusal(const ComparisonSheet& sheet, const Cursor& at) {
+    if (oneNamelessGroup(sheet))
+        return kNameless;
+    const std::optional<int> k = groupOf(sheet, at);
+    if (!at.quoteColumnSelected || !k)
+        return kSelectSub;
+    // Header rows hold the layout, never a result.
+    if (!isDataRow(sheet, at.row))
+        return kNoData;
+    if (sheet.isSubtotalRow(at.row))
+        return QStringLiteral("U kunt zelf geen gegevens invoeren op een subtotaalregel");
+    const QString code = cell(sheet, *k + OriginCode, at.row);
+    if (code == kCode5 || code == kCode6)
+        return {};
+    return originRefusal(Entry::Estimate, code);
+}
+
+void handBack(ComparisonSheet& sheet, const Cursor& at, double result) {
+    const std::optional<int> k = groupOf(sheet, at);
+    if (!k || !isDataRow(sheet, at.row) || !std::isfinite(result))
+        return;
+    platform::StringGrid& g = sheet.werkgrid;
+    switch (kindOf(sheet, at.col)) {
+    case 1:
+        // Written without grouping, so that the sheet reads it back.
+        g.setCell(*k + UnitPrice, at.row, platform::formatNumber(result, QStringLiteral("0.##")));
+        g.setCell(*k + LineTotal, at.row,
+                  totals::amountText(nearest(lenient(cell(sheet, ColQuantity, at.row)) * result)));
+        break;
+    case 2:
+        g.setCell(*k + LineTotal, at.row, totals::amountText(nearest(result)));
+        g.setCell(*k + UnitPrice, at.row, QString());
+        break;
+    case 3:
+        g.setCell(*k + Remarks, at.row, QString::number(nearest(result)));
+        break;
+    default:
+        return;
+    }
+    totals::recomputeAll(sheet);
+}
+
 std::vector<CopySource> copySources(const ComparisonSheet& sheet, int k, int row) {
     std::vector<CopySource> out;
     for (int i : sheet.groups()) {

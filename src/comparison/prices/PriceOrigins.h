@@ -122,6 +122,14 @@ std::optional<Origin> reopenedByDoubleClick(const ComparisonSheet& sheet, int co
 // clear the group's cells of the line.
 QString removeRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor& at);
 
+// --- the formula calculator ---------------------------------------------------
+// The checks before the calculator opens; empty when it may.
+QString calculatorRefusal(const ComparisonSheet& sheet, const Cursor& at);
+// Puts the calculator's result into the current cell of a quote column: a
+// unit price (with its line total), a line total (the unit price emptied)
+// or a remark, whole numbers halves to even; then recomputes.
+void handBack(ComparisonSheet& sheet, const Cursor& at, double result);
+
 // --- the copy list --------------------------------------------------------------
 struct CopySource {
     QString name;

@@ -1,5 +1,6 @@
 #include "comparison/sheet/u_spiegel.h"
 
+#include "comparison/prices/PriceCommands.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
@@ -61,6 +62,7 @@ platform::StringGridView* smallGrid(platform::StringGrid& grid, QWidget* parent)
 Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     : QDialog(parent), services_(services), store_(sheet, services.project()) {
     setObjectName(QStringLiteral("f_spiegel"));
+    prices = std::make_unique<PriceCommands>(*this);
     auto* layout = new QVBoxLayout(this);
     buildMenus(layout);
 
@@ -182,6 +184,7 @@ void Tf_spiegel::buildMenus(QLayout* layout) {
         kolommen, QStringLiteral("Onderaannemer blokkeren/deblokkeren"),
         [this] { Onderaannemerblokkerendeblokkeren1Click(); },
         QStringLiteral("onderaannemer blokkeren"), QStringLiteral("close"));
+    prices->addMenus(kolommen, MainMenu1);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
     item(help, QStringLiteral("Help"), [this] { services_.showHelp(500); });
 }
@@ -627,6 +630,8 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
 }
 
 void Tf_spiegel::werkgridDblClickCell(int col, int row) {
+    if (row >= FirstLineRow && prices->reopenByDoubleClick(col, row))
+        return;
     const std::optional<int> k = sheet.groupStart(col, 3);
     if (row != RowHeader || !k)
         return;

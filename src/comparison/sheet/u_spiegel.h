@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -20,6 +21,8 @@ class MainWindowServices;
 }
 
 namespace comparison {
+
+class PriceCommands;
 
 // The comparison sheet of one work package ("offertevergelijkingsformulier"):
 // the quotes side by side, line by line, with their totals and ranking. The
@@ -48,6 +51,9 @@ public:
     QFrame* begpanel = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    // The commands that price lines from elsewhere (estimates, copies, own
+    // labour, the price table, the calculators).
+    std::unique_ptr<PriceCommands> prices;
 
     int edit_kolom = sheet::ColDescription;
     int edit_rij = sheet::FirstLineRow;
@@ -90,6 +96,9 @@ public:
     // The grid's current cell.
     int currentCol() const;
     int currentRow() const;
+    // A quote column is the editing cell (the floating editor is not up).
+    bool quoteColumnSelected() const;
+    widgets::MainWindowServices& services() { return services_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,7 +119,6 @@ private:
     void writeBack();
     void leaveEditor();
     void syncStoreFields();
-    bool quoteColumnSelected() const;
     void info(const QString& text);
 
     widgets::MainWindowServices& services_;

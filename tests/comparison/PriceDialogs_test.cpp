@@ -1,0 +1,292 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "comparison/prices/PriceCommands.h"
+#include "comparison/prices/u_arbeid.h"
+#include "comparison/prices/u_calculator.h"
+#include "comparison/prices/u_kopieer_prijs.h"
+#include "comparison/prices/u_normen.h"
+#include "comparison/prices/u_oa_hoeveelheid.h"
+#include "comparison/prices/u_prijsinschatting.h"
+#include "comparison/prices/u_speciaal.h"
+#include "comparison/sheet/u_spiegel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace comparison::sheet;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+
+namespace {
+
+// The sheet window on a fabricated sheet: quotes "A" (column 14), "B" (19),
+// "C" (24) and the estimate (29); line 11 "metselwerk" 4 m2, line 12
+// "voegwerk" 10 m2.
+class PriceDialogsTest : public testing::Test {
+protected:
+    testsupport::TestDatabase database{testsupport::TestDatabase::Seed::Yes};
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path(), database.settings()};
+    std::unique_ptr<Tf_spiegel> w = std::make_unique<Tf_spiegel>(main);
+    ComparisonSheet& s = w->sheet;
+    static constexpr int A = 14, B = 19, C = 24, E = 29;
+
+    void SetUp() override {
+        s.werkgrid_opbouwen(20);
+        s.addQuoteGroup(S("begroting"), S("begroting"));
+        s.addQuoteGroup(S("e3"), S("C"));
+        s.addQuoteGroup(S("e2"), S("B"));
+        s.addQuoteGroup(S("e1"), S("A"));
+        line(11, "metselwerk", "4", "m2");
+        line(12, "voegwerk", "10", "m2");
+    }
+    void line(int row, const char* desc, const char* qty, const char* unit) {
+        s.werkgrid.setCell(ColDescription, row, S(desc));
+        s.werkgrid.setCell(ColQuantity, row, S(qty));
+        s.werkgrid.setCell(ColUnit, row, S(unit));
+    }
+    // Makes (col, row) the sheet's current cell in a quote column.
+    void at(int col, int row) {
+        w->edit_kolom = col;
+        w->edit_rij = row;
+        w->editvisible(false);
+        s.werkgrid.setCurrentCell(col, row);
+    }
+    QStringList group(int k, int row) const {
+        QStringList out;
+        for (int i = 0; i < GroupWidth; ++i)
+            out << s.werkgrid.cell(k + i, row);
+        return out;
+    }
+};
+
+TEST_F(PriceDialogsTest, AnEstimateIsTypedUnderItsKeyRulesWrittenAndReopened) {
+    at(A, 11);
+    DialogScript script;
+    script.expectDialog<Tf_prijsinschatting>([](Tf_prijsinschatting& d) {
+        EXPECT_EQ(d.mode, 1);
+        QTest::keyClicks(d.Edit2, S("50"));
+        // Typing a unit price empties the total; "-" only first, one comma.
+        QTest::keyClicks(d.Edit1, S("-12,-5,a"));
+        EXPECT_EQ(d.Edit2->text(), S(""));
+        EXPECT_EQ(d.Edit1->text(), S("-12,5"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    });
+    w->prices->prijsinschatting_invoerenClick();
+    EXPECT_EQ(group(A, 11), (QStringList{S("-12,5"), S("-50"), S(""), S("1"), S("")}));
+    EXPECT_EQ(s.werkgrid.cell(A + LineTotal, RowHeader), S("-50"));
+
+    // A double-click on the unit price reopens it; Down empties the field.
+    script.expectDialog<Tf_prijsinschatting>([](Tf_prijsinschatting& d) {
+        EXPECT_EQ(d.Edit1->text(), S("-12,5"));
+        QTest::keyClick(d.Edit1, Qt::Key_Down);
+        EXPECT_EQ(d.Edit1->text(), S(""));
+        d.invoeren_menubuttonClick(); // both empty: refused, stays open
+        QTest::keyClicks(d.Edit2, S("300"));
+        d.invoeren_menubuttonClick();
+    });
+    script.expectInfo(S("U dient een geschatte eenheidsprijs of totaalprijs op te geven"));
+    EXPECT_TRUE(w->prices->reopenByDoubleClick(A, 11));
+    EXPECT_EQ(group(A, 11), (QStringList{S(""), S("300"), S(""), S("2"), S("")}));
+
+    // A copy is refused on an estimated line.
+    script.expectInfo(
+        S("deze prijs is een geschatte totaalprijs\ndeze dient U eerst te verwijderen"));
+    at(A + 1, 11);
+    w->prices->Prijs_kopierenClick();
+    w->prices->Prijsinschattingverwijderen1Click();
+    EXPECT_EQ(group(A, 11), (QStringList{S(""), S(""), S(""), S(""), S("")}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, TheSubcontractorsQuantityIsCompletedAndLoadedBack) {
+    at(B + 2, 12);
+    s.werkgrid.setCell(B, 12, S("7"));
+    s.werkgrid.setCell(B + 1, 12, S("70"));
+    DialogScript script;
+    script.expectDialog<Tf_oa_hoeveelheid>([](Tf_oa_hoeveelheid& d) {
+        EXPECT_EQ(d.Edit1->text(), S(""));
+        EXPECT_EQ(d.Edit3->text(), S("7"));
+        EXPECT_EQ(d.Edit4->text(), S("70"));
+        d.invoeren_menubuttonClick();
+        QTest::keyClicks(d.Edit1, S("12,,"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return); // on to the unit
+        QTest::keyClicks(d.Edit2, S("m2"));
+        d.Edit3->setFocus();
+        QTest::keyClick(d.Edit3, Qt::Key_Backspace); // empties the total
+        QTest::keyClicks(d.Edit3, S("0"));
+        EXPECT_EQ(d.Edit4->text(), S(""));
+        d.invoeren_menubuttonClick();
+    });
+    script.expectInfo(S("U dient eerst een hoeveelheid op te geven"));
+    w->prices->oa_hoeveelheidClick();
+    EXPECT_EQ(group(B, 12), (QStringList{S("0"), S(""), S("12,0 m2"), S("3"), S("12,0#m2")}));
+
+    script.expectDialog<Tf_oa_hoeveelheid>([](Tf_oa_hoeveelheid& d) {
+        EXPECT_EQ(d.Edit1->text(), S("12,0"));
+        EXPECT_EQ(d.Edit2->text(), S("m2"));
+        d.Edit3->setText(S("10"));
+        d.invoeren_menubuttonClick();
+    });
+    ASSERT_TRUE(w->prices->reopenByDoubleClick(B + 2, 12));
+    EXPECT_EQ(group(B, 12)[1], S("120"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, ACopiedPriceComesFromTheListAndReopensOnItsSource) {
+    s.werkgrid.setCell(B + 1, 11, S("1200"));
+    s.werkgrid.setCell(C + 1, 11, S("950"));
+    s.werkgrid.setCell(E + 1, 11, S("1000"));
+    at(A + 1, 11);
+    DialogScript script;
+    script.expectDialog<Tf_kopieer_prijs>([](Tf_kopieer_prijs& d) {
+        EXPECT_EQ(d.Label1->text(), S("prijs voor: \"metselwerk\" kopieren"));
+        EXPECT_EQ(d.list.cell(0, 1), S("C"));
+        EXPECT_EQ(d.list.cell(0, 2), S("B"));
+        d.list.setCurrentCell(0, 2);
+        d.invoeren_menubuttonClick();
+    });
+    w->prices->Prijs_kopierenClick();
+    EXPECT_EQ(group(A, 11), (QStringList{S(""), S("1200"), S("B"), S("4"), S("")}));
+    script.expectDialog<Tf_kopieer_prijs>([](Tf_kopieer_prijs& d) {
+        EXPECT_EQ(d.list.currentRow(), 2);
+        d.scherm_sluiten_menubuttonClick();
+    });
+    w->prices->Prijsopenen1Click();
+    // Nothing to copy on a line without other prices.
+    script.expectInfo(S("deze regel bevat geen prijzen om te kopieren"));
+    at(A + 1, 12);
+    w->prices->Prijs_kopierenClick();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, OwnLabourWithANormChosenFromTheSeededList) {
+    line(11, "metselwerk", "12", "m2");
+    at(A + 1, 11);
+    DialogScript script;
+    script.expectDialog<Tf_arbeid>([](Tf_arbeid& d) {
+        EXPECT_EQ(d.Edit1->text(), S("12"));
+        EXPECT_EQ(d.Edit2->text(), S("m2"));
+        EXPECT_EQ(d.Edit6->text(), S("0"));
+        d.normen_buttonClick();
+        EXPECT_EQ(d.Edit3->text(), S("0,45"));
+        QTest::keyClicks(d.Edit4, S("45"));
+        // Typed figures no longer match the chosen norm's view.
+        EXPECT_EQ(d.normtotaal, S(""));
+        d.Edit6->setText(S("100"));
+        QTest::keyClicks(d.Edit7, S(",5")); // the comma is refused: whole amounts
+        EXPECT_EQ(d.Edit7->text(), S("05"));
+        EXPECT_EQ(d.Edit5->text(), S("243"));
+        EXPECT_EQ(d.Edit8->text(), S("348"));
+        d.invoeren_menubuttonClick();
+    });
+    script.expectDialog<Tf_normen>([](Tf_normen& n) {
+        n.gridDblClick(1);           // Metselwerk
+        n.gridDblClick(6);           // Binnenspouwbladen
+        n.list.setCurrentCell(5, 7); // kalkzandsteen lijmblokken, 0,45 per m2
+        n.Norminvoeren1Click();
+    });
+    w->prices->eigen_loonkostenClick();
+    EXPECT_EQ(group(A, 11),
+              (QStringList{S(""), S("348"), S(""), S("5"), S("m2|0,45|45|100|05||")}));
+
+    // Reopened, the list comes back where it was left.
+    s.werkgrid.setCell(A + OriginData, 11, S("m2|0,30|45|100|0|2@6@7@8@9@#1@6@#8|"));
+    script.expectDialog<Tf_arbeid>([](Tf_arbeid& d) {
+        EXPECT_EQ(d.Edit3->text(), S("0,30"));
+        EXPECT_EQ(d.Edit5->text(), S("162"));
+        EXPECT_EQ(d.Edit8->text(), S("262"));
+        d.normen_buttonClick();
+        d.Edit3->clear(); // no total without a norm
+        d.invoeren_menubuttonClick();
+        d.scherm_sluiten_menubuttonClick();
+    });
+    script.expectDialog<Tf_normen>([](Tf_normen& n) {
+        EXPECT_EQ(n.list.rowHeight(8), n.list.rowHeight(1));
+        EXPECT_EQ(n.list.rowHeight(3), 0);
+        EXPECT_EQ(n.list.currentRow(), 8);
+        n.list.setCurrentCell(5, 1);
+        n.Norminvoeren1Click();
+        n.Normensluiten1Click();
+    });
+    script.expectBox(platform::BoxKind::Custom, S("U heeft nog geen norm geselecteerd"),
+                     platform::BoxButton::Ok);
+    script.expectInfo(S("U heeft nog geen totaalprijs omdat u nog niet alle benodigde gegevens "
+                        "ingevuld heeft"));
+    ASSERT_TRUE(w->prices->reopenByDoubleClick(A + 1, 11));
+    EXPECT_EQ(group(A, 11)[1], S("348"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, TheFormulaCalculatorHandsItsResultToTheCurrentCell) {
+    at(A, 11);
+    DialogScript script;
+    script.expectDialog<Tf_calculator>([](Tf_calculator& d) {
+        d.Voerresultaatin1Click();
+        QTest::keyClicks(d.Edit1, S("3*x12,50"));
+        EXPECT_EQ(d.Edit1->text(), S("3*12,50"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    });
+    script.expectInfo(S("U dient eerst een getal of formule in te voeren"));
+    w->prices->Calculator1Click();
+    EXPECT_EQ(group(A, 11), (QStringList{S("37,5"), S("150"), S(""), S(""), S("")}));
+
+    at(A + 1, 12);
+    script.expectDialog<Tf_calculator>([](Tf_calculator& d) {
+        d.Edit1->setText(S("7/0"));
+        d.Voerresultaatin1Click();
+        d.Edit1->setText(S("1234,5"));
+        d.Voerresultaatin1Click();
+    });
+    script.expectInfo(S("De ingevoerde formule is niet correct"));
+    w->prices->Calculator1Click();
+    EXPECT_EQ(group(A, 12)[1], S("1234"));
+    EXPECT_EQ(s.werkgrid.cell(A + LineTotal, RowHeader), S("1384"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, TheSolidsCalculatorFillsTheQuantityOnly) {
+    DialogScript script;
+    script.expectInfo(S("U kunt deze optie alleen in de hoeveelhedenkolom gebruiken"));
+    w->edit_kolom = ColDescription;
+    w->prices->Meetkundigefigurenberekening1Click();
+
+    s.werkgrid.setCell(B, 11, S("2"));
+    s.werkgrid.setCell(B + 1, 11, S("8"));
+    w->edit_kolom = ColQuantity;
+    w->edit_rij = 11;
+    script.expectQuestion(S("er is al een heoveelheid aanwezig\nmoet deze overschreven worden?"),
+                          platform::BoxButton::Yes);
+    script.expectDialog<Tf_speciaal>([](Tf_speciaal& d) {
+        EXPECT_EQ(d.Label1->text(), S("bol"));
+        // No comma into an empty field, and one at most.
+        QTest::keyClicks(d.Edit[0], S(",1,0,"));
+        EXPECT_EQ(d.Edit[0]->text(), S("1,0"));
+        EXPECT_EQ(d.ResultLabel[0]->text(), S("inhoud: 4,2"));
+        d.Edit[0]->setText(S("10"));
+        EXPECT_EQ(d.ResultLabel[0]->text(), S("inhoud: 4.188,8"));
+        EXPECT_EQ(d.ResultLabel[1]->text(), S("oppervlakte: 1.256,6"));
+        EXPECT_FALSE(d.Invoeren[2]->isVisibleTo(&d));
+        d.findChild<QPushButton*>(S("cilinder"))->click();
+        EXPECT_EQ(d.Edit[0]->text(), S(""));
+        EXPECT_FALSE(d.Invoeren[0]->isVisibleTo(&d));
+        d.findChild<QPushButton*>(S("bol"))->click();
+        d.Edit[0]->setText(S("10"));
+        d.Invoeren[0]->click();
+    });
+    w->prices->Meetkundigefigurenberekening1Click();
+    EXPECT_EQ(s.werkgrid.cell(ColQuantity, 11), S("4188,8"));
+    EXPECT_EQ(s.werkgrid.cell(B + 1, 11), S("8378"));
+    EXPECT_EQ(w->edit_kolom, ColUnit);
+    EXPECT_TRUE(script.finished());
+}
+
+} // namespace
