@@ -10,13 +10,22 @@
 #include "comparison/prices/u_kopieer_prijs.h"
 #include "comparison/prices/u_normen.h"
 #include "comparison/prices/u_oa_hoeveelheid.h"
+#include "comparison/prices/u_prijs_definitief.h"
+#include "comparison/prices/u_prijs_inlezen.h"
+#include "comparison/prices/u_prijs_memo.h"
+#include "comparison/prices/u_prijs_opslaan.h"
 #include "comparison/prices/u_prijsinschatting.h"
 #include "comparison/prices/u_speciaal.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "core/Session.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -286,6 +295,136 @@ TEST_F(PriceDialogsTest, TheSolidsCalculatorFillsTheQuantityOnly) {
     EXPECT_EQ(s.werkgrid.cell(ColQuantity, 11), S("4188,8"));
     EXPECT_EQ(s.werkgrid.cell(B + 1, 11), S("8378"));
     EXPECT_EQ(w->edit_kolom, ColUnit);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, AQuotedPriceIsExportedAndTakenOverRaisedIntoAnotherLine) {
+    main.session().login_contractor_id = S("100");
+    main.session().open_project_keyno = S("17");
+    main.projectInformation.project_name = S("Kantoor 't Hoekje");
+    w->kodeveld->setText(S("21.10-a"));
+    w->aktiviteitsveld->setText(S("Metselwerk"));
+    DialogScript script;
+    script.expectInfo(S("er zijn geen prijzen aanwezig voor: \"Metselwerk\""));
+    at(A, 12);
+    w->prices->Prijzeninlezen1Click();
+
+    // A total of 1250 for 10 m2 proposes 125,00 as the unit price.
+    s.werkgrid.setCell(A + LineTotal, 12, S("1250"));
+    script.expectDialog<Tf_prijs_opslaan>([](Tf_prijs_opslaan& d) {
+        EXPECT_EQ(d.Edit6->text(), S("125,00"));
+        EXPECT_TRUE(d.Edit1->isReadOnly());
+        d.Edit3->clear();
+        d.opslaan_menubuttonClick();
+        d.Edit3->setText(S("voegwerk, \"terugliggend\""));
+        d.DateTimePicker1->setDate(QDate(2024, 3, 7));
+        d.Memo1->setPlainText(S("incl. steigers"));
+        d.opslaan_menubuttonClick();
+    });
+    script.expectInfo(S("U dient een omschrijving op te geven"));
+    w->prices->prijs_opslaanclickClick();
+    const std::vector<StoredPrice> stored =
+        PriceTable(database.db(), S("100")).pricesOf(S("21.10-a"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].prijs, S("125,00"));
+    EXPECT_EQ(stored[0].oa_id, S("1"));
+    EXPECT_EQ(stored[0].oa_naam, S("A"));
+    EXPECT_EQ(stored[0].project_naam, S("Kantoor 't Hoekje"));
+    EXPECT_EQ(stored[0].datum, QDate(2024, 3, 7));
+
+    // The estimate column's prices stay out of the table.
+    s.werkgrid.setCell(E + LineTotal, 12, S("900"));
+    script.expectInfo(
+        S("U kunt geen prijzen uit een begrotingskolom in het prijzenbestand opnemen"));
+    at(E + 1, 12);
+    w->prices->prijs_opslaanclickClick();
+
+    // Taken over into line 11 of quote B, raised by 10 percent; a unit
+    // of another case is refused first.
+    line(11, "metselwerk", "4", "M2");
+    at(B, 11);
+    script.expectDialog<Tf_prijs_inlezen>([](Tf_prijs_inlezen& l) {
+        EXPECT_EQ(l.windowTitle(), S("prijzen voor \"Metselwerk\""));
+        EXPECT_EQ(l.list.cell(0, 1), S("voegwerk, \"terugliggend\""));
+        EXPECT_EQ(l.list.cell(4, 1), S("07-03-2024"));
+        EXPECT_EQ(l.list.image(7, 1), 35);
+        l.Opslaan1Click(); // refused: the list stays open
+        l.SchermSluiten1Click();
+    });
+    script.expectInfo(S("de eenheden in het offertevergelijkingsscherm en bij de geselecteerde "
+                        "prijs komen niet overeen"));
+    w->prices->Prijzeninlezen1Click();
+    line(11, "metselwerk", "4", "m2");
+    script.expectDialog<Tf_prijs_inlezen>([](Tf_prijs_inlezen& l) { l.Opslaan1Click(); });
+    script.expectDialog<Tf_prijs_definitief>([](Tf_prijs_definitief& d) {
+        EXPECT_EQ(d.Edit2->text(), S("125,00"));
+        d.SpinEdit1->setValue(10);
+        EXPECT_EQ(d.Edit2->text(), S("137,50"));
+        d.CheckBox1->setChecked(true);
+        d.Invoeren1Click();
+    });
+    w->prices->Prijzeninlezen1Click();
+    EXPECT_EQ(group(B, 11),
+              (QStringList{S("137,50"), S("550"), S(""), S("6"),
+                           S("voegwerk, \"terugliggend\"@@@125,00@@@10@@@137,50@@@-1@@@")}));
+    EXPECT_EQ(s.werkgrid.cell(ColDescription, 11), S("voegwerk, \"terugliggend\""));
+
+    // Reopened by a double-click on the unit price.
+    script.expectDialog<Tf_prijs_definitief>([](Tf_prijs_definitief& d) {
+        EXPECT_EQ(d.windowTitle(), S("prijs invoeren"));
+        EXPECT_EQ(d.SpinEdit1->value(), 10);
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        d.Edit2->setText(S(""));
+        d.Invoeren1Click();
+        d.SpinEdit1->setValue(-40);
+        d.Invoeren1Click();
+    });
+    script.expectInfo(S("de in te voeren prijs is geen getal"));
+    ASSERT_TRUE(w->prices->reopenByDoubleClick(B, 11));
+    EXPECT_EQ(group(B, 11)[0], S("75,00"));
+    EXPECT_EQ(group(B, 11)[1], S("300"));
+    w->prices->Prijsinvoerverwijderen1Click();
+    EXPECT_EQ(group(B, 11), (QStringList{S(""), S(""), S(""), S(""), S("")}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, TheListRemovesOneOrAllOfTheCompanysPricesAndShowsTheNote) {
+    PriceTable own(database.db(), S("100"));
+    StoredPrice p;
+    p.stabukode = S("21.10-a");
+    p.eenheid = S("m2");
+    p.oa_naam = S("Jansen");
+    for (const char* d : {"a", "b", "c"}) {
+        p.omschrijving = S(d);
+        p.memo = S(d) == S("b") ? S("regel 1\nregel 2") : QString();
+        own.store(p);
+    }
+    PriceTable(database.db(), S("200")).store(p);
+    main.session().login_contractor_id = S("100");
+    Tf_prijs_inlezen l(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+    EXPECT_FALSE(l.invoeren_menubutton->isVisible());
+    EXPECT_FALSE(l.Project1->isEnabled());
+    DialogScript script;
+    script.expectInfo(S("aan deze prijs is geen memo verbonden"))
+        .expectDialog<Tf_prijs_memo>([](Tf_prijs_memo& m) {
+            EXPECT_EQ(m.windowTitle(), S("memo behorende bij de prijs voor \"b\""));
+            EXPECT_EQ(m.Memo1->toPlainText(), S("regel 1\nregel 2"));
+            m.done(1);
+        })
+        .expectInfo(S("er zijn geen nadere gegevens bekend van \"Jansen\""));
+    l.Memo1Click();
+    l.list.setCurrentCell(0, 2);
+    l.Memo1Click();
+    l.Onderaannemer1Click();
+    l.Prijsverwijderen1Click();
+    EXPECT_EQ(own.pricesOf(S("21.10-a")).size(), 2u);
+    EXPECT_EQ(l.list.rowCount(), 3);
+    l.Alleprijzenverwijderen1Click();
+    EXPECT_TRUE(own.pricesOf(S("21.10-a")).empty());
+    EXPECT_EQ(PriceTable(database.db(), S("200")).pricesOf(S("21.10-a")).size(), 1u);
+    EXPECT_FALSE(l.hasPrices());
+    l.Prijsverwijderen1Click(); // an empty list does nothing
+    l.Memo1Click();
     EXPECT_TRUE(script.finished());
 }
 

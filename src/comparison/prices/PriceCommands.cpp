@@ -4,11 +4,17 @@
 #include "comparison/prices/u_calculator.h"
 #include "comparison/prices/u_kopieer_prijs.h"
 #include "comparison/prices/u_oa_hoeveelheid.h"
+#include "comparison/prices/u_prijs_definitief.h"
+#include "comparison/prices/u_prijs_inlezen.h"
+#include "comparison/prices/u_prijs_opslaan.h"
 #include "comparison/prices/u_prijsinschatting.h"
 #include "comparison/prices/u_speciaal.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "core/Session.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QLineEdit>
@@ -34,6 +40,15 @@ bool PriceCommands::refused(const QString& refusal) {
 
 void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar) {
     kolommen->addSeparator();
+    QMenu* prijzen = kolommen->addMenu(QStringLiteral("Prijzenbestand"));
+    prijzen->addAction(QStringLiteral("Prijs invoeren uit prijzenbestand"),
+                       [this] { Prijzeninlezen1Click(); });
+    prijzen->addAction(QStringLiteral("Ingevoerde prijs vanuit prijzenbestand openen"),
+                       [this] { Prijsinvoeropenen1Click(); });
+    prijzen->addAction(QStringLiteral("Ingevoerde prijs verwijderen"),
+                       [this] { Prijsinvoerverwijderen1Click(); });
+    prijzen->addAction(QStringLiteral("Prijs exporteren naar prijzenbestand"),
+                       [this] { prijs_opslaanclickClick(); });
     QMenu* kopieren = kolommen->addMenu(QStringLiteral("Prijs kopieren"));
     kopieren->addAction(QStringLiteral("Prijs kopieren"), [this] { Prijs_kopierenClick(); });
     kopieren->addAction(QStringLiteral("Gekopieerde prijs openen"),
@@ -82,7 +97,8 @@ bool PriceCommands::reopenByDoubleClick(int col, int row) {
         Oahoeveelheidaanpassen1Click();
         break;
     case Origin::PriceTable:
-        return false; // the take-over window comes with the price list
+        Prijsinvoeropenen1Click();
+        break;
     }
     return true;
 }
@@ -213,6 +229,70 @@ void PriceCommands::Oahoeveelheidaanpassen1Click() {
 
 void PriceCommands::Oahoeveelheidverwijderen1Click() {
     remove(Origin::Quantity);
+}
+
+// --- the price table --------------------------------------------------------------------
+
+void PriceCommands::Prijzeninlezen1Click() {
+    const origins::Cursor at = cursor();
+    if (refused(origins::priceTableRefusal(w_.sheet, at)))
+        return;
+    std::vector<StoredPrice> prices;
+    try {
+        prices = PriceTable(w_.services().database(), w_.services().session().login_contractor_id)
+                     .pricesOf(w_.kodeveld->text());
+    } catch (const platform::DatabaseError& e) {
+        w_.services().info(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (prices.empty()) {
+        w_.services().info(QStringLiteral("er zijn geen prijzen aanwezig voor: \"") +
+                           w_.aktiviteitsveld->text() + u'"');
+        return;
+    }
+    Tf_prijs_inlezen list(w_.services(), w_.aktiviteitsveld->text(), prices, &w_.sheet,
+                          *origins::groupOf(w_.sheet, at), at.row, &w_);
+    platform::Dialogs::execModal(list);
+    w_.bereken_resultaat();
+}
+
+void PriceCommands::Prijsinvoeropenen1Click() {
+    const origins::Cursor at = cursor();
+    if (refused(origins::reopenRefusal(w_.sheet, Origin::PriceTable, at)))
+        return;
+    const int k = *origins::groupOf(w_.sheet, at);
+    const origins::TakenPrice p =
+        origins::TakenPrice::fromData(w_.sheet.werkgrid.cell(k + OriginData, at.row));
+    Tf_prijs_definitief dialog(w_.services(), w_.sheet, k, at.row, p, &w_);
+    dialog.setWindowTitle(QStringLiteral("prijs invoeren"));
+    if (platform::Dialogs::execModal(dialog) == 1)
+        w_.bereken_resultaat();
+}
+
+void PriceCommands::Prijsinvoerverwijderen1Click() {
+    remove(Origin::PriceTable);
+}
+
+void PriceCommands::prijs_opslaanclickClick() {
+    const origins::Cursor at = cursor();
+    if (refused(origins::exportRefusal(w_.sheet, at, w_.Edit->isVisible())))
+        return;
+    const int k = *origins::groupOf(w_.sheet, at);
+    const platform::StringGrid& g = w_.sheet.werkgrid;
+    StoredPrice p;
+    p.stabukode = w_.kodeveld->text();
+    p.aktiviteit = w_.aktiviteitsveld->text();
+    p.omschrijving = g.cell(ColDescription, at.row);
+    p.hoeveelheid = g.cell(ColQuantity, at.row);
+    p.eenheid = g.cell(ColUnit, at.row);
+    p.prijs = g.cell(k + UnitPrice, at.row).trimmed().isEmpty()
+                  ? origins::defaultUnitPrice(g.cell(k + LineTotal, at.row), p.hoeveelheid)
+                  : g.cell(k + UnitPrice, at.row);
+    p.oa_naam = w_.sheet.name(k).trimmed();
+    p.project_id = w_.services().session().open_project_keyno;
+    p.project_naam = w_.services().projectInfo().project_name;
+    Tf_prijs_opslaan dialog(w_.services(), p, w_.sheet.key(k), &w_);
+    platform::Dialogs::execModal(dialog);
 }
 
 // --- the calculators ------------------------------------------------------------------------

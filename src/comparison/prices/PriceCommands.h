@@ -38,6 +38,10 @@ public:
     void oa_hoeveelheidClick();
     void Oahoeveelheidaanpassen1Click();
     void Oahoeveelheidverwijderen1Click();
+    void Prijzeninlezen1Click();
+    void Prijsinvoeropenen1Click();
+    void Prijsinvoerverwijderen1Click();
+    void prijs_opslaanclickClick();
     void Calculator1Click();
     void Meetkundigefigurenberekening1Click();
 
