@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/prices/u_normen.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "platform/Dialogs.h"
@@ -20,10 +21,10 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
     : services_(services) {
     menu.command(menu.Offertesbeoordelen1, menu.Offertesbeoordelen1,
                  [this] { Offertesbeoordelen1Click(); });
+    menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
     // The other windows of the comparison are not part of the program yet.
     menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1,
-                      menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1,
-                      menu.Normenbestand1});
+                      menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {
@@ -50,6 +51,12 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
     f_spiegel.aktiviteitsveld->setText(grid->cell(ColName, row));
     f_spiegel.setWindowState(Qt::WindowMaximized);
     platform::Dialogs::execModal(f_spiegel);
+}
+
+void ComparisonCommands::Normenbestand1Click() {
+    comparison::Tf_normen normen(services_, QString(), QString(), true, services_.dialogParent());
+    if (normen.FormActivate())
+        platform::Dialogs::execModal(normen);
 }
 
 } // namespace app

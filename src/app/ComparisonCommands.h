@@ -19,6 +19,8 @@ public:
     // "Offertes beoordelen": the comparison sheet of the work package at the
     // current grid's cursor.
     void Offertesbeoordelen1Click();
+    // "Normenbestand": the labour norms, to look at only.
+    void Normenbestand1Click();
 
 private:
     widgets::MainWindowServices& services_;

@@ -4,6 +4,8 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "app/ComparisonCommands.h"
+#include "app/MainMenu.h"
 #include "comparison/prices/PriceCommands.h"
 #include "comparison/prices/u_arbeid.h"
 #include "comparison/prices/u_calculator.h"
@@ -18,11 +20,14 @@
 #include "comparison/prices/u_speciaal.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "core/Session.h"
+#include "platform/StringGridView.h"
+#include "widgets/ImageList.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -425,6 +430,29 @@ TEST_F(PriceDialogsTest, TheListRemovesOneOrAllOfTheCompanysPricesAndShowsTheNot
     EXPECT_FALSE(l.hasPrices());
     l.Prijsverwijderen1Click(); // an empty list does nothing
     l.Memo1Click();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, NormenbestandShowsTheNormsToLookAtOnly) {
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, main};
+    ASSERT_TRUE(menu.Normenbestand1->isEnabled());
+    DialogScript script;
+    script.expectDialog<Tf_normen>([this](Tf_normen& n) {
+        EXPECT_FALSE(n.norm_invoeren_menubutton->isVisible());
+        EXPECT_FALSE(n.Norminvoeren1->isEnabled());
+        n.gridDblClick(1);
+        n.gridDblClick(2);
+        EXPECT_GT(n.list.rowHeight(3), 0);
+        n.gridDblClick(3); // a norm line: nothing is chosen
+        EXPECT_EQ(n.result(), 0);
+        EXPECT_EQ(n.grid->hooks().mouseMove(5, 3), main.savedCursor().shape());
+        EXPECT_EQ(n.grid->hooks().mouseMove(5, 1), Qt::PointingHandCursor);
+        n.Normensluiten1Click();
+    });
+    menu.Normenbestand1->trigger();
     EXPECT_TRUE(script.finished());
 }
 
