@@ -127,14 +127,16 @@ Tf_prijs_inlezen::Tf_prijs_inlezen(widgets::MainWindowServices& services, const 
         return std::nullopt;
     };
     layout->addWidget(grid);
-    fill(prices);
+    fillPriceList(list, prices);
     resize(880, 420);
 }
 
 Tf_prijs_inlezen::~Tf_prijs_inlezen() = default;
 
-void Tf_prijs_inlezen::fill(const std::vector<StoredPrice>& prices) {
+void fillPriceList(platform::StringGrid& list, const std::vector<StoredPrice>& prices) {
     const int n = static_cast<int>(prices.size());
+    if (list.colCount() < CCount)
+        list.setColCount(CCount);
     list.setRowCount(std::max(2, n + 1));
     for (int i = 0; i < n; ++i) {
         const StoredPrice& p = prices[static_cast<size_t>(i)];
@@ -157,8 +159,12 @@ void Tf_prijs_inlezen::fill(const std::vector<StoredPrice>& prices) {
             list.setCell(c, r, cells[c]);
         list.setImage(CNoteIcon, r, p.memo.isEmpty() ? -1 : kNoteImage);
     }
-    if (n == 0)
-        emptyList();
+    if (n == 0) {
+        for (int c = 0; c < CCount; ++c)
+            list.setCell(c, 1, QString());
+        list.setImage(CNoteIcon, 1, -1);
+        list.setRowHeight(1, 0);
+    }
     list.setCurrentCell(0, 1);
 }
 

@@ -19,6 +19,10 @@ namespace comparison {
 
 class ComparisonSheet;
 
+// The list of prices as the window shows it: a header row and one row per
+// price (an empty list has row 1 with height 0).
+void fillPriceList(platform::StringGrid& list, const std::vector<StoredPrice>& prices);
+
 // The company's stored prices of one activity code ("prijzen voor ..."): a
 // price is taken over into the sheet's current line, or, opened from the main
 // window, only read and removed.
@@ -48,7 +52,6 @@ public:
     bool hasPrices() const;
 
 private:
-    void fill(const std::vector<StoredPrice>& prices);
     void emptyList();
 
     widgets::MainWindowServices& services_;
