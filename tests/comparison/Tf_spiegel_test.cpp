@@ -228,4 +228,20 @@ TEST_F(SpiegelTest, HandMadeColumnsHaveNoCompanyDetails) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(SpiegelTest, ANewSheetTakesTheEstimatorOfTheProjectDetails) {
+    main.projectInformation.contact_name = S("Jan de Calculator");
+    auto w = open();
+    ASSERT_EQ(w->mirror_rij, -1);
+    EXPECT_EQ(w->calculatorveld->text(), S("Jan de Calculator"));
+    w->offerte_toevoegen(S("eigen"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+    const int row = ComparisonStore::mirrorRowOf(project.mirror, kCode);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(project.mirror.cell(2, row), S("Jan de Calculator"));
+    // A stored sheet keeps its own estimator.
+    main.projectInformation.contact_name = S("Piet");
+    auto again = open();
+    EXPECT_EQ(again->calculatorveld->text(), S("Jan de Calculator"));
+}
+
 } // namespace

@@ -73,7 +73,7 @@ void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar) {
                   [this] { Oahoeveelheidaanpassen1Click(); });
     oa->addAction(QStringLiteral("Oa hoeveelheid verwijderen"),
                   [this] { Oahoeveelheidverwijderen1Click(); });
-    QMenu* rekenen = menuBar->addMenu(QStringLiteral("Calculator"));
+    QMenu* rekenen = menuBar->addMenu(QStringLiteral("Hulpmiddelen"));
     rekenen->addAction(QStringLiteral("Calculator"), [this] { Calculator1Click(); });
     rekenen->addAction(QStringLiteral("Meetkundige figuren berekening"),
                        [this] { Meetkundigefigurenberekening1Click(); });

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
 
@@ -224,7 +225,9 @@ void Tf_spiegel::FormActivate() {
     syncStoreFields();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->availableGeometry().height() : 800;
-    store_.load(height / sheet.werkgrid.defaultRowHeight() + 30);
+    // A new sheet takes the estimator of the project details.
+    store_.load(height / sheet.werkgrid.defaultRowHeight() + 30,
+                services_.projectInfo().contact_name);
     calculatorveld->setText(store_.calculatorveld);
     setWindowTitle(QStringLiteral("offertevergelijkingsformulier voor ") + aktiviteitsveld->text());
     edit_kolom = ColDescription;
