@@ -3,11 +3,13 @@
 #include "app/MainMenu.h"
 #include "comparison/prices/u_normen.h"
 #include "comparison/sheet/ComparisonStore.h"
+#include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
+#include "requests/GridDoubleClick.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -51,6 +53,22 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
     f_spiegel.aktiviteitsveld->setText(grid->cell(ColName, row));
     f_spiegel.setWindowState(Qt::WindowMaximized);
     platform::Dialogs::execModal(f_spiegel);
+}
+
+void ComparisonCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
+    doubleClick.setHandler(
+        requests::GridAction::SubcontractorMemo,
+        [this](const requests::DoubleClick& c) { openSubcontractorMemo(c.grid, c.row); });
+}
+
+void ComparisonCommands::openSubcontractorMemo(const platform::StringGrid& grid, int row) {
+    using namespace project::layout;
+    comparison::Tf_mirror_memo memo(services_, services_.dialogParent());
+    memo.Tag = 1;
+    memo.memo_rij = row;
+    memo.setWindowTitle(QStringLiteral("memo voor: ") + grid.cell(ColName, row).trimmed());
+    memo.loadMemo(grid.cell(ColMemo, row));
+    platform::Dialogs::execModal(memo);
 }
 
 void ComparisonCommands::Normenbestand1Click() {

@@ -1,5 +1,11 @@
 #pragma once
 
+namespace platform {
+class StringGrid;
+}
+namespace requests {
+class GridDoubleClick;
+}
 namespace widgets {
 class MainWindowServices;
 }
@@ -19,6 +25,10 @@ public:
     // "Offertes beoordelen": the comparison sheet of the work package at the
     // current grid's cursor.
     void Offertesbeoordelen1Click();
+    // A double-click on a subcontractor row's memo in the project grids
+    // opens the quote's memo window for that row.
+    void connectGrids(requests::GridDoubleClick& doubleClick);
+    void openSubcontractorMemo(const platform::StringGrid& grid, int row);
     // "Normenbestand": the labour norms, to look at only.
     void Normenbestand1Click();
 

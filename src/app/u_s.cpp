@@ -217,6 +217,7 @@ void Tf_s::connectCommands() {
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
     requestCommands_ = std::make_unique<RequestCommands>(m);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
+    comparisonCommands_->connectGrids(display_->doubleClick());
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
     projectHooks.spiegel_verversen = [this](int mirrorRow) {
