@@ -456,4 +456,29 @@ TEST_F(PriceDialogsTest, NormenbestandShowsTheNormsToLookAtOnly) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(PriceDialogsTest, ARightClickOnAQuoteNameShowsItsCompanyDetails) {
+    database.db().execute(S("INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,"
+                            "`onderaannemer`,`location_city`,`status`,`registration_expires`) "
+                            "VALUES ('1','Bouw A','Zwolle','',NOW() + INTERVAL 1 DAY)"));
+    s.addQuoteGroup(S("i77"), S("Portaal BV"));
+    s.offerte_toevoegen(S("eigen"));
+    // "eigen" at 14, "Portaal BV" at 19, "A" at 24.
+    DialogScript script;
+    script.expectDialog([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), S("bedrijfsgegevens van A"));
+        d.reject();
+    });
+    script.expectInfo(S("de gegevens van een onderaannemer van het portaal kunnen hier nog niet "
+                        "getoond worden"));
+    script.expectInfo(S("dit is een zelf toegevoegde offertekolom, daarom zijn er geen "
+                        "bedrijfsgegevens aanwezig"));
+    const auto& press = w->werkgrid->hooks().mouseDown;
+    press(26, RowName, Qt::RightButton, {});
+    press(20, RowName, Qt::RightButton, {});
+    press(15, RowName, Qt::RightButton, {});
+    // A left click on a name shows nothing.
+    press(26, RowName, Qt::LeftButton, {});
+    EXPECT_TRUE(script.finished());
+}
+
 } // namespace

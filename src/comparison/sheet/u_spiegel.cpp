@@ -1,11 +1,13 @@
 #include "comparison/sheet/u_spiegel.h"
 
+#include "addressbook/SubcontractorWindows.h"
 #include "comparison/prices/PriceCommands.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
@@ -626,9 +628,26 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
     }
     if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
         const std::optional<int> k = sheet.groupStart(col);
-        if (k && sheet.key(*k).startsWith(HandMade))
-            services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
-                                                "zijn er geen bedrijfsgegevens aanwezig"));
+        if (k)
+            oa_gegevens_tonen(sheet.key(*k), sheet.name(*k).trimmed());
+    }
+}
+
+void Tf_spiegel::oa_gegevens_tonen(const QString& key, const QString& name) {
+    if (key.startsWith(u'e')) {
+        try {
+            addressbook::openSubcontractorRecord(services_, key.mid(1), name, true);
+        } catch (const platform::DatabaseError& e) {
+            info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen worden: ") +
+                 QString::fromUtf8(e.what()));
+        }
+    } else if (key.startsWith(u'i')) {
+        // The window of a portal subcontractor comes with the portal's windows.
+        info(QStringLiteral("de gegevens van een onderaannemer van het portaal kunnen hier nog "
+                            "niet getoond worden"));
+    } else {
+        services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
+                                            "zijn er geen bedrijfsgegevens aanwezig"));
     }
 }
 
