@@ -12,6 +12,7 @@
 #include "project/OpenProject.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -242,6 +243,32 @@ TEST_F(SpiegelTest, ANewSheetTakesTheEstimatorOfTheProjectDetails) {
     main.projectInformation.contact_name = S("Piet");
     auto again = open();
     EXPECT_EQ(again->calculatorveld->text(), S("Jan de Calculator"));
+}
+
+TEST_F(SpiegelTest, ADoubleClickOnAQuoteNameListsTheOtherQuotes) {
+    auto w = open();
+    const auto& dblClick = w->werkgrid->hooks().doubleClick;
+    DialogScript script;
+    script.expectInfo(S("er is maar een offerte aanwezig en die kan niet verplaatst worden"));
+    w->offerte_toevoegen(S("eigen"));
+    dblClick(14, RowName, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    w->offerte_toevoegen(S("Pietersen "));
+    w->offerte_toevoegen(S("eigen"));
+    dblClick(20, RowName, {}); // the second group, "Pietersen "
+    ASSERT_TRUE(w->tempbox->isVisible());
+    QStringList names;
+    for (int i = 0; i < w->tempbox->count(); ++i)
+        names << w->tempbox->item(i)->text();
+    EXPECT_EQ(names, (QStringList{S("eigen")}));
+    dblClick(20, RowName, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    dblClick(14, RowName, {});
+    EXPECT_TRUE(w->tempbox->isVisible());
+    // Any press in the grid puts it away.
+    w->werkgrid->hooks().mouseDown(14, 11, Qt::LeftButton, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    EXPECT_TRUE(script.finished());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "widgets/MainWindowServices.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -28,6 +29,7 @@ using origins::Entry;
 using origins::Origin;
 
 origins::Cursor PriceCommands::cursor() const {
+    w_.tempbox->hide();
     return {w_.currentCol(), w_.currentRow(), w_.quoteColumnSelected()};
 }
 

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
@@ -107,6 +108,9 @@ Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     layout->addLayout(top);
 
     werkgrid = new platform::StringGridView(&sheet.werkgrid, this);
+    tempbox = new QListWidget(this);
+    tempbox->setObjectName(QStringLiteral("tempbox"));
+    tempbox->hide();
     werkgrid->setObjectName(QStringLiteral("werkgrid"));
     werkgrid->setImages({widgets::WindowServices::builtIn(QStringLiteral("close")),
                          widgets::WindowServices::builtIn(QStringLiteral("edit"))});
@@ -246,6 +250,7 @@ void Tf_spiegel::offerteformulier_invoeren() {
 }
 
 void Tf_spiegel::Offerteschermbewarenenschermsluiten1Click() {
+    tempbox->hide();
     offerteformulier_invoeren();
     store_.beoordeeld_markeren();
 }
@@ -256,6 +261,7 @@ void Tf_spiegel::Projectopslaan1Click() {
 }
 
 void Tf_spiegel::Sluiten1Click() {
+    tempbox->hide();
     done(2);
 }
 
@@ -609,6 +615,7 @@ void Tf_spiegel::werkgridKeyUp(int col, int row) {
 }
 
 void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
+    tempbox->hide();
     if (row >= FirstLineRow) {
         edit_rij = row;
         edit_kolom = col;
@@ -651,7 +658,43 @@ void Tf_spiegel::oa_gegevens_tonen(const QString& key, const QString& name) {
     }
 }
 
+void Tf_spiegel::nameRowDoubleClick(int col) {
+    const std::optional<int> k = sheet.groupStart(col);
+    if (!k)
+        return;
+    if (sheet.werkgrid.colCount() == MinCols) {
+        info(QStringLiteral("er is maar een offerte aanwezig en die kan niet verplaatst worden"));
+        return;
+    }
+    if (tempbox->isVisible()) {
+        tempbox->hide();
+        return;
+    }
+    // The other quotes' names, each once; choosing one changes nothing.
+    tempbox->clear();
+    QStringList names;
+    for (int g : sheet.groups()) {
+        const QString name = sheet.name(g).trimmed();
+        if (g != *k && !names.contains(name))
+            names << name;
+    }
+    tempbox->addItems(names);
+    const QRect first = werkgrid->cellRect(*k, RowName);
+    const QPoint topLeft = werkgrid->cellViewport(*k, RowName)
+                               ->mapTo(this, first.topLeft() + QPoint(-1, first.height() - 1));
+    int width = 0;
+    for (int i = 0; i <= Remarks; ++i)
+        width += sheet.werkgrid.colWidth(*k + i);
+    tempbox->setGeometry(topLeft.x(), topLeft.y(), width, 13 * static_cast<int>(names.size()) + 13);
+    tempbox->show();
+    tempbox->raise();
+}
+
 void Tf_spiegel::werkgridDblClickCell(int col, int row) {
+    if (row == RowName && col >= FirstQuoteCol) {
+        nameRowDoubleClick(col);
+        return;
+    }
     if (row >= FirstLineRow && prices->reopenByDoubleClick(col, row))
         return;
     const std::optional<int> k = sheet.groupStart(col, 3);
@@ -723,6 +766,7 @@ void Tf_spiegel::Memoopenen1Click() {
 }
 
 void Tf_spiegel::Regeltussen1Click() {
+    tempbox->hide();
     const int row = Edit->isVisible() ? edit_rij : currentRow();
     const QString refusal = sheet.insertLine(row);
     if (!refusal.isEmpty()) {
@@ -736,6 +780,7 @@ void Tf_spiegel::Regeltussen1Click() {
 }
 
 void Tf_spiegel::Regelverwijderen1Click() {
+    tempbox->hide();
     const int row = Edit->isVisible() ? edit_rij : currentRow();
     const QString refusal = sheet.deleteLine(row);
     if (!refusal.isEmpty()) {

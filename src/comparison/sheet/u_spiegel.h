@@ -10,6 +10,7 @@
 class QAction;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QMenuBar;
 class QToolBar;
 
@@ -47,6 +48,8 @@ public:
     platform::StringGridView* beggrid = nullptr;
     // The floating editor of the fixed columns 10-13.
     QLineEdit* Edit = nullptr;
+    // The other quotes' names under a quote's name row.
+    QListWidget* tempbox = nullptr;
     // The estimate panel's place.
     QFrame* begpanel = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -116,6 +119,7 @@ private:
     void werkgridKeyUp(int col, int row);
     void werkgridMouseDown(int col, int row, Qt::MouseButton button);
     void werkgridDblClickCell(int col, int row);
+    void nameRowDoubleClick(int col);
     bool EditKeyDown(QKeyEvent* event);
     void EditChange(const QString& text);
     void writeBack();
