@@ -11,8 +11,10 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -269,6 +271,38 @@ TEST_F(SpiegelTest, ADoubleClickOnAQuoteNameListsTheOtherQuotes) {
     w->werkgrid->hooks().mouseDown(14, 11, Qt::LeftButton, {});
     EXPECT_FALSE(w->tempbox->isVisible());
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, ALineDroppedOnAnotherMovesThereWithItsIdAndHeaderRowsStay) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    ComparisonSheet& s = w->sheet;
+    for (int r = 11; r <= 13; ++r) {
+        s.werkgrid.setCell(ColDescription, r, S("regel %1").arg(r));
+        s.werkgrid.setCell(15, r, QString::number(r));
+    }
+    const QString id11 = s.werkgrid.cell(ColLineId, 11);
+    // Header rows neither move nor take a line.
+    EXPECT_FALSE(s.moveLine(11, RowHeader));
+    EXPECT_FALSE(s.moveLine(RowKind, 12));
+    EXPECT_FALSE(s.moveLine(11, s.werkgrid.rowCount()));
+
+    QWidget* viewport = w->werkgrid->cellViewport(FirstQuoteCol, 13);
+    ASSERT_TRUE(viewport->acceptDrops());
+    auto* mime = new QMimeData;
+    mime->setData(S("application/x-vorplando-sheet-line"), QByteArray("11"));
+    const QPoint at = w->werkgrid->cellRect(FirstQuoteCol, 13).center();
+    QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+    // Offscreen there is no drag in progress for the application to hand a
+    // drop to; the window's filter on the grid takes it as it would.
+    QObject* sheetWindow = w.get();
+    ASSERT_TRUE(sheetWindow->eventFilter(viewport, &drop));
+    EXPECT_EQ(s.werkgrid.cell(ColDescription, 13), S("regel 11"));
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 13), id11);
+    EXPECT_EQ(s.werkgrid.cell(ColDescription, 11), S("regel 12"));
+    EXPECT_EQ(w->edit_rij, 13);
+    EXPECT_EQ(s.werkgrid.cell(15, RowHeader), S("36"));
+    delete mime;
 }
 
 } // namespace

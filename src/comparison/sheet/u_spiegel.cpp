@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,6 +27,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -409,12 +413,87 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
 bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched->property("werkgridViewport").toBool() && lineDrag(watched, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 // --- the grid -------------------------------------------------------------------------
 
+const char* const kLineMime = "application/x-vorplando-sheet-line";
+
+bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
+    auto* viewport = static_cast<QWidget*>(watched);
+    const auto rowAt = [this, viewport](const QPoint& pos) {
+        for (int r = 0; r < sheet.werkgrid.rowCount(); ++r)
+            for (int c : {ColDescription, FirstQuoteCol})
+                if (werkgrid->cellViewport(c, r) == viewport &&
+                    werkgrid->cellRect(c, r).top() <= pos.y() &&
+                    pos.y() <= werkgrid->cellRect(c, r).bottom())
+                    return r;
+        return -1;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragStart_ = e->button() == Qt::LeftButton ? e->position().toPoint() : QPoint(-1, -1);
+        dragRow_ = rowAt(dragStart_);
+        return false;
+    }
+    case QEvent::MouseMove: {
+        // Dragging starts on a line's fixed columns.
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!(e->buttons() & Qt::LeftButton) || dragRow_ < FirstLineRow ||
+            edit_kolom >= FirstQuoteCol ||
+            (e->position().toPoint() - dragStart_).manhattanLength() <
+                QApplication::startDragDistance())
+            return false;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(kLineMime), QByteArray::number(dragRow_));
+        drag->setMimeData(mime);
+        dragRow_ = -1;
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+            return false;
+        e->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+            return false;
+        e->acceptProposedAction();
+        bool ok = false;
+        const int from = e->mimeData()->data(QString::fromLatin1(kLineMime)).toInt(&ok);
+        const int to = rowAt(e->position().toPoint());
+        if (ok && sheet.moveLine(from, to)) {
+            edit_rij = to;
+            edit_plaatsen();
+            recompute();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void Tf_spiegel::hookGrid() {
+    // Lines are dragged by their fixed columns and dropped on any line.
+    for (int c : {ColDescription, FirstQuoteCol}) {
+        QWidget* viewport = werkgrid->cellViewport(c, FirstLineRow);
+        if (viewport && !viewport->property("werkgridViewport").toBool()) {
+            viewport->setProperty("werkgridViewport", true);
+            viewport->setAcceptDrops(true);
+            viewport->installEventFilter(this);
+        }
+    }
     platform::StringGridHooks& h = werkgrid->hooks();
     h.canEdit = [](int, int) {
         return false;

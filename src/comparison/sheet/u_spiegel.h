@@ -4,6 +4,7 @@
 #include "comparison/sheet/ComparisonStore.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -120,6 +121,8 @@ private:
     void werkgridMouseDown(int col, int row, Qt::MouseButton button);
     void werkgridDblClickCell(int col, int row);
     void nameRowDoubleClick(int col);
+    // Dragging a line by its fixed columns and dropping it on another.
+    bool lineDrag(QObject* watched, QEvent* event);
     bool EditKeyDown(QKeyEvent* event);
     void EditChange(const QString& text);
     void writeBack();
@@ -130,6 +133,8 @@ private:
     widgets::MainWindowServices& services_;
     ComparisonStore store_;
     bool placing_ = false;
+    QPoint dragStart_{-1, -1};
+    int dragRow_ = -1;
 };
 
 } // namespace comparison
