@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_normen.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_mirror_memo.h"
@@ -10,6 +11,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "requests/GridDoubleClick.h"
+#include "tender/planning/u_projectgegevens.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -24,9 +26,21 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
     menu.command(menu.Offertesbeoordelen1, menu.Offertesbeoordelen1,
                  [this] { Offertesbeoordelen1Click(); });
     menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
+    // The price list shows a price's project in the tender administration's window.
+    comparison::setProjectDetailsWindow(
+        [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
+            tender::Tf_projectgegevens details(services, parent);
+            details.Tag = 0;
+            details.project_sleutel = key;
+            platform::Dialogs::execModal(details);
+        });
     // The other windows of the comparison are not part of the program yet.
     menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1,
                       menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1});
+}
+
+ComparisonCommands::~ComparisonCommands() {
+    comparison::setProjectDetailsWindow({});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {

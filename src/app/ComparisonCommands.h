@@ -21,6 +21,9 @@ class MainMenu;
 class ComparisonCommands {
 public:
     ComparisonCommands(MainMenu& menu, widgets::MainWindowServices& services);
+    ~ComparisonCommands();
+    ComparisonCommands(const ComparisonCommands&) = delete;
+    ComparisonCommands& operator=(const ComparisonCommands&) = delete;
 
     // "Offertes beoordelen": the comparison sheet of the work package at the
     // current grid's cursor.

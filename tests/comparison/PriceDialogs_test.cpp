@@ -21,6 +21,7 @@
 #include "comparison/sheet/u_spiegel.h"
 #include "core/Session.h"
 #include "platform/StringGridView.h"
+#include "tender/planning/u_projectgegevens.h"
 #include "widgets/ImageList.h"
 
 #include <QCheckBox>
@@ -479,6 +480,41 @@ TEST_F(PriceDialogsTest, ARightClickOnAQuoteNameShowsItsCompanyDetails) {
     // A left click on a name shows nothing.
     press(26, RowName, Qt::LeftButton, {});
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, APricesProjectShowsInTheProjectDetailsOnceTheProgramLinksThem) {
+    main.session().login_contractor_id = S("100");
+    main.session().login_contractor_keyno = S("100");
+    platform::Query q(database.db());
+    q << S("insert into plivtor_projects (contractor_keyno, project_name) values "
+           "(\"100\", \"Kantoor 't Hoekje\")");
+    q.execute();
+    StoredPrice p;
+    p.stabukode = S("21.10-a");
+    p.omschrijving = S("a");
+    p.project_id = QString::number(q.lastInsertId());
+    PriceTable own(database.db(), S("100"));
+    own.store(p);
+    {
+        Tf_prijs_inlezen unlinked(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+        EXPECT_FALSE(unlinked.Project1->isEnabled());
+    }
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    auto commands = std::make_unique<app::ComparisonCommands>(menu, main);
+    Tf_prijs_inlezen l(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+    ASSERT_TRUE(l.Project1->isEnabled());
+    DialogScript script;
+    script.expectDialog<tender::Tf_projectgegevens>([](tender::Tf_projectgegevens& d) {
+        EXPECT_EQ(d.Edit(1)->text(), S("Kantoor 't Hoekje"));
+        d.reject();
+    });
+    l.Project1->trigger();
+    EXPECT_TRUE(script.finished());
+    commands.reset();
+    Tf_prijs_inlezen after(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+    EXPECT_FALSE(after.Project1->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "addressbook/SubcontractorWindows.h"
 #include "comparison/prices/PriceOrigins.h"
+#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_prijs_definitief.h"
 #include "comparison/prices/u_prijs_memo.h"
 #include "core/Session.h"
@@ -78,10 +79,8 @@ Tf_prijs_inlezen::Tf_prijs_inlezen(widgets::MainWindowServices& services, const 
     QMenu* informatie = bar.menuBar->addMenu(QStringLiteral("Informatie"));
     informatie->addAction(QStringLiteral("Memo"), this, [this] { Memo1Click(); });
     informatie->addAction(QStringLiteral("Onderaannemer"), this, [this] { Onderaannemer1Click(); });
-    // The project details window belongs to the tender administration, which
-    // this window cannot open.
-    Project1 = informatie->addAction(QStringLiteral("Project"));
-    Project1->setEnabled(false);
+    Project1 = informatie->addAction(QStringLiteral("Project"), this, [this] { Project1Click(); });
+    Project1->setEnabled(static_cast<bool>(projectDetailsWindow()));
     bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     services_.ProcessMenu(bar.menuBar);
 
@@ -117,6 +116,8 @@ Tf_prijs_inlezen::Tf_prijs_inlezen(widgets::MainWindowServices& services, const 
             Opslaan1Click();
         else if (col == CName)
             Onderaannemer1Click();
+        else if (col == CProject)
+            Project1Click();
         else if (col == CNoteIcon)
             Memo1Click();
     };
@@ -242,6 +243,13 @@ void Tf_prijs_inlezen::Memo1Click() {
                            list.cell(CDescription, r) + u'"',
                        list.cell(CMemo, r), this);
     platform::Dialogs::execModal(memo);
+}
+
+void Tf_prijs_inlezen::Project1Click() {
+    if (!hasPrices() || !projectDetailsWindow())
+        return;
+    const int r = std::max(1, list.currentRow());
+    projectDetailsWindow()(services_, list.cell(CProjectId, r), this);
 }
 
 void Tf_prijs_inlezen::Onderaannemer1Click() {

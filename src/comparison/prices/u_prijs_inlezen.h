@@ -47,6 +47,7 @@ public:
     void SchermSluiten1Click() { done(2); }
     void Memo1Click();
     void Onderaannemer1Click();
+    void Project1Click();
 
     // Whether the list shows a price (row 1 has a height).
     bool hasPrices() const;
