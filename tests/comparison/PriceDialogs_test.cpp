@@ -24,6 +24,7 @@
 #include "tender/planning/u_projectgegevens.h"
 #include "widgets/ImageList.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -515,6 +517,23 @@ TEST_F(PriceDialogsTest, APricesProjectShowsInTheProjectDetailsOnceTheProgramLin
     commands.reset();
     Tf_prijs_inlezen after(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
     EXPECT_FALSE(after.Project1->isEnabled());
+}
+
+TEST_F(PriceDialogsTest, TheToolbarButtonsRunTheirCommands) {
+    w->edit_kolom = ColQuantity;
+    w->editvisible(true);
+    s.werkgrid.setCurrentCell(ColQuantity, 11);
+    DialogScript script;
+    script.expectInfo(S("U dient eerst een onderaannemerskolom te selecteren"))
+        .expectInfo(S("U dient eerst een onderaannemerskolom te selecteren"))
+        .expectInfo(S("U dient eerst een offertekolom te selecteren"));
+    for (const char* hint :
+         {"calculator", "prijs invoeren uit prijzenbestand", "prijs opnemen in prijzenbestand"}) {
+        auto* button = w->ToolBar1->findChild<QAction*>(S(hint));
+        ASSERT_NE(button, nullptr) << hint;
+        button->trigger();
+    }
+    EXPECT_TRUE(script.finished());
 }
 
 } // namespace

@@ -16,11 +16,13 @@
 #include "platform/Dialogs.h"
 #include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/WindowServices.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 namespace comparison {
 
@@ -40,7 +42,7 @@ bool PriceCommands::refused(const QString& refusal) {
     return true;
 }
 
-void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar) {
+void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar, QToolBar* toolBar) {
     kolommen->addSeparator();
     QMenu* prijzen = kolommen->addMenu(QStringLiteral("Prijzenbestand"));
     prijzen->addAction(QStringLiteral("Prijs invoeren uit prijzenbestand"),
@@ -79,6 +81,17 @@ void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar) {
     rekenen->addAction(QStringLiteral("Calculator"), [this] { Calculator1Click(); });
     rekenen->addAction(QStringLiteral("Meetkundige figuren berekening"),
                        [this] { Meetkundigefigurenberekening1Click(); });
+    const auto button = [toolBar](const QString& hint, const char* icon, auto run) {
+        QAction* b = toolBar->addAction(widgets::WindowServices::builtIn(QString::fromLatin1(icon)),
+                                        hint, run);
+        b->setObjectName(hint);
+        b->setToolTip(hint);
+    };
+    button(QStringLiteral("prijs invoeren uit prijzenbestand"), "bookmarks",
+           [this] { Prijzeninlezen1Click(); });
+    button(QStringLiteral("prijs opnemen in prijzenbestand"), "save",
+           [this] { prijs_opslaanclickClick(); });
+    button(QStringLiteral("calculator"), "edit", [this] { Calculator1Click(); });
 }
 
 bool PriceCommands::reopenByDoubleClick(int col, int row) {

@@ -6,6 +6,7 @@
 
 class QMenu;
 class QMenuBar;
+class QToolBar;
 
 namespace comparison {
 
@@ -20,8 +21,9 @@ class PriceCommands {
 public:
     explicit PriceCommands(Tf_spiegel& sheetWindow) : w_(sheetWindow) {}
 
-    // The menu items under "Offertekolommen" and the calculators.
-    void addMenus(QMenu* kolommen, QMenuBar* menuBar);
+    // The menu items under "Offertekolommen", the calculators under
+    // "Hulpmiddelen", and their toolbar buttons.
+    void addMenus(QMenu* kolommen, QMenuBar* menuBar, QToolBar* toolBar);
     // A double-click on a priced cell of a data line reopens its entry;
     // false when the cell shows none.
     bool reopenByDoubleClick(int col, int row);

@@ -195,7 +195,7 @@ void Tf_spiegel::buildMenus(QLayout* layout) {
         kolommen, QStringLiteral("Onderaannemer blokkeren/deblokkeren"),
         [this] { Onderaannemerblokkerendeblokkeren1Click(); },
         QStringLiteral("onderaannemer blokkeren"), QStringLiteral("close"));
-    prices->addMenus(kolommen, MainMenu1);
+    prices->addMenus(kolommen, MainMenu1, ToolBar1);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
     item(help, QStringLiteral("Help"), [this] { services_.showHelp(500); });
 }
