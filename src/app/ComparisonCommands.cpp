@@ -1,11 +1,15 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/prices/PriceTable.h"
 #include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_normen.h"
+#include "comparison/prices/u_prijs_inlezen.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "core/Session.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
@@ -83,6 +87,28 @@ void ComparisonCommands::openSubcontractorMemo(const platform::StringGrid& grid,
     memo.setWindowTitle(QStringLiteral("memo voor: ") + grid.cell(ColName, row).trimmed());
     memo.loadMemo(grid.cell(ColMemo, row));
     platform::Dialogs::execModal(memo);
+}
+
+void ComparisonCommands::openPriceList(const QString& pickedText) {
+    const QString code = pickedText.left(8);
+    const QString description = pickedText.mid(11);
+    std::vector<comparison::StoredPrice> prices;
+    try {
+        prices =
+            comparison::PriceTable(services_.database(), services_.session().login_contractor_id)
+                .pricesOf(code);
+    } catch (const platform::DatabaseError& e) {
+        services_.info(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (prices.empty()) {
+        services_.info(QStringLiteral("er zijn geen prijzen aanwezig in de database voor \"") +
+                       description + u'"');
+        return;
+    }
+    comparison::Tf_prijs_inlezen list(services_, description, prices, nullptr, 0, 0,
+                                      services_.dialogParent());
+    platform::Dialogs::execModal(list);
 }
 
 void ComparisonCommands::Normenbestand1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 class StringGrid;
 }
@@ -32,6 +34,10 @@ public:
     // opens the quote's memo window for that row.
     void connectGrids(requests::GridDoubleClick& doubleClick);
     void openSubcontractorMemo(const platform::StringGrid& grid, int row);
+    // The second half of "Prijzenbestand", after the code picker gave
+    // "code - description": the company's prices of that code, to look at
+    // and remove. The menu item waits for the code picker.
+    void openPriceList(const QString& pickedText);
     // "Normenbestand": the labour norms, to look at only.
     void Normenbestand1Click();
 

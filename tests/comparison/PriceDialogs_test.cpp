@@ -536,4 +536,29 @@ TEST_F(PriceDialogsTest, TheToolbarButtonsRunTheirCommands) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(PriceDialogsTest, ThePriceListOfAPickedCodeIsForLookingOnly) {
+    main.session().login_contractor_id = S("100");
+    StoredPrice p;
+    p.stabukode = S("21.10.00");
+    p.omschrijving = S("gevelmetselwerk");
+    PriceTable(database.db(), S("100")).store(p);
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, main};
+    DialogScript script;
+    script.expectInfo(S("er zijn geen prijzen aanwezig in de database voor \"Grondwerk\""));
+    commands.openPriceList(S("21.00.00 - Grondwerk"));
+    script.expectDialog<Tf_prijs_inlezen>([](Tf_prijs_inlezen& l) {
+        EXPECT_EQ(l.windowTitle(), S("prijzen voor \"Metselwerk\""));
+        EXPECT_EQ(l.list.cell(0, 1), S("gevelmetselwerk"));
+        EXPECT_FALSE(l.Opslaan1->isEnabled());
+        l.Opslaan1Click(); // takes nothing over
+        l.grid->hooks().doubleClick(0, 1, {});
+        l.SchermSluiten1Click();
+    });
+    commands.openPriceList(S("21.10.00 - Metselwerk"));
+    EXPECT_TRUE(script.finished());
+}
+
 } // namespace
