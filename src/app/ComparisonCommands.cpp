@@ -2,12 +2,21 @@
 
 #include "app/MainMenu.h"
 #include "comparison/assessment/u_beoordelingsregels.h"
+#include "comparison/prices/PriceTable.h"
+#include "comparison/prices/ProjectDetailsLink.h"
+#include "comparison/prices/u_normen.h"
+#include "comparison/prices/u_prijs_inlezen.h"
 #include "comparison/sheet/ComparisonStore.h"
+#include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "core/Session.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
+#include "requests/GridDoubleClick.h"
+#include "tender/planning/u_projectgegevens.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -27,9 +36,22 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                          services_, services_.dialogParent());
                      platform::Dialogs::execModal(f_beoordelingsregels);
                  });
+    menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
+    // The price list shows a price's project in the tender administration's window.
+    comparison::setProjectDetailsWindow(
+        [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
+            tender::Tf_projectgegevens details(services, parent);
+            details.Tag = 0;
+            details.project_sleutel = key;
+            platform::Dialogs::execModal(details);
+        });
     // The other windows of the comparison are not part of the program yet.
-    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1,
-                      menu.Prijzenbestand1, menu.Normenbestand1});
+    menu.notYetBuilt(
+        {menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1, menu.Prijzenbestand1});
+}
+
+ComparisonCommands::~ComparisonCommands() {
+    comparison::setProjectDetailsWindow({});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {
@@ -56,6 +78,50 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
     f_spiegel.aktiviteitsveld->setText(grid->cell(ColName, row));
     f_spiegel.setWindowState(Qt::WindowMaximized);
     platform::Dialogs::execModal(f_spiegel);
+}
+
+void ComparisonCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
+    doubleClick.setHandler(
+        requests::GridAction::SubcontractorMemo,
+        [this](const requests::DoubleClick& c) { openSubcontractorMemo(c.grid, c.row); });
+}
+
+void ComparisonCommands::openSubcontractorMemo(const platform::StringGrid& grid, int row) {
+    using namespace project::layout;
+    comparison::Tf_mirror_memo memo(services_, services_.dialogParent());
+    memo.Tag = 1;
+    memo.memo_rij = row;
+    memo.setWindowTitle(QStringLiteral("memo voor: ") + grid.cell(ColName, row).trimmed());
+    memo.loadMemo(grid.cell(ColMemo, row));
+    platform::Dialogs::execModal(memo);
+}
+
+void ComparisonCommands::openPriceList(const QString& pickedText) {
+    const QString code = pickedText.left(8);
+    const QString description = pickedText.mid(11);
+    std::vector<comparison::StoredPrice> prices;
+    try {
+        prices =
+            comparison::PriceTable(services_.database(), services_.session().login_contractor_id)
+                .pricesOf(code);
+    } catch (const platform::DatabaseError& e) {
+        services_.info(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (prices.empty()) {
+        services_.info(QStringLiteral("er zijn geen prijzen aanwezig in de database voor \"") +
+                       description + u'"');
+        return;
+    }
+    comparison::Tf_prijs_inlezen list(services_, description, prices, nullptr, 0, 0,
+                                      services_.dialogParent());
+    platform::Dialogs::execModal(list);
+}
+
+void ComparisonCommands::Normenbestand1Click() {
+    comparison::Tf_normen normen(services_, QString(), QString(), true, services_.dialogParent());
+    if (normen.FormActivate())
+        platform::Dialogs::execModal(normen);
 }
 
 } // namespace app

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <QString>
+
+namespace platform {
+class StringGrid;
+}
+namespace requests {
+class GridDoubleClick;
+}
 namespace widgets {
 class MainWindowServices;
 }
@@ -15,10 +23,23 @@ class MainMenu;
 class ComparisonCommands {
 public:
     ComparisonCommands(MainMenu& menu, widgets::MainWindowServices& services);
+    ~ComparisonCommands();
+    ComparisonCommands(const ComparisonCommands&) = delete;
+    ComparisonCommands& operator=(const ComparisonCommands&) = delete;
 
     // "Offertes beoordelen": the comparison sheet of the work package at the
     // current grid's cursor.
     void Offertesbeoordelen1Click();
+    // A double-click on a subcontractor row's memo in the project grids
+    // opens the quote's memo window for that row.
+    void connectGrids(requests::GridDoubleClick& doubleClick);
+    void openSubcontractorMemo(const platform::StringGrid& grid, int row);
+    // The second half of "Prijzenbestand", after the code picker gave
+    // "code - description": the company's prices of that code, to look at
+    // and remove. The menu item waits for the code picker.
+    void openPriceList(const QString& pickedText);
+    // "Normenbestand": the labour norms, to look at only.
+    void Normenbestand1Click();
 
 private:
     widgets::MainWindowServices& services_;

@@ -225,6 +225,7 @@ void Tf_s::connectCommands() {
     };
     attachmentCommands_ = std::make_unique<AttachmentCommands>(m, *this);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
+    comparisonCommands_->connectGrids(display_->doubleClick());
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
     projectHooks.spiegel_verversen = [this](int mirrorRow) {

@@ -8,12 +8,15 @@
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
 #include "comparison/assessment/u_beoordelingsregels.h"
+#include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "requests/GridDoubleClick.h"
 #include "widgets/ImageList.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace testsupport::projectgrid;
@@ -75,6 +78,35 @@ TEST(ComparisonMenu, TheAssessmentRulesOpenFromTheMainMenu) {
             w.done(2);
         });
     menu.Beoordelingsregelsaanmakenaanpassen1->trigger();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(CommandsTest, TheMemoOfASubcontractorRowOpensFromTheProjectGrid) {
+    main.session().open_project_keyno = QStringLiteral("1");
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("bestek"));
+    grids.grid_aanmaken(QStringLiteral("tekeningen"));
+    const int wp = addWorkPackage(grids, S("22.10.00"), S("Metselwerk"));
+    const int sub = addSubcontractor(grids, wp, S("e12"), S("Jansen"));
+    requests::GridDoubleClick dblClick;
+    commands.connectGrids(dblClick);
+    DialogScript script;
+    script.expectDialog<comparison::Tf_mirror_memo>([](comparison::Tf_mirror_memo& m) {
+        EXPECT_EQ(m.Tag, 1);
+        EXPECT_EQ(m.windowTitle(), S("memo voor: Jansen"));
+        EXPECT_TRUE(m.RichEdit2->toPlainText().isEmpty());
+        m.RichEdit2->setPlainText(S("belt terug over de steigers"));
+        m.invoerenClick();
+    });
+    dblClick.dispatch({*grids.get_tempgrid(), grid::ColStatusIcon, sub, sub, {}});
+    for (platform::StringGrid* g : grids.grids())
+        EXPECT_FALSE(g->cell(grid::ColMemo, sub).isEmpty());
+    // Opened again, it shows the stored memo.
+    script.expectDialog<comparison::Tf_mirror_memo>([](comparison::Tf_mirror_memo& m) {
+        EXPECT_EQ(m.RichEdit2->toPlainText(), S("belt terug over de steigers"));
+        m.sluitenClick();
+    });
+    dblClick.dispatch({*grids.get_tempgrid(), grid::ColStatusIcon, sub, sub, {}});
     EXPECT_TRUE(script.finished());
 }
 

@@ -8,7 +8,11 @@
 #include "project/OpenProject.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -82,6 +86,36 @@ TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {
     empty.invoeren_menubutton->trigger();
     for (platform::StringGrid* g : grids.grids())
         EXPECT_TRUE(g->cell(grid::ColMemo, sub).isEmpty());
+}
+
+TEST(MirrorMemoTools, FontListsStartAtArialTenAndBulletsSurviveTheStoredForm) {
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    Tf_mirror_memo memo(main);
+    memo.show();
+    EXPECT_EQ(memo.size_combobox->currentText(), S("10"));
+    EXPECT_EQ(memo.size_combobox->count(), 19);
+    EXPECT_EQ(memo.RichEdit2->currentFont().pointSize(), 10);
+    memo.RichEdit2->setPlainText(S("steigers\nafvoer"));
+    memo.RichEdit2->selectAll();
+    memo.opsomming_menubutton->trigger();
+    ASSERT_NE(memo.RichEdit2->document()->firstBlock().textList(), nullptr);
+    const QString stored = memo.storedMemo();
+    Tf_mirror_memo again(main);
+    again.loadMemo(stored);
+    EXPECT_EQ(again.RichEdit2->toPlainText(), S("steigers\nafvoer"));
+    EXPECT_NE(again.RichEdit2->document()->lastBlock().textList(), nullptr);
+    // Off again for the whole selection.
+    memo.RichEdit2->selectAll();
+    memo.opsomming_menubutton->trigger();
+    EXPECT_EQ(memo.RichEdit2->document()->firstBlock().textList(), nullptr);
+    EXPECT_EQ(memo.RichEdit2->document()->lastBlock().textList(), nullptr);
+    // The clipboard commands work on the memo.
+    memo.RichEdit2->selectAll();
+    memo.RichEdit2->cut();
+    EXPECT_TRUE(memo.RichEdit2->toPlainText().isEmpty());
+    memo.RichEdit2->undo();
+    EXPECT_EQ(memo.RichEdit2->toPlainText(), S("steigers\nafvoer"));
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -226,6 +229,80 @@ TEST_F(SpiegelTest, HandMadeColumnsHaveNoCompanyDetails) {
     QTest::mousePress(w->werkgrid->viewport(), Qt::RightButton, {},
                       w->werkgrid->cellRect(15, RowName).center());
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, ANewSheetTakesTheEstimatorOfTheProjectDetails) {
+    main.projectInformation.contact_name = S("Jan de Calculator");
+    auto w = open();
+    ASSERT_EQ(w->mirror_rij, -1);
+    EXPECT_EQ(w->calculatorveld->text(), S("Jan de Calculator"));
+    w->offerte_toevoegen(S("eigen"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+    const int row = ComparisonStore::mirrorRowOf(project.mirror, kCode);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(project.mirror.cell(2, row), S("Jan de Calculator"));
+    // A stored sheet keeps its own estimator.
+    main.projectInformation.contact_name = S("Piet");
+    auto again = open();
+    EXPECT_EQ(again->calculatorveld->text(), S("Jan de Calculator"));
+}
+
+TEST_F(SpiegelTest, ADoubleClickOnAQuoteNameListsTheOtherQuotes) {
+    auto w = open();
+    const auto& dblClick = w->werkgrid->hooks().doubleClick;
+    DialogScript script;
+    script.expectInfo(S("er is maar een offerte aanwezig en die kan niet verplaatst worden"));
+    w->offerte_toevoegen(S("eigen"));
+    dblClick(14, RowName, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    w->offerte_toevoegen(S("Pietersen "));
+    w->offerte_toevoegen(S("eigen"));
+    dblClick(20, RowName, {}); // the second group, "Pietersen "
+    ASSERT_TRUE(w->tempbox->isVisible());
+    QStringList names;
+    for (int i = 0; i < w->tempbox->count(); ++i)
+        names << w->tempbox->item(i)->text();
+    EXPECT_EQ(names, (QStringList{S("eigen")}));
+    dblClick(20, RowName, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    dblClick(14, RowName, {});
+    EXPECT_TRUE(w->tempbox->isVisible());
+    // Any press in the grid puts it away.
+    w->werkgrid->hooks().mouseDown(14, 11, Qt::LeftButton, {});
+    EXPECT_FALSE(w->tempbox->isVisible());
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, ALineDroppedOnAnotherMovesThereWithItsIdAndHeaderRowsStay) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    ComparisonSheet& s = w->sheet;
+    for (int r = 11; r <= 13; ++r) {
+        s.werkgrid.setCell(ColDescription, r, S("regel %1").arg(r));
+        s.werkgrid.setCell(15, r, QString::number(r));
+    }
+    const QString id11 = s.werkgrid.cell(ColLineId, 11);
+    // Header rows neither move nor take a line.
+    EXPECT_FALSE(s.moveLine(11, RowHeader));
+    EXPECT_FALSE(s.moveLine(RowKind, 12));
+    EXPECT_FALSE(s.moveLine(11, s.werkgrid.rowCount()));
+
+    QWidget* viewport = w->werkgrid->cellViewport(FirstQuoteCol, 13);
+    ASSERT_TRUE(viewport->acceptDrops());
+    auto* mime = new QMimeData;
+    mime->setData(S("application/x-vorplando-sheet-line"), QByteArray("11"));
+    const QPoint at = w->werkgrid->cellRect(FirstQuoteCol, 13).center();
+    QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+    // Offscreen there is no drag in progress for the application to hand a
+    // drop to; the window's filter on the grid takes it as it would.
+    QObject* sheetWindow = w.get();
+    ASSERT_TRUE(sheetWindow->eventFilter(viewport, &drop));
+    EXPECT_EQ(s.werkgrid.cell(ColDescription, 13), S("regel 11"));
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 13), id11);
+    EXPECT_EQ(s.werkgrid.cell(ColDescription, 11), S("regel 12"));
+    EXPECT_EQ(w->edit_rij, 13);
+    EXPECT_EQ(s.werkgrid.cell(15, RowHeader), S("36"));
+    delete mime;
 }
 
 } // namespace

@@ -288,6 +288,16 @@ QString ComparisonSheet::insertLine(int row) {
     return {};
 }
 
+bool ComparisonSheet::moveLine(int from, int to) {
+    const auto isLine = [this](int r) {
+        return r >= FirstLineRow && r < werkgrid.rowCount();
+    };
+    if (!isLine(from) || !isLine(to) || from == to)
+        return false;
+    werkgrid.moveRow(from, to);
+    return true;
+}
+
 QString ComparisonSheet::deleteLine(int row) {
     if (row < FirstLineRow || row >= werkgrid.rowCount())
         return QStringLiteral("U kunt alleen regels van de offertevergelijking verwijderen");

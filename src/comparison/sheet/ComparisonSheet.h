@@ -137,6 +137,9 @@ public:
     // --- commands; each gives the message that refuses it, or empty -----------------
     QString insertLine(int row);
     QString deleteLine(int row);
+    // Moves a line, with its id, to another line's place (a dropped line);
+    // header rows neither move nor take a line. False when nothing moved.
+    bool moveLine(int from, int to);
     // `oa_blokkering` for the group holding `col`; editCol is the column of
     // the sheet's current cell.
     QString toggleBlocked(int col, int editCol);

@@ -10,8 +10,13 @@
 #include "widgets/WindowCommands.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QMenuBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -62,11 +67,81 @@ Tf_mirror_memo::Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* p
         style("cursief", "italic", [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
     underline_menubutton = style("onderstrepen", "underline",
                                  [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
-    bar.toolBar->addActions({bold_menubutton, italic_menubutton, underline_menubutton});
+    opsomming_menubutton = new QAction(widgets::WindowServices::builtIn(QStringLiteral("bullets")),
+                                       QStringLiteral("opsommingstekens"), this);
+    opsomming_menubutton->setCheckable(true);
+    connect(opsomming_menubutton, &QAction::triggered, this,
+            [this](bool on) { opsommingClick(on); });
+    bar.toolBar->addActions(
+        {bold_menubutton, italic_menubutton, underline_menubutton, opsomming_menubutton});
+    font_combobox = new QFontComboBox(this);
+    font_combobox->setEditable(false);
+    size_combobox = new QComboBox(this);
+    for (int size : {8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 30, 36, 48, 72})
+        size_combobox->addItem(QString::number(size));
+    bar.toolBar->addWidget(font_combobox);
+    bar.toolBar->addWidget(size_combobox);
+    connect(font_combobox, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+        QTextCharFormat f;
+        f.setFontFamilies({font.family()});
+        RichEdit2->mergeCurrentCharFormat(f);
+    });
+    connect(size_combobox, &QComboBox::textActivated, this, [this](const QString& size) {
+        QTextCharFormat f;
+        f.setFontPointSize(size.toDouble());
+        RichEdit2->mergeCurrentCharFormat(f);
+    });
     QMenu* format = bar.menuBar->addMenu(QStringLiteral("&Tekstopmaak"));
-    format->addActions({bold_menubutton, italic_menubutton, underline_menubutton});
+    format->addActions(
+        {bold_menubutton, italic_menubutton, underline_menubutton, opsomming_menubutton});
+    format->addSeparator();
+    format->addAction(QStringLiteral("&Knippen"), RichEdit2, &QTextEdit::cut);
+    format->addAction(QStringLiteral("&Kopiëren"), RichEdit2, &QTextEdit::copy);
+    format->addAction(QStringLiteral("&Plakken"), RichEdit2, &QTextEdit::paste);
+    format->addAction(QStringLiteral("&Herstellen"), RichEdit2, &QTextEdit::undo);
     layout->addWidget(RichEdit2);
     resize(520, 360);
+}
+
+void Tf_mirror_memo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tf_mirror_memo::FormActivate() {
+    const int arial = font_combobox->findText(QStringLiteral("Arial"));
+    font_combobox->setCurrentIndex(arial >= 0 ? arial : 0);
+    const int ten = size_combobox->findText(QStringLiteral("10"));
+    size_combobox->setCurrentIndex(ten >= 0 ? ten : 0);
+    if (RichEdit2->document()->isEmpty()) {
+        QFont font(QStringLiteral("Arial"), 10);
+        RichEdit2->document()->setDefaultFont(font);
+        RichEdit2->setCurrentFont(font);
+    }
+}
+
+void Tf_mirror_memo::opsommingClick(bool on) {
+    QTextCursor cursor = RichEdit2->textCursor();
+    cursor.beginEditBlock();
+    if (on) {
+        cursor.createList(QTextListFormat::ListDisc);
+    } else if (cursor.currentList()) {
+        // Every paragraph of the selection leaves the list.
+        QTextCursor c(RichEdit2->document());
+        c.setPosition(cursor.selectionStart());
+        for (;;) {
+            if (QTextList* l = c.block().textList()) {
+                l->remove(c.block());
+                QTextBlockFormat f = c.blockFormat();
+                f.setIndent(0);
+                c.setBlockFormat(f);
+            }
+            if (c.block().position() + c.block().length() > cursor.selectionEnd() ||
+                !c.movePosition(QTextCursor::NextBlock))
+                break;
+        }
+    }
+    cursor.endEditBlock();
 }
 
 void Tf_mirror_memo::loadMemo(const QString& stored) {

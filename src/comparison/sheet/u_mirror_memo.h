@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QString>
 
-class QTextEdit;
 class QAction;
+class QComboBox;
+class QFontComboBox;
+class QTextEdit;
 
 namespace widgets {
 class MainWindowServices;
@@ -38,6 +40,9 @@ public:
     QAction* bold_menubutton = nullptr;
     QAction* italic_menubutton = nullptr;
     QAction* underline_menubutton = nullptr;
+    QAction* opsomming_menubutton = nullptr;
+    QFontComboBox* font_combobox = nullptr;
+    QComboBox* size_combobox = nullptr;
 
     // Loads a stored memo (empty clears).
     void loadMemo(const QString& stored);
@@ -47,6 +52,13 @@ public:
     void invoerenClick();
     void leegmakenClick();
     void sluitenClick() { done(2); }
+    // The font lists at Arial 10, also the memo's own font while it is empty.
+    void FormActivate();
+    // Bullets on or off for the paragraphs of the selection.
+    void opsommingClick(bool on);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     widgets::MainWindowServices& services_;

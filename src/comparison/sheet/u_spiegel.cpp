@@ -1,27 +1,36 @@
 #include "comparison/sheet/u_spiegel.h"
 
+#include "addressbook/SubcontractorWindows.h"
 #include "comparison/estimate/EstimatePanelView.h"
+#include "comparison/prices/PriceCommands.h"
 #include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +72,7 @@ platform::StringGridView* smallGrid(platform::StringGrid& grid, QWidget* parent)
 Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     : QDialog(parent), services_(services), store_(sheet, services.project()) {
     setObjectName(QStringLiteral("f_spiegel"));
+    prices = std::make_unique<PriceCommands>(*this);
     auto* layout = new QVBoxLayout(this);
     buildMenus(layout);
     pricing = std::make_unique<PricingCommands>(*this, services);
@@ -106,6 +116,9 @@ Tf_spiegel::Tf_spiegel(widgets::MainWindowServices& services, QWidget* parent)
     layout->addLayout(top);
 
     werkgrid = new platform::StringGridView(&sheet.werkgrid, this);
+    tempbox = new QListWidget(this);
+    tempbox->setObjectName(QStringLiteral("tempbox"));
+    tempbox->hide();
     werkgrid->setObjectName(QStringLiteral("werkgrid"));
     werkgrid->setImages({widgets::WindowServices::builtIn(QStringLiteral("close")),
                          widgets::WindowServices::builtIn(QStringLiteral("edit"))});
@@ -188,6 +201,7 @@ void Tf_spiegel::buildMenus(QLayout* layout) {
         [this] { Onderaannemerblokkerendeblokkeren1Click(); },
         QStringLiteral("onderaannemer blokkeren"), QStringLiteral("close"));
     buildLineMenus();
+    prices->addMenus(kolommen, MainMenu1, ToolBar1);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
     item(help, QStringLiteral("Help"), [this] { services_.showHelp(500); });
 }
@@ -229,7 +243,9 @@ void Tf_spiegel::FormActivate() {
     syncStoreFields();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->availableGeometry().height() : 800;
-    store_.load(height / sheet.werkgrid.defaultRowHeight() + 30);
+    // A new sheet takes the estimator of the project details.
+    store_.load(height / sheet.werkgrid.defaultRowHeight() + 30,
+                services_.projectInfo().contact_name);
     calculatorveld->setText(store_.calculatorveld);
     estimatePanel->begroting_veld->setText(store_.begroting_veld);
     setWindowTitle(QStringLiteral("offertevergelijkingsformulier voor ") + aktiviteitsveld->text());
@@ -247,6 +263,7 @@ void Tf_spiegel::offerteformulier_invoeren() {
 }
 
 void Tf_spiegel::Offerteschermbewarenenschermsluiten1Click() {
+    tempbox->hide();
     offerteformulier_invoeren();
     store_.beoordeeld_markeren();
 }
@@ -257,6 +274,7 @@ void Tf_spiegel::Projectopslaan1Click() {
 }
 
 void Tf_spiegel::Sluiten1Click() {
+    tempbox->hide();
     done(2);
 }
 
@@ -404,12 +422,87 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
 bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched->property("werkgridViewport").toBool() && lineDrag(watched, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 // --- the grid -------------------------------------------------------------------------
 
+const char* const kLineMime = "application/x-vorplando-sheet-line";
+
+bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
+    auto* viewport = static_cast<QWidget*>(watched);
+    const auto rowAt = [this, viewport](const QPoint& pos) {
+        for (int r = 0; r < sheet.werkgrid.rowCount(); ++r)
+            for (int c : {ColDescription, FirstQuoteCol})
+                if (werkgrid->cellViewport(c, r) == viewport &&
+                    werkgrid->cellRect(c, r).top() <= pos.y() &&
+                    pos.y() <= werkgrid->cellRect(c, r).bottom())
+                    return r;
+        return -1;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragStart_ = e->button() == Qt::LeftButton ? e->position().toPoint() : QPoint(-1, -1);
+        dragRow_ = rowAt(dragStart_);
+        return false;
+    }
+    case QEvent::MouseMove: {
+        // Dragging starts on a line's fixed columns.
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!(e->buttons() & Qt::LeftButton) || dragRow_ < FirstLineRow ||
+            edit_kolom >= FirstQuoteCol ||
+            (e->position().toPoint() - dragStart_).manhattanLength() <
+                QApplication::startDragDistance())
+            return false;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(kLineMime), QByteArray::number(dragRow_));
+        drag->setMimeData(mime);
+        dragRow_ = -1;
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+            return false;
+        e->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+            return false;
+        e->acceptProposedAction();
+        bool ok = false;
+        const int from = e->mimeData()->data(QString::fromLatin1(kLineMime)).toInt(&ok);
+        const int to = rowAt(e->position().toPoint());
+        if (ok && sheet.moveLine(from, to)) {
+            edit_rij = to;
+            edit_plaatsen();
+            recompute();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void Tf_spiegel::hookGrid() {
+    // Lines are dragged by their fixed columns and dropped on any line.
+    for (int c : {ColDescription, FirstQuoteCol}) {
+        QWidget* viewport = werkgrid->cellViewport(c, FirstLineRow);
+        if (viewport && !viewport->property("werkgridViewport").toBool()) {
+            viewport->setProperty("werkgridViewport", true);
+            viewport->setAcceptDrops(true);
+            viewport->installEventFilter(this);
+        }
+    }
     platform::StringGridHooks& h = werkgrid->hooks();
     h.canEdit = [](int, int) {
         return false;
@@ -610,6 +703,7 @@ void Tf_spiegel::werkgridKeyUp(int col, int row) {
 }
 
 void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
+    tempbox->hide();
     if (row >= FirstLineRow) {
         edit_rij = row;
         edit_kolom = col;
@@ -629,13 +723,68 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
     }
     if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
         const std::optional<int> k = sheet.groupStart(col);
-        if (k && sheet.key(*k).startsWith(HandMade))
-            services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
-                                                "zijn er geen bedrijfsgegevens aanwezig"));
+        if (k)
+            oa_gegevens_tonen(sheet.key(*k), sheet.name(*k).trimmed());
     }
 }
 
+void Tf_spiegel::oa_gegevens_tonen(const QString& key, const QString& name) {
+    if (key.startsWith(u'e')) {
+        try {
+            addressbook::openSubcontractorRecord(services_, key.mid(1), name, true);
+        } catch (const platform::DatabaseError& e) {
+            info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen worden: ") +
+                 QString::fromUtf8(e.what()));
+        }
+    } else if (key.startsWith(u'i')) {
+        // The window of a portal subcontractor comes with the portal's windows.
+        info(QStringLiteral("de gegevens van een onderaannemer van het portaal kunnen hier nog "
+                            "niet getoond worden"));
+    } else {
+        services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
+                                            "zijn er geen bedrijfsgegevens aanwezig"));
+    }
+}
+
+void Tf_spiegel::nameRowDoubleClick(int col) {
+    const std::optional<int> k = sheet.groupStart(col);
+    if (!k)
+        return;
+    if (sheet.werkgrid.colCount() == MinCols) {
+        info(QStringLiteral("er is maar een offerte aanwezig en die kan niet verplaatst worden"));
+        return;
+    }
+    if (tempbox->isVisible()) {
+        tempbox->hide();
+        return;
+    }
+    // The other quotes' names, each once; choosing one changes nothing.
+    tempbox->clear();
+    QStringList names;
+    for (int g : sheet.groups()) {
+        const QString name = sheet.name(g).trimmed();
+        if (g != *k && !names.contains(name))
+            names << name;
+    }
+    tempbox->addItems(names);
+    const QRect first = werkgrid->cellRect(*k, RowName);
+    const QPoint topLeft = werkgrid->cellViewport(*k, RowName)
+                               ->mapTo(this, first.topLeft() + QPoint(-1, first.height() - 1));
+    int width = 0;
+    for (int i = 0; i <= Remarks; ++i)
+        width += sheet.werkgrid.colWidth(*k + i);
+    tempbox->setGeometry(topLeft.x(), topLeft.y(), width, 13 * static_cast<int>(names.size()) + 13);
+    tempbox->show();
+    tempbox->raise();
+}
+
 void Tf_spiegel::werkgridDblClickCell(int col, int row) {
+    if (row == RowName && col >= FirstQuoteCol) {
+        nameRowDoubleClick(col);
+        return;
+    }
+    if (row >= FirstLineRow && prices->reopenByDoubleClick(col, row))
+        return;
     const std::optional<int> k = sheet.groupStart(col, 3);
     if (row != RowHeader || !k)
         return;
@@ -705,6 +854,7 @@ void Tf_spiegel::Memoopenen1Click() {
 }
 
 void Tf_spiegel::Regeltussen1Click() {
+    tempbox->hide();
     const int row = Edit->isVisible() ? edit_rij : currentRow();
     const QString refusal = sheet.insertLine(row);
     if (!refusal.isEmpty()) {
@@ -718,6 +868,7 @@ void Tf_spiegel::Regeltussen1Click() {
 }
 
 void Tf_spiegel::Regelverwijderen1Click() {
+    tempbox->hide();
     const int row = Edit->isVisible() ? edit_rij : currentRow();
     const QString refusal = sheet.deleteLine(row);
     if (!refusal.isEmpty()) {

@@ -4,13 +4,14 @@
 #include "comparison/sheet/ComparisonStore.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
-
 #include <memory>
 
 class QAction;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QMenuBar;
 class QToolBar;
 
@@ -25,6 +26,7 @@ namespace comparison {
 
 class PricingCommands;
 class EstimatePanelView;
+class PriceCommands;
 
 // The comparison sheet of one work package ("offertevergelijkingsformulier"):
 // the quotes side by side, line by line, with their totals and ranking. The
@@ -49,12 +51,17 @@ public:
     platform::StringGridView* beggrid = nullptr;
     // The floating editor of the fixed columns 10-13.
     QLineEdit* Edit = nullptr;
+    // The other quotes' names under a quote's name row.
+    QListWidget* tempbox = nullptr;
     // The estimate panel's place.
     QFrame* begpanel = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     // "Afprijsstaten": sending the lines as pricing sheets, reading them back.
     std::unique_ptr<PricingCommands> pricing;
+    // The commands that price lines from elsewhere (estimates, copies, own
+    // labour, the price table, the calculators).
+    std::unique_ptr<PriceCommands> prices;
 
     int edit_kolom = sheet::ColDescription;
     int edit_rij = sheet::FirstLineRow;
@@ -86,6 +93,8 @@ public:
 
     // --- the sheet's operations ------------------------------------------------
     void oa_blokkering(int col);
+    // The address-book details of the quote with `key` (right-click on its name).
+    void oa_gegevens_tonen(const QString& key, const QString& name);
     void memo_procedure(int col);
     QString uniek_rownummer() { return sheet.uniek_rownummer(); }
     void editvisible(bool show);
@@ -97,6 +106,9 @@ public:
     // The grid's current cell.
     int currentCol() const;
     int currentRow() const;
+    // A quote column is the editing cell (the floating editor is not up).
+    bool quoteColumnSelected() const;
+    widgets::MainWindowServices& services() { return services_; }
 
     // --- subtotals, combining, assessment rules, estimate (u_spiegel_lines.cpp) ---
     void Nieuwsubtotaal1Click();
@@ -128,17 +140,21 @@ private:
     void werkgridKeyUp(int col, int row);
     void werkgridMouseDown(int col, int row, Qt::MouseButton button);
     void werkgridDblClickCell(int col, int row);
+    void nameRowDoubleClick(int col);
+    // Dragging a line by its fixed columns and dropping it on another.
+    bool lineDrag(QObject* watched, QEvent* event);
     bool EditKeyDown(QKeyEvent* event);
     void EditChange(const QString& text);
     void writeBack();
     void leaveEditor();
     void syncStoreFields();
-    bool quoteColumnSelected() const;
     void info(const QString& text);
 
     widgets::MainWindowServices& services_;
     ComparisonStore store_;
     bool placing_ = false;
+    QPoint dragStart_{-1, -1};
+    int dragRow_ = -1;
 };
 
 } // namespace comparison

@@ -1,0 +1,183 @@
+// What listing the stored prices of one activity code costs: 5,000 prices of
+// the code (among 5,000 of another code and of another company) read from the
+// database server and filled into the price list's grid, beside what the
+// server's own command-line client needs to read the same rows. The ratio of
+// the two is printed at the end.
+//
+// Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
+// settings, as tools/run or tools/test give them); the table is made in a
+// database of its own, next to the configured one, and dropped at the end.
+#include "comparison/prices/PriceTable.h"
+#include "comparison/prices/u_prijs_inlezen.h"
+#include "core/Configuration.h"
+#include "platform/Database.h"
+#include "platform/RandomIds.h"
+#include "platform/StringGridView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using platform::Database;
+
+namespace {
+
+constexpr int Prices = 5000;
+const QString kCode = QStringLiteral("21.10-a");
+const QString kCompany = QStringLiteral("1");
+
+struct Setup {
+    platform::DatabaseSettings settings;
+    std::unique_ptr<Database> admin;
+    std::unique_ptr<Database> db;
+
+    Setup() {
+        QTemporaryDir home;
+        settings = core::Configuration(home.path()).database();
+        const QString source = settings.name;
+        platform::DatabaseSettings server = settings;
+        server.name.clear();
+        admin = std::make_unique<Database>(server);
+        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
+        for (QChar& c : settings.name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
+                       QStringLiteral(" CHARACTER SET utf8mb4"));
+        admin->execute(QStringLiteral("CREATE TABLE %1.`prijzen` LIKE %2.`prijzen`")
+                           .arg(Database::quoteName(settings.name), Database::quoteName(source)));
+        db = std::make_unique<Database>(settings);
+        // The listed code, another code, and the same code of another company.
+        const std::pair<QString, QString> sets[] = {
+            {kCompany, kCode}, {kCompany, QStringLiteral("22.10-b")}, {QStringLiteral("2"), kCode}};
+        for (const auto& [company, code] : sets) {
+            for (int start = 0; start < Prices; start += 500) {
+                QStringList values;
+                for (int i = start; i < start + 500; ++i)
+                    values << QStringLiteral("(%1,%2,\"Metselwerk\",\"gevelmetselwerk waalformaat, "
+                                             "halfsteens, incl. voegen %3\",\"125,5\",\"m2\","
+                                             "\"%4,50\",\"2024-03-07\",%5,\"e%3\","
+                                             "\"Bouwbedrijf Jansen en Zonen\",17,\"Kantoor 't "
+                                             "Hoekje\")")
+                                  .arg(Database::quote(company), Database::quote(code))
+                                  .arg(i)
+                                  .arg(50 + i % 900)
+                                  .arg(i % 3 == 0 ? QStringLiteral("\"incl. steigers\"")
+                                                  : QStringLiteral("NULL"));
+                db->execute(QStringLiteral("INSERT INTO `prijzen` (`aannemer_id`,`stabukode`,"
+                                           "`aktiviteit`,`omschrijving`,`hoeveelheid`,`eenheid`,"
+                                           "`prijs`,`datum`,`memo`,`oa_id`,`oa_naam`,"
+                                           "`project_id`,`project_naam`) VALUES ") +
+                            values.join(u','));
+            }
+        }
+    }
+    ~Setup() {
+        db.reset();
+        try {
+            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "price_list_bench: %s\n", e.what());
+        }
+    }
+
+    QByteArray runClient(const QString& statement) const {
+        QProcess client;
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                      QStringLiteral("-h"), settings.host, QStringLiteral("-P"),
+                      QString::number(settings.port), QStringLiteral("-u"), settings.user,
+                      QStringLiteral("-p") + settings.password,
+                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-N"),
+                      QStringLiteral("-B"), QStringLiteral("--raw"), settings.name});
+        client.write(statement.toUtf8());
+        client.closeWriteChannel();
+        QByteArray output;
+        while (client.state() != QProcess::NotRunning) {
+            client.waitForReadyRead(1000);
+            output += client.readAllStandardOutput();
+        }
+        client.waitForFinished();
+        output += client.readAllStandardOutput();
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
+        return output;
+    }
+};
+
+Setup* setup = nullptr;
+std::map<std::string, double> seconds;
+
+void listPrices(benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+        platform::StringGrid list(12, 2);
+        platform::StringGridView view(&list);
+        QElapsedTimer timer;
+        timer.start();
+        const std::vector<comparison::StoredPrice> prices =
+            comparison::PriceTable(*setup->db, kCompany).pricesOf(kCode);
+        comparison::fillPriceList(list, prices);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (list.rowCount() != Prices + 1)
+            state.SkipWithError("the list did not get every price");
+    }
+    seconds["list"] = total / static_cast<double>(state.iterations());
+}
+
+void clientRead(benchmark::State& state) {
+    const QString statement = QStringLiteral("select * from `prijzen` where stabukode=") +
+                              Database::quote(kCode) + QStringLiteral(" and aannemer_id=") +
+                              Database::quote(kCompany);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray output = setup->runClient(statement);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (output.count('\n') != Prices)
+            state.SkipWithError("the client read other rows");
+    }
+    seconds["client"] = total / static_cast<double>(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(listPrices)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(clientRead)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
+        std::printf("price_list_bench: VORPLANDO_DB_HOST is not set; start a database server "
+                    "(tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int status = 0;
+    try {
+        Setup s;
+        setup = &s;
+        benchmark::RunSpecifiedBenchmarks();
+        setup = nullptr;
+        if (seconds.count("list") && seconds.count("client") && seconds["client"] > 0)
+            std::printf("list of %d prices %8.1f ms (target 300 ms), the mariadb client %8.1f ms "
+                        "for the same rows: ratio %.2f\n",
+                        Prices, seconds["list"] * 1e3, seconds["client"] * 1e3,
+                        seconds["list"] / seconds["client"]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "price_list_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,20 @@
+#include "comparison/prices/ProjectDetailsLink.h"
+
+namespace comparison {
+
+namespace {
+ProjectDetailsWindow& link() {
+    static ProjectDetailsWindow open;
+    return open;
+}
+} // namespace
+
+void setProjectDetailsWindow(ProjectDetailsWindow open) {
+    link() = std::move(open);
+}
+
+const ProjectDetailsWindow& projectDetailsWindow() {
+    return link();
+}
+
+} // namespace comparison
