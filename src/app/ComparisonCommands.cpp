@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/assessment/u_activiteit.h"
 #include "comparison/assessment/u_beoordelingsregels.h"
 #include "comparison/prices/PriceTable.h"
 #include "comparison/prices/ProjectDetailsLink.h"
@@ -37,6 +38,7 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                      platform::Dialogs::execModal(f_beoordelingsregels);
                  });
     menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
+    menu.command(menu.Prijzenbestand1, menu.Prijzenbestand1, [this] { Prijzenbestand1Click(); });
     // The price list shows a price's project in the tender administration's window.
     comparison::setProjectDetailsWindow(
         [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
@@ -46,8 +48,7 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
             platform::Dialogs::execModal(details);
         });
     // The other windows of the comparison are not part of the program yet.
-    menu.notYetBuilt(
-        {menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1, menu.Prijzenbestand1});
+    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1});
 }
 
 ComparisonCommands::~ComparisonCommands() {
@@ -94,6 +95,13 @@ void ComparisonCommands::openSubcontractorMemo(const platform::StringGrid& grid,
     memo.setWindowTitle(QStringLiteral("memo voor: ") + grid.cell(ColName, row).trimmed());
     memo.loadMemo(grid.cell(ColMemo, row));
     platform::Dialogs::execModal(memo);
+}
+
+void ComparisonCommands::Prijzenbestand1Click() {
+    comparison::Tf_activiteit picker(services_, services_.dialogParent());
+    if (platform::Dialogs::execModal(picker) != 1)
+        return;
+    openPriceList(picker.Edit1->text());
 }
 
 void ComparisonCommands::openPriceList(const QString& pickedText) {

@@ -34,9 +34,11 @@ public:
     // opens the quote's memo window for that row.
     void connectGrids(requests::GridDoubleClick& doubleClick);
     void openSubcontractorMemo(const platform::StringGrid& grid, int row);
-    // The second half of "Prijzenbestand", after the code picker gave
-    // "code - description": the company's prices of that code, to look at
-    // and remove. The menu item waits for the code picker.
+    // "Prijzenbestand": the code picker, then the company's prices of the
+    // picked code; a cancelled picker ends the command.
+    void Prijzenbestand1Click();
+    // The second half, after the picker gave "code - description": the
+    // prices of that code, to look at and remove.
     void openPriceList(const QString& pickedText);
     // "Normenbestand": the labour norms, to look at only.
     void Normenbestand1Click();

@@ -6,6 +6,7 @@
 
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
+#include "comparison/assessment/u_activiteit.h"
 #include "comparison/prices/PriceCommands.h"
 #include "comparison/prices/u_arbeid.h"
 #include "comparison/prices/u_calculator.h"
@@ -558,6 +559,35 @@ TEST_F(PriceDialogsTest, ThePriceListOfAPickedCodeIsForLookingOnly) {
         l.SchermSluiten1Click();
     });
     commands.openPriceList(S("21.10.00 - Metselwerk"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, PrijzenbestandPicksACodeThenListsItsPrices) {
+    main.session().login_contractor_id = S("100");
+    StoredPrice p;
+    p.stabukode = S("30.10.00");
+    p.omschrijving = S("hardhouten kozijn");
+    PriceTable(database.db(), S("100")).store(p);
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, main};
+    ASSERT_TRUE(menu.isBuilt(menu.Prijzenbestand1));
+    DialogScript script;
+    // A cancelled picker ends the command.
+    script.expectDialog<Tf_activiteit>([](Tf_activiteit& picker) { picker.done(2); });
+    menu.Prijzenbestand1->trigger();
+    EXPECT_TRUE(script.finished());
+    script.expectDialog<Tf_activiteit>([](Tf_activiteit& picker) {
+        QTest::keyClicks(picker.Edit1, S("houten koz"));
+        QTest::keyClick(picker.Edit1, Qt::Key_Return);
+    });
+    script.expectDialog<Tf_prijs_inlezen>([](Tf_prijs_inlezen& l) {
+        EXPECT_EQ(l.windowTitle(), S("prijzen voor \"houten kozijnen, ramen en deuren\""));
+        EXPECT_EQ(l.list.cell(0, 1), S("hardhouten kozijn"));
+        l.SchermSluiten1Click();
+    });
+    menu.Prijzenbestand1->trigger();
     EXPECT_TRUE(script.finished());
 }
 
