@@ -55,7 +55,9 @@ Tf_murvelin_searchform::Tf_murvelin_searchform(widgets::MainWindowServices& serv
     setObjectName(QStringLiteral("f_murvelin_searchform"));
     setWindowTitle(QStringLiteral("Onderaannemer zoekscherm"));
     buildControls();
-    setFixedSize(609, 672);
+    // The form keeps its size, but never below what its panels need: with
+    // larger fonts the work-area panel was squeezed into unreadable lines.
+    setFixedSize(QSize(609, 672).expandedTo(minimumSizeHint()));
 }
 
 Tf_murvelin_searchform::~Tf_murvelin_searchform() = default;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -33,6 +34,15 @@ protected:
         return form;
     }
 };
+
+TEST_F(SearchFormTest, EveryPanelGetsTheHeightItNeeds) {
+    auto form = open(7);
+    for (QGroupBox* box : form->findChildren<QGroupBox*>()) {
+        if (box->isVisible()) {
+            EXPECT_GE(box->height(), box->minimumSizeHint().height()) << box->title().toStdString();
+        }
+    }
+}
 
 TEST_F(SearchFormTest, TypingANameOpensItsPanelAndTheSearchShowsTheSheet) {
     addSubcontractors(3);
