@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "platform/Dialogs.h"
@@ -20,10 +21,11 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
     : services_(services) {
     menu.command(menu.Offertesbeoordelen1, menu.Offertesbeoordelen1,
                  [this] { Offertesbeoordelen1Click(); });
+    menu.command(menu.otaaloverzichtoffertes1, menu.otaaloverzichtoffertes1,
+                 [this] { otaaloverzichtoffertes1Click(); });
     // The other windows of the comparison are not part of the program yet.
-    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1,
-                      menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1,
-                      menu.Normenbestand1});
+    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.Beoordelingsregelsaanmakenaanpassen1,
+                      menu.Prijzenbestand1, menu.Normenbestand1});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {
@@ -50,6 +52,11 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
     f_spiegel.aktiviteitsveld->setText(grid->cell(ColName, row));
     f_spiegel.setWindowState(Qt::WindowMaximized);
     platform::Dialogs::execModal(f_spiegel);
+}
+
+void ComparisonCommands::otaaloverzichtoffertes1Click() {
+    comparison::Tf_mirror_totaal f_mirror_totaal(services_, services_.dialogParent());
+    platform::Dialogs::execModal(f_mirror_totaal);
 }
 
 } // namespace app

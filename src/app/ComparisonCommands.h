@@ -19,6 +19,8 @@ public:
     // "Offertes beoordelen": the comparison sheet of the work package at the
     // current grid's cursor.
     void Offertesbeoordelen1Click();
+    // "Totaaloverzicht project": the quote overview of the open project.
+    void otaaloverzichtoffertes1Click();
 
 private:
     widgets::MainWindowServices& services_;

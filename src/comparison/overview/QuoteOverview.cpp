@@ -59,9 +59,9 @@ QuoteOverview::QuoteOverview() {
     grid.setColCount(col::Count);
     grid.setRowCount(3);
     grid.setFixedRows(2);
+    grid.setFixedCols(0);
     grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
-    datagrid.setColCount(3);
-    datagrid.setRowCount(1);
+    datagrid = StringGrid(3, 1);
 }
 
 int QuoteOverview::appendRow(const QString& code, const QString& key) {
@@ -73,12 +73,12 @@ int QuoteOverview::appendRow(const QString& code, const QString& key) {
 }
 
 void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror) {
-    grid.clear();
-    grid.setColCount(col::Count);
-    grid.setRowCount(3);
+    // A fresh grid: no picture, box or merge of an earlier filling stays.
+    grid = StringGrid(col::Count, 3);
     grid.setFixedRows(2);
-    datagrid.clear();
-    datagrid.setRowCount(1);
+    grid.setFixedCols(0);
+    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    datagrid = StringGrid(3, 1);
 
     QHash<QString, int> stored;
     for (int m = mirror.rowCount() - 1; m >= 0; --m)
@@ -638,6 +638,178 @@ void QuoteOverview::takeOverAdded(int row, const QString& newId,
         if (!stored.memo.isEmpty())
             grid.setImage(col::MemoImage, r, image::MemoAdded, Qt::AlignCenter);
     }
+}
+
+namespace {
+
+const QColor kLavender(0xE6, 0xE6, 0xFA);
+const QColor kAmounts(0x66, 0xCD, 0xAA);
+const QColor kShares(0xFF, 0xE4, 0xB5);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
+
+} // namespace
+
+StringGrid QuoteOverview::printgrid_vullen() const {
+    StringGrid p = grid;
+    p.setCell(5, 1, QStringLiteral("kenmerk"));
+    for (int row = kFirstRow; row < p.rowCount(); ++row) {
+        if (p.hasCheckBox(col::Trusted, row)) {
+            const bool trusted = grid.isChecked(col::Trusted, row);
+            p.removeCheckBox(col::Trusted, row);
+            if (trusted)
+                p.setImage(col::Trusted, row, image::TrustedMark, Qt::AlignCenter);
+        }
+        if (grid.cell(col::Type, row) != kActivity)
+            p.setCell(col::Trusted, row, QString());
+    }
+    p.splitAllCells();
+    p.removeCols(col::Type, col::Count - col::Type);
+    p.removeCols(7, 5);
+    for (int c = 0; c < p.colCount(); ++c)
+        p.showCol(c);
+    p.setColWidth(7, 20);
+    // The rank or state picture, centred in its own column.
+    for (int row = kFirstRow; row < p.rowCount(); ++row)
+        if (grid.image(col::Rank, row) >= 0)
+            p.setImage(7, row, grid.image(col::Rank, row), Qt::AlignCenter);
+    p.mergeCells(0, 0, 5, 2);
+    p.setCell(5, 0, QStringLiteral("project gegevens"));
+    p.mergeCells(5, 0, 4, 1);
+    p.setCell(9, 0, QStringLiteral("resultaten van de offerteaanvragen"));
+    p.mergeCells(9, 0, 6, 1);
+    p.mergeCells(5, 1, 3, 1);
+    for (int row = kFirstRow; row < p.rowCount(); ++row)
+        if (grid.cell(col::Type, row) == kActivity)
+            p.mergeCells(0, row, p.colCount(), 1);
+    return p;
+}
+
+std::optional<QColor> QuoteOverview::printColor(int c, int row) const {
+    if (row < kFirstRow || row >= grid.rowCount())
+        return std::nullopt;
+    const QString type = grid.cell(col::Type, row);
+    if (type == kActivity)
+        return kLime;
+    if (type == kSelected)
+        return kMoneyGreen;
+    if (c <= 4)
+        return kLavender;
+    if (c >= 9 && c <= 11)
+        return kAmounts;
+    if (c >= 12 && c <= 14)
+        return kShares;
+    return std::nullopt;
+}
+
+std::optional<platform::CellFont> QuoteOverview::printFont(int c, int row) const {
+    if (c == 0 && row == 0)
+        return platform::CellFont{true, false, 8};
+    if (row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kEstimate)
+        return platform::CellFont{false, true, 0};
+    return std::nullopt;
+}
+
+Qt::Alignment QuoteOverview::printAlignment(int c, int row) const {
+    if (row == 0)
+        return Qt::AlignHCenter;
+    if (row <= 2)
+        return Qt::AlignLeft;
+    if (c == 2 || c == 7)
+        return Qt::AlignHCenter;
+    return c >= 9 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+std::optional<QColor> QuoteOverview::cellColor(int c, int row) const {
+    if (row < kFirstRow || row >= grid.rowCount())
+        return std::nullopt;
+    const QString type = grid.cell(col::Type, row);
+    if (type == kActivity)
+        return kLime;
+    if (type == kSelected)
+        return kMoneyGreen;
+    if (c <= 4)
+        return kLavender;
+    if (c >= col::Amount && c <= col::Percent)
+        return kAmounts;
+    if (c >= col::ShareOa && c <= col::ShareKp)
+        return kShares;
+    return std::nullopt;
+}
+
+std::optional<platform::CellFont> QuoteOverview::cellFont(int, int row) const {
+    if (row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kEstimate)
+        return platform::CellFont{false, true, 0};
+    return std::nullopt;
+}
+
+Qt::Alignment QuoteOverview::cellAlignment(int c, int row, bool current) const {
+    if (row == 0)
+        return Qt::AlignHCenter;
+    if (row == 1)
+        return c <= 5 ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (c == col::Rating)
+        return current ? Qt::AlignLeft : Qt::AlignRight;
+    if (c >= col::Amount && c <= col::ShareKp)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QString QuoteOverview::hint(int c, int row) const {
+    if (row < kFirstRow || row >= grid.rowCount() || grid.cell(col::Type, row) == kActivity)
+        return {};
+    switch (c) {
+    case col::Trusted:
+        return QStringLiteral("hier kunt u aangeven dat dit een bekende onderaannemer is die u in "
+                              "de toekomst ook wilt aanvragen door een vinkje te plaatsen door "
+                              "dubbel op de checkbox te klikken");
+    case col::Rating:
+        return QStringLiteral("u kunt hier een waarderingsscijfer (0..10) van de onderaannemer "
+                              "opgeven");
+    case col::MemoImage:
+        return QStringLiteral("u kunt een bestaande eenvoudige memo openen of een nieuwe aanmaken "
+                              "om opmerkingen over de onderaannemer op te kunnen slaan door "
+                              "dubbel op deze cel te klikken");
+    case col::QuoteMemoImage:
+        return QStringLiteral("u kunt een bestaande eenvoudige memo openen of een nieuwe aanmaken "
+                              "om opmerkingen over de door de onderaannemer uitgebrachte offerte "
+                              "op te kunnen slaan door dubbel op deze cel te klikken");
+    default:
+        break;
+    }
+    switch (grid.image(c, row)) {
+    case image::ManagedByUs:
+        return QStringLiteral("de gegevens van deze onderaannemer worden door uzelf beheert");
+    case image::ManagedByOther:
+        return QStringLiteral(
+            "de gegevens van deze onderaannemer worden door een andere aannemer beheert");
+    case image::ManagedBySelf:
+        return QStringLiteral("de gegevens van deze onderaannemer worden door hemzelf beheert");
+    case image::Archived:
+        return QStringLiteral("door dubbel te klikken wordt er een scherm met stsatistieken over "
+                              "de door deze onderaannemer uitgebrachte offertes geopend");
+    case image::ByMail:
+        return QStringLiteral("offerte aangevraagd via een e-mail");
+    case image::PortalKnown:
+        return QStringLiteral("offerte gedownload vanaf de website van Corbisalte");
+    case image::PortalUnknown:
+        return QStringLiteral("offerte gedownload vanaf de website van Corbisalte\n\r"
+                              "dubbel klik om de onderaannemer op te nemen in het online "
+                              "adressenbestand");
+    case image::NotAssessed:
+        return QStringLiteral("de offerte is ontvangen maar nog niet beoordeeld");
+    case image::Declined:
+        return QStringLiteral("deze onderaannemer maakt geen offerte");
+    case image::Blocked:
+        return QStringLiteral("de offerte is geblokkeerd");
+    case image::NotReceived:
+        return QStringLiteral("de offerte is nog niet ontvangen");
+    default:
+        break;
+    }
+    if (c == col::Rank && !grid.cell(col::Rank, row).isEmpty())
+        return QStringLiteral("de plaats binnen de rangorde van beoordeelde offertes");
+    return {};
 }
 
 } // namespace comparison::overview

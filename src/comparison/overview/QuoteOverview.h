@@ -3,9 +3,11 @@
 #include "addressbook/SubcontractorJudgements.h"
 #include "platform/StringGrid.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -144,6 +146,22 @@ public:
     // `newId`: every row of that portal subcontractor (the same key) becomes
     // an address-book row, its judgements at opening being what was stored.
     void takeOverAdded(int row, const QString& newId, const addressbook::Judgements& stored);
+
+    // --- printing ------------------------------------------------------------------------
+    // The overview laid out for paper (`printgrid`): the hidden columns
+    // dropped (15 columns), the trusted boxes a check mark, the rank or state
+    // picture in column 7, the headers merged anew.
+    platform::StringGrid printgrid_vullen() const;
+    // Colour, font and alignment of a printed cell.
+    std::optional<QColor> printColor(int col, int row) const;
+    std::optional<platform::CellFont> printFont(int col, int row) const;
+    Qt::Alignment printAlignment(int col, int row) const;
+    // Colour, font and alignment of a cell on screen.
+    std::optional<QColor> cellColor(int col, int row) const;
+    std::optional<platform::CellFont> cellFont(int col, int row) const;
+    Qt::Alignment cellAlignment(int col, int row, bool current) const;
+    // The hint over a cell, empty for none.
+    QString hint(int col, int row) const;
 
     // Statements run by the last readAddressBook (for the tests and the
     // benchmark).

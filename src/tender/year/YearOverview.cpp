@@ -82,6 +82,7 @@ YearOverview::YearOverview(int currentYear) : currentYear_(currentYear) {
     grid.setColCount(col::Count);
     grid.setRowCount(2);
     grid.setFixedRows(1);
+    grid.setFixedCols(0);
     const char* const headers[col::Count] = {"jaar",
                                              "bouwtype",
                                              "aanb. type",
