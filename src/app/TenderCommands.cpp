@@ -1,8 +1,11 @@
 #include "app/TenderCommands.h"
 
 #include "app/MainMenu.h"
+#include "core/Session.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "tender/planning/u_calcplanning.h"
+#include "tender/year/u_jaaroverzicht.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -14,8 +17,9 @@ namespace app {
 TenderCommands::TenderCommands(MainMenu& menu, widgets::MainWindowServices& main, QObject* context)
     : main_(main) {
     menu.command(menu.Calculatieplanning1, context, [this] { Calculatieplanning1Click(); });
+    menu.command(menu.Jaaroverzichten1, context, [this] { Jaaroverzichten1Click(); });
     // The other windows of the tender administration are not part of the program yet.
-    menu.notYetBuilt({menu.Vragenlijst1, menu.Aanbestedingsuitslag1, menu.Jaaroverzichten1});
+    menu.notYetBuilt({menu.Vragenlijst1, menu.Aanbestedingsuitslag1});
 }
 
 void TenderCommands::Calculatieplanning1Click() {
@@ -24,6 +28,26 @@ void TenderCommands::Calculatieplanning1Click() {
     const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
     tender::Tf_calcplanning chart(main_, main_.dialogParent());
     platform::Dialogs::execModal(chart);
+}
+
+void TenderCommands::Jaaroverzichten1Click() {
+    // Only a company with projects has something to look back on.
+    try {
+        platform::Query query(main_.database());
+        query << QStringLiteral("select count(*) as n from `plivtor_projects` where "
+                                "`contractor_keyno`=") +
+                     platform::Database::quote(main_.session().login_contractor_keyno);
+        query.open();
+        if (query.field(QStringLiteral("n")).toInt() == 0) {
+            main_.info(QStringLiteral("er zijn nog geen projecten aanwezig"));
+            return;
+        }
+    } catch (const platform::DatabaseError& e) {
+        main_.info(QString::fromUtf8(e.what()));
+        return;
+    }
+    tender::Tf_jaaroverzicht f_jaaroverzicht(main_, main_.dialogParent());
+    platform::Dialogs::execModal(f_jaaroverzicht);
 }
 
 } // namespace app

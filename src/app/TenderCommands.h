@@ -21,6 +21,8 @@ public:
 
     // "Calculatieplanning": the planning chart, with the project grids' painting held meanwhile.
     void Calculatieplanning1Click();
+    // "Jaaroverzichten": the year overview, when the company has projects.
+    void Jaaroverzichten1Click();
 
 private:
     widgets::MainWindowServices& main_;

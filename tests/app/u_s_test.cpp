@@ -363,9 +363,8 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
     }
     // Among them the menus and buttons whose windows come later.
     for (QAction* item :
-         {m.Jaaroverzichten1, m.Onderleggers1, m.Prijzenbestand1, m.Aktiviteittoevoegen1,
-          m.Emailsverzenden1, m.Onderaannemer1->menuAction(), m.adressenbestand_menubutton,
-          m.vragen_menubutton})
+         {m.Onderleggers1, m.Prijzenbestand1, m.Aktiviteittoevoegen1, m.Emailsverzenden1,
+          m.Onderaannemer1->menuAction(), m.adressenbestand_menubutton, m.vragen_menubutton})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton})
