@@ -1,6 +1,7 @@
 #include "app/ComparisonCommands.h"
 
 #include "app/MainMenu.h"
+#include "comparison/overview/u_beoordelingsscherm.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_spiegel.h"
@@ -23,9 +24,11 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                  [this] { Offertesbeoordelen1Click(); });
     menu.command(menu.otaaloverzichtoffertes1, menu.otaaloverzichtoffertes1,
                  [this] { otaaloverzichtoffertes1Click(); });
+    menu.command(menu.Onderaannemersbeoordelen1, menu.Onderaannemersbeoordelen1,
+                 [this] { Onderaannemersbeoordelen1Click(); });
     // The other windows of the comparison are not part of the program yet.
-    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.Beoordelingsregelsaanmakenaanpassen1,
-                      menu.Prijzenbestand1, menu.Normenbestand1});
+    menu.notYetBuilt(
+        {menu.Beoordelingsregelsaanmakenaanpassen1, menu.Prijzenbestand1, menu.Normenbestand1});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {
@@ -57,6 +60,23 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
 void ComparisonCommands::otaaloverzichtoffertes1Click() {
     comparison::Tf_mirror_totaal f_mirror_totaal(services_, services_.dialogParent());
     platform::Dialogs::execModal(f_mirror_totaal);
+}
+
+void ComparisonCommands::Onderaannemersbeoordelen1Click() {
+    services_.bevriezen();
+    const auto thaw = qScopeGuard([this] { services_.ontdooien(); });
+    project::OpenProject& project = services_.project();
+    const platform::StringGrid* grid = project.get_tempgrid();
+    if (project.tabgrids.isEmpty() || !grid) {
+        services_.info(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
+    }
+    if (grid->cell(project::layout::ColName, project::layout::FirstDataRow).isEmpty()) {
+        services_.info(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
+    comparison::Tf_beoordelingsscherm f_beoordelingsscherm(services_, services_.dialogParent());
+    platform::Dialogs::execModal(f_beoordelingsscherm);
 }
 
 } // namespace app

@@ -21,6 +21,9 @@ public:
     void Offertesbeoordelen1Click();
     // "Totaaloverzicht project": the quote overview of the open project.
     void otaaloverzichtoffertes1Click();
+    // "Onderaannemers beoordelen": the assessment of the project's
+    // subcontractors.
+    void Onderaannemersbeoordelen1Click();
 
 private:
     widgets::MainWindowServices& services_;
