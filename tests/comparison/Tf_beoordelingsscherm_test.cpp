@@ -81,9 +81,14 @@ TEST_F(AssessmentWindowTest, MemoRatingAndTrustAreSavedOnce) {
     EXPECT_EQ(w.list.grid.image(assess::MemoImage, 3), -1);
     // Double-clicking the method of an address-book row does nothing.
     w.gridDblClick(assess::Method, 1);
-    w.gridView->hooks().edited(assess::Rating, 1, S("11"));
-    EXPECT_EQ(w.list.grid.cell(assess::Rating, 1), QString());
-    w.gridView->hooks().edited(assess::Rating, 1, S("9"));
+    for (const auto& [typed, shown] :
+         {std::pair{"9", "9"}, std::pair{"11", "9"}, std::pair{"x", "9"}, std::pair{"", ""},
+          std::pair{"9", "9"}}) {
+        ASSERT_TRUE(w.gridView->hooks().canEdit(assess::Rating, 1));
+        w.list.grid.setCell(assess::Rating, 1, S(typed));
+        w.gridView->hooks().edited(assess::Rating, 1, S(typed));
+        EXPECT_EQ(w.list.grid.cell(assess::Rating, 1), S(shown)) << typed;
+    }
     w.gridView->hooks().checkBoxClick(assess::Trusted, 1, true);
     w.menubutton_opslaan->trigger();
     EXPECT_TRUE(script.finished());

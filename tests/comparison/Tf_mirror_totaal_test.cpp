@@ -104,11 +104,30 @@ TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
     w.overview.grid.setCurrentCell(col::Name, 3);
     script.expectInfo(S("U kunt een begrotingsregel niet selecteren"));
     w.Onderaannemerselecteren1->trigger();
-    // The rating through the grid's editor; above 10 is refused.
-    script.expectInfo(S("U kunt geen beoordelingscijfer hoger dan 10 geven"));
-    w.gridView->hooks().edited(col::Rating, 4, S("12"));
+    // The rating through the grid's editor, which puts the typed text into
+    // the cell before it tells the window: a refused entry gives the rating
+    // back.
+    const struct {
+        const char* typed;
+        const char* message; // empty: none
+        const char* shown;
+    } ratings[] = {
+        {"8", "", "8"},   {"12", "U kunt geen beoordelingscijfer hoger dan 10 geven", "8"},
+        {"a", "", "8"},   {"", "", ""},
+        {"10", "", "10"}, {" 7 ", "", "7"},
+        {"-1", "", "7"}};
+    for (const auto& c : ratings) {
+        ASSERT_TRUE(w.gridView->hooks().canEdit(col::Rating, 4));
+        w.overview.grid.setCell(col::Rating, 4, S(c.typed));
+        if (*c.message)
+            script.expectInfo(S(c.message));
+        w.gridView->hooks().edited(col::Rating, 4, S(c.typed));
+        EXPECT_EQ(g.cell(col::Rating, 4), S(c.shown)) << c.typed;
+    }
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(g.cell(col::Rating, 4), QString());
+    EXPECT_FALSE(w.gridView->hooks().canEdit(col::Rating, 5)) << "a hand-made quote";
+    EXPECT_FALSE(w.gridView->hooks().canEdit(col::Name, 4));
+    w.overview.grid.setCell(col::Rating, 4, S("8"));
     w.gridView->hooks().edited(col::Rating, 4, S("8"));
     w.gridView->hooks().checkBoxClick(col::Trusted, 4, false);
 

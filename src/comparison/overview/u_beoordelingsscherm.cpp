@@ -81,14 +81,16 @@ Tf_beoordelingsscherm::Tf_beoordelingsscherm(widgets::MainWindowServices& servic
         }
     };
     hooks.canEdit = [this](int c, int r) {
-        return c == assess::Rating && list.isAddressBookRow(r);
+        const bool editable = c == assess::Rating && list.isAddressBookRow(r);
+        // What the rating was before the editor changed the cell: a refused
+        // entry brings it back.
+        if (editable)
+            ratingBeforeEdit_ = list.grid.cell(assess::Rating, r);
+        return editable;
     };
     hooks.edited = [this](int c, int r, const QString& text) {
-        if (c != assess::Rating)
-            return;
-        const QString before = list.grid.cell(assess::RatingAtOpening, r);
-        if (!list.setRating(r, text))
-            list.setRating(r, before);
+        if (c == assess::Rating && !list.setRating(r, text))
+            list.setRating(r, ratingBeforeEdit_);
     };
     hooks.checkBoxClick = [this](int c, int r, bool checked) {
         if (c == assess::Trusted)

@@ -42,6 +42,7 @@ protected:
 private:
     widgets::MainWindowServices& services_;
     bool activated_ = false;
+    QString ratingBeforeEdit_;
 };
 
 } // namespace comparison

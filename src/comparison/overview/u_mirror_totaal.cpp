@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace comparison {
 
@@ -117,24 +118,27 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
         return overview.hint(c, r);
     };
     hooks.canEdit = [this](int c, int r) {
-        return c == col::Rating && overview.canEdit(c, r);
+        const bool editable = c == col::Rating && overview.canEdit(c, r);
+        // What the rating was before the editor changed the cell: a refused
+        // entry brings it back.
+        if (editable)
+            ratingBeforeEdit_ = overview.grid.cell(col::Rating, r);
+        return editable;
     };
     hooks.edited = [this](int c, int r, const QString& text) {
         if (c != col::Rating)
             return;
-        // The text at opening of the edit is still in the other rows.
-        QString before;
-        for (int other = kFirstRow; other < overview.grid.rowCount(); ++other)
-            if (other != r && overview.isAddressBookRow(other) &&
-                overview.oa_id(other) == overview.oa_id(r))
-                before = overview.grid.cell(col::Rating, other);
-        const QString refusal = overview.setRating(r, text.trimmed());
+        const QString t = text.trimmed();
+        const bool digits =
+            std::all_of(t.begin(), t.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+        if (!digits) {
+            overview.setRating(r, ratingBeforeEdit_);
+            return;
+        }
+        const QString refusal = overview.setRating(r, t);
         if (!refusal.isEmpty()) {
             services_.info(refusal);
-            overview.setRating(r, before);
-        } else if (overview.grid.cell(col::Rating, r) != text.trimmed() && !text.isEmpty()) {
-            // Not a whole number: the rating stays as it was.
-            overview.setRating(r, before);
+            overview.setRating(r, ratingBeforeEdit_);
         }
     };
     hooks.checkBoxClick = [this](int c, int r, bool checked) {

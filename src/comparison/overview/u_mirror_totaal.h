@@ -65,6 +65,7 @@ private:
 
     widgets::MainWindowServices& services_;
     bool activated_ = false;
+    QString ratingBeforeEdit_;
 };
 
 } // namespace comparison
