@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/overview/u_oamemo.h"
 #include "comparison/sheet/ComparisonRow.h"
@@ -141,6 +142,40 @@ TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
     EXPECT_EQ(q.field(S("t")), S("0"));
     EXPECT_EQ(q.field(S("r")), S("8"));
     EXPECT_EQ(q.field(S("m")), S("altijd op tijd"));
+}
+
+TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
+    Tf_mirror_totaal w(*main);
+    w.show();
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_unregistered_subcontractor>(
+        [this](addressbook::Tf_murvelin_unregistered_subcontractor& record) {
+            EXPECT_EQ(record.windowTitle(), S("bedrijfsgegevens van Jansen - Delft"));
+            // As the record window's save does.
+            db.db().execute(S("update `murvelin_onderaannemers` set `onderaannemer`=\"Jansen "
+                              "Bouw\",`location_city`=\"Delft\" where `subcontractor_id`=\"12\""));
+            db.db().execute(
+                S("insert into `murvelin_subcontractor_ratings_by_contractors` values (") +
+                Database::quote(Own) + S(",\"12\",\"6\",\"2024-01-01\")"));
+            record.done(1);
+        });
+    w.gridDblClick(col::Name, 4);
+    EXPECT_TRUE(script.finished());
+    const platform::StringGrid& g = w.overview.grid;
+    EXPECT_EQ(g.cell(col::Name, 4), S("Jansen Bouw - Delft"));
+    EXPECT_EQ(g.cell(col::Rating, 4), S("6"));
+    EXPECT_EQ(g.cell(col::RatingAtOpening, 4), S("6"));
+    ASSERT_EQ(main->renamedRows, QList<int>{0});
+    const platform::StringGrid& idgrid = main->project().idgrid;
+    EXPECT_EQ(idgrid.cell(1, 0), S("12"));
+    EXPECT_EQ(idgrid.cell(3, 0), S("Jansen - Delft"));
+    EXPECT_EQ(idgrid.cell(4, 0), S("Jansen Bouw - Delft"));
+    // Saving writes nothing that the record window already stored.
+    w.opslaan_menubutton->trigger();
+    platform::Query q(db.db());
+    q << S("select count(*) as n from `murvelin_subcontractor_ratings_by_contractors`");
+    q.open();
+    EXPECT_EQ(q.field(S("n")), S("1"));
 }
 
 TEST_F(OverviewWindowTest, ThePdfHoldsTitlePagesAndEveryRowAndReplacesTheOldOne) {

@@ -640,6 +640,31 @@ void QuoteOverview::takeOverAdded(int row, const QString& newId,
     }
 }
 
+void QuoteOverview::takeOverStored(int row, const addressbook::Judgements& stored) {
+    const QString rating = stored.rating ? QString::number(*stored.rating) : QString();
+    for (int r : rowsOf(row)) {
+        grid.setChecked(col::Trusted, r, stored.trusted);
+        grid.setCell(col::TrustedAtOpening, r, stored.trusted ? QStringLiteral("true") : QString());
+        grid.setCell(col::Rating, r, rating);
+        grid.setCell(col::RatingAtOpening, r, rating);
+        grid.setCell(col::MemoAtOpening, r, stored.memo);
+        grid.setCell(col::Memo, r, stored.memo);
+        if (stored.memo.isEmpty())
+            grid.removeImage(col::MemoImage, r);
+        else if (grid.image(col::MemoImage, r) < 0)
+            grid.setImage(col::MemoImage, r, image::Memo, Qt::AlignCenter);
+    }
+}
+
+QStringList QuoteOverview::rename(int row, const QString& name) {
+    QStringList references;
+    for (int r : rowsOf(row)) {
+        grid.setCell(col::Name, r, name);
+        references << grid.cell(col::Reference, r);
+    }
+    return references;
+}
+
 namespace {
 
 const QColor kLavender(0xE6, 0xE6, 0xFA);

@@ -147,6 +147,14 @@ public:
     // an address-book row, its judgements at opening being what was stored.
     void takeOverAdded(int row, const QString& newId, const addressbook::Judgements& stored);
 
+    // After the subcontractor's record window stored its judgements: they are
+    // now both the state at opening and the current one, in every row of
+    // the subcontractor, so that saving here does not write them back over.
+    void takeOverStored(int row, const addressbook::Judgements& stored);
+    // Gives every row of the subcontractor its new name; gives their
+    // references.
+    QStringList rename(int row, const QString& name);
+
     // --- printing ------------------------------------------------------------------------
     // The overview laid out for paper (`printgrid`): the hidden columns
     // dropped (15 columns), the trusted boxes a check mark, the rank or state

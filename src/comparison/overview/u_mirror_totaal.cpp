@@ -17,6 +17,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
+#include "project/SubcontractorNames.h"
 #include "widgets/GridPrinter.h"
 #include "widgets/MainWindowServices.h"
 
@@ -364,8 +365,57 @@ void Tf_mirror_totaal::oa_gegevens_openen(int row) {
     }
     if (!overview.isAddressBookRow(row))
         return;
-    addressbook::openSubcontractorRecord(services_, overview.oa_id(row),
-                                         overview.grid.cell(col::Name, row), true);
+    const QString id = overview.oa_id(row);
+    const QString before = overview.grid.cell(col::Name, row);
+    if (!addressbook::openSubcontractorRecord(services_, id, before, true).saved)
+        return;
+    // The record window stored the judgements itself: read them back.
+    platform::Database& db = services_.database();
+    overview.takeOverStored(
+        row,
+        addressbook::SubcontractorJudgements(db, services_.session().login_contractor_id).read(id));
+    platform::Query query(db);
+    query << QStringLiteral("select `onderaannemer`,`location_city` from `murvelin_onderaannemers` "
+                            "where `subcontractor_id`=") +
+                 platform::Database::quote(id);
+    query.open();
+    if (query.isEmpty())
+        return;
+    const QString after = query.field(QStringLiteral("onderaannemer")) + QStringLiteral(" - ") +
+                          query.field(QStringLiteral("location_city"));
+    if (after == before)
+        return;
+    // The project takes the new name where it holds the subcontractor.
+    project::OpenProject& open = services_.project();
+    const platform::StringGrid* grid = open.tabgrids.get_tempgrid();
+    const QStringList references = overview.rename(row, after);
+    if (!grid)
+        return;
+    namespace names = project::subcontractor_names;
+    platform::StringGrid& idgrid = open.idgrid;
+    for (int r = project::layout::FirstDataRow; r < grid->rowCount(); ++r) {
+        const QString key = grid->cell(project::layout::ColAddressKey, r);
+        if (!references.contains(key))
+            continue;
+        for (int k = idgrid.rowCount() - 1; k >= 0; --k)
+            if (idgrid.cell(names::kId, k) == id && idgrid.cell(names::kReference, k) == key) {
+                if (idgrid.rowCount() > 1)
+                    idgrid.removeRows(k, 1);
+                else
+                    idgrid.clearRows(0, 1);
+            }
+        int n = idgrid.rowCount();
+        if (n == 1 && idgrid.cell(names::kReference, 0).isEmpty())
+            n = 0;
+        else
+            idgrid.setRowCount(n + 1);
+        idgrid.setCell(names::kReference, n, key);
+        idgrid.setCell(names::kId, n, id);
+        idgrid.setCell(names::kCode, n, grid->cell(project::layout::ColCode, r));
+        idgrid.setCell(names::kShown, n, before);
+        idgrid.setCell(names::kCurrent, n, after);
+        services_.naamwijzigingen_aanpassen(n);
+    }
 }
 
 QString Tf_mirror_totaal::maak_pdf() {
