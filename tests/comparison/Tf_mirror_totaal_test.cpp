@@ -9,6 +9,7 @@
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/overview/u_oamemo.h"
 #include "comparison/sheet/ComparisonRow.h"
+#include "comparison/sheet/u_mirror_memo.h"
 #include "platform/Database.h"
 #include "platform/StringGridView.h"
 
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -132,8 +134,23 @@ TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
     w.gridView->hooks().edited(col::Rating, 4, S("8"));
     w.gridView->hooks().checkBoxClick(col::Trusted, 4, false);
 
+    // A memo on the hand-made quote goes into its comparison.
+    script.expectDialog<Tf_mirror_memo>([](Tf_mirror_memo& memo) {
+        memo.RichEdit2->setPlainText(S("eigen prijs \\ let op"));
+        memo.invoerenClick();
+    });
+    w.gridDblClick(col::QuoteMemoImage, 5);
+    EXPECT_EQ(g.image(col::QuoteMemoImage, 5), image::QuoteMemo);
+
     w.opslaan_menubutton->trigger();
     EXPECT_EQ(w.result(), 1);
+    const std::vector<comparison::StoredMemo> memos =
+        comparison::decodeMemos(main->project().mirror.cell(10, 0));
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].key, S("ZZ1"));
+    Tf_mirror_memo again(*main);
+    again.loadMemo(memos[0].memo);
+    EXPECT_EQ(again.RichEdit2->toPlainText(), S("eigen prijs \\ let op"));
     platform::Query q(db.db());
     q << S("select (select count(*) from murvelin_contractor_subcontractor) as t, (select "
            "rating_int from murvelin_subcontractor_ratings_by_contractors) as r, (select memo "

@@ -613,6 +613,28 @@ void QuoteOverview::save(platform::Database& db, const QString& contractorId,
     }
 }
 
+void QuoteOverview::storeHandMadeMemos(StringGrid& mirror) {
+    for (int row = kFirstRow; row < grid.rowCount(); ++row) {
+        const QString memo = grid.cell(col::QuoteMemo, row);
+        if (!isHandMade(row) || memo == grid.cell(col::QuoteMemoAtOpening, row))
+            continue;
+        const QString code = grid.cell(col::CodeKey, row).left(kCodeWidth).trimmed();
+        const QString key = grid.cell(col::Key, row);
+        int m = -1;
+        for (int r = 0; r < mirror.rowCount() && m < 0; ++r)
+            if (mirror.cell(sheet_row::Code, r) == code)
+                m = r;
+        if (m < 0 || mirror.colCount() <= sheet_row::Memos)
+            continue;
+        std::vector<StoredMemo> memos = decodeMemos(mirror.cell(sheet_row::Memos, m));
+        std::erase_if(memos, [&](const StoredMemo& s) { return s.key == key; });
+        if (!memo.isEmpty())
+            memos.push_back({key, memo});
+        mirror.setCell(sheet_row::Memos, m, memos.empty() ? QString() : encodeMemos(memos));
+        grid.setCell(col::QuoteMemoAtOpening, row, memo);
+    }
+}
+
 void QuoteOverview::takeOverAdded(int row, const QString& newId,
                                   const addressbook::Judgements& stored) {
     if (row < kFirstRow || row >= grid.rowCount() || newId.isEmpty() ||

@@ -142,6 +142,9 @@ public:
     // project grids changes then.
     void save(platform::Database& db, const QString& contractorId, project::ProjectGrids& grids,
               const QDate& today = QDate::currentDate());
+    // The changed memos of hand-made quotes, which live in their stored
+    // comparison (cell 10 of its `mirror` row).
+    void storeHandMadeMemos(platform::StringGrid& mirror);
     // After a portal subcontractor was added to the address book with id
     // `newId`: every row of that portal subcontractor (the same key) becomes
     // an address-book row, its judgements at opening being what was stored.

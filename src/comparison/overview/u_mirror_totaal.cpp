@@ -207,6 +207,7 @@ void Tf_mirror_totaal::Opslaan1Click() {
     try {
         overview.save(services_.database(), services_.session().login_contractor_id,
                       services_.project().tabgrids);
+        overview.storeHandMadeMemos(services_.project().mirror);
     } catch (const platform::DatabaseError& e) {
         services_.info(QStringLiteral("de beoordelingen konden niet opgeslagen worden: ") +
                        QString::fromUtf8(e.what()));
@@ -283,24 +284,17 @@ void Tf_mirror_totaal::oa_memo_openen(int row) {
 }
 
 void Tf_mirror_totaal::quote_memo_openen(int row) {
-    // A hand-made quote keeps its memo in its comparison, which saving here
-    // does not write: it is shown, not changed.
-    const QString ref = overview.grid.cell(col::Reference, row);
-    if (ref.isEmpty())
+    if (overview.grid.cell(col::Reference, row).isEmpty())
         return;
+    // The memo window writes into the current row.
+    overview.grid.setCurrentCell(col::QuoteMemoImage, row);
     Tf_mirror_memo memo(services_, this);
     memo.Tag = 2;
     memo.memo_rij = row;
     memo.memo_kolom = col::QuoteMemo;
     memo.targetGrid = &overview.grid;
     memo.loadMemo(overview.grid.cell(col::QuoteMemo, row));
-    const QString before = overview.grid.cell(col::QuoteMemo, row);
-    const int result = platform::Dialogs::execModal(memo);
-    if (overview.isHandMade(row)) {
-        overview.grid.setCell(col::QuoteMemo, row, before);
-        return;
-    }
-    if (result == platform::Dialogs::ResultOk)
+    if (platform::Dialogs::execModal(memo) == platform::Dialogs::ResultOk)
         overview.setQuoteMemo(row, overview.grid.cell(col::QuoteMemo, row));
 }
 
