@@ -5,6 +5,8 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/overview/u_oamemo.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -193,6 +196,32 @@ TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
     q << S("select count(*) as n from `murvelin_subcontractor_ratings_by_contractors`");
     q.open();
     EXPECT_EQ(q.field(S("n")), S("1"));
+}
+
+TEST_F(OverviewWindowTest, APortalSubcontractorOpensTheAddFormFilledFromItsQuote) {
+    db.db().execute(S("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
+                      "`subcontractor_name`,`street`,`city`,`contact_person_name`) values "
+                      "(9,1,\"Nieuw BV\",\"Laan 3\",\"Ede\",\" Piet \")"));
+    Tf_mirror_totaal w(*main);
+    w.show();
+    const platform::StringGrid& g = w.overview.grid;
+    ASSERT_EQ(g.image(col::Method, 6), image::PortalUnknown);
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_oa_toevoegen>(
+        [](addressbook::Tf_murvelin_oa_toevoegen& add) {
+            EXPECT_EQ(add.panel->Edit1->text(), S("Nieuw BV"));
+            EXPECT_EQ(add.panel->Edit31->text(), S("Laan 3"));
+            EXPECT_EQ(add.contactList().size(), 1);
+            add.menubutton_sluitenClick();
+        });
+    w.gridDblClick(col::Method, 6);
+    EXPECT_TRUE(script.finished());
+    // Closed without storing: nothing changes.
+    EXPECT_EQ(g.cell(col::Reference, 6), grid::Unknown);
+    EXPECT_EQ(main->saves, 0);
+    // The method of an address-book row opens nothing.
+    w.gridDblClick(col::Method, 4);
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(OverviewWindowTest, ThePdfHoldsTitlePagesAndEveryRowAndReplacesTheOldOne) {
