@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
+#include <QSet>
+
 using platform::Database;
 using platform::Query;
 
@@ -12,6 +14,36 @@ namespace {
 
 QString q(const QString& value) {
     return Database::quote(value);
+}
+
+// The ids quoted and separated by commas, each once; empty ids left out.
+QString idList(const QStringList& ids) {
+    QSet<QString> seen;
+    QStringList quoted;
+    for (const QString& id : ids) {
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        quoted << q(id);
+    }
+    return quoted.join(u',');
+}
+
+// One statement that gives every listed row its own value.
+QString caseUpdate(const QString& table, const QString& column, const QString& idColumn,
+                   const QString& ownColumn, const std::vector<std::pair<QString, QString>>& items,
+                   const QString& own) {
+    QString out = QStringLiteral("UPDATE `") + table + QStringLiteral("` SET `") + column +
+                  QStringLiteral("`=CASE `") + idColumn + u'`';
+    QStringList ids;
+    for (const auto& [id, value] : items) {
+        out += QStringLiteral(" WHEN ") + q(id) + QStringLiteral(" THEN ") + q(value);
+        ids << id;
+    }
+    out += QStringLiteral(" ELSE `") + column + QStringLiteral("` END WHERE `") + ownColumn +
+           QStringLiteral("`=") + q(own) + QStringLiteral(" and `") + idColumn +
+           QStringLiteral("` in (") + idList(ids) + u')';
+    return out;
 }
 
 } // namespace
@@ -48,57 +80,159 @@ Judgements SubcontractorJudgements::read(const QString& id) {
     return out;
 }
 
+QHash<QString, Judgements> SubcontractorJudgements::readMany(const QStringList& ids) {
+    QHash<QString, Judgements> out;
+    const QString list = idList(ids);
+    if (list.isEmpty())
+        return out;
+    Query query(db_);
+    query << QStringLiteral("select `subcontractor_id` from `murvelin_contractor_subcontractor` "
+                            "where `contractor_id`=") +
+                 q(own_) + QStringLiteral(" and `subcontractor_id` in (") + list + u')';
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        out[query.field(QStringLiteral("subcontractor_id"))].trusted = true;
+
+    query.clear();
+    query << QStringLiteral(
+                 "select `subcontractor_id`,`rating_int`,`rating_date` from "
+                 "`murvelin_subcontractor_ratings_by_contractors` where `contractor_id`=") +
+                 q(own_) + QStringLiteral(" and `subcontractor_id` in (") + list + u')';
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        if (query.isNull(QStringLiteral("rating_int")))
+            continue;
+        Judgements& j = out[query.field(QStringLiteral("subcontractor_id"))];
+        j.rating = query.value(QStringLiteral("rating_int")).toInt();
+        j.ratingDate = query.dateField(QStringLiteral("rating_date"));
+    }
+
+    query.clear();
+    query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` where "
+                            "`aan_keyveld`=") +
+                 q(own_) + QStringLiteral(" and `oa_keyveld` in (") + list + u')';
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        const QString memo = query.field(QStringLiteral("memo"));
+        if (!memo.isEmpty())
+            out[query.field(QStringLiteral("oa_keyveld"))].memo = memo;
+    }
+    return out;
+}
+
 void SubcontractorJudgements::write(const QString& id, const Judgements& before,
                                     const Judgements& after, const QDate& today) {
-    Query query(db_);
-    const QString ratingKeys = QStringLiteral(" WHERE `subcontractor_id`=") + q(id) +
-                               QStringLiteral(" and `contractor_id`=") + q(own_);
+    writeMany({JudgementChange{id, before, after}}, today);
+}
 
-    if (after.trusted != before.trusted) {
-        query.clear();
-        if (after.trusted)
-            query << QStringLiteral("INSERT IGNORE INTO `murvelin_contractor_subcontractor`"
-                                    "(`subcontractor_id`, `contractor_id`) VALUES (") +
-                         q(id) + u',' + q(own_) + u')';
-        else
-            query << QStringLiteral("delete from `murvelin_contractor_subcontractor`") + ratingKeys;
-        query.execute();
-    }
+void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& changes,
+                                        const QDate& today) {
+    // id with the value to write, per statement.
+    using Items = std::vector<std::pair<QString, QString>>;
+    Items memoInsert, memoUpdate, ratingInsert, ratingUpdate;
+    QStringList memoDelete, ratingDelete, trustInsert, trustDelete;
+    QSet<QString> seen;
+    for (const JudgementChange& c : changes) {
+        const QString& id = c.subcontractorId;
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        const Judgements& b = c.before;
+        const Judgements& a = c.after;
+        if (a.trusted && !b.trusted)
+            trustInsert << id;
+        else if (!a.trusted && b.trusted)
+            trustDelete << id;
 
-    if (after.rating != before.rating) {
-        query.clear();
-        if (!after.rating)
-            query << QStringLiteral("delete from `murvelin_subcontractor_ratings_by_contractors`") +
-                         ratingKeys;
-        else if (before.rating)
-            query << QStringLiteral("UPDATE `murvelin_subcontractor_ratings_by_contractors` SET "
-                                    "`rating_int`=") +
-                         q(QString::number(*after.rating)) + ratingKeys;
-        else
-            // A row may exist meanwhile (another workstation of the company):
-            // it then takes the new rating and keeps its date.
-            query << QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors`")
-                  << QStringLiteral("(`contractor_id`, `subcontractor_id`,`rating_int`, "
-                                    "`rating_date`) VALUES (") +
-                         q(own_) + u',' + q(id) + u',' + q(QString::number(*after.rating)) + u',' +
-                         q(platform::formatStoredDate(today)) + u')'
-                  << QStringLiteral(" ON DUPLICATE KEY UPDATE `rating_int`=VALUES(`rating_int`)");
-        query.execute();
-    }
+        if (a.rating && !b.rating)
+            ratingInsert.emplace_back(id, QString::number(*a.rating));
+        else if (!a.rating && b.rating)
+            ratingDelete << id;
+        else if (a.rating && b.rating && *a.rating != *b.rating)
+            ratingUpdate.emplace_back(id, QString::number(*a.rating));
 
-    if (after.memo != before.memo) {
-        query.clear();
-        if (after.memo.trimmed().isEmpty())
-            query << QStringLiteral(
-                         "delete from `murvelin_onderaannemermemos` WHERE `oa_keyveld`=") +
-                         q(id) + QStringLiteral(" and `aan_keyveld`=") + q(own_);
-        else
-            query << QStringLiteral("INSERT INTO `murvelin_onderaannemermemos`")
-                  << QStringLiteral("(`aan_keyveld`, `oa_keyveld`,`memo`) VALUES (") + q(own_) +
-                         u',' + q(id) + u',' + q(after.memo) + u')'
-                  << QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=VALUES(`memo`)");
-        query.execute();
+        // A memo of blanks holds nothing worth keeping.
+        const bool memoNow = !a.memo.trimmed().isEmpty();
+        const bool memoThen = !b.memo.trimmed().isEmpty();
+        if (memoNow && !memoThen)
+            memoInsert.emplace_back(id, a.memo);
+        else if (!memoNow && memoThen)
+            memoDelete << id;
+        else if (memoNow && memoThen && a.memo != b.memo)
+            memoUpdate.emplace_back(id, a.memo);
     }
+    const bool anything =
+        !(memoInsert.empty() && memoUpdate.empty() && memoDelete.isEmpty() &&
+          ratingInsert.empty() && ratingUpdate.empty() && ratingDelete.isEmpty() &&
+          trustInsert.isEmpty() && trustDelete.isEmpty());
+    if (!anything)
+        return;
+
+    std::optional<platform::Transaction> transaction;
+    if (!db_.inTransaction())
+        transaction.emplace(db_);
+    const QString own = q(own_);
+
+    // Memos.
+    if (!memoDelete.isEmpty())
+        db_.execute(
+            QStringLiteral("delete from `murvelin_onderaannemermemos` where `aan_keyveld`=") + own +
+            QStringLiteral(" and `oa_keyveld` in (") + idList(memoDelete) + u')');
+    if (!memoInsert.empty()) {
+        QStringList rows;
+        for (const auto& [id, memo] : memoInsert)
+            rows << u'(' + own + u',' + q(id) + u',' + q(memo) + u')';
+        // A row may exist meanwhile (another workstation of the company): it
+        // then takes this memo.
+        db_.execute(QStringLiteral("INSERT INTO `murvelin_onderaannemermemos` "
+                                   "(`aan_keyveld`, `oa_keyveld`,`memo`) values ") +
+                    rows.join(u',') +
+                    QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=VALUES(`memo`)"));
+    }
+    if (!memoUpdate.empty())
+        db_.execute(caseUpdate(QStringLiteral("murvelin_onderaannemermemos"),
+                               QStringLiteral("memo"), QStringLiteral("oa_keyveld"),
+                               QStringLiteral("aan_keyveld"), memoUpdate, own_));
+
+    // Ratings: a new one is dated today, a changed one keeps its date.
+    if (!ratingInsert.empty()) {
+        QStringList rows;
+        const QString date = q(platform::formatStoredDate(today));
+        for (const auto& [id, rating] : ratingInsert)
+            rows << u'(' + own + u',' + q(id) + u',' + q(rating) + u',' + date + u')';
+        db_.execute(QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` "
+                                   "(`contractor_id`, `subcontractor_id`,`rating_int`,"
+                                   "`rating_date`) values ") +
+                    rows.join(u',') +
+                    QStringLiteral(" ON DUPLICATE KEY UPDATE `rating_int`=VALUES(`rating_int`)"));
+    }
+    if (!ratingDelete.isEmpty())
+        db_.execute(QStringLiteral("delete from `murvelin_subcontractor_ratings_by_contractors` "
+                                   "where `contractor_id`=") +
+                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(ratingDelete) +
+                    u')');
+    if (!ratingUpdate.empty())
+        db_.execute(caseUpdate(QStringLiteral("murvelin_subcontractor_ratings_by_contractors"),
+                               QStringLiteral("rating_int"), QStringLiteral("subcontractor_id"),
+                               QStringLiteral("contractor_id"), ratingUpdate, own_));
+
+    // Trusted flags.
+    if (!trustInsert.isEmpty()) {
+        QStringList rows;
+        for (const QString& id : trustInsert)
+            rows << u'(' + own + u',' + q(id) + u')';
+        db_.execute(QStringLiteral("INSERT IGNORE INTO `murvelin_contractor_subcontractor` "
+                                   "(`contractor_id`, `subcontractor_id`) values ") +
+                    rows.join(u','));
+    }
+    if (!trustDelete.isEmpty())
+        db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
+                                   "`contractor_id`=") +
+                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) +
+                    u')');
+
+    if (transaction)
+        transaction->commit();
 }
 
 } // namespace addressbook

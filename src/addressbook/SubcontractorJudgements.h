@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -22,14 +25,28 @@ struct Judgements {
     friend bool operator==(const Judgements&, const Judgements&) = default;
 };
 
-// Reads and writes a company's judgements of one subcontractor. Every
-// statement carries the company's id, so another company's rows are never
-// read or touched.
+// One subcontractor's judgements as a window opened them (before) and as the
+// user left them (after).
+struct JudgementChange {
+    QString subcontractorId;
+    Judgements before;
+    Judgements after;
+};
+
+// Reads and writes a company's judgements of subcontractors: of one in the
+// record windows, of all those of a project in the quote overview and the
+// assessment screen. Every statement carries the company's id, so another
+// company's rows are never read or touched.
 class SubcontractorJudgements {
 public:
     SubcontractorJudgements(platform::Database& db, QString ownContractorId);
 
     Judgements read(const QString& subcontractorId);
+    // The judgements of many subcontractors in three statements, whatever
+    // their number (none for an empty list; empty ids and repeats are
+    // passed over). A subcontractor without any judgement is not in the
+    // result.
+    QHash<QString, Judgements> readMany(const QStringList& subcontractorIds);
     // Writes what changed between the values shown when the window opened
     // (before) and the values now (after): a new trust mark is inserted, a
     // withdrawn one deleted; a new rating is inserted with today's date, a
@@ -38,6 +55,11 @@ public:
     // Runs inside the caller's transaction, if any.
     void write(const QString& subcontractorId, const Judgements& before, const Judgements& after,
                const QDate& today);
+    // The same for many subcontractors at once: per kind of judgement at most
+    // one delete, one insert and one update statement, all in one
+    // transaction (the caller's, when one is running), so that a failure
+    // leaves every table as it was. Nothing runs when nothing changed.
+    void writeMany(const std::vector<JudgementChange>& changes, const QDate& today);
 
 private:
     platform::Database& db_;

@@ -1,5 +1,7 @@
 #include "addressbook/u_oa_i.h"
 
+#include "addressbook/PortalAddForm.h"
+
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/ContactList.h"
 #include "addressbook/ContactsGroup.h"
@@ -164,35 +166,9 @@ void Tf_oa_i::opnemenClick() {
     if (!grid || !portal_link::isUnlinked(*grid, grid->currentRow()))
         return;
     const int row = grid->currentRow();
-    const QString key = grid->cell(ColCode, row).mid(1);
-    const int wp = portal_link::workPackageRowOf(*grid, row);
-
     Tf_murvelin_oa_toevoegen add(services_, this);
     try {
-        platform::Query query(services_.database());
-        query << QStringLiteral("select * from `plivtor_internet_quotations` where `keyveld`=") +
-                     platform::Database::quote(key) + QStringLiteral(" and `project_keyno`=") +
-                     platform::Database::quote(services_.session().open_project_keyno);
-        query.open();
-        if (!query.isEmpty()) {
-            const auto field = [&](const char* name) {
-                return query.field(QString::fromLatin1(name));
-            };
-            CompanyDataPanel& panel = *add.panel;
-            panel.Edit1->setText(field("subcontractor_name"));
-            panel.ListBox5->addItem(grid->cell(ColWpCode, wp));
-            panel.ListBox11->addItem(grid->cell(ColName, wp));
-            panel.Edit31->setText(field("street"));
-            panel.Edit32->setText(field("zip_code"));
-            // As free text: a Dutch place must still be taken from the list.
-            panel.Edit33->setText(field("city"));
-            panel.Edit51->setText(field("contact_person_telephone"));
-            panel.Edit52->setText(field("contact_person_email"));
-            add.contactList().add(field("contact_person_name").trimmed(),
-                                  QStringLiteral("onbekend"), field("contact_person_telephone"),
-                                  field("contact_person_email"));
-            add.contacts->showContacts();
-        }
+        prefillFromPortal(add, services_, *grid, row);
     } catch (const platform::DatabaseError& e) {
         services_.info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen "
                                       "worden: ") +

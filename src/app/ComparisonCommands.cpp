@@ -3,6 +3,8 @@
 #include "app/MainMenu.h"
 #include "comparison/assessment/u_activiteit.h"
 #include "comparison/assessment/u_beoordelingsregels.h"
+#include "comparison/overview/u_beoordelingsscherm.h"
+#include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/prices/PriceTable.h"
 #include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_normen.h"
@@ -39,6 +41,10 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                  });
     menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
     menu.command(menu.Prijzenbestand1, menu.Prijzenbestand1, [this] { Prijzenbestand1Click(); });
+    menu.command(menu.otaaloverzichtoffertes1, menu.otaaloverzichtoffertes1,
+                 [this] { otaaloverzichtoffertes1Click(); });
+    menu.command(menu.Onderaannemersbeoordelen1, menu.Onderaannemersbeoordelen1,
+                 [this] { Onderaannemersbeoordelen1Click(); });
     // The price list shows a price's project in the tender administration's window.
     comparison::setProjectDetailsWindow(
         [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
@@ -47,8 +53,6 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
             details.project_sleutel = key;
             platform::Dialogs::execModal(details);
         });
-    // The other windows of the comparison are not part of the program yet.
-    menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1});
 }
 
 ComparisonCommands::~ComparisonCommands() {
@@ -130,6 +134,26 @@ void ComparisonCommands::Normenbestand1Click() {
     comparison::Tf_normen normen(services_, QString(), QString(), true, services_.dialogParent());
     if (normen.FormActivate())
         platform::Dialogs::execModal(normen);
-}
+    void ComparisonCommands::otaaloverzichtoffertes1Click() {
+        comparison::Tf_mirror_totaal f_mirror_totaal(services_, services_.dialogParent());
+        platform::Dialogs::execModal(f_mirror_totaal);
+    }
+
+    void ComparisonCommands::Onderaannemersbeoordelen1Click() {
+        services_.bevriezen();
+        const auto thaw = qScopeGuard([this] { services_.ontdooien(); });
+        project::OpenProject& project = services_.project();
+        const platform::StringGrid* grid = project.get_tempgrid();
+        if (project.tabgrids.isEmpty() || !grid) {
+            services_.info(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+            return;
+        }
+        if (grid->cell(project::layout::ColName, project::layout::FirstDataRow).isEmpty()) {
+            services_.info(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+            return;
+        }
+        comparison::Tf_beoordelingsscherm f_beoordelingsscherm(services_, services_.dialogParent());
+        platform::Dialogs::execModal(f_beoordelingsscherm);
+    }
 
 } // namespace app

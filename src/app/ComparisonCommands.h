@@ -42,6 +42,11 @@ public:
     void openPriceList(const QString& pickedText);
     // "Normenbestand": the labour norms, to look at only.
     void Normenbestand1Click();
+    // "Totaaloverzicht project": the quote overview of the open project.
+    void otaaloverzichtoffertes1Click();
+    // "Onderaannemers beoordelen": the assessment of the project's
+    // subcontractors.
+    void Onderaannemersbeoordelen1Click();
 
 private:
     widgets::MainWindowServices& services_;

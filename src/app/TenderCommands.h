@@ -25,6 +25,8 @@ public:
     void Aanbestedingsuitslag1Click();
     // "Vragenverzamelaar": the question list of the open project, with the grids' painting held.
     void Vragenlijst1Click();
+    // "Jaaroverzichten": the year overview, when the company has projects.
+    void Jaaroverzichten1Click();
 
 private:
     widgets::MainWindowServices& main_;

@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         }
     }
     // Among them the menus and buttons whose windows come later.
-    for (QAction* item : {m.Jaaroverzichten1, m.Onderleggers1, m.Emailwijzigen1})
+    for (QAction* item : {m.Onderleggers1, m.Emailwijzigen1})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton,

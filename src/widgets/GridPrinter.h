@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/StringGrid.h"
+
+#include <QColor>
+#include <QDate>
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+
+namespace widgets {
+
+// How a grid is printed: a title at the top left of every page, the date at
+// the bottom centre ("dd/mm/yyyy"), "blz. n/m" at the bottom right, the
+// header rows repeated on every page and the columns in sight shrunk to the
+// page's width. Cell colours, fonts, alignments and pictures come from the
+// grid unless a hook answers for the cell.
+struct GridPrintSettings {
+    QString title;
+    QDate date = QDate::currentDate();
+    int headerRows = 1;
+    std::function<QIcon(int index)> image;
+    std::function<std::optional<QColor>(int col, int row)> cellColor;
+    std::function<std::optional<platform::CellFont>(int col, int row)> cellFont;
+    std::function<std::optional<Qt::Alignment>(int col, int row)> alignment;
+};
+
+// Paints the grid onto the device page after page; gives the page count.
+int printGrid(QPagedPaintDevice& device, const platform::StringGrid& grid,
+              const GridPrintSettings& settings);
+
+// Writes the grid as a PDF file at `path`: into a file beside it first, which
+// replaces the old file only when the whole document was written. Gives an
+// error text, empty on success.
+QString writeGridPdf(const QString& path, const platform::StringGrid& grid,
+                     const GridPrintSettings& settings);
+
+} // namespace widgets

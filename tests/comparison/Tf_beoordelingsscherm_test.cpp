@@ -1,0 +1,137 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "app/ComparisonCommands.h"
+#include "app/MainMenu.h"
+#include "comparison/overview/u_beoordelingsscherm.h"
+#include "comparison/overview/u_mirror_totaal.h"
+#include "comparison/overview/u_oamemo.h"
+#include "platform/Database.h"
+#include "platform/StringGridView.h"
+#include "widgets/ImageList.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace comparison::overview;
+using namespace testsupport::projectgrid;
+using platform::Database;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString Own = S("OWN0000001");
+
+class AssessmentWindowTest : public testing::Test {
+protected:
+    testsupport::TestDatabase db;
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+
+    void SetUp() override {
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = Own;
+        db.db().execute(S("insert into `murvelin_onderaannemermemos` values (") +
+                        Database::quote(Own) + S(",\"12\",\"oud\")"));
+    }
+
+    void project() {
+        main->session().open_project_keyno = S("1");
+        auto& g = main->project().tabgrids;
+        g.grid_aanmaken(S("bestek"));
+        const int wp = addWorkPackage(g, S("22.10.00"), S("Metselwerk"));
+        addSubcontractor(g, wp, S("e12"), S("Zijlstra - Delft"));
+        addSubcontractor(g, wp, S("e5"), S("Aalders - Epe"));
+        const int portal = addSubcontractor(g, wp, S("i9"), S("Nieuw BV - Ede"));
+        g.setCell(grid::ColAddressKey, portal, grid::Unknown);
+    }
+};
+
+// Rows: 1 Aalders, 2 Nieuw BV (portal, no record), 3 Zijlstra.
+TEST_F(AssessmentWindowTest, MemoRatingAndTrustAreSavedOnce) {
+    project();
+    Tf_beoordelingsscherm w(*main);
+    w.show();
+    ASSERT_EQ(w.list.grid.rowCount(), 4);
+    EXPECT_EQ(w.list.grid.cell(assess::Name, 3), S("Zijlstra - Delft"));
+    EXPECT_EQ(w.list.grid.cell(assess::Memo, 3), S("oud"));
+    EXPECT_EQ(w.gridView->hooks().cellColor(5, 2), w.palette().color(QPalette::Midlight));
+    EXPECT_FALSE(w.gridView->hooks().canEdit(assess::Rating, 2));
+
+    DialogScript script;
+    script.expectDialog<Tf_oamemo>([](Tf_oamemo& memo) {
+        EXPECT_EQ(memo.Memo1->toPlainText(), S("oud"));
+        memo.menubutton_leegmaken->trigger();
+        memo.menubutton_opslaan->trigger();
+    });
+    w.gridDblClick(assess::MemoImage, 3);
+    EXPECT_EQ(w.list.grid.image(assess::MemoImage, 3), -1);
+    // Double-clicking the method of an address-book row does nothing.
+    w.gridDblClick(assess::Method, 1);
+    for (const auto& [typed, shown] :
+         {std::pair{"9", "9"}, std::pair{"11", "9"}, std::pair{"x", "9"}, std::pair{"", ""},
+          std::pair{"9", "9"}}) {
+        ASSERT_TRUE(w.gridView->hooks().canEdit(assess::Rating, 1));
+        w.list.grid.setCell(assess::Rating, 1, S(typed));
+        w.gridView->hooks().edited(assess::Rating, 1, S(typed));
+        EXPECT_EQ(w.list.grid.cell(assess::Rating, 1), S(shown)) << typed;
+    }
+    w.gridView->hooks().checkBoxClick(assess::Trusted, 1, true);
+    w.menubutton_opslaan->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.result(), 1);
+    platform::Query q(db.db());
+    q << S("select (select group_concat(subcontractor_id) from "
+           "murvelin_contractor_subcontractor) as t, (select group_concat(concat("
+           "subcontractor_id,'=',rating_int)) from "
+           "murvelin_subcontractor_ratings_by_contractors) as r, (select count(*) from "
+           "murvelin_onderaannemermemos) as m");
+    q.open();
+    EXPECT_EQ(q.field(S("t")), S("5"));
+    EXPECT_EQ(q.field(S("r")), S("5=9"));
+    EXPECT_EQ(q.field(S("m")), S("0"));
+}
+
+TEST_F(AssessmentWindowTest, TheMenuItemsCheckTheProjectFirst) {
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::ComparisonCommands commands{menu, *main};
+    DialogScript script;
+    script.expectInfo(S("er zijn nog geen bijlagentabs aanwezig"));
+    menu.Onderaannemersbeoordelen1->trigger();
+    main->session().open_project_keyno = S("1");
+    main->project().tabgrids.grid_aanmaken(S("bestek"));
+    script.expectInfo(S("er zijn nog geen activiteiten ingevoerd"));
+    menu.Onderaannemersbeoordelen1->trigger();
+    EXPECT_EQ(main->frozen, 0);
+    main->project().tabgrids.clear();
+    project();
+    script.expectDialog<Tf_beoordelingsscherm>([](Tf_beoordelingsscherm& w) {
+        EXPECT_EQ(w.list.grid.rowCount(), 4);
+        w.menubutton_scherm_sluiten->trigger();
+    });
+    menu.Onderaannemersbeoordelen1->trigger();
+    script.expectDialog<Tf_mirror_totaal>([](Tf_mirror_totaal& w) {
+        EXPECT_EQ(w.overview.grid.cell(0, 2), S("Metselwerk"));
+        w.scherm_sluiten_menubutton->trigger();
+    });
+    menu.otaaloverzichtoffertes1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(main->frozen, 0);
+}
+
+} // namespace

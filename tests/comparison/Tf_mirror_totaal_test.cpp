@@ -1,0 +1,277 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "addressbook/CompanyDataPanel.h"
+#include "addressbook/u_murvelin_oa_toevoegen.h"
+#include "addressbook/u_murvelin_unregistered_subcontractor.h"
+#include "comparison/overview/u_mirror_totaal.h"
+#include "comparison/overview/u_oamemo.h"
+#include "comparison/sheet/ComparisonRow.h"
+#include "comparison/sheet/u_mirror_memo.h"
+#include "platform/Database.h"
+#include "platform/StringGridView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace comparison;
+using namespace comparison::overview;
+using namespace testsupport::projectgrid;
+using platform::Database;
+using testsupport::DialogScript;
+using testsupport::FakeMainWindow;
+namespace grid = project::layout;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString Own = S("OWN0000001");
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), path, S("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class OverviewWindowTest : public testing::Test {
+protected:
+    testsupport::TestDatabase db;
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<FakeMainWindow> main;
+
+    void SetUp() override {
+        main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
+        main->session().login_contractor_id = Own;
+        main->session().open_project_keyno = S("1");
+        main->projectInformation.project_name = S("A/B: test?");
+        auto& g = main->project().tabgrids;
+        g.grid_aanmaken(S("bestek"));
+        const int wp = addWorkPackage(g, S("22.10.00"), S("Metselwerk"));
+        const int jansen = addSubcontractor(g, wp, S("e12"), S("Jansen - Delft"));
+        g.setCell(grid::ColWpCode, jansen, S("01-02-2024"));
+        const int portal = addSubcontractor(g, wp, S("i9"), S("Nieuw BV - Ede"));
+        g.setCell(grid::ColAddressKey, portal, grid::Unknown);
+        platform::StringGrid& m = main->project().mirror;
+        m.setColCount(11);
+        m.setCell(0, 0, S("22.10.00"));
+        m.setCell(
+            5, 0,
+            S("1^Jansen - Delft^14.000^^^e12^80^20^0^~2^Eigen^15.000^1.000^7,1^ZZ1^0^100^0^~"));
+        m.setCell(7, 0, S("begroting^15000"));
+        db.db().execute(S("insert into `murvelin_onderaannemers` (`subcontractor_id`,`status`) "
+                          "values (\"12\",") +
+                        Database::quote(Own) + u')');
+        db.db().execute(S("insert into `murvelin_contractor_subcontractor` values (\"12\",") +
+                        Database::quote(Own) + u')');
+    }
+};
+
+// Rows: 2 caption, 3 estimate line, 4 Jansen, 5 hand-made quote, 6 portal.
+TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
+    Tf_mirror_totaal w(*main);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), S("totaaloverzicht offertes project:  A/B: test?"));
+    const platform::StringGrid& g = w.overview.grid;
+    ASSERT_EQ(g.rowCount(), 7);
+    EXPECT_EQ(g.cell(col::Name, 4), S("Jansen - Delft"));
+    EXPECT_EQ(g.cell(col::Trusted, 4), S("Y"));
+    EXPECT_EQ(w.overview.hint(col::Method, 6),
+              S("offerte gedownload vanaf de website van Corbisalte\n\rdubbel klik om de "
+                "onderaannemer op te nemen in het online adressenbestand"));
+
+    DialogScript script;
+    script.expectDialog<Tf_oamemo>([](Tf_oamemo& memo) {
+        EXPECT_EQ(memo.windowTitle(), S("memo behorende bij: Jansen - Delft"));
+        memo.Memo1->setPlainText(S("altijd op tijd"));
+        memo.menubutton_opslaan->trigger();
+    });
+    w.gridDblClick(col::MemoImage, 4);
+    EXPECT_EQ(g.cell(col::Memo, 4), S("altijd op tijd"));
+    EXPECT_EQ(g.image(col::MemoImage, 4), image::Memo);
+    // The name of a hand-made quote opens nothing.
+    script.expectInfo(S("dit is een zelf aangemaakte offerte"));
+    w.gridDblClick(col::Name, 5);
+    // The estimate line cannot be marked.
+    w.overview.grid.setCurrentCell(col::Name, 3);
+    script.expectInfo(S("U kunt een begrotingsregel niet selecteren"));
+    w.Onderaannemerselecteren1->trigger();
+    // The rating through the grid's editor, which puts the typed text into
+    // the cell before it tells the window: a refused entry gives the rating
+    // back.
+    const struct {
+        const char* typed;
+        const char* message; // empty: none
+        const char* shown;
+    } ratings[] = {
+        {"8", "", "8"},   {"12", "U kunt geen beoordelingscijfer hoger dan 10 geven", "8"},
+        {"a", "", "8"},   {"", "", ""},
+        {"10", "", "10"}, {" 7 ", "", "7"},
+        {"-1", "", "7"}};
+    for (const auto& c : ratings) {
+        ASSERT_TRUE(w.gridView->hooks().canEdit(col::Rating, 4));
+        w.overview.grid.setCell(col::Rating, 4, S(c.typed));
+        if (*c.message)
+            script.expectInfo(S(c.message));
+        w.gridView->hooks().edited(col::Rating, 4, S(c.typed));
+        EXPECT_EQ(g.cell(col::Rating, 4), S(c.shown)) << c.typed;
+    }
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(w.gridView->hooks().canEdit(col::Rating, 5)) << "a hand-made quote";
+    EXPECT_FALSE(w.gridView->hooks().canEdit(col::Name, 4));
+    w.overview.grid.setCell(col::Rating, 4, S("8"));
+    w.gridView->hooks().edited(col::Rating, 4, S("8"));
+    w.gridView->hooks().checkBoxClick(col::Trusted, 4, false);
+
+    // A memo on the hand-made quote goes into its comparison.
+    script.expectDialog<Tf_mirror_memo>([](Tf_mirror_memo& memo) {
+        memo.RichEdit2->setPlainText(S("eigen prijs \\ let op"));
+        memo.invoerenClick();
+    });
+    w.gridDblClick(col::QuoteMemoImage, 5);
+    EXPECT_EQ(g.image(col::QuoteMemoImage, 5), image::QuoteMemo);
+
+    w.opslaan_menubutton->trigger();
+    EXPECT_EQ(w.result(), 1);
+    const std::vector<comparison::StoredMemo> memos =
+        comparison::decodeMemos(main->project().mirror.cell(10, 0));
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].key, S("ZZ1"));
+    Tf_mirror_memo again(*main);
+    again.loadMemo(memos[0].memo);
+    EXPECT_EQ(again.RichEdit2->toPlainText(), S("eigen prijs \\ let op"));
+    platform::Query q(db.db());
+    q << S("select (select count(*) from murvelin_contractor_subcontractor) as t, (select "
+           "rating_int from murvelin_subcontractor_ratings_by_contractors) as r, (select memo "
+           "from murvelin_onderaannemermemos) as m");
+    q.open();
+    EXPECT_EQ(q.field(S("t")), S("0"));
+    EXPECT_EQ(q.field(S("r")), S("8"));
+    EXPECT_EQ(q.field(S("m")), S("altijd op tijd"));
+}
+
+TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
+    Tf_mirror_totaal w(*main);
+    w.show();
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_unregistered_subcontractor>(
+        [this](addressbook::Tf_murvelin_unregistered_subcontractor& record) {
+            EXPECT_EQ(record.windowTitle(), S("bedrijfsgegevens van Jansen - Delft"));
+            // As the record window's save does.
+            db.db().execute(S("update `murvelin_onderaannemers` set `onderaannemer`=\"Jansen "
+                              "Bouw\",`location_city`=\"Delft\" where `subcontractor_id`=\"12\""));
+            db.db().execute(
+                S("insert into `murvelin_subcontractor_ratings_by_contractors` values (") +
+                Database::quote(Own) + S(",\"12\",\"6\",\"2024-01-01\")"));
+            record.done(1);
+        });
+    w.gridDblClick(col::Name, 4);
+    EXPECT_TRUE(script.finished());
+    const platform::StringGrid& g = w.overview.grid;
+    EXPECT_EQ(g.cell(col::Name, 4), S("Jansen Bouw - Delft"));
+    EXPECT_EQ(g.cell(col::Rating, 4), S("6"));
+    EXPECT_EQ(g.cell(col::RatingAtOpening, 4), S("6"));
+    ASSERT_EQ(main->renamedRows, QList<int>{0});
+    const platform::StringGrid& idgrid = main->project().idgrid;
+    EXPECT_EQ(idgrid.cell(1, 0), S("12"));
+    EXPECT_EQ(idgrid.cell(3, 0), S("Jansen - Delft"));
+    EXPECT_EQ(idgrid.cell(4, 0), S("Jansen Bouw - Delft"));
+    // Saving writes nothing that the record window already stored.
+    w.opslaan_menubutton->trigger();
+    platform::Query q(db.db());
+    q << S("select count(*) as n from `murvelin_subcontractor_ratings_by_contractors`");
+    q.open();
+    EXPECT_EQ(q.field(S("n")), S("1"));
+}
+
+TEST_F(OverviewWindowTest, APortalSubcontractorOpensTheAddFormFilledFromItsQuote) {
+    db.db().execute(S("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
+                      "`subcontractor_name`,`street`,`city`,`contact_person_name`) values "
+                      "(9,1,\"Nieuw BV\",\"Laan 3\",\"Ede\",\" Piet \")"));
+    Tf_mirror_totaal w(*main);
+    w.show();
+    const platform::StringGrid& g = w.overview.grid;
+    ASSERT_EQ(g.image(col::Method, 6), image::PortalUnknown);
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_oa_toevoegen>(
+        [](addressbook::Tf_murvelin_oa_toevoegen& add) {
+            EXPECT_EQ(add.panel->Edit1->text(), S("Nieuw BV"));
+            EXPECT_EQ(add.panel->Edit31->text(), S("Laan 3"));
+            EXPECT_EQ(add.contactList().size(), 1);
+            add.menubutton_sluitenClick();
+        });
+    w.gridDblClick(col::Method, 6);
+    EXPECT_TRUE(script.finished());
+    // Closed without storing: nothing changes.
+    EXPECT_EQ(g.cell(col::Reference, 6), grid::Unknown);
+    EXPECT_EQ(main->saves, 0);
+    // The method of an address-book row opens nothing.
+    w.gridDblClick(col::Method, 4);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(OverviewWindowTest, ThePdfHoldsTitlePagesAndEveryRowAndReplacesTheOldOne) {
+    // Enough work packages for several pages.
+    auto& g = main->project().tabgrids;
+    for (int i = 0; i < 40; ++i) {
+        const int wp = addWorkPackage(g, QStringLiteral("30.%1.00").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("Pakket %1").arg(i));
+        addSubcontractor(g, wp, QStringLiteral("e%1").arg(100 + i),
+                         QStringLiteral("Onderaannemer %1").arg(i));
+    }
+    Tf_mirror_totaal w(*main);
+    w.show();
+    DialogScript script;
+    script.expectInfo(S("het project heeft geen naam waaronder een pdf bestand gemaakt kan "
+                        "worden"));
+    EXPECT_EQ(w.maak_pdf(), QString()) << "a name with a path separator has no folder";
+
+    main->projectInformation.project_name = S("Sporthal #2 fase");
+    const QDir projectFolder(QDir(folder.path()).filePath(S("projecten/Sporthal #2 fase")));
+    ASSERT_TRUE(QDir().mkpath(projectFolder.path()));
+    const QString path = projectFolder.filePath(S("totaaloverzicht offertes Sporthal 2 fase.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("oud");
+    }
+    script.expectInfo(S("het pdf bestand is aangemaakt"));
+    EXPECT_EQ(w.maak_pdf(), path);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(S("Totaalofferzicht offertes Sporthal #2 fase")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(S("blz. 1/")));
+    EXPECT_TRUE(text.contains(QRegularExpression(S("blz\\. ([2-9])/\\1"))));
+    EXPECT_TRUE(text.contains(S("Jansen - Delft")));
+    EXPECT_TRUE(text.contains(S("Metselwerk")));
+    EXPECT_TRUE(text.contains(S("14.000")));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Onderaannemer %1").arg(i))) << i;
+    EXPECT_TRUE(text.contains(S("oa kenmerken")));
+    EXPECT_FALSE(text.contains(S("e12"))) << "hidden columns are not printed";
+
+    // A file that cannot be written is no success.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    script.allowOtherBoxes(platform::BoxButton::Ok);
+    EXPECT_EQ(w.maak_pdf(), QString());
+    ASSERT_FALSE(script.texts().isEmpty());
+    EXPECT_TRUE(script.texts().last().startsWith(S("het pdf bestand kan niet geschreven worden")))
+        << script.texts().last().toStdString();
+}
+
+} // namespace
