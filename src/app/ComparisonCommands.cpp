@@ -134,26 +134,28 @@ void ComparisonCommands::Normenbestand1Click() {
     comparison::Tf_normen normen(services_, QString(), QString(), true, services_.dialogParent());
     if (normen.FormActivate())
         platform::Dialogs::execModal(normen);
-    void ComparisonCommands::otaaloverzichtoffertes1Click() {
-        comparison::Tf_mirror_totaal f_mirror_totaal(services_, services_.dialogParent());
-        platform::Dialogs::execModal(f_mirror_totaal);
-    }
+}
 
-    void ComparisonCommands::Onderaannemersbeoordelen1Click() {
-        services_.bevriezen();
-        const auto thaw = qScopeGuard([this] { services_.ontdooien(); });
-        project::OpenProject& project = services_.project();
-        const platform::StringGrid* grid = project.get_tempgrid();
-        if (project.tabgrids.isEmpty() || !grid) {
-            services_.info(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
-            return;
-        }
-        if (grid->cell(project::layout::ColName, project::layout::FirstDataRow).isEmpty()) {
-            services_.info(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
-            return;
-        }
-        comparison::Tf_beoordelingsscherm f_beoordelingsscherm(services_, services_.dialogParent());
-        platform::Dialogs::execModal(f_beoordelingsscherm);
+void ComparisonCommands::otaaloverzichtoffertes1Click() {
+    comparison::Tf_mirror_totaal f_mirror_totaal(services_, services_.dialogParent());
+    platform::Dialogs::execModal(f_mirror_totaal);
+}
+
+void ComparisonCommands::Onderaannemersbeoordelen1Click() {
+    services_.bevriezen();
+    const auto thaw = qScopeGuard([this] { services_.ontdooien(); });
+    project::OpenProject& project = services_.project();
+    const platform::StringGrid* grid = project.get_tempgrid();
+    if (project.tabgrids.isEmpty() || !grid) {
+        services_.info(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
     }
+    if (grid->cell(project::layout::ColName, project::layout::FirstDataRow).isEmpty()) {
+        services_.info(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
+    comparison::Tf_beoordelingsscherm f_beoordelingsscherm(services_, services_.dialogParent());
+    platform::Dialogs::execModal(f_beoordelingsscherm);
+}
 
 } // namespace app

@@ -42,24 +42,26 @@ void TenderCommands::Vragenlijst1Click() {
     const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
     tender::Tf_vragen questions(main_, main_.dialogParent());
     platform::Dialogs::execModal(questions);
-    void TenderCommands::Jaaroverzichten1Click() {
-        // Only a company with projects has something to look back on.
-        try {
-            platform::Query query(main_.database());
-            query << QStringLiteral("select count(*) as n from `plivtor_projects` where "
-                                    "`contractor_keyno`=") +
-                         platform::Database::quote(main_.session().login_contractor_keyno);
-            query.open();
-            if (query.field(QStringLiteral("n")).toInt() == 0) {
-                main_.info(QStringLiteral("er zijn nog geen projecten aanwezig"));
-                return;
-            }
-        } catch (const platform::DatabaseError& e) {
-            main_.info(QString::fromUtf8(e.what()));
+}
+
+void TenderCommands::Jaaroverzichten1Click() {
+    // Only a company with projects has something to look back on.
+    try {
+        platform::Query query(main_.database());
+        query << QStringLiteral("select count(*) as n from `plivtor_projects` where "
+                                "`contractor_keyno`=") +
+                     platform::Database::quote(main_.session().login_contractor_keyno);
+        query.open();
+        if (query.field(QStringLiteral("n")).toInt() == 0) {
+            main_.info(QStringLiteral("er zijn nog geen projecten aanwezig"));
             return;
         }
-        tender::Tf_jaaroverzicht f_jaaroverzicht(main_, main_.dialogParent());
-        platform::Dialogs::execModal(f_jaaroverzicht);
+    } catch (const platform::DatabaseError& e) {
+        main_.info(QString::fromUtf8(e.what()));
+        return;
     }
+    tender::Tf_jaaroverzicht f_jaaroverzicht(main_, main_.dialogParent());
+    platform::Dialogs::execModal(f_jaaroverzicht);
+}
 
 } // namespace app
