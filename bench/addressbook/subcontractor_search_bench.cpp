@@ -13,6 +13,8 @@
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
 // database of its own, next to the configured one, and dropped at the end.
+#include "MariadbClient.h"
+
 #include "addressbook/search/ResultPage.h"
 #include "addressbook/search/SubcontractorSearch.h"
 #include "core/Configuration.h"
@@ -21,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -159,26 +160,7 @@ struct Setup {
     }
 
     QByteArray runClient(const QString& statement) const {
-        QProcess client;
-        client.start(QStringLiteral("mariadb"),
-                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
-                      QStringLiteral("-h"), settings.host, QStringLiteral("-P"),
-                      QString::number(settings.port), QStringLiteral("-u"), settings.user,
-                      QStringLiteral("-p") + settings.password,
-                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-N"),
-                      QStringLiteral("-B"), settings.name});
-        client.write(statement.toUtf8());
-        client.closeWriteChannel();
-        QByteArray output;
-        while (client.state() != QProcess::NotRunning) {
-            client.waitForReadyRead(1000);
-            output += client.readAllStandardOutput();
-        }
-        client.waitForFinished();
-        output += client.readAllStandardOutput();
-        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-            throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
-        return output;
+        return benchsupport::runMariadbClient(settings, statement);
     }
 };
 

@@ -7,6 +7,8 @@
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
 // database of its own, next to the configured one, and dropped at the end.
+#include "MariadbClient.h"
+
 #include "core/Configuration.h"
 #include "platform/Database.h"
 #include "platform/RandomIds.h"
@@ -20,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -167,38 +168,10 @@ struct Setup {
     }
 
     // The server's command-line client on the same server and database.
-    QStringList clientArguments() const {
-        return {QStringLiteral("--no-defaults"),
-                QStringLiteral("--protocol=TCP"),
-                QStringLiteral("-h"),
-                settings.host,
-                QStringLiteral("-P"),
-                QString::number(settings.port),
-                QStringLiteral("-u"),
-                settings.user,
-                QStringLiteral("-p") + settings.password,
-                QStringLiteral("--default-character-set=utf8mb4"),
-                QStringLiteral("--max-allowed-packet=256M"),
-                QStringLiteral("-N"),
-                QStringLiteral("-B"),
-                QStringLiteral("--raw"),
-                settings.name};
-    }
     QByteArray runClient(const QString& statement) const {
-        QProcess client;
-        client.start(QStringLiteral("mariadb"), clientArguments());
-        client.write(statement.toUtf8());
-        client.closeWriteChannel();
-        QByteArray output;
-        while (client.state() != QProcess::NotRunning) {
-            client.waitForReadyRead(1000);
-            output += client.readAllStandardOutput();
-        }
-        client.waitForFinished();
-        output += client.readAllStandardOutput();
-        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-            throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
-        return output;
+        return benchsupport::runMariadbClient(
+            settings, statement,
+            {QStringLiteral("--max-allowed-packet=256M"), QStringLiteral("--raw")});
     }
 };
 
