@@ -1,10 +1,12 @@
 #include "requests/RequestText.h"
 
 #include "platform/Dates.h"
+#include "platform/Placeholders.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectInfoStore.h"
+#include "widgets/uFrameRTFEditor.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,34 +24,12 @@ QString dateText(const QDate& date) {
     return date.isValid() ? platform::formatShortDate(date) : QString();
 }
 
-// Replaces each placeholder once, in one pass from the start: what a value
-// brings in is never looked at again.
+// Placeholder names are short; a long bracketed text is never one.
 QString fill(const QString& text,
              const std::function<std::optional<QString>(const QString&)>& valueOf) {
-    QString out;
-    out.reserve(text.size() + 256);
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(u'[', from);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(u']', open + 1);
-        if (close < 0)
-            break;
-        const QString name = text.mid(open + 1, close - open - 1);
-        const std::optional<QString> value =
-            name.size() <= 20 ? valueOf(name) : std::optional<QString>();
-        if (!value) {
-            out += QStringView(text).mid(from, open + 1 - from);
-            from = open + 1;
-            continue;
-        }
-        out += QStringView(text).mid(from, open - from);
-        out += *value;
-        from = close + 1;
-    }
-    out += QStringView(text).mid(from);
-    return out;
+    return platform::fillPlaceholders(text, [&](const QString& name) {
+        return name.size() <= 20 ? valueOf(name) : std::optional<QString>();
+    });
 }
 
 // The cells of one attachment that go into a list line.
@@ -74,25 +54,8 @@ bool listed(const platform::StringGrid& grid, int col, const QString& list) {
 } // namespace
 
 const QStringList& RequestText::placeholderNames() {
-    static const QStringList names = {QStringLiteral("aktiviteit"),
-                                      QStringLiteral("architect"),
-                                      QStringLiteral("bijlagen"),
-                                      QStringLiteral("calculator"),
-                                      QStringLiteral("constructeur"),
-                                      QStringLiteral("datum"),
-                                      QStringLiteral("datum_aanbesteding"),
-                                      QStringLiteral("datum_offerte"),
-                                      QStringLiteral("emailadres"),
-                                      QStringLiteral("opdrachtgever"),
-                                      QStringLiteral("paraaf"),
-                                      QStringLiteral("project_naam"),
-                                      QStringLiteral("project_plaats"),
-                                      QStringLiteral("project_postcode"),
-                                      QStringLiteral("project_straat"),
-                                      QStringLiteral("stabukode"),
-                                      QStringLiteral("telefoon"),
-                                      QStringLiteral("werkno")};
-    return names;
+    // The bookmarks the template editor offers are the ones a request fills.
+    return widgets::TfrmRTFEditor::bookmarkNames();
 }
 
 int RequestText::activityRow(const Grid& grid, int emailRow) {

@@ -99,23 +99,13 @@ void PricingRun::fillList(StringGrid& list, const StringGrid& g, const QString& 
 }
 
 const QStringList& PricingRun::bookmarkNames() {
-    static const QStringList names{QStringLiteral("aktiviteit"),
-                                   QStringLiteral("architect"),
-                                   QStringLiteral("calculator"),
-                                   QStringLiteral("constructeur"),
-                                   QStringLiteral("datum"),
-                                   QStringLiteral("datum_aanbesteding"),
-                                   QStringLiteral("datum_offerte"),
-                                   QStringLiteral("emailadres"),
-                                   QStringLiteral("opdrachtgever"),
-                                   QStringLiteral("paraaf"),
-                                   QStringLiteral("project_naam"),
-                                   QStringLiteral("project_plaats"),
-                                   QStringLiteral("project_postcode"),
-                                   QStringLiteral("project_straat"),
-                                   QStringLiteral("stabukode"),
-                                   QStringLiteral("telefoon"),
-                                   QStringLiteral("werkno")};
+    // A request's bookmarks, but for the attachment list: a pricing sheet
+    // carries no attachments of its own.
+    static const QStringList names = [] {
+        QStringList all = requests::RequestText::placeholderNames();
+        all.removeAll(QStringLiteral("bijlagen"));
+        return all;
+    }();
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "core/SettingsFile.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "platform/Placeholders.h"
 #include "project/ProjectInfoStore.h"
 #include "requests/RequestTemplates.h"
 #include "requests/RequestText.h"
@@ -279,28 +280,11 @@ QHash<QString, QString> Tf_vragen_versturen::bookmarkValues() const {
 
 QString Tf_vragen_versturen::fillBookmarks(const QString& rtf,
                                            const QHash<QString, QString>& values) {
-    // Each bookmark is replaced where it stands; a placed value is not
-    // searched again, so a value holding a bookmark stays as it is.
-    QString out;
-    qsizetype at = 0;
-    while (at < rtf.size()) {
-        qsizetype best = -1;
-        QString bestName;
-        for (const QString& name : bookmarkList()) {
-            const qsizetype found = rtf.indexOf(u'[' + name + u']', at);
-            if (found >= 0 && (best < 0 || found < best)) {
-                best = found;
-                bestName = name;
-            }
-        }
-        if (best < 0)
-            break;
-        out += QStringView(rtf).mid(at, best - at);
-        out += requests::RequestText::rtfEscape(values.value(bestName));
-        at = best + bestName.size() + 2;
-    }
-    out += QStringView(rtf).mid(at);
-    return out;
+    return platform::fillPlaceholders(rtf, [&](const QString& name) -> std::optional<QString> {
+        if (!bookmarkList().contains(name))
+            return std::nullopt;
+        return requests::RequestText::rtfEscape(values.value(name));
+    });
 }
 
 bool Tf_vragen_versturen::email_verzenden_menubuttonClick() {

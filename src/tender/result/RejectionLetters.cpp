@@ -2,6 +2,7 @@
 
 #include "core/MailBatch.h"
 #include "platform/Dates.h"
+#include "platform/Placeholders.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "project/RowCodes.h"
@@ -43,28 +44,11 @@ QHash<QString, QString> RejectionLetters::values(const project::ProjectInfo& inf
 }
 
 QString RejectionLetters::fill(const QString& rtf, const QHash<QString, QString>& values) {
-    QString out;
-    out.reserve(rtf.size() + 256);
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = rtf.indexOf(u'[', from);
-        if (open < 0)
-            break;
-        const qsizetype close = rtf.indexOf(u']', open + 1);
-        if (close < 0)
-            break;
-        const QString name = rtf.mid(open + 1, close - open - 1);
-        if (!bookmarkNames().contains(name)) {
-            out += QStringView(rtf).mid(from, open + 1 - from);
-            from = open + 1;
-            continue;
-        }
-        out += QStringView(rtf).mid(from, open - from);
-        out += requests::RequestText::rtfEscape(values.value(name));
-        from = close + 1;
-    }
-    out += QStringView(rtf).mid(from);
-    return out;
+    return platform::fillPlaceholders(rtf, [&](const QString& name) -> std::optional<QString> {
+        if (!bookmarkNames().contains(name))
+            return std::nullopt;
+        return requests::RequestText::rtfEscape(values.value(name));
+    });
 }
 
 QString RejectionLetters::settingsRefusal(const core::TRTFMail& account,
