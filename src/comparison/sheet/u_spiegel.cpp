@@ -1,10 +1,12 @@
 #include "comparison/sheet/u_spiegel.h"
 
-#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_oa_e.h"
+#include "addressbook/u_oa_i.h"
 #include "comparison/estimate/EstimatePanelView.h"
 #include "comparison/prices/PriceCommands.h"
 #include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonTotals.h"
+#include "comparison/sheet/QuoteSubcontractorRow.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
@@ -13,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
@@ -724,25 +727,34 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
     if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
         const std::optional<int> k = sheet.groupStart(col);
         if (k)
-            oa_gegevens_tonen(sheet.key(*k), sheet.name(*k).trimmed());
+            oa_gegevens_tonen(sheet.key(*k));
     }
 }
 
-void Tf_spiegel::oa_gegevens_tonen(const QString& key, const QString& name) {
-    if (key.startsWith(u'e')) {
-        try {
-            addressbook::openSubcontractorRecord(services_, key.mid(1), name, true);
-        } catch (const platform::DatabaseError& e) {
-            info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen worden: ") +
-                 QString::fromUtf8(e.what()));
-        }
-    } else if (key.startsWith(u'i')) {
-        // The window of a portal subcontractor comes with the portal's windows.
-        info(QStringLiteral("de gegevens van een onderaannemer van het portaal kunnen hier nog "
-                            "niet getoond worden"));
-    } else {
+void Tf_spiegel::oa_gegevens_tonen(const QString& key) {
+    if (!key.startsWith(u'e') && !key.startsWith(u'i')) {
         services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
                                             "zijn er geen bedrijfsgegevens aanwezig"));
+        return;
+    }
+    // The quote's row in the project grid gives the contact it was asked of
+    // and the work package a portal quote belongs to.
+    using namespace project::layout;
+    const platform::StringGrid* grid = services_.project().tabgrids.get_tempgrid();
+    const int row = grid ? quoteSubcontractorRow(*grid, aktiviteitsveld->text(), key) : -1;
+    const auto cell = [&](int col) {
+        return row >= 0 ? grid->cell(col, row) : QString();
+    };
+    if (key.startsWith(u'e')) {
+        addressbook::Tf_oa_e details(services_, this);
+        details.gekozen_oa_id = key.mid(1);
+        details.contacttekst = cell(ColAddressee);
+        platform::Dialogs::execModal(details);
+    } else {
+        addressbook::Tf_oa_i details(services_, this);
+        details.gekozen_keyveld = key.mid(1);
+        details.gekozen_act_id = cell(ColGroup);
+        platform::Dialogs::execModal(details);
     }
 }
 
