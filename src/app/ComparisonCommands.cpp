@@ -4,7 +4,6 @@
 #include "comparison/assessment/u_activiteit.h"
 #include "comparison/assessment/u_beoordelingsregels.h"
 #include "comparison/prices/PriceTable.h"
-#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_normen.h"
 #include "comparison/prices/u_prijs_inlezen.h"
 #include "comparison/sheet/ComparisonStore.h"
@@ -19,6 +18,7 @@
 #include "requests/GridDoubleClick.h"
 #include "tender/planning/u_projectgegevens.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ProjectDetailsLink.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -39,20 +39,22 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                  });
     menu.command(menu.Normenbestand1, menu.Normenbestand1, [this] { Normenbestand1Click(); });
     menu.command(menu.Prijzenbestand1, menu.Prijzenbestand1, [this] { Prijzenbestand1Click(); });
-    // The price list shows a price's project in the tender administration's window.
-    comparison::setProjectDetailsWindow(
-        [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
-            tender::Tf_projectgegevens details(services, parent);
-            details.Tag = 0;
-            details.project_sleutel = key;
-            platform::Dialogs::execModal(details);
-        });
+    // The price list and the quote archive show a project in the tender
+    // administration's window: a stored project, or a row of the archive's list.
+    widgets::setProjectDetailsWindow([](widgets::MainWindowServices& services,
+                                        const widgets::ProjectDetails& project, QWidget* parent) {
+        tender::Tf_projectgegevens details(services, parent);
+        details.Tag = project.archiveList ? 1 : 0;
+        details.archief = project.archiveList;
+        details.project_sleutel = project.projectKey;
+        platform::Dialogs::execModal(details);
+    });
     // The other windows of the comparison are not part of the program yet.
     menu.notYetBuilt({menu.Onderaannemersbeoordelen1, menu.otaaloverzichtoffertes1});
 }
 
 ComparisonCommands::~ComparisonCommands() {
-    comparison::setProjectDetailsWindow({});
+    widgets::setProjectDetailsWindow({});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {

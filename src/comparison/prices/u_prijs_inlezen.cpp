@@ -2,7 +2,6 @@
 
 #include "addressbook/SubcontractorWindows.h"
 #include "comparison/prices/PriceOrigins.h"
-#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_prijs_definitief.h"
 #include "comparison/prices/u_prijs_memo.h"
 #include "core/Session.h"
@@ -10,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ProjectDetailsLink.h"
 #include "widgets/WindowCommands.h"
 
 #include <QMenu>
@@ -80,7 +80,7 @@ Tf_prijs_inlezen::Tf_prijs_inlezen(widgets::MainWindowServices& services, const 
     informatie->addAction(QStringLiteral("Memo"), this, [this] { Memo1Click(); });
     informatie->addAction(QStringLiteral("Onderaannemer"), this, [this] { Onderaannemer1Click(); });
     Project1 = informatie->addAction(QStringLiteral("Project"), this, [this] { Project1Click(); });
-    Project1->setEnabled(static_cast<bool>(projectDetailsWindow()));
+    Project1->setEnabled(static_cast<bool>(widgets::projectDetailsWindow()));
     bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     services_.ProcessMenu(bar.menuBar);
 
@@ -246,10 +246,11 @@ void Tf_prijs_inlezen::Memo1Click() {
 }
 
 void Tf_prijs_inlezen::Project1Click() {
-    if (!hasPrices() || !projectDetailsWindow())
+    const widgets::ProjectDetailsWindow& open = widgets::projectDetailsWindow();
+    if (!hasPrices() || !open)
         return;
     const int r = std::max(1, list.currentRow());
-    projectDetailsWindow()(services_, list.cell(CProjectId, r), this);
+    open(services_, {list.cell(CProjectId, r)}, this);
 }
 
 void Tf_prijs_inlezen::Onderaannemer1Click() {
