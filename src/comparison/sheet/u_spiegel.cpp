@@ -20,6 +20,7 @@
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
@@ -425,6 +426,10 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
 bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
+    // A click on the editor beside the estimate shows the line's estimate row.
+    if (watched == Edit && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && begpanel->isVisible())
+        estimatePanel->showMatchingRow(edit_rij);
     if (watched->property("werkgridViewport").toBool() && lineDrag(watched, event))
         return true;
     return QDialog::eventFilter(watched, event);
@@ -471,13 +476,21 @@ bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)) &&
+            !e->mimeData()->hasFormat(QString::fromLatin1(EstimatePanelView::kRowMime)))
             return false;
         e->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
+        const QByteArray estimateRow =
+            e->mimeData()->data(QString::fromLatin1(EstimatePanelView::kRowMime));
+        if (!estimateRow.isEmpty()) {
+            e->acceptProposedAction();
+            estimatePanel->dropOnSheet(estimateRow.toInt(), rowAt(e->position().toPoint()));
+            return true;
+        }
         if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
             return false;
         e->acceptProposedAction();
@@ -497,9 +510,13 @@ bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
 }
 
 void Tf_spiegel::hookGrid() {
-    // Lines are dragged by their fixed columns and dropped on any line.
-    for (int c : {ColDescription, FirstQuoteCol}) {
-        QWidget* viewport = werkgrid->cellViewport(c, FirstLineRow);
+    // Lines are dragged by their fixed columns and dropped on any line. The
+    // fixed columns have a viewport of their own, which shows only once the
+    // window does: every viewport of the grid is watched from the start.
+    QList<QWidget*> viewports{werkgrid->viewport()};
+    for (QAbstractItemView* pane : werkgrid->findChildren<QAbstractItemView*>())
+        viewports << pane->viewport();
+    for (QWidget* viewport : viewports) {
         if (viewport && !viewport->property("werkgridViewport").toBool()) {
             viewport->setProperty("werkgridViewport", true);
             viewport->setAcceptDrops(true);
