@@ -443,6 +443,33 @@ TEST_F(PriceDialogsTest, TheListRemovesOneOrAllOfTheCompanysPricesAndShowsTheNot
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(PriceDialogsTest, ThePricesSubcontractorShowsWithItsAddressBookContact) {
+    database.db().execute(S("INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,"
+                            "`onderaannemer`,`location_city`,`contact_name`,`contact_phone`) "
+                            "VALUES ('7','Bouw A','Zwolle','Jan','038-1')"));
+    PriceTable own(database.db(), S("100"));
+    StoredPrice p;
+    p.stabukode = S("21.10-a");
+    p.omschrijving = S("a");
+    p.oa_id = S("7");
+    p.oa_naam = S("Bouw A - Zwolle");
+    own.store(p);
+    main.session().login_contractor_id = S("100");
+    Tf_prijs_inlezen l(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_oa_e>([](addressbook::Tf_oa_e& d) {
+        d.show();
+        EXPECT_EQ(d.gekozen_oa_id, S("7"));
+        EXPECT_EQ(d.contacttekst, QString());
+        EXPECT_EQ(d.Edit1->text(), S("Bouw A"));
+        EXPECT_EQ(d.Edit5->text(), S("Jan"));
+        EXPECT_EQ(d.Edit6->text(), S("038-1"));
+        d.menubutton_sluiten->trigger();
+    });
+    l.Onderaannemer1Click();
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(PriceDialogsTest, NormenbestandShowsTheNormsToLookAtOnly) {
     QMainWindow window;
     widgets::ImageList images;

@@ -1,6 +1,6 @@
 #include "comparison/prices/u_prijs_inlezen.h"
 
-#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_oa_e.h"
 #include "comparison/prices/PriceOrigins.h"
 #include "comparison/prices/u_prijs_definitief.h"
 #include "comparison/prices/u_prijs_memo.h"
@@ -262,12 +262,10 @@ void Tf_prijs_inlezen::Onderaannemer1Click() {
                        list.cell(CName, r) + u'"');
         return;
     }
-    try {
-        addressbook::openSubcontractorRecord(services_, list.cell(COaId, r), list.cell(CName, r),
-                                             true);
-    } catch (const platform::DatabaseError& e) {
-        services_.info(QString::fromUtf8(e.what()));
-    }
+    // No contact given: the address book's own contact is shown.
+    addressbook::Tf_oa_e details(services_, this);
+    details.gekozen_oa_id = list.cell(COaId, r);
+    platform::Dialogs::execModal(details);
 }
 
 } // namespace comparison
