@@ -14,6 +14,7 @@
 #include "project/RowCodes.h"
 #include "project/SubcontractorNames.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ProjectDetailsLink.h"
 #include "widgets/WindowCommands.h"
 
 #include <QComboBox>
@@ -568,8 +569,9 @@ void Tf_archief::datagridDblClick(int col, int row) {
         if (col == ColIcon) {
             overview_.toggleProject(i);
             showRowStates();
+        } else {
+            showProjectDetails(datagrid.cell(ColProjectKey, row));
         }
-        // The project details window is not part of the program yet.
         return;
     }
     const QString id = datagrid.cell(ColId, row);
@@ -593,6 +595,23 @@ void Tf_archief::datagridDblClick(int col, int row) {
         datagrid.setCurrentCell(col, row);
         toevoegen(col == ColWith);
     }
+}
+
+void Tf_archief::showProjectDetails(const QString& key) {
+    const widgets::ProjectDetailsWindow& open = widgets::projectDetailsWindow();
+    if (!open)
+        return;
+    // The details window reads the project from the archive's own list:
+    // column 0 the key, then the fields in its order.
+    platform::StringGrid projectgrid;
+    const std::vector<ArchivedProject>& projects = overview_.projects();
+    projectgrid.setColCount(ArchivedProject::ColumnCount);
+    projectgrid.setRowCount(static_cast<int>(projects.size()));
+    for (int r = 0; r < projectgrid.rowCount(); ++r)
+        for (int c = 0; c < ArchivedProject::ColumnCount; ++c)
+            projectgrid.setCell(c, r,
+                                projects[static_cast<size_t>(r)].columns[static_cast<size_t>(c)]);
+    open(services_, {key, &projectgrid}, this);
 }
 
 void Tf_archief::openRecord(int i) {

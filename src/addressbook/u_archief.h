@@ -121,6 +121,8 @@ private:
     void fillFilterLists();
     void markPresence();
     void openRecord(int row);
+    // The project of a header row in the tender administration's window.
+    void showProjectDetails(const QString& key);
     void showMessage(bool withAttachments, const QString& text);
     int workPackageRow() const;
     void chooseWorkPackage(int index);

@@ -3,15 +3,19 @@
 #include "addressbook/search/u_murvelin_searchform.h"
 #include "addressbook/u_archief.h"
 #include "addressbook/u_murvelin_oa_toevoegen.h"
+#include "addressbook/u_oa_e.h"
+#include "addressbook/u_oa_i.h"
 #include "app/MainMenu.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "requests/GridDoubleClick.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace app {
 
@@ -84,6 +88,41 @@ void AddressBookCommands::Onderaannemertoevoegenaandatabase2Click() {
 
 void AddressBookCommands::onderaannemersuitarchieftoevoegen1Click() {
     addressbook::Tf_archief window(main_, main_.dialogParent());
+    platform::Dialogs::execModal(window);
+}
+
+void AddressBookCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
+    using requests::DoubleClick;
+    using requests::GridAction;
+    // The rules look at the grid's current row; so does the window.
+    doubleClick.setHandler(GridAction::OpenAddressBookSubcontractor, [this](const DoubleClick& c) {
+        showAddressBookSubcontractor(c.currentRow);
+    });
+    doubleClick.setHandler(GridAction::OpenPortalSubcontractor,
+                           [this](const DoubleClick& c) { showPortalSubcontractor(c.currentRow); });
+}
+
+void AddressBookCommands::showAddressBookSubcontractor(int row) {
+    using namespace project::layout;
+    const platform::StringGrid* grid = main_.project().tabgrids.get_tempgrid();
+    if (!grid || row < FirstDataRow || row >= grid->rowCount())
+        return;
+    addressbook::Tf_oa_e window(main_, main_.dialogParent());
+    window.gekozen_oa_id = grid->cell(ColCode, row).mid(1);
+    window.contacttekst = grid->cell(ColAddressee, row);
+    platform::Dialogs::execModal(window);
+}
+
+void AddressBookCommands::showPortalSubcontractor(int row) {
+    using namespace project::layout;
+    const platform::StringGrid* grid = main_.project().tabgrids.get_tempgrid();
+    if (!grid || row < FirstDataRow || row >= grid->rowCount())
+        return;
+    main_.bevriezen();
+    const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
+    addressbook::Tf_oa_i window(main_, main_.dialogParent());
+    window.gekozen_act_id = grid->cell(ColGroup, row);
+    window.gekozen_keyveld = grid->cell(ColCode, row).mid(1);
     platform::Dialogs::execModal(window);
 }
 

@@ -4,6 +4,9 @@
 
 class QObject;
 
+namespace requests {
+class GridDoubleClick;
+}
 namespace widgets {
 class MainWindowServices;
 }
@@ -34,6 +37,12 @@ public:
     // checks the connection, pre-fills the current work package and offers
     // stepping over the work packages.
     void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
+    // A double-click on a subcontractor's name in the project grids shows
+    // what the address book or the portal knows of the current row's
+    // subcontractor.
+    void connectGrids(requests::GridDoubleClick& doubleClick);
+    void showAddressBookSubcontractor(int row);
+    void showPortalSubcontractor(int row);
 
 private:
     widgets::MainWindowServices& main_;

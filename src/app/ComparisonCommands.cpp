@@ -6,7 +6,6 @@
 #include "comparison/overview/u_beoordelingsscherm.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/prices/PriceTable.h"
-#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_normen.h"
 #include "comparison/prices/u_prijs_inlezen.h"
 #include "comparison/sheet/ComparisonStore.h"
@@ -21,6 +20,7 @@
 #include "requests/GridDoubleClick.h"
 #include "tender/planning/u_projectgegevens.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ProjectDetailsLink.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,18 +45,20 @@ ComparisonCommands::ComparisonCommands(MainMenu& menu, widgets::MainWindowServic
                  [this] { otaaloverzichtoffertes1Click(); });
     menu.command(menu.Onderaannemersbeoordelen1, menu.Onderaannemersbeoordelen1,
                  [this] { Onderaannemersbeoordelen1Click(); });
-    // The price list shows a price's project in the tender administration's window.
-    comparison::setProjectDetailsWindow(
-        [](widgets::MainWindowServices& services, const QString& key, QWidget* parent) {
-            tender::Tf_projectgegevens details(services, parent);
-            details.Tag = 0;
-            details.project_sleutel = key;
-            platform::Dialogs::execModal(details);
-        });
+    // The price list and the quote archive show a project in the tender
+    // administration's window: a stored project, or a row of the archive's list.
+    widgets::setProjectDetailsWindow([](widgets::MainWindowServices& services,
+                                        const widgets::ProjectDetails& project, QWidget* parent) {
+        tender::Tf_projectgegevens details(services, parent);
+        details.Tag = project.archiveList ? 1 : 0;
+        details.archief = project.archiveList;
+        details.project_sleutel = project.projectKey;
+        platform::Dialogs::execModal(details);
+    });
 }
 
 ComparisonCommands::~ComparisonCommands() {
-    comparison::setProjectDetailsWindow({});
+    widgets::setProjectDetailsWindow({});
 }
 
 void ComparisonCommands::Offertesbeoordelen1Click() {

@@ -9,8 +9,8 @@ namespace app {
 
 RequestCommands::RequestCommands(MainMenu& menu) {
     // The windows of the requests and the portal are not part of the program yet.
-    menu.notYetBuilt({menu.Bijlagentonen1->menuAction(), menu.Algemeen1, menu.Aanvragen1,
-                      menu.Checkdownloads1, menu.Emailwijzigen1, menu.Onderleggers1});
+    menu.notYetBuilt(
+        {menu.Bijlagentonen1->menuAction(), menu.Algemeen1, menu.Aanvragen1, menu.Checkdownloads1});
 }
 
 } // namespace app

@@ -14,18 +14,23 @@
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "addressbook/u_oa_memo.h"
 #include "addressbook/u_oa_statistieken.h"
+#include "app/ComparisonCommands.h"
+#include "app/MainMenu.h"
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
 #include "project/SubcontractorNames.h"
+#include "tender/planning/u_projectgegevens.h"
+#include "widgets/ImageList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -274,6 +279,49 @@ TEST_F(ArchiveWindowTest, FiltersCollapseAndTheWorkPackageButtons) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(w.datagrid.rowCount(), 3);
     EXPECT_EQ(w.datagrid.rowHeight(2), 0);
+}
+
+TEST_F(ArchiveWindowTest, AProjectRowShowsItsProjectFromTheArchivesOwnList) {
+    auto window = open();
+    Tf_archief& w = *window;
+    // Until the program links the project details window nothing opens.
+    DialogScript script;
+    w.datagridDblClick(1, Brug);
+    EXPECT_TRUE(script.dialogs().isEmpty());
+
+    QMainWindow mainWindow;
+    widgets::ImageList images;
+    app::MainMenu menu{mainWindow, images};
+    app::ComparisonCommands linked{menu, *main};
+    struct Case {
+        int row;
+        QStringList fields; // name, number, street, postcode, place, ..., client, architect
+    };
+    const Case cases[] = {
+        {Brug,
+         {S("Brug"), S("P5"), S("onbekend"), S("onbekend"), S("Utrecht"), S("brug"), S("openbaar"),
+          S("Gemeente"), S("Arch \"A\"")}},
+        {School,
+         {S("School"), S("P7"), S("onbekend"), S("onbekend"), S("onbekend"), S("school"),
+          S("onderhands"), S("Provincie"), S("onbekend")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        script.expectDialog<tender::Tf_projectgegevens>([&](tender::Tf_projectgegevens& d) {
+            d.show();
+            EXPECT_EQ(d.Tag, 1);
+            EXPECT_EQ(d.project_sleutel, text(w, A::ColProjectKey, c.row));
+            for (int i = 0; i < c.fields.size(); ++i)
+                EXPECT_EQ(d.Edit(i + 1)->text(), c.fields.at(i)) << "Edit" << i + 1;
+            d.reject();
+        });
+        w.datagridDblClick(A::ColName, c.row);
+        EXPECT_TRUE(script.finished());
+    }
+    // The picture of a project row still folds it, and opens nothing.
+    w.datagridDblClick(A::ColIcon, Brug);
+    EXPECT_EQ(w.datagrid.rowHeight(BrugB), 0);
+    EXPECT_EQ(script.dialogs().size(), 2);
 }
 
 TEST_F(ArchiveWindowTest, TheRecordWindowChangesTheRowsOnlyWhenItStored) {

@@ -5,12 +5,16 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/search/u_murvelin_searchform.h"
+#include "addressbook/u_oa_e.h"
+#include "addressbook/u_oa_i.h"
 #include "app/AddressBookCommands.h"
 #include "app/MainMenu.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "requests/GridDoubleClick.h"
 #include "widgets/ImageList.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <gtest/gtest.h>
@@ -86,6 +90,73 @@ TEST(AddressBookCommands, TheCurrentWorkPackageIsRequired) {
             form.reject();
         });
     c.commands.oa_toevoegen(1);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt) {
+    testsupport::TestDatabase db;
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main(folder.path(), db.settings());
+    main.session().open_project_keyno = QStringLiteral("42");
+    Commands c(main);
+    requests::GridDoubleClick dblClick;
+    c.commands.connectGrids(dblClick);
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("11.10.00"),
+                                                            QStringLiteral("grondwerk"));
+    const int known = testsupport::projectgrid::addSubcontractor(
+        grids, wp, QStringLiteral("eSUBA000001"), QStringLiteral("A Dak - Amsterdam"));
+    grids.setCell(ColAddressee, known, QStringLiteral("Piet#06-1#piet@a.nl#"));
+    const int portal = testsupport::projectgrid::addSubcontractor(
+        grids, wp, QStringLiteral("i7"), QStringLiteral("Web BV - Amsterdam"));
+    grids.setCell(ColAddressKey, portal, Unknown);
+    db.db().execute(QStringLiteral(
+        "insert into `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
+        "`location_city`,`contact_name`) values ('SUBA000001','A Dak','Amsterdam','Jan')"));
+    db.db().execute(
+        QStringLiteral("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
+                       "`act_id`,`subcontractor_name`,`city`) values (7,42,") +
+        platform::Database::quote(grids.first().cell(ColGroup, wp)) +
+        QStringLiteral(",'Web BV','Amsterdam')"));
+    const platform::StringGrid& grid = *grids.get_tempgrid();
+
+    // The address book's data, with the contact the row was addressed to.
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_oa_e>([](addressbook::Tf_oa_e& w) {
+        w.show();
+        EXPECT_EQ(w.gekozen_oa_id, QStringLiteral("SUBA000001"));
+        EXPECT_EQ(w.Edit1->text(), QStringLiteral("A Dak"));
+        EXPECT_EQ(w.Edit5->text(), QStringLiteral("Piet"));
+        EXPECT_EQ(w.Edit7->text(), QStringLiteral("piet@a.nl"));
+        w.menubutton_sluiten->trigger();
+    });
+    dblClick.dispatch({grid, ColName, known, known, {}});
+    EXPECT_TRUE(script.finished());
+
+    // The portal's data, with the grids frozen while it is up; not yet in
+    // the address book, it may be taken in.
+    script.expectDialog<addressbook::Tf_oa_i>([&main](addressbook::Tf_oa_i& w) {
+        EXPECT_EQ(main.frozen, 1);
+        w.show();
+        EXPECT_EQ(w.gekozen_keyveld, QStringLiteral("7"));
+        EXPECT_EQ(w.Edit1->text(), QStringLiteral("Web BV"));
+        EXPECT_EQ(w.Edit4->text(), QStringLiteral("Amsterdam"));
+        EXPECT_TRUE(w.Opnemen1->isEnabled());
+        w.menubutton_sluiten->trigger();
+    });
+    grids.setCurrentCell(ColName, portal);
+    dblClick.dispatch({grid, ColName, portal, portal, {}});
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(main.frozen, 0);
+
+    // The rules read the current row: a click on another row's name after
+    // the cursor stayed on the portal row still shows the portal row.
+    script.expectDialog<addressbook::Tf_oa_i>([](addressbook::Tf_oa_i& w) {
+        EXPECT_EQ(w.gekozen_keyveld, QStringLiteral("7"));
+        w.reject();
+    });
+    dblClick.dispatch({grid, ColName, known, portal, {}});
     EXPECT_TRUE(script.finished());
 }
 

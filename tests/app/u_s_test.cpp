@@ -16,6 +16,8 @@
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
 #include "requests/ProjectGridDisplay.h"
+#include "requests/u_aanvraag_wijzigen.h"
+#include "requests/u_onderlegger.h"
 #include "widgets/HelpService.h"
 #include "widgets/MenuCaption.h"
 
@@ -364,7 +366,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         }
     }
     // Among them the menus and buttons whose windows come later.
-    for (QAction* item : {m.Onderleggers1, m.Emailwijzigen1})
+    for (QAction* item : {m.Bijlagentonen1->menuAction()})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton,
@@ -743,6 +745,56 @@ TEST_F(MainWindowTest, TheTemplateListsComeFromTheTemplateFolder) {
               (QStringList{QStringLiteral(" ?"), QStringLiteral("aanvraag met bijlagen.txt")}));
     EXPECT_EQ(w.geen_bijlagen_listbox,
               (QStringList{QStringLiteral("  ?"), QStringLiteral("herinnering.txt")}));
+}
+
+TEST_F(MainWindowTest, TheTemplateEditorAndTheMailChangeOpenFromTheirMenus) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    Tf_s& w = make();
+    DialogScript script;
+    start(w);
+    app::MainMenu& m = w.menu();
+    EXPECT_EQ(w.geen_bijlagen_listbox, QStringList{QStringLiteral("  ?")});
+
+    // "E-mail onderleggers", with or without a project; a template stored
+    // meanwhile is in the lists and the E-mails menu at once.
+    ASSERT_TRUE(m.Onderleggers1->isEnabled());
+    script.expectDialog<requests::Tf_onderlegger>([this](requests::Tf_onderlegger& editor) {
+        home.write(QStringLiteral("onderleggers/herinnering.txt"), "f1`ansi Geen stukken");
+        editor.reject();
+    });
+    m.Onderleggers1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.geen_bijlagen_listbox,
+              (QStringList{QStringLiteral("  ?"), QStringLiteral("herinnering.txt")}));
+    QStringList offered;
+    for (const QAction* item : m.Emailtoevoegenzonderbijlagen1->actions())
+        offered << item->text();
+    EXPECT_TRUE(offered.contains(QStringLiteral("herinnering.txt")))
+        << offered.join(u',').toStdString();
+
+    // "E-mail(s) aanpassen" on the unsent mail at the cursor.
+    home.write(QStringLiteral("onderleggers/aanvraag.txt"), "f1`ansi Zie [bijlagen]");
+    w.session().open_project_keyno = QStringLiteral("1");
+    w.menus_instellen(true);
+    w.grid_aanmaken(QStringLiteral("bestek"));
+    using namespace testsupport::projectgrid;
+    const int wp =
+        addWorkPackage(w.tabgrids, QStringLiteral("21.11.11"), QStringLiteral("Metselwerk"));
+    const int sub =
+        addSubcontractor(w.tabgrids, wp, QStringLiteral("e1"), QStringLiteral("Bouw BV"));
+    const int mail =
+        addEmail(w.tabgrids, sub, QStringLiteral("abo"), {}, QStringLiteral("aanvraag.txt"));
+    w.tabgrids.setCurrentCell(project::layout::ColName, mail);
+    ASSERT_TRUE(m.Emailwijzigen1->isEnabled());
+    script.expectDialog<requests::Tf_aanvraag_wijzigen>(
+        [](requests::Tf_aanvraag_wijzigen& change) { change.reject(); });
+    m.Emailwijzigen1->trigger();
+    EXPECT_TRUE(script.finished());
+    // A row that is no mail says so.
+    w.tabgrids.setCurrentCell(project::layout::ColName, sub);
+    script.expectInfo(QStringLiteral("dit is geen e-mailregel"));
+    m.Emailwijzigen1->trigger();
+    EXPECT_TRUE(script.finished());
 }
 
 } // namespace

@@ -156,6 +156,105 @@ TEST_F(EstimatePanelTest, ADoubleClickSaysWhyARowIsRefusedAndWritesOnlyAmountsAb
     EXPECT_EQ(sheetCell(11, 12), QStringLiteral("Kozijn"));
 }
 
+TEST_F(EstimatePanelTest, ADroppedRowPutsItsAmountOnTheLineOrSaysWhyNot) {
+    // Line 11 as estimate row 2 (Metselwerk gevel) was taken; line 12 differs
+    // in every field; line 13 is a subtotal.
+    ASSERT_TRUE(panel.takeLine(2, 11).taken);
+    sheet.werkgrid.setCell(sheet::ColDescription, 12, QStringLiteral("Anders"));
+    sheet.werkgrid.setCell(sheet::ColQuantity, 12, QStringLiteral("7"));
+    sheet.werkgrid.setCell(sheet::ColUnit, 12, QStringLiteral("m3"));
+    sheet.werkgrid.setCell(1, 13, QStringLiteral("sub"));
+    ASSERT_TRUE(sheet.isSubtotalRow(13));
+    struct Case {
+        std::vector<int> select;
+        int estimateRow, line;
+        std::vector<bool> answers;
+        QStringList said, asked;
+        QString total; // of the estimate column on the line; "-": no column
+        bool written;
+    };
+    const QString noColumns = QStringLiteral("U dient een of meerdere kolommen met prijzen in de "
+                                             "begroting te selecteren om een bedrag te kunnen "
+                                             "importeren");
+    const QStringList questions{
+        QStringLiteral(
+            "de omschrijvingen komen niet overeen, moet de prijs toch ingevoerd worden?"),
+        QStringLiteral("de hoeveelheden komen niet overeen, moet de prijs toch ingevoerd worden?"),
+        QStringLiteral("de eenheden komen niet overeen, moet de prijs toch ingevoerd worden?")};
+    const Case cases[] = {
+        {{9},
+         2,
+         13,
+         {},
+         {QStringLiteral("u kunt geen bedrag in een subtotaal regel invoeren")},
+         {},
+         QStringLiteral("-"),
+         false},
+        {{}, 2, 11, {}, {noColumns}, {}, QStringLiteral("-"), false},
+        {{9},
+         6,
+         11,
+         {},
+         {QStringLiteral("bedragen van een regel met stuurcode \"-\" kunnen niet "
+                         "ingevoerd worden")},
+         {},
+         QStringLiteral("-"),
+         false},
+        {{7},
+         2,
+         11,
+         {},
+         {QStringLiteral("een leeg bedrag kan niet ingevoerd worden")},
+         {},
+         QStringLiteral("-"),
+         false},
+        // The column is made first; a "no" then stops, and the line stays empty.
+        {{9},
+         8,
+         12,
+         {true, false},
+         {EstimatePanel::kMakingColumn},
+         questions.mid(0, 2),
+         QString(),
+         false},
+        {{9}, 8, 12, {true, true, true}, {}, questions, QStringLiteral("300"), true},
+        // A taken line lost the "." of its quantity: asked, and written.
+        {{5, 6, 8}, 2, 11, {true}, {}, questions.mid(1, 1), QStringLiteral("1023"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.estimateRow * 100 + c.line);
+        for (int col = est::ColLabour; col <= est::ColTotal; ++col)
+            estimate.removeImage(col, 0);
+        for (int col : c.select)
+            EstimatePanel::toggleAmountColumn(estimate, col);
+        QStringList said, asked;
+        size_t answer = 0;
+        const bool written = panel.dropLine(
+            c.estimateRow, c.line, [&](const QString& text) { said << text; },
+            [&](const QString& text) {
+                asked << text;
+                return answer < c.answers.size() && c.answers[answer++];
+            });
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(asked, c.asked);
+        const int k = EstimatePanel::estimateColumnByName(sheet);
+        EXPECT_EQ(k < 0 ? QStringLiteral("-") : sheetCell(k + sheet::LineTotal, c.line), c.total);
+    }
+}
+
+TEST_F(EstimatePanelTest, ASheetLineFindsItsEstimateRowByAllFourFields) {
+    ASSERT_TRUE(panel.takeLine(8, 11).taken); // Kozijn, 3,00 st
+    EXPECT_EQ(panel.matchingRow(11), 8);
+    sheet.werkgrid.setCell(sheet::ColCode, 11, QStringLiteral("  "));
+    EXPECT_EQ(panel.matchingRow(11), 8) << "blanks are trimmed";
+    sheet.werkgrid.setCell(sheet::ColQuantity, 11, QStringLiteral("3"));
+    EXPECT_EQ(panel.matchingRow(11), -1);
+    ASSERT_TRUE(panel.takeLine(2, 12).taken); // its quantity lost its "."
+    EXPECT_EQ(panel.matchingRow(12), -1);
+    EXPECT_EQ(panel.matchingRow(500), -1);
+}
+
 TEST_F(EstimatePanelTest, BlocksFollowTheLevelSigns) {
     using platform::CellRect;
     const CellRect one{0, 0, 1, 1};

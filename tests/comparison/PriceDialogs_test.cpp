@@ -1,8 +1,12 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+
+#include "addressbook/u_oa_e.h"
+#include "addressbook/u_oa_i.h"
 
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
@@ -21,7 +25,9 @@
 #include "comparison/prices/u_speciaal.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "core/Session.h"
+#include "platform/Database.h"
 #include "platform/StringGridView.h"
+#include "project/OpenProject.h"
 #include "tender/planning/u_projectgegevens.h"
 #include "widgets/ImageList.h"
 
@@ -437,6 +443,33 @@ TEST_F(PriceDialogsTest, TheListRemovesOneOrAllOfTheCompanysPricesAndShowsTheNot
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(PriceDialogsTest, ThePricesSubcontractorShowsWithItsAddressBookContact) {
+    database.db().execute(S("INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,"
+                            "`onderaannemer`,`location_city`,`contact_name`,`contact_phone`) "
+                            "VALUES ('7','Bouw A','Zwolle','Jan','038-1')"));
+    PriceTable own(database.db(), S("100"));
+    StoredPrice p;
+    p.stabukode = S("21.10-a");
+    p.omschrijving = S("a");
+    p.oa_id = S("7");
+    p.oa_naam = S("Bouw A - Zwolle");
+    own.store(p);
+    main.session().login_contractor_id = S("100");
+    Tf_prijs_inlezen l(main, S("Metselwerk"), own.pricesOf(S("21.10-a")));
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_oa_e>([](addressbook::Tf_oa_e& d) {
+        d.show();
+        EXPECT_EQ(d.gekozen_oa_id, S("7"));
+        EXPECT_EQ(d.contacttekst, QString());
+        EXPECT_EQ(d.Edit1->text(), S("Bouw A"));
+        EXPECT_EQ(d.Edit5->text(), S("Jan"));
+        EXPECT_EQ(d.Edit6->text(), S("038-1"));
+        d.menubutton_sluiten->trigger();
+    });
+    l.Onderaannemer1Click();
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(PriceDialogsTest, NormenbestandShowsTheNormsToLookAtOnly) {
     QMainWindow window;
     widgets::ImageList images;
@@ -460,24 +493,61 @@ TEST_F(PriceDialogsTest, NormenbestandShowsTheNormsToLookAtOnly) {
     EXPECT_TRUE(script.finished());
 }
 
-TEST_F(PriceDialogsTest, ARightClickOnAQuoteNameShowsItsCompanyDetails) {
+TEST_F(PriceDialogsTest, ARightClickOnAQuoteNameShowsWhatIsKnownOfTheSubcontractor) {
     database.db().execute(S("INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,"
-                            "`onderaannemer`,`location_city`,`status`,`registration_expires`) "
-                            "VALUES ('1','Bouw A','Zwolle','',NOW() + INTERVAL 1 DAY)"));
+                            "`onderaannemer`,`location_city`,`contact_name`) VALUES "
+                            "('1','Bouw A','Zwolle','Jan'),('2','Bouw B','Ede','Kees')"));
+    main.session().open_project_keyno = S("42");
+    // The project: "dakwerk" and "metselwerk" both asked Bouw A, each of
+    // another contact; the portal quote belongs to "metselwerk".
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(S("bestek"));
+    const int roof = testsupport::projectgrid::addWorkPackage(grids, S("30.10.00"), S("dakwerk"));
+    testsupport::projectgrid::addWorkPackage(grids, S("22.10.00"), S("metselwerk"));
+    grids.setCell(project::layout::ColAddressee,
+                  testsupport::projectgrid::addSubcontractor(grids, roof, S("e1"), S("Bouw A")),
+                  S("Dirk#06-9#dirk@a.nl#"));
+    const int wallRow = roof + 2; // under dakwerk and its subcontractor
+    ASSERT_EQ(grids.first().cell(project::layout::ColName, wallRow), S("metselwerk"));
+    grids.setCell(project::layout::ColAddressee,
+                  testsupport::projectgrid::addSubcontractor(grids, wallRow, S("e1"), S("Bouw A")),
+                  S("Piet#06-1#piet@a.nl#"));
+    testsupport::projectgrid::addSubcontractor(grids, wallRow, S("i77"), S("Portaal BV"));
+    const QString workPackage = grids.first().cell(project::layout::ColGroup, wallRow);
+    database.db().execute(S("INSERT INTO `plivtor_internet_quotations` (`keyveld`,"
+                            "`project_keyno`,`act_id`,`subcontractor_name`,`city`) VALUES "
+                            "(77,42,") +
+                          platform::Database::quote(workPackage) + S(",'Portaal BV','Deventer')"));
+    w->aktiviteitsveld->setText(S("metselwerk"));
     s.addQuoteGroup(S("i77"), S("Portaal BV"));
     s.offerte_toevoegen(S("eigen"));
-    // "eigen" at 14, "Portaal BV" at 19, "A" at 24.
+    // "eigen" at 14, "Portaal BV" at 19, "A" at 24, "B" at 29.
+    struct Shown {
+        QString id, name, contact;
+    };
     DialogScript script;
-    script.expectDialog([](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), S("bedrijfsgegevens van A"));
-        d.reject();
+    for (const Shown& shown :
+         {Shown{S("1"), S("Bouw A"), S("Piet")}, Shown{S("2"), S("Bouw B"), S("Kees")}})
+        script.expectDialog<addressbook::Tf_oa_e>([shown](addressbook::Tf_oa_e& d) {
+            d.show();
+            EXPECT_EQ(d.gekozen_oa_id, shown.id);
+            EXPECT_EQ(d.Edit1->text(), shown.name);
+            EXPECT_EQ(d.Edit5->text(), shown.contact);
+            d.menubutton_sluiten->trigger();
+        });
+    script.expectDialog<addressbook::Tf_oa_i>([&workPackage](addressbook::Tf_oa_i& d) {
+        d.show();
+        EXPECT_EQ(d.gekozen_keyveld, S("77"));
+        EXPECT_EQ(d.gekozen_act_id, workPackage);
+        EXPECT_EQ(d.Edit1->text(), S("Portaal BV"));
+        EXPECT_EQ(d.Edit4->text(), S("Deventer"));
+        d.menubutton_sluiten->trigger();
     });
-    script.expectInfo(S("de gegevens van een onderaannemer van het portaal kunnen hier nog niet "
-                        "getoond worden"));
     script.expectInfo(S("dit is een zelf toegevoegde offertekolom, daarom zijn er geen "
                         "bedrijfsgegevens aanwezig"));
     const auto& press = w->werkgrid->hooks().mouseDown;
     press(26, RowName, Qt::RightButton, {});
+    press(29, RowName, Qt::RightButton, {}); // not in the project grid: the record's own contact
     press(20, RowName, Qt::RightButton, {});
     press(15, RowName, Qt::RightButton, {});
     // A left click on a name shows nothing.

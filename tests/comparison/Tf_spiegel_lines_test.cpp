@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -142,6 +143,81 @@ TEST_F(SpiegelLinesTest, TheEstimatePanelTakesLinesBlocksAndAmounts) {
     // The file name goes back with the comparison.
     w->Offerteschermbewarenenschermsluiten1Click();
     EXPECT_EQ(project.begrotingsfile(), file);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelLinesTest, AnEstimateRowDroppedOnALineAndTheLineFoundBack) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("begroting.xtbf"));
+    estimatefixture::make(dir.path(), file);
+    project.setBegrotingsfile(file);
+    auto w = open();
+    EstimatePanelView& p = *w->estimatePanel;
+    w->Begrotinginlezen1Click();
+    p.StringGrid1DblClickCell(est::ColTotal, 0);
+    // Line 11 as estimate row 12 ("Stelkozijn") reads; line 12 is another.
+    platform::StringGrid& sheet = w->sheet.werkgrid;
+    const int stelkozijn = 12;
+    ASSERT_EQ(p.estimate.cell(est::ColDescription, stelkozijn).trimmed(), S("Stelkozijn"));
+    for (const auto& [to, from] : {std::pair{ColCode, est::ColCode},
+                                   {ColDescription, est::ColDescription},
+                                   {ColQuantity, est::ColQuantity},
+                                   {ColUnit, est::ColUnit}})
+        sheet.setCell(to, 11, p.estimate.cell(from, stelkozijn).trimmed());
+    sheet.setCell(ColDescription, 12, S("Iets anders"));
+
+    const auto dropOf = [&](const char* kind, int from, int line) {
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(kind), QByteArray::number(from));
+        QWidget* viewport = w->werkgrid->cellViewport(ColDescription, line);
+        const QPoint at = w->werkgrid->cellRect(ColDescription, line).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &dropped);
+    };
+    const auto drop = [&](int estimateRow, int line) {
+        dropOf(EstimatePanelView::kRowMime, estimateRow, line);
+    };
+    DialogScript script;
+    script.expectInfo(EstimatePanel::kMakingColumn);
+    drop(stelkozijn, 11);
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(w->sheet.name(FirstQuoteCol), Estimate);
+    EXPECT_EQ(sheet.cell(FirstQuoteCol + LineTotal, 11), S("1751"));
+    EXPECT_EQ(sheet.cell(FirstQuoteCol + LineTotal, RowHeader), S("1751")) << "recomputed";
+    // Another description is asked about; "no" leaves the line alone.
+    script.expectQuestion(
+        S("de omschrijvingen komen niet overeen, moet de prijs toch ingevoerd worden?"),
+        platform::BoxButton::No);
+    drop(stelkozijn, 12);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(sheet.cell(FirstQuoteCol + LineTotal, 12), QString());
+
+    // A line of the sheet itself dropped on another moves there; the
+    // fixed columns take the drop as the quote columns do.
+    dropOf("application/x-vorplando-sheet-line", 12, 11);
+    EXPECT_EQ(sheet.cell(ColDescription, 11), S("Iets anders"));
+    EXPECT_EQ(sheet.cell(ColDescription, 12), S("Stelkozijn"));
+    dropOf("application/x-vorplando-sheet-line", 12, 11);
+    ASSERT_EQ(sheet.cell(ColDescription, 11), S("Stelkozijn"));
+
+    // A click on the floating editor finds the line's estimate row.
+    p.estimate.setCurrentCell(0, 1);
+    w->edit_kolom = ColDescription;
+    w->edit_rij = 11;
+    w->edit_plaatsen();
+    ASSERT_TRUE(w->Edit->isVisible());
+    QTest::mouseClick(w->Edit, Qt::LeftButton);
+    EXPECT_EQ(p.begroting_regel, stelkozijn);
+    EXPECT_EQ(p.estimate.currentRow(), stelkozijn);
+    script.expectInfo(EstimatePanel::kNoMatchingRow);
+    w->edit_rij = 12;
+    w->edit_plaatsen();
+    QTest::mouseClick(w->Edit, Qt::LeftButton);
+    EXPECT_EQ(p.begroting_regel, -1);
+    EXPECT_EQ(p.estimate.currentRow(), stelkozijn);
     EXPECT_TRUE(script.finished());
 }
 

@@ -2,6 +2,7 @@
 
 #include "addressbook/SubcontractorWindows.h"
 #include "addressbook/WorkPackageEntry.h"
+#include "addressbook/u_oa_memo.h"
 #include "addressbook/u_oa_statistieken.h"
 #include "core/Session.h"
 #include "platform/Database.h"
@@ -246,6 +247,8 @@ void Tf_murvelin_result::buildControls() {
             return;
         if (col == ColName || col == ColCaption) {
             oascherm_openen_menubuttonClick();
+        } else if (col == ColMemo && blad.image(col, row) >= 0) {
+            showMemo(row);
         } else if (col == ColStatistics && blad.image(col, row) >= 0) {
             showStatistics(row);
         } else if (col == ColEnterWith && blad.image(col, row) >= 0) {
@@ -499,6 +502,15 @@ void Tf_murvelin_result::oascherm_openen_menubuttonClick() {
                                 blad.cell(ColKind, row) == QStringLiteral("22"));
     if (outcome.saved)
         vul_blad(page);
+}
+
+void Tf_murvelin_result::showMemo(int row) {
+    Tf_oa_memo view(services_, this);
+    view.setWindowTitle(QStringLiteral("memo betreffende: ") + blad.cell(ColName, row));
+    view.Tag = 0;
+    view.resultaatrij = row;
+    view.oa_id = blad.cell(ColId, row);
+    platform::Dialogs::execModal(view);
 }
 
 void Tf_murvelin_result::showStatistics(int row) {

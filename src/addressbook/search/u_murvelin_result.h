@@ -74,6 +74,8 @@ public:
     void menu_invoerbutton_zonder_koppelingClick();
     void invoerenin_projectonderlegger_menubuttonClick();
     void internet_oa_menubuttonClick();
+    // The company's memo on the row's subcontractor, read-only.
+    void showMemo(int row);
     void showStatistics(int row);
     // Chooses entry `index` of row's contact list (0 "calculatie afdeling").
     void contactChosen(int row, int index);

@@ -73,7 +73,7 @@ QString EstimatePanel::partsTag(const StringGrid& estimate) {
     return result;
 }
 
-qlonglong EstimatePanel::amount(const StringGrid& estimate, int row) {
+double EstimatePanel::selectedSum(const StringGrid& estimate, int row) {
     double sum = 0;
     for (int c = ColLabour; c <= ColTotal; ++c) {
         if (!isSelected(estimate, c))
@@ -82,7 +82,11 @@ qlonglong EstimatePanel::amount(const StringGrid& estimate, int row) {
         text.remove(u'.');
         sum += platform::parseNumber(text).value_or(0.0);
     }
-    return static_cast<qlonglong>(platform::roundHalfEven(sum));
+    return sum;
+}
+
+qlonglong EstimatePanel::amount(const StringGrid& estimate, int row) {
+    return static_cast<qlonglong>(platform::roundHalfEven(selectedSum(estimate, row)));
 }
 
 bool EstimatePanel::isRefused(const QString& controlCode) {
@@ -173,6 +177,68 @@ EstimatePanel::Taken EstimatePanel::takeLineByDoubleClick(int estimateRow, int s
         sheet_.werkgrid.setCell(k + sheet::LineTotal, sheetRow, QString::number(a));
     }
     return result;
+}
+
+bool EstimatePanel::dropLine(int estimateRow, int sheetRow,
+                             const std::function<void(const QString&)>& inform,
+                             const std::function<bool(const QString&)>& ask) {
+    StringGrid& w = sheet_.werkgrid;
+    if (estimateRow < 1 || estimateRow >= estimate_.rowCount() || sheetRow < sheet::FirstLineRow ||
+        sheetRow >= w.rowCount())
+        return false;
+    const QString code = estimate_.cell(ColControl, estimateRow);
+    QString refusal;
+    if (sheet_.isSubtotalRow(sheetRow))
+        refusal = QStringLiteral("u kunt geen bedrag in een subtotaal regel invoeren");
+    else if (!anySelected(estimate_))
+        refusal = QStringLiteral("U dient een of meerdere kolommen met prijzen in de begroting te "
+                                 "selecteren om een bedrag te kunnen importeren");
+    else if (isRefused(code))
+        refusal = QStringLiteral("bedragen van een regel met stuurcode \"") + code +
+                  QStringLiteral("\" kunnen niet ingevoerd worden");
+    else if (selectedSum(estimate_, estimateRow) == 0)
+        refusal = QStringLiteral("een leeg bedrag kan niet ingevoerd worden");
+    if (!refusal.isEmpty()) {
+        inform(refusal);
+        return false;
+    }
+    QString message;
+    const int k = ensureEstimateGroup(true, &message);
+    if (!message.isEmpty())
+        inform(message);
+    const struct {
+        int sheetCol, estimateCol;
+        const char* question;
+    } checks[] = {
+        {sheet::ColDescription, ColDescription,
+         "de omschrijvingen komen niet overeen, moet de prijs toch ingevoerd worden?"},
+        {sheet::ColQuantity, ColQuantity,
+         "de hoeveelheden komen niet overeen, moet de prijs toch ingevoerd worden?"},
+        {sheet::ColUnit, ColUnit,
+         "de eenheden komen niet overeen, moet de prijs toch ingevoerd worden?"},
+    };
+    for (const auto& check : checks)
+        if (w.cell(check.sheetCol, sheetRow).trimmed() !=
+                estimate_.cell(check.estimateCol, estimateRow).trimmed() &&
+            !ask(QString::fromUtf8(check.question)))
+            return false;
+    w.setCell(k + sheet::LineTotal, sheetRow, totals::amountText(amount(estimate_, estimateRow)));
+    return true;
+}
+
+int EstimatePanel::matchingRow(int sheetRow) const {
+    const StringGrid& w = sheet_.werkgrid;
+    if (sheetRow < 0 || sheetRow >= w.rowCount())
+        return -1;
+    for (int r = 1; r < estimate_.rowCount(); ++r)
+        if (estimate_.cell(ColCode, r).trimmed() == w.cell(sheet::ColCode, sheetRow).trimmed() &&
+            estimate_.cell(ColDescription, r).trimmed() ==
+                w.cell(sheet::ColDescription, sheetRow).trimmed() &&
+            estimate_.cell(ColQuantity, r).trimmed() ==
+                w.cell(sheet::ColQuantity, sheetRow).trimmed() &&
+            estimate_.cell(ColUnit, r).trimmed() == w.cell(sheet::ColUnit, sheetRow).trimmed())
+            return r;
+    return -1;
 }
 
 std::pair<int, int> EstimatePanel::blockOf(const StringGrid& estimate, int row,

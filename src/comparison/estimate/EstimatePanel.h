@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace comparison {
 
@@ -78,6 +79,20 @@ public:
     // "1234,00" in the sheet match. Gives the refusal, or empty.
     QString takeAmounts(bool fileOpen);
 
+    // --- the sheet's own events ------------------------------------------------------
+    // An estimate row dropped on sheet line `sheetRow`: its amount into the
+    // estimate column's line total of that line. A refusal goes to inform and
+    // nothing changes; a missing estimate column is made (said through
+    // inform); where the line's description, quantity or unit differ from the
+    // row's, ask may stop it. True when the amount was written.
+    bool dropLine(int estimateRow, int sheetRow, const std::function<void(const QString&)>& inform,
+                  const std::function<bool(const QString&)>& ask);
+    // The first estimate row whose trimmed code, description, quantity and
+    // unit equal those of sheet line `sheetRow`; -1 when none.
+    int matchingRow(int sheetRow) const;
+    inline static const QString kNoMatchingRow =
+        QStringLiteral("er is geen overeenkomstige regel gevonden in het begrotingsscherm");
+
     // --- search ---------------------------------------------------------------------
     // The columns the four criteria search: code, description, quantity, unit.
     static constexpr std::array<int, 4> kSearchCols = {0, 2, 3, 4};
@@ -97,6 +112,8 @@ public:
         "U dient een kolom in de begroting te selecteren om bedragen uit te importeren");
 
 private:
+    // The selected amount columns of an estimate row added up, not rounded.
+    static double selectedSum(const platform::StringGrid& estimate, int row);
     // Inserts a line at `sheetRow` with the estimate row's code, description,
     // quantity and unit; -1 when the sheet refuses a line there.
     int insertLine(int estimateRow, int sheetRow);

@@ -8,11 +8,14 @@
 #include "widgets/WindowServices.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,9 +94,14 @@ EstimatePanelView::EstimatePanelView(widgets::MainWindowServices& services, Comp
             showMessage(QStringLiteral("er is nog geen begroting geopend"));
             return;
         }
+        pressedRow_ = button == Qt::LeftButton ? row : -1;
         if (button == Qt::RightButton && row >= 1)
             takeBlock(row);
     };
+    // Any left press on a row may become a drag of it onto the sheet.
+    for (int c : {ColCode, ColDescription})
+        if (QWidget* viewport = StringGrid1->cellViewport(c, 1))
+            viewport->installEventFilter(this);
     layout->addWidget(StringGrid1, 1);
 
     auto* tools = new QToolBar(this);
@@ -251,7 +259,51 @@ void EstimatePanelView::begrotingsbedrag_invoeren_menubuttonClick() {
     hooks_.recompute();
 }
 
+void EstimatePanelView::dropOnSheet(int estimateRow, int sheetRow) {
+    const int hadColumn = EstimatePanel::estimateColumnByName(sheet_);
+    panel.dropLine(
+        estimateRow, sheetRow, [this](const QString& text) { showMessage(text); },
+        [this](const QString& text) { return services_.info_vraag(text) == QLatin1String("yes"); });
+    if (hadColumn < 0 && EstimatePanel::estimateColumnByName(sheet_) >= 0)
+        hooks_.columnAdded();
+    hooks_.recompute();
+}
+
+void EstimatePanelView::showMatchingRow(int sheetRow) {
+    begroting_regel = panel.matchingRow(sheetRow);
+    if (begroting_regel < 0) {
+        StringGrid1->setSelectionColor(Qt::white);
+        showMessage(EstimatePanel::kNoMatchingRow);
+        return;
+    }
+    StringGrid1->setSelectionColor(Qt::yellow);
+    estimate.setCurrentCell(std::max(0, estimate.currentCol()), begroting_regel);
+    StringGrid1->setTopRow(begroting_regel);
+}
+
 bool EstimatePanelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != toppanel) {
+        // The estimate grid's viewports: a left press and a move drag the row.
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            rowPress_ = e->button() == Qt::LeftButton ? e->position().toPoint() : QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseMove && pressedRow_ >= 1 && rowPress_.x() >= 0) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if ((e->buttons() & Qt::LeftButton) &&
+                (e->position().toPoint() - rowPress_).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                auto* drag = new QDrag(this);
+                auto* mime = new QMimeData;
+                mime->setData(QString::fromLatin1(kRowMime), QByteArray::number(pressedRow_));
+                drag->setMimeData(mime);
+                pressedRow_ = -1;
+                rowPress_ = QPoint(-1, -1);
+                drag->exec(Qt::CopyAction);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == toppanel) {
         QWidget* frame = parentWidget();
         if (event->type() == QEvent::MouseButtonPress) {

@@ -69,6 +69,16 @@ public:
     // A right press: takes the block of lines.
     void takeBlock(int row);
 
+    // What a drag of an estimate row carries: the row's number.
+    inline static const char* const kRowMime = "application/x-vorplando-estimate-row";
+    // An estimate row dropped on a sheet line: its amount in the estimate
+    // column, after the checks and questions; the sheet is recomputed.
+    void dropOnSheet(int estimateRow, int sheetRow);
+    // A click on the sheet's floating editor: the estimate row of the same
+    // line becomes current, or the user hears there is none.
+    void showMatchingRow(int sheetRow);
+    int begroting_regel = -1;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +91,9 @@ private:
     SheetHooks hooks_;
     QPoint dragStart_;
     bool moving_ = false;
+    // A left press on an estimate row, from which a drag may start.
+    QPoint rowPress_{-1, -1};
+    int pressedRow_ = -1;
 };
 
 } // namespace comparison

@@ -1,8 +1,7 @@
 #include "comparison/prices/u_prijs_inlezen.h"
 
-#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_oa_e.h"
 #include "comparison/prices/PriceOrigins.h"
-#include "comparison/prices/ProjectDetailsLink.h"
 #include "comparison/prices/u_prijs_definitief.h"
 #include "comparison/prices/u_prijs_memo.h"
 #include "core/Session.h"
@@ -10,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ProjectDetailsLink.h"
 #include "widgets/WindowCommands.h"
 
 #include <QMenu>
@@ -80,7 +80,7 @@ Tf_prijs_inlezen::Tf_prijs_inlezen(widgets::MainWindowServices& services, const 
     informatie->addAction(QStringLiteral("Memo"), this, [this] { Memo1Click(); });
     informatie->addAction(QStringLiteral("Onderaannemer"), this, [this] { Onderaannemer1Click(); });
     Project1 = informatie->addAction(QStringLiteral("Project"), this, [this] { Project1Click(); });
-    Project1->setEnabled(static_cast<bool>(projectDetailsWindow()));
+    Project1->setEnabled(static_cast<bool>(widgets::projectDetailsWindow()));
     bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     services_.ProcessMenu(bar.menuBar);
 
@@ -246,10 +246,11 @@ void Tf_prijs_inlezen::Memo1Click() {
 }
 
 void Tf_prijs_inlezen::Project1Click() {
-    if (!hasPrices() || !projectDetailsWindow())
+    const widgets::ProjectDetailsWindow& open = widgets::projectDetailsWindow();
+    if (!hasPrices() || !open)
         return;
     const int r = std::max(1, list.currentRow());
-    projectDetailsWindow()(services_, list.cell(CProjectId, r), this);
+    open(services_, {list.cell(CProjectId, r)}, this);
 }
 
 void Tf_prijs_inlezen::Onderaannemer1Click() {
@@ -261,12 +262,10 @@ void Tf_prijs_inlezen::Onderaannemer1Click() {
                        list.cell(CName, r) + u'"');
         return;
     }
-    try {
-        addressbook::openSubcontractorRecord(services_, list.cell(COaId, r), list.cell(CName, r),
-                                             true);
-    } catch (const platform::DatabaseError& e) {
-        services_.info(QString::fromUtf8(e.what()));
-    }
+    // No contact given: the address book's own contact is shown.
+    addressbook::Tf_oa_e details(services_, this);
+    details.gekozen_oa_id = list.cell(COaId, r);
+    platform::Dialogs::execModal(details);
 }
 
 } // namespace comparison

@@ -1,10 +1,12 @@
 #include "comparison/sheet/u_spiegel.h"
 
-#include "addressbook/SubcontractorWindows.h"
+#include "addressbook/u_oa_e.h"
+#include "addressbook/u_oa_i.h"
 #include "comparison/estimate/EstimatePanelView.h"
 #include "comparison/prices/PriceCommands.h"
 #include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonTotals.h"
+#include "comparison/sheet/QuoteSubcontractorRow.h"
 #include "comparison/sheet/SheetEditing.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
@@ -13,10 +15,12 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowServices.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
@@ -422,6 +426,10 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
 bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
+    // A click on the editor beside the estimate shows the line's estimate row.
+    if (watched == Edit && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && begpanel->isVisible())
+        estimatePanel->showMatchingRow(edit_rij);
     if (watched->property("werkgridViewport").toBool() && lineDrag(watched, event))
         return true;
     return QDialog::eventFilter(watched, event);
@@ -468,13 +476,21 @@ bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)) &&
+            !e->mimeData()->hasFormat(QString::fromLatin1(EstimatePanelView::kRowMime)))
             return false;
         e->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
+        const QByteArray estimateRow =
+            e->mimeData()->data(QString::fromLatin1(EstimatePanelView::kRowMime));
+        if (!estimateRow.isEmpty()) {
+            e->acceptProposedAction();
+            estimatePanel->dropOnSheet(estimateRow.toInt(), rowAt(e->position().toPoint()));
+            return true;
+        }
         if (!e->mimeData()->hasFormat(QString::fromLatin1(kLineMime)))
             return false;
         e->acceptProposedAction();
@@ -494,9 +510,13 @@ bool Tf_spiegel::lineDrag(QObject* watched, QEvent* event) {
 }
 
 void Tf_spiegel::hookGrid() {
-    // Lines are dragged by their fixed columns and dropped on any line.
-    for (int c : {ColDescription, FirstQuoteCol}) {
-        QWidget* viewport = werkgrid->cellViewport(c, FirstLineRow);
+    // Lines are dragged by their fixed columns and dropped on any line. The
+    // fixed columns have a viewport of their own, which shows only once the
+    // window does: every viewport of the grid is watched from the start.
+    QList<QWidget*> viewports{werkgrid->viewport()};
+    for (QAbstractItemView* pane : werkgrid->findChildren<QAbstractItemView*>())
+        viewports << pane->viewport();
+    for (QWidget* viewport : viewports) {
         if (viewport && !viewport->property("werkgridViewport").toBool()) {
             viewport->setProperty("werkgridViewport", true);
             viewport->setAcceptDrops(true);
@@ -724,25 +744,34 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
     if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
         const std::optional<int> k = sheet.groupStart(col);
         if (k)
-            oa_gegevens_tonen(sheet.key(*k), sheet.name(*k).trimmed());
+            oa_gegevens_tonen(sheet.key(*k));
     }
 }
 
-void Tf_spiegel::oa_gegevens_tonen(const QString& key, const QString& name) {
-    if (key.startsWith(u'e')) {
-        try {
-            addressbook::openSubcontractorRecord(services_, key.mid(1), name, true);
-        } catch (const platform::DatabaseError& e) {
-            info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen worden: ") +
-                 QString::fromUtf8(e.what()));
-        }
-    } else if (key.startsWith(u'i')) {
-        // The window of a portal subcontractor comes with the portal's windows.
-        info(QStringLiteral("de gegevens van een onderaannemer van het portaal kunnen hier nog "
-                            "niet getoond worden"));
-    } else {
+void Tf_spiegel::oa_gegevens_tonen(const QString& key) {
+    if (!key.startsWith(u'e') && !key.startsWith(u'i')) {
         services_.informatie(QStringLiteral("dit is een zelf toegevoegde offertekolom, daarom "
                                             "zijn er geen bedrijfsgegevens aanwezig"));
+        return;
+    }
+    // The quote's row in the project grid gives the contact it was asked of
+    // and the work package a portal quote belongs to.
+    using namespace project::layout;
+    const platform::StringGrid* grid = services_.project().tabgrids.get_tempgrid();
+    const int row = grid ? quoteSubcontractorRow(*grid, aktiviteitsveld->text(), key) : -1;
+    const auto cell = [&](int col) {
+        return row >= 0 ? grid->cell(col, row) : QString();
+    };
+    if (key.startsWith(u'e')) {
+        addressbook::Tf_oa_e details(services_, this);
+        details.gekozen_oa_id = key.mid(1);
+        details.contacttekst = cell(ColAddressee);
+        platform::Dialogs::execModal(details);
+    } else {
+        addressbook::Tf_oa_i details(services_, this);
+        details.gekozen_keyveld = key.mid(1);
+        details.gekozen_act_id = cell(ColGroup);
+        platform::Dialogs::execModal(details);
     }
 }
 

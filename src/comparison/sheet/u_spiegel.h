@@ -93,8 +93,9 @@ public:
 
     // --- the sheet's operations ------------------------------------------------
     void oa_blokkering(int col);
-    // The address-book details of the quote with `key` (right-click on its name).
-    void oa_gegevens_tonen(const QString& key, const QString& name);
+    // What the address book or the portal knows of the quote with `key`
+    // (right-click on its name).
+    void oa_gegevens_tonen(const QString& key);
     void memo_procedure(int col);
     QString uniek_rownummer() { return sheet.uniek_rownummer(); }
     void editvisible(bool show);

@@ -6,6 +6,7 @@
 #include "addressbook/search/u_murvelin_result.h"
 #include "addressbook/u_murvelin_registered_subcontractor.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
+#include "addressbook/u_oa_memo.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 
 using namespace addressbook;
@@ -90,6 +92,34 @@ TEST_F(ResultSheetTest, TwentyHitsMakeOnePageWithoutPageControls) {
     EXPECT_FALSE(sheet->Invoeren1->menuAction()->isVisible());
     EXPECT_FALSE(sheet->menu_invoerbutton_met_koppeling->isVisible());
     EXPECT_EQ(sheet->bladView->hooks().hint(R::ColMemo, 21), QStringLiteral("memo"));
+}
+
+TEST_F(ResultSheetTest, ADoubleClickOnTheMemoPictureShowsTheCompanysOwnMemo) {
+    addSubcontractors(2);
+    db.db().execute(QStringLiteral("INSERT INTO murvelin_onderaannemermemos VALUES "
+                                   "('OWN0000001','F02','  belt altijd terug  '),"
+                                   "('OTHER00001','F02','van een ander')"));
+    auto sheet = open(7);
+    const int row = sheet->blad.cell(R::ColId, 2) == QStringLiteral("F02") ? 2 : 3;
+    const int plain = 5 - row;
+    ASSERT_EQ(sheet->blad.cell(R::ColId, row), QStringLiteral("F02"));
+    ASSERT_EQ(sheet->blad.image(R::ColMemo, row), 26);
+    DialogScript script;
+    script.expectDialog<Tf_oa_memo>([&](Tf_oa_memo& memo) {
+        memo.show();
+        EXPECT_EQ(memo.windowTitle(),
+                  QStringLiteral("memo betreffende: ") + sheet->blad.cell(R::ColName, row));
+        EXPECT_EQ(memo.Tag, 0);
+        EXPECT_EQ(memo.resultaatrij, row);
+        EXPECT_EQ(memo.Memo1->toPlainText(), QStringLiteral("belt altijd terug"));
+        memo.menubutton_sluiten->trigger();
+    });
+    const auto& dblClick = sheet->bladView->hooks().doubleClick;
+    dblClick(R::ColMemo, row, {});
+    // A row without a memo picture, and the header, show nothing.
+    dblClick(R::ColMemo, plain, {});
+    dblClick(R::ColMemo, 1, {});
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ResultSheetTest, ArrowKeysPassOverTheHiddenColumns) {

@@ -1,6 +1,6 @@
-#include "comparison/prices/ProjectDetailsLink.h"
+#include "widgets/ProjectDetailsLink.h"
 
-namespace comparison {
+namespace widgets {
 
 namespace {
 ProjectDetailsWindow& link() {
@@ -17,4 +17,4 @@ const ProjectDetailsWindow& projectDetailsWindow() {
     return link();
 }
 
-} // namespace comparison
+} // namespace widgets
