@@ -304,14 +304,32 @@ int Query::fieldIndex(const QString& name) const {
     return -1;
 }
 
-const QVariant& Query::cell(const QString& name) const {
+int Query::column(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         throw DatabaseError(QStringLiteral("Veld '%1' niet gevonden").arg(name), 0, text());
+    return index;
+}
+
+const QVariant& Query::cell(const QString& name) const {
+    const int index = column(name);
     if (eof())
         throw DatabaseError(QStringLiteral("Geen record beschikbaar voor veld '%1'").arg(name), 0,
                             text());
     return rows_[current_][size_t(index)];
+}
+
+const QVariant& Query::cell(int column) const {
+    if (column < 0 || column >= fieldNames_.size())
+        throw DatabaseError(QStringLiteral("Kolom %1 niet gevonden").arg(column), 0, text());
+    if (eof())
+        throw DatabaseError(QStringLiteral("Geen record beschikbaar voor kolom %1").arg(column), 0,
+                            text());
+    return rows_[current_][size_t(column)];
+}
+
+QVariant Query::value(int column) const {
+    return cell(column);
 }
 
 QVariant Query::value(const QString& name) const {
@@ -323,7 +341,11 @@ bool Query::isNull(const QString& name) const {
 }
 
 QString Query::field(const QString& name) const {
-    const QVariant& v = cell(name);
+    return field(column(name));
+}
+
+QString Query::field(int column) const {
+    const QVariant& v = cell(column);
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
@@ -346,7 +368,11 @@ QDate Query::dateField(const QString& name) const {
 }
 
 QDateTime Query::dateTimeField(const QString& name) const {
-    const QVariant& v = cell(name);
+    return dateTimeField(column(name));
+}
+
+QDateTime Query::dateTimeField(int column) const {
+    const QVariant& v = cell(column);
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QDate)

@@ -134,12 +134,19 @@ public:
     bool isNull(const QString& name) const;
     QDate dateField(const QString& name) const;
     QDateTime dateTimeField(const QString& name) const;
+    // The same by column number, for a loop over many rows that looks each
+    // name up once (`column` throws for a field the result does not have).
+    int column(const QString& name) const;
+    QString field(int column) const;
+    QVariant value(int column) const;
+    QDateTime dateTimeField(int column) const;
     // The key the server gave the last insert of this query.
     qint64 lastInsertId() const { return lastInsertId_; }
 
 private:
     int fieldIndex(const QString& name) const;
     const QVariant& cell(const QString& name) const;
+    const QVariant& cell(int column) const;
 
     Database& db_;
     QStringList lines_;

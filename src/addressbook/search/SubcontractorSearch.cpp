@@ -316,20 +316,29 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
     query << sql;
     query.open();
     outcome.hits.reserve(static_cast<size_t>(query.recordCount()));
+    // A name search can give tens of thousands of rows: each name is looked
+    // up once, not once a row.
+    const auto col = [&query](const char* name) {
+        return query.column(QLatin1String(name));
+    };
+    const int id = col("subcontractor_id"), name = col("onderaannemer"), trusted = col("trusted"),
+              expires = col("registration_expires"), status = col("status"),
+              city = col("location_city"), phone = col("contact_phone"),
+              email = col("contact_email"), keyveld = col("keyveld"),
+              locationCountry = col("location_country"), mailCountry = col("mail_country");
     for (query.first(); !query.eof(); query.next()) {
         SearchHit hit;
-        hit.subcontractorId = query.field(QStringLiteral("subcontractor_id"));
-        hit.name = query.field(QStringLiteral("onderaannemer"));
-        hit.trusted = query.value(QStringLiteral("trusted")).toInt() != 0;
+        hit.subcontractorId = query.field(id);
+        hit.name = query.field(name);
+        hit.trusted = query.value(trusted).toInt() != 0;
         hit.status =
-            subcontractorStatus(query.dateTimeField(QStringLiteral("registration_expires")),
-                                query.field(QStringLiteral("status")), own_, now);
-        hit.city = query.field(QStringLiteral("location_city"));
-        hit.phone = query.field(QStringLiteral("contact_phone"));
-        hit.email = query.field(QStringLiteral("contact_email"));
-        hit.keyveld = query.field(QStringLiteral("keyveld"));
-        hit.locationCountry = query.field(QStringLiteral("location_country"));
-        hit.mailCountry = query.field(QStringLiteral("mail_country"));
+            subcontractorStatus(query.dateTimeField(expires), query.field(status), own_, now);
+        hit.city = query.field(city);
+        hit.phone = query.field(phone);
+        hit.email = query.field(email);
+        hit.keyveld = query.field(keyveld);
+        hit.locationCountry = query.field(locationCountry);
+        hit.mailCountry = query.field(mailCountry);
         outcome.hits.push_back(std::move(hit));
     }
     if (outcome.hits.empty()) {
