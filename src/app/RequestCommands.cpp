@@ -1,16 +1,62 @@
 #include "app/RequestCommands.h"
 
 #include "app/MainMenu.h"
+#include "app/u_s.h"
+#include "core/Session.h"
+#include "platform/StringGrid.h"
+#include "project/ProjectGridLayout.h"
+#include "requests/PortalQuotes.h"
+#include "requests/PortalWorkPackages.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace app {
 
-RequestCommands::RequestCommands(MainMenu& menu) {
+using namespace project::layout;
+
+RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
+    menu.command(menu.Checkdownloads1, &main, [this] { Checkdownloads1Click(); });
+    main.projectHooks.check_server_op_downloads = [this] {
+        check_server_op_downloads();
+    };
+    main.projectHooks.get_website_offerteaanvragen = [this] {
+        get_website_offerteaanvragen();
+    };
     // The windows of the requests and the portal are not part of the program yet.
     menu.notYetBuilt({menu.Bijlagentonen1->menuAction(), menu.Algemeen1, menu.Aanvragen1,
-                      menu.Checkdownloads1, menu.Emailwijzigen1, menu.Onderleggers1});
+                      menu.Emailwijzigen1, menu.Onderleggers1});
+}
+
+void RequestCommands::Checkdownloads1Click() {
+    const platform::StringGrid* grid = main_.get_tempgrid();
+    if (!grid) {
+        main_.informatie(QStringLiteral("er zijn nog geen bijlatabs aangemaakt"));
+        return;
+    }
+    if (grid->cell(ColName, FirstDataRow).isEmpty()) {
+        main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
+    main_.bevriezen();
+    try {
+        check_server_op_downloads();
+    } catch (...) {
+        main_.ontdooien();
+        throw;
+    }
+    main_.ontdooien();
+    main_.refreshGrids();
+}
+
+void RequestCommands::check_server_op_downloads() {
+    requests::PortalQuotes quotes(main_.tabgrids, main_.MyConnection1());
+    quotes.check_server_op_downloads(main_.session().open_project_keyno);
+}
+
+void RequestCommands::get_website_offerteaanvragen() {
+    requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
+    portal.get_website_offerteaanvragen(main_.session().open_project_keyno);
 }
 
 } // namespace app

@@ -217,7 +217,7 @@ void Tf_s::connectCommands() {
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
-    requestCommands_ = std::make_unique<RequestCommands>(m);
+    requestCommands_ = std::make_unique<RequestCommands>(m, *this);
     requestMailCommands_ =
         std::make_unique<RequestMailCommands>(m, *this, *marking_, display_->doubleClick(), this);
     projectHooks.Downloadsaktualiseren1Click = [this] {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+namespace project {
+class ProjectGrids;
+}
+
+namespace requests {
+
+// The quotes that subcontractors announced through the portal
+// (`plivtor_internet_quotations`, one row per download of a work package),
+// brought into the project grids as portal subcontractor rows ("i" + keyveld)
+// and resolved against the address book.
+class PortalQuotes {
+public:
+    PortalQuotes(project::ProjectGrids& grids, platform::Database& db);
+
+    struct Outcome {
+        int inserted = 0; // portal rows new in the grids
+        int resolved = 0; // rows whose address-book key was looked up
+    };
+
+    // `check_server_op_downloads`: inserts each download of the project once,
+    // after its work package's group, skipping work packages that are no
+    // longer in the project; appends a spare row per download found; then
+    // resolves every unresolved portal row to code + "i" + subcontractor_id,
+    // or "onbekend". Throws platform::DatabaseError; rows inserted before a
+    // failure stay.
+    Outcome check_server_op_downloads(const QString& projectKey);
+
+    // The unresolved form of column 11: "t" + code + "`" + name + "`" + zip.
+    static QString unresolved(const QString& code, const QString& name, const QString& zip);
+
+private:
+    project::ProjectGrids& grids_;
+    platform::Database& db_;
+};
+
+} // namespace requests
