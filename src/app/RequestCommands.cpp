@@ -3,10 +3,12 @@
 #include "app/MainMenu.h"
 #include "app/u_s.h"
 #include "core/Session.h"
+#include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/PortalQuotes.h"
 #include "requests/PortalWorkPackages.h"
+#include "requests/u_io_algemeen.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +18,7 @@ namespace app {
 using namespace project::layout;
 
 RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
+    menu.command(menu.Algemeen1, &main, [this] { Algemeen1Click(); });
     menu.command(menu.Checkdownloads1, &main, [this] { Checkdownloads1Click(); });
     main.projectHooks.check_server_op_downloads = [this] {
         check_server_op_downloads();
@@ -24,8 +27,33 @@ RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
         get_website_offerteaanvragen();
     };
     // The windows of the requests and the portal are not part of the program yet.
-    menu.notYetBuilt({menu.Bijlagentonen1->menuAction(), menu.Algemeen1, menu.Aanvragen1,
-                      menu.Emailwijzigen1, menu.Onderleggers1});
+    menu.notYetBuilt({menu.Bijlagentonen1->menuAction(), menu.Aanvragen1, menu.Emailwijzigen1,
+                      menu.Onderleggers1});
+}
+
+void RequestCommands::Algemeen1Click() {
+    const platform::StringGrid* grid = main_.get_tempgrid();
+    if (!grid) {
+        main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
+    }
+    if (grid->cell(ColName, FirstDataRow).isEmpty()) {
+        main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
+    main_.bevriezen();
+    int result = 0;
+    try {
+        requests::Tf_io_algemeen f_io_algemeen(main_, main_.dialogParent());
+        result = platform::Dialogs::execModal(f_io_algemeen);
+    } catch (...) {
+        main_.ontdooien();
+        throw;
+    }
+    main_.ontdooien();
+    // Only a stored description puts the project on the portal.
+    if (result == 1)
+        main_.menu().setEnabled(main_.menu().Aanvragen1, true);
 }
 
 void RequestCommands::Checkdownloads1Click() {

@@ -13,6 +13,8 @@ class RequestCommands {
 public:
     RequestCommands(MainMenu& menu, Tf_s& main);
 
+    // Onderaannemers via internet > "Project op website plaatsen/aanpassen".
+    void Algemeen1Click();
     // Onderaannemers via internet > "Check downloads".
     void Checkdownloads1Click();
     // Brings the open project's portal downloads into the grids (also when a
