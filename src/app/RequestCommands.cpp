@@ -6,9 +6,11 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
 #include "requests/PortalQuotes.h"
 #include "requests/PortalWorkPackages.h"
 #include "requests/u_io_algemeen.h"
+#include "requests/u_temp.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,6 +21,7 @@ using namespace project::layout;
 
 RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
     menu.command(menu.Algemeen1, &main, [this] { Algemeen1Click(); });
+    menu.command(menu.emp2, &main, [this] { emp2Click(); });
     menu.command(menu.Checkdownloads1, &main, [this] { Checkdownloads1Click(); });
     main.projectHooks.check_server_op_downloads = [this] {
         check_server_op_downloads();
@@ -54,6 +57,41 @@ void RequestCommands::Algemeen1Click() {
     // Only a stored description puts the project on the portal.
     if (result == 1)
         main_.menu().setEnabled(main_.menu().Aanvragen1, true);
+}
+
+void RequestCommands::emp2Click() {
+    const platform::StringGrid* grid = main_.get_tempgrid();
+    if (!grid) {
+        main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
+    }
+    if (grid->cell(ColName, FirstDataRow).isEmpty()) {
+        main_.informatie(QStringLiteral("er zijn nog geen activiteiten aanwezig"));
+        return;
+    }
+    bool placed = false;
+    const int end = project::ProjectGridRules::usedRowsEnd(*grid);
+    for (int row = FirstDataRow; row < end && !placed; ++row)
+        placed = project::ProjectGridRules::isWorkPackageRow(*grid, row) &&
+                 grid->cell(ColAddressee, row) == OnPortal;
+    if (!placed) {
+        main_.informatie(QStringLiteral("er zijn nog geen activiteiten op de website geplaatst"));
+        return;
+    }
+    requests::Tf_temp f_temp(
+        main_, [this] { return main_.Uploaden1Click(); }, main_.dialogParent());
+    if (platform::Dialogs::execModal(f_temp) != 1)
+        return;
+    main_.bevriezen();
+    try {
+        check_server_op_downloads();
+    } catch (...) {
+        main_.ontdooien();
+        throw;
+    }
+    main_.ontdooien();
+    main_.refreshGrids();
+    main_.Opslaan1Click();
 }
 
 void RequestCommands::Checkdownloads1Click() {

@@ -15,6 +15,8 @@ public:
 
     // Onderaannemers via internet > "Project op website plaatsen/aanpassen".
     void Algemeen1Click();
+    // Help > Demo mode > "Créeer online offerteaanvraag".
+    void emp2Click();
     // Onderaannemers via internet > "Check downloads".
     void Checkdownloads1Click();
     // Brings the open project's portal downloads into the grids (also when a

@@ -211,9 +211,8 @@ void Tf_s::connectCommands() {
     on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
-    // The start page editor, its test print and the simulated portal quote
-    // come with the portal's windows.
-    m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.emp2, m.Projectonderleggeraanmaken1});
+    // The start page editor and its test print come with their windows.
+    m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.Projectonderleggeraanmaken1});
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);

@@ -124,4 +124,48 @@ PortalQuotes::Outcome PortalQuotes::check_server_op_downloads(const QString& pro
     return outcome;
 }
 
+QString PortalQuotes::simulateDownload(platform::Database& db, const QString& projectKey,
+                                       const QString& actId, const QString& kode, const Download& d,
+                                       const QDate& today) {
+    using platform::Database;
+    platform::Query placed(db);
+    placed << QStringLiteral("select `documents`,`bijlagen`,`quotation_text` from "
+                             "`plivtor_projectactivities` where `project_keyno`=") +
+                  Database::quote(projectKey) + QStringLiteral(" and `kode`=") +
+                  Database::quote(kode);
+    placed.open();
+    const auto value = [&](const char* name) {
+        return placed.isEmpty() ? QString() : placed.field(QString::fromLatin1(name));
+    };
+    platform::Query insert(db);
+    insert << QStringLiteral(
+                  "INSERT INTO `plivtor_internet_quotations`(`project_keyno`,act_id,`kode`,"
+                  "`subcontractor_name`, `street`, `zip_code`, `city`,")
+           << QStringLiteral("`contact_person_name`,`contact_person_telephone`, "
+                             "`contact_person_email`,`bijlagen`,`download_date`,`invoice`,"
+                             "`documents`)")
+           << QStringLiteral("VALUES (") +
+                  QStringList{Database::quote(projectKey),
+                              Database::quote(actId),
+                              Database::quote(kode),
+                              Database::quote(d.subcontractor_name),
+                              Database::quote(d.street),
+                              Database::quote(d.zip_code),
+                              Database::quote(d.city),
+                              Database::quote(d.contact_person_name),
+                              Database::quote(d.contact_person_telephone),
+                              Database::quote(d.contact_person_email),
+                              Database::quote(value("bijlagen")),
+                              Database::quote(QStringLiteral("%1-%2-%3")
+                                                  .arg(today.year())
+                                                  .arg(today.month())
+                                                  .arg(today.day())),
+                              Database::quote(value("quotation_text")),
+                              Database::quote(value("documents"))}
+                      .join(u',') +
+                  u')';
+    insert.execute();
+    return QString::number(insert.lastInsertId());
+}
+
 } // namespace requests

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace platform {
@@ -31,6 +32,19 @@ public:
     // or "onbekend". Throws platform::DatabaseError; rows inserted before a
     // failure stay.
     Outcome check_server_op_downloads(const QString& projectKey);
+
+    // What a subcontractor leaves when downloading a work package.
+    struct Download {
+        QString subcontractor_name, street, zip_code, city, contact_person_name,
+            contact_person_telephone, contact_person_email;
+    };
+    // The simulated download: one portal row for the work package `kode` of
+    // the open project, with its documents, attachment list and request text
+    // as placed (empty when it is not placed) and today's date as year,
+    // month and day. Gives the new keyveld. Throws platform::DatabaseError.
+    static QString simulateDownload(platform::Database& db, const QString& projectKey,
+                                    const QString& actId, const QString& kode,
+                                    const Download& download, const QDate& today);
 
     // The unresolved form of column 11: "t" + code + "`" + name + "`" + zip.
     static QString unresolved(const QString& code, const QString& name, const QString& zip);

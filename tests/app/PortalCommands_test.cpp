@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/u_io_algemeen.h"
+#include "requests/u_temp.h"
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QAction>
@@ -132,4 +133,60 @@ TEST_F(PortalCommandsTest, TheDescriptionIsStoredAndDownloadsComeInThroughTheMen
     EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1), code);
     EXPECT_EQ(w.tabgrids.first().cell(ColAddressKey, wp + 1), QStringLiteral("onbekend"));
     EXPECT_EQ(w.tabgrids.first().cell(ColName, wp + 1), QStringLiteral("      Nieuw BV - Ede"));
+}
+
+TEST_F(PortalCommandsTest, ASimulatedDownloadGoesToTheOpenProjectAndComesIn) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    app::MainMenu& m = w.menu();
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp =
+        addWorkPackage(w.tabgrids, QStringLiteral("22.10.00"), QStringLiteral("metselwerk"));
+    const QString key = w.session().open_project_keyno;
+    DialogScript script;
+    script.expectInfo(QStringLiteral("er zijn nog geen activiteiten op de website geplaatst"));
+    ASSERT_TRUE(m.emp2->isEnabled());
+    m.emp2->trigger();
+    EXPECT_TRUE(script.finished());
+
+    Query place(testDb.db());
+    place << QStringLiteral("insert into `plivtor_projectactivities` (`project_keyno`, `akt_id`, "
+                            "`kode`, `documents`, `bijlagen`, `quotation_text`) values (%1, %2, "
+                            "'22.10.00', '7,', ',1-19,', '{~rtf1 werk}')")
+                 .arg(platform::Database::quote(key),
+                      platform::Database::quote(w.tabgrids.first().cell(ColGroup, wp)));
+    place.execute();
+    w.tabgrids.setCell(ColAddressee, wp, OnPortal);
+    script.expectDialog<requests::Tf_temp>([](requests::Tf_temp& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("internet download simuleren"));
+        ASSERT_EQ(d.ComboBox2->count(), 1);
+        d.Edit4->setText(QStringLiteral("Proef BV"));
+        d.Edit7->setText(QStringLiteral("Ede"));
+        d.simulatie_invoeren_menubutton->trigger(); // no work package chosen yet
+        d.ComboBox2->setCurrentIndex(0);
+        EXPECT_EQ(d.Edit3->text(), QStringLiteral("22.10.00"));
+        d.simulatie_invoeren_menubutton->trigger(); // no subcontractor yet
+        d.Edit11->setText(QStringLiteral("Proef BV - Ede"));
+        // A key typed in the project field does not lead the row elsewhere.
+        d.Edit1->setText(QStringLiteral("999999"));
+        d.simulatie_invoeren_menubutton->trigger();
+    });
+    script.expectInfo(QStringLiteral("U dient een activiteit te selecteren"))
+        .expectInfo(QStringLiteral("U dient een onderaannemer te selecteren"));
+    m.emp2->trigger();
+    EXPECT_TRUE(script.finished());
+
+    Query row(testDb.db());
+    row << QStringLiteral("select `project_keyno`, `keyveld`, `download_date`, `invoice`, "
+                          "`documents` from `plivtor_internet_quotations`");
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(row.field(QStringLiteral("project_keyno")), key);
+    EXPECT_EQ(row.field(QStringLiteral("download_date")),
+              QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
+    EXPECT_EQ(row.field(QStringLiteral("invoice")), QStringLiteral("{~rtf1 werk}"));
+    EXPECT_EQ(row.field(QStringLiteral("documents")), QStringLiteral("7,"));
+    EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1),
+              QStringLiteral("i") + row.field(QStringLiteral("keyveld")));
 }
