@@ -14,6 +14,7 @@
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
+#include "app/u_openingsscherm.h"
 #include "app/u_projectinfo.h"
 #include "core/AccountFile.h"
 #include "core/AccountStore.h"
@@ -211,8 +212,14 @@ void Tf_s::connectCommands() {
     on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
-    // The start page editor and its test print come with their windows.
-    m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.Projectonderleggeraanmaken1});
+    // The test print comes with its window.
+    m.notYetBuilt({m.ToolButton3, m.Projectonderleggeraanmaken1});
+    m.command(m.Openingsscherm1, this, [this] {
+        Tf_openingsscherm f_openingsscherm(*this, this);
+        if (platform::Dialogs::execModal(f_openingsscherm) == 1)
+            if (const std::optional<StartPageRow> row = readStartPage(*db_))
+                showStartPage(row->tekst, row->kleur);
+    });
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
