@@ -16,6 +16,7 @@
 #include "app/u_monitor.h"
 #include "app/u_openingsscherm.h"
 #include "app/u_projectinfo.h"
+#include "app/u_sprint.h"
 #include "core/AccountFile.h"
 #include "core/AccountStore.h"
 #include "core/Configuration.h"
@@ -27,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
 #include "project/AttachmentMarking.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectStore.h"
 #include "requests/DocumentTabBar.h"
@@ -212,8 +214,8 @@ void Tf_s::connectCommands() {
     on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
-    // The test print comes with its window.
-    m.notYetBuilt({m.ToolButton3, m.Projectonderleggeraanmaken1});
+    m.notYetBuilt({m.Projectonderleggeraanmaken1});
+    m.command(m.ToolButton3, this, [this] { ToolButton3Click(); });
     m.command(m.Openingsscherm1, this, [this] {
         Tf_openingsscherm f_openingsscherm(*this, this);
         if (platform::Dialogs::execModal(f_openingsscherm) == 1)
@@ -720,6 +722,19 @@ void Tf_s::Vorplandosluiten1Click() {
         menu_->Projectsluiten1->trigger();
     else
         close();
+}
+
+void Tf_s::ToolButton3Click() {
+    const project::ProjectFolderResult folder = project::projectFolder(config_, projectName_);
+    if (!folder.ok()) {
+        informatie(folder.error);
+        return;
+    }
+    const platform::StringGrid* grid = get_tempgrid();
+    const Tf_sprint sheet(grid ? grid->colWidth(5) : 0, grid ? grid->colWidth(6) : 0, image(1));
+    QString error;
+    if (!sheet.print(QDir(folder.path).filePath(QStringLiteral("test.pdf")), &error))
+        informatie(QStringLiteral("de testafdruk kon niet geschreven worden: ") + error);
 }
 
 void Tf_s::showStartPage(const QString& stored, const QString& colourName) {

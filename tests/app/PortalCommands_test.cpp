@@ -10,6 +10,7 @@
 #include "core/Configuration.h"
 #include "platform/Connectivity.h"
 #include "platform/Database.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/u_io_algemeen.h"
 #include "requests/u_temp.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -189,4 +192,19 @@ TEST_F(PortalCommandsTest, ASimulatedDownloadGoesToTheOpenProjectAndComesIn) {
     EXPECT_EQ(row.field(QStringLiteral("documents")), QStringLiteral("7,"));
     EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1),
               QStringLiteral("i") + row.field(QStringLiteral("keyveld")));
+}
+
+TEST_F(PortalCommandsTest, TheTestPrintLandsInTheProjectsFolder) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    DialogScript script; // no box
+    w.ToolButton3Click();
+    const project::ProjectFolderResult folder =
+        project::projectFolder(*config, QStringLiteral("Brug"));
+    ASSERT_TRUE(folder.ok());
+    QFile pdf(QDir(folder.path).filePath(QStringLiteral("test.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(script.boxes().empty());
 }
