@@ -3,6 +3,7 @@
 namespace app {
 
 class MainMenu;
+class Tf_s;
 
 // The main window's commands of the work packages, the requests and the portal: document tabs,
 // attachments, work packages, subcontractor and e-mail rows, the templates, sending, downloads,
@@ -10,7 +11,23 @@ class MainMenu;
 // windows are built, so that the main window does not grow with every window.
 class RequestCommands {
 public:
-    explicit RequestCommands(MainMenu& menu);
+    RequestCommands(MainMenu& menu, Tf_s& main);
+
+    // Onderaannemers via internet > "Project op website plaatsen/aanpassen".
+    void Algemeen1Click();
+    // Help > Demo mode > "Créeer online offerteaanvraag".
+    void emp2Click();
+    // Onderaannemers via internet > "Check downloads".
+    void Checkdownloads1Click();
+    // Brings the open project's portal downloads into the grids (also when a
+    // project opens).
+    void check_server_op_downloads();
+    // Shows which work packages stand on the portal (also when a project
+    // opens).
+    void get_website_offerteaanvragen();
+
+private:
+    Tf_s& main_;
 };
 
 } // namespace app

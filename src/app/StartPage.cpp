@@ -84,6 +84,15 @@ bool isWebLink(const QString& link) {
     return link.startsWith(QLatin1String("www"));
 }
 
+void storeStartPage(platform::Database& db, const QString& tekst, const QString& kleur) {
+    platform::Transaction transaction(db);
+    db.execute(QStringLiteral("UPDATE `vorplando_opening` SET tekst=") +
+               platform::Database::quote(tekst));
+    db.execute(QStringLiteral("UPDATE `vorplando_opening` SET kleur=") +
+               platform::Database::quote(kleur));
+    transaction.commit();
+}
+
 bool loadStartPageText(const QString& stored, QTextDocument& into) {
     return platform::readRtf(core::tekst_naar_rtf(stored), into);
 }

@@ -42,6 +42,10 @@ QString startPageLink(const QString& line, int index);
 // and read into a document. False when it holds no readable rich text.
 bool loadStartPageText(const QString& stored, QTextDocument& into);
 
+// Stores the start page: the text in its stored form and the colour's name,
+// in every row, together or not at all. Throws platform::DatabaseError.
+void storeStartPage(platform::Database& db, const QString& tekst, const QString& kleur);
+
 // Whether a start page link is a web address ("www...") rather than a mail
 // address.
 bool isWebLink(const QString& link);

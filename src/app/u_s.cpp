@@ -14,7 +14,9 @@
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
+#include "app/u_openingsscherm.h"
 #include "app/u_projectinfo.h"
+#include "app/u_sprint.h"
 #include "core/AccountFile.h"
 #include "core/AccountStore.h"
 #include "core/Configuration.h"
@@ -26,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
 #include "project/AttachmentMarking.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectStore.h"
 #include "requests/DocumentTabBar.h"
@@ -211,14 +214,19 @@ void Tf_s::connectCommands() {
     on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
-    // The start page editor, its test print and the simulated portal quote
-    // come with the portal's windows.
-    m.notYetBuilt({m.Openingsscherm1, m.ToolButton3, m.emp2, m.Projectonderleggeraanmaken1});
+    m.notYetBuilt({m.Projectonderleggeraanmaken1});
+    m.command(m.ToolButton3, this, [this] { ToolButton3Click(); });
+    m.command(m.Openingsscherm1, this, [this] {
+        Tf_openingsscherm f_openingsscherm(*this, this);
+        if (platform::Dialogs::execModal(f_openingsscherm) == 1)
+            if (const std::optional<StartPageRow> row = readStartPage(*db_))
+                showStartPage(row->tekst, row->kleur);
+    });
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
     addressBookCommands_->connectGrids(display_->doubleClick());
-    requestCommands_ = std::make_unique<RequestCommands>(m);
+    requestCommands_ = std::make_unique<RequestCommands>(m, *this);
     requestMailCommands_ =
         std::make_unique<RequestMailCommands>(m, *this, *marking_, display_->doubleClick(), this);
     projectHooks.Downloadsaktualiseren1Click = [this] {
@@ -715,6 +723,19 @@ void Tf_s::Vorplandosluiten1Click() {
         menu_->Projectsluiten1->trigger();
     else
         close();
+}
+
+void Tf_s::ToolButton3Click() {
+    const project::ProjectFolderResult folder = project::projectFolder(config_, projectName_);
+    if (!folder.ok()) {
+        informatie(folder.error);
+        return;
+    }
+    const platform::StringGrid* grid = get_tempgrid();
+    const Tf_sprint sheet(grid ? grid->colWidth(5) : 0, grid ? grid->colWidth(6) : 0, image(1));
+    QString error;
+    if (!sheet.print(QDir(folder.path).filePath(QStringLiteral("test.pdf")), &error))
+        informatie(QStringLiteral("de testafdruk kon niet geschreven worden: ") + error);
 }
 
 void Tf_s::showStartPage(const QString& stored, const QString& colourName) {

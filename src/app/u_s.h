@@ -261,6 +261,9 @@ public:
     QFrame* Panel1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QString link_tekst;
+    // The hidden test-print button: the numbered test sheet as "test.pdf"
+    // in the open project's folder.
+    void ToolButton3Click();
     void showStartPage(const QString& stored, const QString& colourName);
     void RichEdit1MouseMove(const QPoint& viewportPos);
     void RichEdit1DblClick();

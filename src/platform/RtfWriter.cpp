@@ -147,9 +147,10 @@ private:
     }
 
     // Text with every character that RTF or the storage escapes would read
-    // otherwise written as a control: "\", "{" and "}" escaped, "`" and "!"
-    // as hex, the rest of Windows-1252 as hex, and everything else as \u
-    // with "?" for readers without Unicode. `fontName` also hides ";", which
+    // otherwise written as a control: "\", "{" and "}" escaped, "`", "!" and
+    // "~" as hex (the portal's stored texts write "\" as "~", so a literal
+    // "~" in our RTF would come back as a backslash), the rest of Windows-1252 as hex, and
+    // everything else as \u with "?" for readers without Unicode. `fontName` also hides ";", which
     // ends a name in the font table.
     static void appendText(QString& out, QStringView text, bool& delimiter, bool fontName) {
         auto hex = [&out, &delimiter](int byte) {
@@ -172,7 +173,7 @@ private:
             } else if (c == 0x2028) {
                 out += QLatin1String("\\line");
                 delimiter = true;
-            } else if (c == u'`' || c == u'!' || (fontName && c == u';')) {
+            } else if (c == u'`' || c == u'!' || c == u'~' || (fontName && c == u';')) {
                 hex(c);
             } else if (c < 0x80) {
                 if (delimiter)

@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // What works stays available.
     for (QAction* item : {m.Opslaan1, m.Projectinfo2, m.Selectiesverwijderen1, m.boom_menubutton,
-                          m.Aanbestedingsuitslag1, m.Uploaden1})
+                          m.Aanbestedingsuitslag1, m.Uploaden1, m.Checkdownloads1})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     // The planning chart opens from its menu item.
     ASSERT_TRUE(m.Calculatieplanning1->isEnabled());

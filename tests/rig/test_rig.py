@@ -371,6 +371,101 @@ class PortalTest(unittest.TestCase):
         self.assertLess(abs(stamp.timestamp() - before), 120)
 
 
+    def place(self, memo, activities):
+        """A project row with memo and placed work packages; answers its key."""
+        with db_connect() as db, db.cursor() as cursor:
+            cursor.execute("INSERT INTO plivtor_projects (project_name, memo) VALUES (%s, %s)",
+                           (unique("portalproject"), memo))
+            project = cursor.lastrowid
+            for akt_id, kode, documents, text in activities:
+                cursor.execute("INSERT INTO plivtor_projectactivities (project_keyno, akt_id,"
+                               " kode, description, quotation_text, quotation_date, documents,"
+                               " bijlagen, contact_name, contact_phone, contact_email) VALUES"
+                               " (%s, %s, %s, %s, %s, '2024-3-5', %s, ',1-2,', 'Jan <b>',"
+                               " '010', 'j@x.nl')",
+                               (project, akt_id, kode, f"werk {kode}", text, documents))
+        self.addCleanup(self.forget, project)
+        return project
+
+    @staticmethod
+    def forget(project):
+        with db_connect() as db, db.cursor() as cursor:
+            for table in ("plivtor_projectactivities", "plivtor_internet_quotations",
+                          "plivtor_projects"):
+                cursor.execute(f"DELETE FROM {table} WHERE project_keyno = %s", (project,))
+
+    def test_project_page_shows_the_decoded_memo_and_the_placed_work_packages(self):
+        project = self.place("{~rtf1 a~~b \"q\" <i>}", [(7, "21.1", "3,", "t"),
+                                                      (9, "22.2", "", "u")])
+        status, page = request("GET", f"/project?project_keyno={project}")
+        self.assertEqual(status, 200)
+        self.assertIn('<pre id="memo">{\\rtf1 a\\\\b &quot;q&quot; &lt;i&gt;}</pre>', page)
+        self.assertIn('data-akt-id="7"><span class="kode">21.1</span>', page)
+        self.assertIn('<span class="quotation_date">2024-03-05</span>', page)
+        self.assertIn('<span class="contact_name">Jan &lt;b&gt;</span>', page)
+        self.assertIn('data-akt-id="9"', page)
+        with db_connect() as db, db.cursor() as cursor:
+            cursor.execute("DELETE FROM plivtor_projectactivities WHERE project_keyno = %s"
+                           " AND akt_id = 9", (project,))
+        self.assertNotIn('data-akt-id="9"', request("GET", f"/project?project_keyno={project}")[1])
+        # Without a description the project is not on the portal.
+        empty = self.place("  ", [])
+        for query in (f"project_keyno={empty}", "project_keyno=x", "project_keyno=", ""):
+            with self.subTest(query=query):
+                self.assertEqual(request("GET", "/project?" + query)[0], 404)
+
+    def download(self, fields):
+        body = urllib.parse.urlencode(fields).encode("utf-8")
+        return request("POST", "/activity/download", body,
+                       {"Content-Type": "application/x-www-form-urlencoded"})
+
+    def test_download_of_a_work_package_inserts_one_portal_row(self):
+        project = self.place("x", [(7, "21.1", "3,4,", "{~rtf1 tekst}")])
+        fields = {"project_keyno": project, "akt_id": 7, "subcontractor_name": "Bouw 'B.V.'",
+                  "street": "Straat 1", "zip_code": "1234 AB", "city": "Delft",
+                  "contact_person_name": "Piet", "contact_person_telephone": "06",
+                  "contact_person_email": "p@x.nl"}
+        today = time.localtime()
+        keys = []
+        for _ in range(2):
+            status, body = self.download(fields)
+            self.assertEqual(status, 200, body)
+            keys.append(int(body))
+        self.assertLess(keys[0], keys[1])
+        with db_connect() as db, db.cursor() as cursor:
+            cursor.execute("SELECT project_keyno, act_id, kode, subcontractor_name, street,"
+                           " zip_code, city, contact_person_name, contact_person_telephone,"
+                           " contact_person_email, bijlagen, download_date, invoice, documents"
+                           " FROM plivtor_internet_quotations WHERE keyveld = %s", (keys[0],))
+            row = cursor.fetchone()
+        self.assertEqual(row, (project, 7, "21.1", "Bouw 'B.V.'", "Straat 1", "1234 AB", "Delft",
+                               "Piet", "06", "p@x.nl", ",1-2,",
+                               f"{today.tm_year}-{today.tm_mon}-{today.tm_mday}",
+                               "{~rtf1 tekst}", "3,4,"))
+        refused = [({**fields, "akt_id": 8}, 404), ({**fields, "akt_id": "x"}, 400),
+                   ({**fields, "project_keyno": ""}, 400)]
+        for form, expected in refused:
+            with self.subTest(form=form):
+                self.assertEqual(self.download(form)[0], expected)
+
+    def test_work_package_file_only_by_a_listed_id(self):
+        name = f"{self.project}-1-{unique('werk')}.pdf"
+        ftp_put(name, b"inhoud")
+        status, upload_id = post_upload({"project_keyno": self.project, "tabno": "1",
+                                         "filename": name, "omschrijving": "x"})
+        self.assertEqual(status, 200)
+        status, other = post_upload({"project_keyno": self.project, "tabno": "2",
+                                     "omschrijving": "zonder bestand"})
+        project = self.place("x", [(7, "21.1", f"{other},{upload_id},", "")])
+        status, _ = request("GET", f"/activity/file?project_keyno={project}&akt_id=7&id={upload_id}")
+        self.assertEqual(status, 200)
+        for query in (f"akt_id=7&id={int(upload_id) + 1000}", f"akt_id=8&id={upload_id}",
+                      f"akt_id=7&id={other}", f"akt_id=7&id=../{upload_id}", "akt_id=7"):
+            with self.subTest(query=query):
+                status, _ = request("GET", f"/activity/file?project_keyno={project}&{query}")
+                self.assertEqual(status, 404)
+
+
 # ---------------------------------------------------------------- start and stop
 
 class LifecycleTest(unittest.TestCase):

@@ -15,6 +15,24 @@ GET /download?link_id=K-P-C
                matches all three.
 GET /file?link_id=K-P-C&id=N
                The uploaded file N, when the row of that link lists it.
+GET /project?project_keyno=P
+               The project page a subcontractor sees: the project's `memo`
+               with every "~" turned back into "\\" (in <pre id="memo">) and
+               one <li class="activity" data-akt-id=".."> per placed work
+               package of plivtor_projectactivities (kode, description,
+               quotation_date, contacts, documents). 404 while `memo` is empty.
+POST /activity/download
+               url-encoded or multipart fields project_keyno, akt_id,
+               subcontractor_name, street, zip_code, city,
+               contact_person_name, contact_person_telephone,
+               contact_person_email: a subcontractor downloads a placed work
+               package. Inserts one plivtor_internet_quotations row copying
+               kode, bijlagen, documents and quotation_text (into `invoice`),
+               download_date today as "Y-M-D" without leading zeros; answers
+               the new keyveld. 404 when the work package is not placed.
+GET /activity/file?project_keyno=P&akt_id=A&id=N
+               The uploaded file N when N is listed in that work package's
+               `documents` (ids each followed by ","), else 404.
 
 Test controls, carried by the request itself so parallel tests do not meet:
 an upload whose "filename" (with or without its "<project>-<tab>-" prefix) or
@@ -47,6 +65,9 @@ import pymysql
 HOST = "127.0.0.1"
 MAX_FORM = 1 << 20
 LINK = re.compile(r"(\d{1,10})-(\d{1,10})-(\d{0,20})")
+NUMBER = re.compile(r"\d{1,10}")
+DOWNLOAD_FIELDS = ("subcontractor_name", "street", "zip_code", "city", "contact_person_name",
+                   "contact_person_telephone", "contact_person_email")
 
 
 def write_env(folder, values):
@@ -185,7 +206,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_POST(self):
         path = urllib.parse.urlsplit(self.path).path
-        if path != "/upload":
+        if path not in ("/upload", "/activity/download"):
             return self.answer(404, "niet gevonden")
         length = self.headers.get("Content-Length")
         if length is None or not length.isdigit():
@@ -197,6 +218,8 @@ class Handler(BaseHTTPRequestHandler):
         fields = parse_form(self.headers.get("Content-Type", ""), body)
         if fields is None:
             return self.answer(400, "geen formulier")
+        if path == "/activity/download":
+            return self.activity_download(fields)
         control = test_control(fields)
         if control:
             return self.answer(*control)
@@ -222,6 +245,10 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        if url.path == "/project":
+            return self.project_page(query)
+        if url.path == "/activity/file":
+            return self.activity_file(query)
         if url.path not in ("/download", "/file"):
             return self.answer(404, "niet gevonden")
         try:
@@ -250,6 +277,88 @@ class Handler(BaseHTTPRequestHandler):
                 items.append(f"<li>{label}</li>")
         page = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Downloads</title>"
                 "</head><body><h1>Downloads</h1><ul>" + "".join(items) + "</ul></body></html>")
+        self.answer(200, page, "text/html; charset=utf-8")
+
+    def activity_download(self, fields):
+        project, akt_id = fields.get("project_keyno", ""), fields.get("akt_id", "")
+        if not NUMBER.fullmatch(project) or not NUMBER.fullmatch(akt_id):
+            return self.answer(400, "project_keyno of akt_id ongeldig")
+        today = datetime.date.today()
+        try:
+            with connect() as db, db.cursor() as cursor:
+                cursor.execute("SELECT kode, bijlagen, documents, quotation_text"
+                               " FROM plivtor_projectactivities"
+                               " WHERE project_keyno = %s AND akt_id = %s",
+                               (int(project), int(akt_id)))
+                placed = cursor.fetchone()
+                if not placed:
+                    return self.answer(404, "werkpakket staat niet op de portal")
+                values = [fields.get(name, "") for name in DOWNLOAD_FIELDS]
+                cursor.execute(
+                    "INSERT INTO plivtor_internet_quotations (project_keyno, act_id, kode,"
+                    " subcontractor_name, street, zip_code, city, contact_person_name,"
+                    " contact_person_telephone, contact_person_email, bijlagen,"
+                    " download_date, invoice, documents)"
+                    " VALUES (%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s)",
+                    [int(project), int(akt_id), placed[0], *values, placed[1],
+                     f"{today.year}-{today.month}-{today.day}", placed[3], placed[2]])
+                return self.answer(200, str(cursor.lastrowid))
+        except pymysql.MySQLError as e:
+            return self.answer(500, f"databasefout: {e}")
+
+    def activity_row(self, query, columns):
+        project = query.get("project_keyno", [""])[0]
+        akt_id = query.get("akt_id", [""])[0]
+        if not NUMBER.fullmatch(project) or not NUMBER.fullmatch(akt_id):
+            return None
+        with connect() as db, db.cursor() as cursor:
+            cursor.execute(f"SELECT {columns} FROM plivtor_projectactivities"
+                           " WHERE project_keyno = %s AND akt_id = %s",
+                           (int(project), int(akt_id)))
+            return cursor.fetchone()
+
+    def activity_file(self, query):
+        try:
+            row = self.activity_row(query, "documents")
+        except pymysql.MySQLError as e:
+            return self.answer(500, f"databasefout: {e}")
+        if not row:
+            return self.answer(404, "werkpakket staat niet op de portal")
+        ids = [i for i in (row[0] or "").split(",") if i.isdigit()]
+        return self.send_file(query.get("id", [""])[0], ids)
+
+    def project_page(self, query):
+        project = query.get("project_keyno", [""])[0]
+        if not NUMBER.fullmatch(project):
+            return self.answer(404, "onbekend project")
+        try:
+            with connect() as db, db.cursor() as cursor:
+                cursor.execute("SELECT project_name, memo FROM plivtor_projects"
+                               " WHERE project_keyno = %s", (int(project),))
+                head = cursor.fetchone()
+                cursor.execute("SELECT akt_id, kode, description, quotation_date, contact_name,"
+                               " contact_phone, contact_email, documents"
+                               " FROM plivtor_projectactivities WHERE project_keyno = %s"
+                               " ORDER BY akt_id", (int(project),))
+                activities = cursor.fetchall()
+        except pymysql.MySQLError as e:
+            return self.answer(500, f"databasefout: {e}")
+        if not head or not (head[1] or "").strip():
+            return self.answer(404, "project staat niet op de portal")
+        memo = head[1].replace("~", "\\")
+        items = []
+        for akt_id, kode, description, date, name, phone, mail, documents in activities:
+            fields = [("kode", kode), ("description", description),
+                      ("quotation_date", date.isoformat() if date else ""),
+                      ("contact_name", name), ("contact_phone", phone),
+                      ("contact_email", mail), ("documents", documents)]
+            spans = "".join(f'<span class="{key}">{html.escape(str(value or ""))}</span>'
+                            for key, value in fields)
+            items.append(f'<li class="activity" data-akt-id="{akt_id}">{spans}</li>')
+        page = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>"
+                + html.escape(head[0] or "") + "</title></head><body><h1>"
+                + html.escape(head[0] or "") + "</h1><pre id=\"memo\">" + html.escape(memo)
+                + "</pre><ul>" + "".join(items) + "</ul></body></html>")
         self.answer(200, page, "text/html; charset=utf-8")
 
     def send_file(self, upload_id, ids):

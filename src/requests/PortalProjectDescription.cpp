@@ -1,0 +1,177 @@
+#include "requests/PortalProjectDescription.h"
+
+#include "platform/Database.h"
+#include "platform/Dates.h"
+#include "project/ProjectGridLayout.h"
+#include "project/ProjectGridRules.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectInfoStore.h"
+#include "requests/RequestText.h"
+
+namespace requests {
+
+using namespace project::layout;
+using Rules = project::ProjectGridRules;
+using platform::Database;
+
+namespace {
+
+QString dateText(const QDate& date) {
+    return date.isValid() ? platform::formatShortDate(date) : QString();
+}
+
+const QString Crlf = QStringLiteral("\r\n");
+
+} // namespace
+
+const QStringList& PortalProjectDescription::bookmarkNames() {
+    static const QStringList names = {QStringLiteral("architect"),
+                                      QStringLiteral("bijlagen"),
+                                      QStringLiteral("calculator"),
+                                      QStringLiteral("constructeur"),
+                                      QStringLiteral("datum"),
+                                      QStringLiteral("datum_aanbesteding"),
+                                      QStringLiteral("datum_offerte"),
+                                      QStringLiteral("emailadres"),
+                                      QStringLiteral("opdrachtgever"),
+                                      QStringLiteral("paraaf"),
+                                      QStringLiteral("project_naam"),
+                                      QStringLiteral("project_plaats"),
+                                      QStringLiteral("project_postcode"),
+                                      QStringLiteral("project_straat"),
+                                      QStringLiteral("telefoon"),
+                                      QStringLiteral("werkno")};
+    return names;
+}
+
+QString PortalProjectDescription::encode(const QString& rtf) {
+    QString stored = rtf;
+    // A "~" that reached the text all the same must not turn into a backslash.
+    stored.replace(u'~', QStringLiteral("\\'7e"));
+    return stored.replace(u'\\', u'~');
+}
+
+QString PortalProjectDescription::decode(const QString& stored) {
+    QString rtf = stored;
+    return rtf.replace(u'~', u'\\');
+}
+
+PortalProjectDescription::Project PortalProjectDescription::load(platform::Database& db,
+                                                                 const QString& projectKey,
+                                                                 const QString& contractorKeyno) {
+    platform::Query query(db);
+    query << QStringLiteral("select * from `plivtor_projects`")
+          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
+                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+    query.open();
+    Project p;
+    if (query.isEmpty())
+        return p;
+    const auto f = [&](const char* name) {
+        return query.field(QString::fromLatin1(name));
+    };
+    p.project_name = f("project_name");
+    p.street = f("street");
+    p.zip_code = f("zip_code");
+    p.city = f("city");
+    p.tendertype = f("tendertype");
+    p.buildingtype = f("buildingtype");
+    p.client = f("client");
+    p.architect = f("architect");
+    p.constructor = f("constructor");
+    p.quotation_date = query.dateField(QStringLiteral("quotation_date"));
+    p.memo = decode(f("memo"));
+    return p;
+}
+
+bool PortalProjectDescription::store(platform::Database& db, const QString& projectKey,
+                                     const QString& contractorKeyno, const QString& rtf) {
+    platform::Query query(db);
+    query << QStringLiteral("UPDATE `plivtor_projects` SET `memo`=") + Database::quote(encode(rtf))
+          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
+                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+    query.execute();
+    // An unchanged text counts no changed row: ask whether the row is there.
+    platform::Query check(db);
+    check << QStringLiteral("select `project_keyno` from `plivtor_projects`")
+          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
+                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+    check.open();
+    return !check.isEmpty();
+}
+
+QHash<QString, QString> PortalProjectDescription::values(const project::ProjectInfo& info,
+                                                         const QDate& today) {
+    return {{QStringLiteral("project_naam"), info.project_name},
+            {QStringLiteral("werkno"), info.projectno},
+            {QStringLiteral("calculator"), info.contact_name},
+            {QStringLiteral("paraaf"), info.contact_par},
+            {QStringLiteral("telefoon"), info.contact_telephone},
+            {QStringLiteral("emailadres"), info.contact_email},
+            {QStringLiteral("project_straat"), info.street},
+            {QStringLiteral("project_postcode"), info.zip_code},
+            {QStringLiteral("project_plaats"), info.city},
+            {QStringLiteral("opdrachtgever"), info.client},
+            {QStringLiteral("architect"), info.architect},
+            {QStringLiteral("constructeur"), info.constructor},
+            {QStringLiteral("datum_aanbesteding"), dateText(info.tender_date)},
+            {QStringLiteral("datum_offerte"), dateText(info.quotation_date)},
+            {QStringLiteral("datum"), dateText(today)}};
+}
+
+QString PortalProjectDescription::attachmentList(const project::ProjectGrids& grids, int row) {
+    QString list;
+    if (row < FirstDataRow)
+        return list;
+    for (const platform::StringGrid* grid : grids.grids()) {
+        QStringList lines;
+        const int end = Rules::attachmentColsEnd(*grid);
+        for (int col = FirstAttachmentCol; col < end; ++col) {
+            if (grid->cell(col, row).isEmpty())
+                continue;
+            lines << QString(9, u' ') + grid->cell(col, RowDrawing) + u' ' +
+                         grid->cell(col, RowDescription) +
+                         RequestText::revisionSuffix(grid->cell(col, RowRevision));
+        }
+        if (lines.isEmpty())
+            continue;
+        const QString tab = grid->cell(1, RowTabName);
+        if (grid->cell(SendMethodCol, SendMethodRow) == QStringLiteral("e"))
+            list += QStringLiteral("  -") + tab + QStringLiteral(":  (") + tab +
+                    QStringLiteral(" wordt als een bestand gedownload)") + Crlf;
+        else
+            list += QStringLiteral("   -") + tab + QStringLiteral(": ") + Crlf;
+        list += lines.join(Crlf) + Crlf;
+    }
+    return list;
+}
+
+QString PortalProjectDescription::fill(const QString& rtf, const QHash<QString, QString>& values,
+                                       const QString& attachments) {
+    const auto asRtf = [](const QString& value) {
+        // "~" in a value would read back as a backslash.
+        return RequestText::rtfEscape(value).replace(u'~', QStringLiteral("\\'7e"));
+    };
+    QString out;
+    out.reserve(rtf.size());
+    qsizetype i = 0;
+    while (i < rtf.size()) {
+        const qsizetype open = rtf.indexOf(u'[', i);
+        if (open < 0)
+            break;
+        out += QStringView(rtf).mid(i, open - i);
+        const qsizetype close = rtf.indexOf(u']', open + 1);
+        const QString name = close < 0 ? QString() : rtf.mid(open + 1, close - open - 1);
+        if (close >= 0 && bookmarkNames().contains(name)) {
+            out += asRtf(name == QStringLiteral("bijlagen") ? attachments : values.value(name));
+            i = close + 1;
+        } else {
+            out += u'[';
+            i = open + 1;
+        }
+    }
+    out += QStringView(rtf).mid(i);
+    return out;
+}
+
+} // namespace requests

@@ -1,0 +1,210 @@
+// The portal commands of the main window on an open project: the project's
+// description and "Check downloads", with the rows in the database.
+#include "DialogScript.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "TestEnvironment.h"
+#include "app/MainMenu.h"
+#include "app/u_projectinfo.h"
+#include "app/u_s.h"
+#include "core/Configuration.h"
+#include "platform/Connectivity.h"
+#include "platform/Database.h"
+#include "project/ProjectFolder.h"
+#include "project/ProjectGridLayout.h"
+#include "requests/u_io_algemeen.h"
+#include "requests/u_temp.h"
+#include "widgets/uFrameRTFEditor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using app::Tf_projectinfo;
+using app::Tf_s;
+using platform::Query;
+using testsupport::DialogScript;
+using testsupport::ProgramFolder;
+using testsupport::TestDatabase;
+using namespace project::layout;
+using namespace testsupport::projectgrid;
+
+namespace {
+
+class PortalCommandsTest : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    ProgramFolder home;
+    std::unique_ptr<core::Configuration> config;
+    std::unique_ptr<Tf_s> window;
+
+    Tf_s& start() {
+        home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+        config = std::make_unique<core::Configuration>(
+            home.path(), ProgramFolder::environment(testDb.settings()));
+        Tf_s::Services services;
+        services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
+        services.shell = platform::Shell([](const QUrl&) { return true; });
+        services.workAreas = [] {
+            return QList<QRect>{QRect(0, 0, 1280, 1000)};
+        };
+        window = std::make_unique<Tf_s>(*config, services);
+        Tf_s& w = *window;
+        EXPECT_EQ(w.FormCreate(), Tf_s::Start::Running);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.tabgrids.setScreenSize(QSize(600, 400));
+        DialogScript script;
+        script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+            d.Edit1->setText(QStringLiteral("Brug"));
+            d.Edit2->setText(QStringLiteral("P-1"));
+            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Woningbouw")));
+            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Bouwteam")));
+            d.Edit3->setText(QStringLiteral("Jan Jansen"));
+            d.Edit4->setText(QStringLiteral("JJ"));
+            d.Edit6->setText(QStringLiteral("jan@bouw.nl"));
+            d.locatieveld_leegmaken_buttonClick();
+            QTest::keyClicks(d.Edit9, QStringLiteral("amers"));
+            QTest::keyClick(d.Edit9, Qt::Key_Return);
+            d.menubutton_opslaan->click();
+        });
+        w.menu().Nieuw1->trigger();
+        EXPECT_TRUE(script.finished());
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(PortalCommandsTest, TheCommandsNeedATabAndAWorkPackage) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    app::MainMenu& m = w.menu();
+    DialogScript script;
+    script.expectInfo(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"))
+        .expectInfo(QStringLiteral("er zijn nog geen bijlatabs aangemaakt"));
+    m.Algemeen1->trigger();
+    m.Checkdownloads1->trigger();
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    script.expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"))
+        .expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+    m.Algemeen1->trigger();
+    m.Checkdownloads1->trigger();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PortalCommandsTest, TheDescriptionIsStoredAndDownloadsComeInThroughTheMenu) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    app::MainMenu& m = w.menu();
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp =
+        addWorkPackage(w.tabgrids, QStringLiteral("22.10.00"), QStringLiteral("metselwerk"));
+    const QString key = w.session().open_project_keyno;
+
+    DialogScript script;
+    script.expectDialog<requests::Tf_io_algemeen>([](requests::Tf_io_algemeen& d) {
+        EXPECT_EQ(d.projectnaam->text(), QStringLiteral("Brug"));
+        d.frame->RTFControl->setPlainText(QStringLiteral("Een brug ~ over \\ water"));
+        d.Projectopdewebsiteplaatsen1->trigger();
+    });
+    m.Algemeen1->trigger();
+    EXPECT_TRUE(script.finished());
+    Query memo(testDb.db());
+    memo << QStringLiteral("select `memo` from `plivtor_projects` where `project_keyno`=") +
+                platform::Database::quote(key);
+    memo.open();
+    EXPECT_TRUE(memo.field(QStringLiteral("memo")).startsWith(QStringLiteral("{~rtf1")));
+
+    Query download(testDb.db());
+    download << QStringLiteral("insert into `plivtor_internet_quotations` (`project_keyno`, "
+                               "`act_id`, `kode`, `subcontractor_name`, `zip_code`, `city`) "
+                               "values (%1, %2, '22.10.00', 'Nieuw BV', '1000 AA', 'Ede')")
+                    .arg(platform::Database::quote(key),
+                         platform::Database::quote(w.tabgrids.first().cell(ColGroup, wp)));
+    download.execute();
+    const QString code = QStringLiteral("i") + QString::number(download.lastInsertId());
+    m.Checkdownloads1->trigger();
+    EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1), code);
+    EXPECT_EQ(w.tabgrids.first().cell(ColAddressKey, wp + 1), QStringLiteral("onbekend"));
+    EXPECT_EQ(w.tabgrids.first().cell(ColName, wp + 1), QStringLiteral("      Nieuw BV - Ede"));
+}
+
+TEST_F(PortalCommandsTest, ASimulatedDownloadGoesToTheOpenProjectAndComesIn) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    app::MainMenu& m = w.menu();
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp =
+        addWorkPackage(w.tabgrids, QStringLiteral("22.10.00"), QStringLiteral("metselwerk"));
+    const QString key = w.session().open_project_keyno;
+    DialogScript script;
+    script.expectInfo(QStringLiteral("er zijn nog geen activiteiten op de website geplaatst"));
+    ASSERT_TRUE(m.emp2->isEnabled());
+    m.emp2->trigger();
+    EXPECT_TRUE(script.finished());
+
+    Query place(testDb.db());
+    place << QStringLiteral("insert into `plivtor_projectactivities` (`project_keyno`, `akt_id`, "
+                            "`kode`, `documents`, `bijlagen`, `quotation_text`) values (%1, %2, "
+                            "'22.10.00', '7,', ',1-19,', '{~rtf1 werk}')")
+                 .arg(platform::Database::quote(key),
+                      platform::Database::quote(w.tabgrids.first().cell(ColGroup, wp)));
+    place.execute();
+    w.tabgrids.setCell(ColAddressee, wp, OnPortal);
+    script.expectDialog<requests::Tf_temp>([](requests::Tf_temp& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("internet download simuleren"));
+        ASSERT_EQ(d.ComboBox2->count(), 1);
+        d.Edit4->setText(QStringLiteral("Proef BV"));
+        d.Edit7->setText(QStringLiteral("Ede"));
+        d.simulatie_invoeren_menubutton->trigger(); // no work package chosen yet
+        d.ComboBox2->setCurrentIndex(0);
+        EXPECT_EQ(d.Edit3->text(), QStringLiteral("22.10.00"));
+        d.simulatie_invoeren_menubutton->trigger(); // no subcontractor yet
+        d.Edit11->setText(QStringLiteral("Proef BV - Ede"));
+        // A key typed in the project field does not lead the row elsewhere.
+        d.Edit1->setText(QStringLiteral("999999"));
+        d.simulatie_invoeren_menubutton->trigger();
+    });
+    script.expectInfo(QStringLiteral("U dient een activiteit te selecteren"))
+        .expectInfo(QStringLiteral("U dient een onderaannemer te selecteren"));
+    m.emp2->trigger();
+    EXPECT_TRUE(script.finished());
+
+    Query row(testDb.db());
+    row << QStringLiteral("select `project_keyno`, `keyveld`, `download_date`, `invoice`, "
+                          "`documents` from `plivtor_internet_quotations`");
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(row.field(QStringLiteral("project_keyno")), key);
+    EXPECT_EQ(row.field(QStringLiteral("download_date")),
+              QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
+    EXPECT_EQ(row.field(QStringLiteral("invoice")), QStringLiteral("{~rtf1 werk}"));
+    EXPECT_EQ(row.field(QStringLiteral("documents")), QStringLiteral("7,"));
+    EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1),
+              QStringLiteral("i") + row.field(QStringLiteral("keyveld")));
+}
+
+TEST_F(PortalCommandsTest, TheTestPrintLandsInTheProjectsFolder) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    DialogScript script; // no box
+    w.ToolButton3Click();
+    const project::ProjectFolderResult folder =
+        project::projectFolder(*config, QStringLiteral("Brug"));
+    ASSERT_TRUE(folder.ok());
+    QFile pdf(QDir(folder.path).filePath(QStringLiteral("test.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(script.boxes().empty());
+}

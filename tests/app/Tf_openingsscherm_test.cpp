@@ -1,0 +1,84 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "ProgramFolder.h"
+#include "TestEnvironment.h"
+#include "app/StartPage.h"
+#include "app/u_openingsscherm.h"
+#include "widgets/uFrameRTFEditor.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using app::Tf_openingsscherm;
+
+namespace {
+
+QAction* colourItem(Tf_openingsscherm& f, const QString& name) {
+    for (QAction* item : f.Schermkleur1->actions())
+        if (item->text() == name)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TfOpeningsscherm, TextAndColourAreStoredAndShownAsTheStartPageReadsThem) {
+    testsupport::TestDatabase database(testsupport::TestDatabase::Seed::Yes);
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main(folder.path(), database.settings());
+    {
+        Tf_openingsscherm f(main);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Openingsscherm Vorplando"));
+        EXPECT_TRUE(f.frame->plainText().startsWith(QStringLiteral("Welkom bij Vorplando")));
+        EXPECT_EQ(f.kleur(), QStringLiteral("clTeal"));
+        EXPECT_EQ(f.Schermkleur1->actions().size(), 20); // 19 colours and a separator
+        ASSERT_NE(colourItem(f, QStringLiteral("clCream")), nullptr);
+        colourItem(f, QStringLiteral("clCream"))->trigger();
+        EXPECT_EQ(f.frame->RTFControl->palette().color(QPalette::Base), QColor(255, 251, 240));
+        f.frame->RTFControl->setPlainText(QStringLiteral("Nieuw: ~ \\ { } `é` !13"));
+        f.Datauploaden1->trigger();
+        EXPECT_EQ(f.result(), 1);
+    }
+    const std::optional<app::StartPageRow> row = app::readStartPage(database.db());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->kleur, QStringLiteral("clCream"));
+    QTextDocument shown;
+    ASSERT_TRUE(app::loadStartPageText(row->tekst, shown));
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Nieuw: ~ \\ { } `é` !13"));
+
+    // An emptied text is stored as an empty page.
+    Tf_openingsscherm again(main);
+    EXPECT_EQ(again.kleur(), QStringLiteral("clCream"));
+    again.Tekstleegmaken1->trigger();
+    again.Datauploaden1->trigger();
+    EXPECT_EQ(again.result(), 1);
+    QTextDocument empty;
+    app::loadStartPageText(app::readStartPage(database.db())->tekst, empty);
+    EXPECT_TRUE(empty.toPlainText().isEmpty());
+}
+
+TEST(TfOpeningsscherm, AFailedStoreIsShownAndKeepsTheWindowOpen) {
+    testsupport::TestDatabase database(testsupport::TestDatabase::Seed::Yes);
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main(folder.path(), database.settings());
+    Tf_openingsscherm f(main);
+    database.db().execute(QStringLiteral("alter table `vorplando_opening` drop column `kleur`"));
+    testsupport::DialogScript script;
+    script.answer(platform::BoxButton::Ok);
+    f.Datauploaden1->trigger();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(
+        script.texts()[0].startsWith(QStringLiteral("het openingsscherm kon niet opgeslagen")));
+    EXPECT_EQ(f.result(), 0);
+    // The text was not stored without its colour.
+    platform::Query tekst(database.db());
+    tekst << QStringLiteral("select `tekst` from `vorplando_opening`");
+    tekst.open();
+    QTextDocument shown;
+    app::loadStartPageText(tekst.field(QStringLiteral("tekst")), shown);
+    EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")));
+}

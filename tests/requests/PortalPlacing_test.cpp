@@ -1,0 +1,114 @@
+#include "RequestFixture.h"
+#include "TestEnvironment.h"
+#include "platform/Database.h"
+#include "platform/HttpClient.h"
+#include "requests/PortalPlacing.h"
+#include "requests/PortalProjectDescription.h"
+
+#include <gtest/gtest.h>
+
+using requests::PortalPlacing;
+using namespace requeststest;
+
+namespace {
+
+platform::DatabaseSettings portalDatabase() {
+    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
+    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
+    return s;
+}
+
+QString projectPage(const QString& key) {
+    platform::HttpClient http;
+    const auto page = http.get(testsupport::requiredEnv("VORPLANDO_PORTAL_URL") +
+                               QStringLiteral("/project?project_keyno=") + key);
+    EXPECT_FALSE(page.failed());
+    EXPECT_EQ(page.value.status, 200);
+    return QString::fromUtf8(page.value.body);
+}
+
+} // namespace
+
+TEST(PortalPlacing, DocumentsAndAttachmentListsFollowTheMarksTabByTab) {
+    RequestProject p;
+    platform::StringGrid& bestek = p.grids.grid(0);
+    platform::StringGrid& tek = p.grids.grid(1);
+    // "tekeningen" goes as one file, uploaded as 300.
+    tek.setCell(SendMethodCol, SendMethodRow, QStringLiteral("e"));
+    tek.setCell(TabUploadCol, TabUploadRow, QStringLiteral("300"));
+    EXPECT_EQ(PortalPlacing::documents(p.grids, p.wp), QStringLiteral("300,"));
+    EXPECT_EQ(PortalPlacing::bijlagen(p.grids, p.wp), QString());
+
+    bestek.setCell(20, p.wp, QStringLiteral("X"));
+    tek.setCell(19, p.wp, QStringLiteral("X"));
+    const auto ref = [](const platform::StringGrid& g, int col) {
+        return g.cell(1, RowGridNumber) + u'-' + g.cell(col, RowAttachmentNumber);
+    };
+    EXPECT_EQ(PortalPlacing::documents(p.grids, p.wp), QStringLiteral("101,300,"));
+    EXPECT_EQ(PortalPlacing::bijlagen(p.grids, p.wp),
+              u',' + ref(bestek, 20) + u',' + ref(tek, 19) + u',');
+    // Tab order, not the order the grids were made in.
+    p.grids.moveTab(1, 0);
+    EXPECT_EQ(PortalPlacing::documents(p.grids, p.wp), QStringLiteral("300,101,"));
+
+    const struct {
+        QDate date;
+        const char* text;
+    } dates[] = {
+        {{2023, 5, 8}, "2023-5-8"}, {{2024, 12, 31}, "2024-12-31"}, {{999, 1, 1}, "999-1-1"}};
+    for (const auto& c : dates)
+        EXPECT_EQ(PortalPlacing::dateText(c.date), QString::fromLatin1(c.text));
+}
+
+TEST(PortalPlacing, PlacingTwiceKeepsOneRowInOneFormAndWithdrawingTakesItOffThePage) {
+    platform::Database db(portalDatabase());
+    platform::Query project(db);
+    project << QStringLiteral("insert into `plivtor_projects` (`contractor_keyno`, `project_name`, "
+                              "`memo`) values ('5', 'Portaal', '{~rtf1 werk}')");
+    project.execute();
+    const QString key = QString::number(project.lastInsertId());
+    const auto cleanup = [&] {
+        db.execute(
+            QStringLiteral("delete from `plivtor_projectactivities` where `project_keyno`=") +
+            platform::Database::quote(key));
+        db.execute(QStringLiteral("delete from `plivtor_projects` where `project_keyno`=") +
+                   platform::Database::quote(key));
+    };
+
+    PortalPlacing::Request r{QStringLiteral("21.11.00"),
+                             QStringLiteral("  metselwerk \"gevels\"  "),
+                             QStringLiteral("{\\rtf1 eerste \\'7e tekst}"),
+                             QDate(2023, 5, 8),
+                             QStringLiteral("101,300,"),
+                             QStringLiteral(",1-11,"),
+                             QStringLiteral("Jan"),
+                             QStringLiteral("010"),
+                             QStringLiteral("jan@x.nl")};
+    const auto stored = [&] {
+        platform::Query q(db);
+        q << QStringLiteral("select * from `plivtor_projectactivities` where `project_keyno`=") +
+                 platform::Database::quote(key);
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+        return std::make_tuple(q.field(QStringLiteral("description")),
+                               q.field(QStringLiteral("quotation_text")),
+                               q.dateField(QStringLiteral("quotation_date")));
+    };
+    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
+    PortalPlacing::place(db, key, QStringLiteral("4"), r);
+    EXPECT_TRUE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
+    EXPECT_EQ(stored(), std::make_tuple(r.description, QStringLiteral("{~rtf1 eerste ~'7e tekst}"),
+                                        QDate(2023, 5, 8)));
+    r.rtf = QStringLiteral("{\\rtf1 tweede}");
+    r.quotationDate = QDate(2024, 3, 5);
+    PortalPlacing::place(db, key, QStringLiteral("4"), r);
+    EXPECT_EQ(stored(), std::make_tuple(QStringLiteral("metselwerk \"gevels\""),
+                                        QStringLiteral("{~rtf1 tweede}"), QDate(2024, 3, 5)));
+    EXPECT_EQ(requests::PortalProjectDescription::decode(std::get<1>(stored())), r.rtf);
+    EXPECT_TRUE(projectPage(key).contains(QStringLiteral("data-akt-id=\"4\"")));
+
+    PortalPlacing::withdraw(db, key, QStringLiteral("4"));
+    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
+    EXPECT_FALSE(projectPage(key).contains(QStringLiteral("data-akt-id")));
+    cleanup();
+}
