@@ -243,7 +243,8 @@ void Transaction::commit() {
 void Query::clear() {
     lines_.clear();
     fieldNames_.clear();
-    rows_.clear();
+    cells_.clear();
+    rowCount_ = 0;
     current_ = 0;
     lastInsertId_ = 0;
 }
@@ -255,7 +256,8 @@ Query& Query::add(const QString& line) {
 
 void Query::open() {
     fieldNames_.clear();
-    rows_.clear();
+    cells_.clear();
+    rowCount_ = 0;
     current_ = 0;
     const QString statement = text();
     QSqlQuery q(db_.connection());
@@ -268,12 +270,13 @@ void Query::open() {
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
         fieldNames_ << record.fieldName(i);
+    const int columns = record.count();
+    if (q.size() > 0)
+        cells_.reserve(size_t(q.size()) * size_t(columns));
     while (q.next()) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(record.count()));
-        for (int i = 0; i < record.count(); ++i)
-            row.push_back(q.value(i));
-        rows_.push_back(std::move(row));
+        for (int i = 0; i < columns; ++i)
+            cells_.push_back(q.value(i));
+        ++rowCount_;
     }
     if (q.lastError().isValid()) {
         const QSqlError error = q.lastError();
@@ -284,7 +287,8 @@ void Query::open() {
 
 qint64 Query::execute() {
     fieldNames_.clear();
-    rows_.clear();
+    cells_.clear();
+    rowCount_ = 0;
     current_ = 0;
     const QString statement = text();
     QSqlQuery q(db_.connection());
@@ -316,7 +320,7 @@ const QVariant& Query::cell(const QString& name) const {
     if (eof())
         throw DatabaseError(QStringLiteral("Geen record beschikbaar voor veld '%1'").arg(name), 0,
                             text());
-    return rows_[current_][size_t(index)];
+    return cells_[current_ * size_t(fieldNames_.size()) + size_t(index)];
 }
 
 const QVariant& Query::cell(int column) const {
@@ -325,7 +329,7 @@ const QVariant& Query::cell(int column) const {
     if (eof())
         throw DatabaseError(QStringLiteral("Geen record beschikbaar voor kolom %1").arg(column), 0,
                             text());
-    return rows_[current_][size_t(column)];
+    return cells_[current_ * size_t(fieldNames_.size()) + size_t(column)];
 }
 
 QVariant Query::value(int column) const {

@@ -117,9 +117,9 @@ public:
     void open();
     qint64 execute();
 
-    int recordCount() const { return static_cast<int>(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
-    bool eof() const { return current_ >= rows_.size(); }
+    int recordCount() const { return static_cast<int>(rowCount_); }
+    bool isEmpty() const { return rowCount_ == 0; }
+    bool eof() const { return current_ >= rowCount_; }
     void first() { current_ = 0; }
     void next() { ++current_; }
     int recNo() const { return static_cast<int>(current_); }
@@ -151,7 +151,10 @@ private:
     Database& db_;
     QStringList lines_;
     QStringList fieldNames_;
-    std::vector<std::vector<QVariant>> rows_;
+    // The rows one after another, a row of fieldNames_.size() cells each: one
+    // block for a large result instead of one allocation per row.
+    std::vector<QVariant> cells_;
+    size_t rowCount_ = 0;
     size_t current_ = 0;
     qint64 lastInsertId_ = 0;
 };
