@@ -1,6 +1,7 @@
 // The portal commands of the main window on an open project: the project's
 // description and "Check downloads", with the rows in the database.
 #include "DialogScript.h"
+#include "MainWindowFixture.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
@@ -38,49 +39,7 @@ using namespace testsupport::projectgrid;
 
 namespace {
 
-class PortalCommandsTest : public testing::Test {
-protected:
-    TestDatabase testDb{TestDatabase::Seed::Yes};
-    ProgramFolder home;
-    std::unique_ptr<core::Configuration> config;
-    std::unique_ptr<Tf_s> window;
-
-    Tf_s& start() {
-        home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
-        config = std::make_unique<core::Configuration>(
-            home.path(), ProgramFolder::environment(testDb.settings()));
-        Tf_s::Services services;
-        services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
-        services.shell = platform::Shell([](const QUrl&) { return true; });
-        services.workAreas = [] {
-            return QList<QRect>{QRect(0, 0, 1280, 1000)};
-        };
-        window = std::make_unique<Tf_s>(*config, services);
-        Tf_s& w = *window;
-        EXPECT_EQ(w.FormCreate(), Tf_s::Start::Running);
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.tabgrids.setScreenSize(QSize(600, 400));
-        DialogScript script;
-        script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
-            d.Edit1->setText(QStringLiteral("Brug"));
-            d.Edit2->setText(QStringLiteral("P-1"));
-            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Woningbouw")));
-            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Bouwteam")));
-            d.Edit3->setText(QStringLiteral("Jan Jansen"));
-            d.Edit4->setText(QStringLiteral("JJ"));
-            d.Edit6->setText(QStringLiteral("jan@bouw.nl"));
-            d.locatieveld_leegmaken_buttonClick();
-            QTest::keyClicks(d.Edit9, QStringLiteral("amers"));
-            QTest::keyClick(d.Edit9, Qt::Key_Return);
-            d.menubutton_opslaan->click();
-        });
-        w.menu().Nieuw1->trigger();
-        EXPECT_TRUE(script.finished());
-        return w;
-    }
-};
+class PortalCommandsTest : public testsupport::MainWindowWithProject {};
 
 } // namespace
 

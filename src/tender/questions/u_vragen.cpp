@@ -582,32 +582,27 @@ std::vector<const StringGrid*> projectGridsInTabOrder(project::OpenProject& proj
 } // namespace
 
 void Tf_vragen::abladenuitbijlagenscherm1Click() {
-    data_zekeren();
-    const auto grids = projectGridsInTabOrder(main_.project());
-    if (grids.empty()) {
-        main_.info(QStringLiteral("er zijn nog geen tabs in het documentencherm aangemaakt"));
-        return;
-    }
-    if (list_.sheetCount() > 0 &&
-        main_.info_vraag(QStringLiteral(
-            "de bestaande bladen worden vervangen, wilt U doorgaan?")) != QStringLiteral("yes"))
-        return;
-    list_.importFromProjectGrids(grids, false);
-    showSheet();
+    importFromProjectGrids(
+        false, QStringLiteral("er zijn nog geen tabs in het documentencherm aangemaakt"));
 }
 
 void Tf_vragen::abbladenuitbijlagenschermmetonderwerpen1Click() {
+    importFromProjectGrids(
+        true, QStringLiteral("er zijn nog geen tabs in het bijlagenscherm aangemaakt"));
+}
+
+void Tf_vragen::importFromProjectGrids(bool withTopics, const QString& noTabsText) {
     data_zekeren();
     const auto grids = projectGridsInTabOrder(main_.project());
     if (grids.empty()) {
-        main_.info(QStringLiteral("er zijn nog geen tabs in het bijlagenscherm aangemaakt"));
+        main_.info(noTabsText);
         return;
     }
     if (list_.sheetCount() > 0 &&
         main_.info_vraag(QStringLiteral(
             "de bestaande bladen worden vervangen, wilt U doorgaan?")) != QStringLiteral("yes"))
         return;
-    list_.importFromProjectGrids(grids, true);
+    list_.importFromProjectGrids(grids, withTopics);
     showSheet();
 }
 

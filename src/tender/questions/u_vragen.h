@@ -84,6 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Both imports: one sheet per project tab, the work packages as
+    // references, with or without their attachment topics; asks before
+    // replacing sheets.
+    void importFromProjectGrids(bool withTopics, const QString& noTabsText);
     void buildMenus();
     void showSheet();
     void placeEditor();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ProgramFolder.h"
+#include "TestEnvironment.h"
+#include "app/u_s.h"
+#include "core/Configuration.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// The main window as the user meets it: logged in on the seeded test
+// database, shown and active, with a new project "Brug" made through the
+// project information window (in Amersfoort, grids of 600 × 400).
+class MainWindowWithProject : public testing::Test {
+protected:
+    TestDatabase testDb{TestDatabase::Seed::Yes};
+    ProgramFolder home;
+    std::unique_ptr<core::Configuration> config;
+    std::unique_ptr<app::Tf_s> window;
+
+    app::Tf_s& start();
+};
+
+} // namespace testsupport
