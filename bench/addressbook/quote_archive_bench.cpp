@@ -7,6 +7,7 @@
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
 // database of its own, next to the configured one, and dropped at the end.
+#include "DatabaseBench.h"
 #include "MariadbClient.h"
 
 #include "addressbook/QuoteArchiveOverview.h"
@@ -226,16 +227,7 @@ BENCHMARK(clientRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
-        std::printf("quote_archive_bench: VORPLANDO_DB_HOST is not set; start a database "
-                    "server (tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
+    return benchsupport::runDatabaseBenchmarks(argc, argv, "quote_archive_bench", [] {
         Setup s;
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
@@ -245,10 +237,5 @@ int main(int argc, char** argv) {
                         "rows: ratio %.2f\n",
                         seconds["overview"] * 1e3, seconds["client"] * 1e3,
                         seconds["overview"] / seconds["client"]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "quote_archive_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    });
 }

@@ -13,6 +13,7 @@
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
 // database of its own, next to the configured one, and dropped at the end.
+#include "DatabaseBench.h"
 #include "MariadbClient.h"
 
 #include "addressbook/search/ResultPage.h"
@@ -258,16 +259,7 @@ BENCHMARK(resultPage)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
-        std::printf("subcontractor_search_bench: VORPLANDO_DB_HOST is not set; start a database "
-                    "server (tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
+    return benchsupport::runDatabaseBenchmarks(argc, argv, "subcontractor_search_bench", [] {
         Setup s;
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
@@ -283,10 +275,5 @@ int main(int argc, char** argv) {
         ratio("names", "names client");
         if (seconds.count("page"))
             std::printf("one result page: %.1f ms\n", seconds["page"] * 1e3);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "subcontractor_search_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    });
 }

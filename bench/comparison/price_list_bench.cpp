@@ -7,6 +7,7 @@
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the table is made in a
 // database of its own, next to the configured one, and dropped at the end.
+#include "DatabaseBench.h"
 #include "MariadbClient.h"
 
 #include "comparison/prices/PriceTable.h"
@@ -137,16 +138,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("VORPLANDO_DB_HOST")) {
-        std::printf("price_list_bench: VORPLANDO_DB_HOST is not set; start a database server "
-                    "(tools/run) and give its VORPLANDO_DB_* settings. Skipped.\n");
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
+    return benchsupport::runDatabaseBenchmarks(argc, argv, "price_list_bench", [] {
         Setup s;
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
@@ -156,10 +148,5 @@ int main(int argc, char** argv) {
                         "for the same rows: ratio %.2f\n",
                         Prices, seconds["list"] * 1e3, seconds["client"] * 1e3,
                         seconds["list"] / seconds["client"]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "price_list_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    });
 }
