@@ -15,7 +15,13 @@ QString withoutTrailingBlanks(const QString& text) {
 
 SubcontractorStatus subcontractorStatus(const QDateTime& registrationExpires, const QString& status,
                                         const QString& ownContractorId, const QDateTime& now) {
-    if (registrationExpires.isValid() && registrationExpires > now)
+    return subcontractorStatus(registrationExpires.isValid() && registrationExpires > now, status,
+                               ownContractorId);
+}
+
+SubcontractorStatus subcontractorStatus(bool registered, const QString& status,
+                                        const QString& ownContractorId) {
+    if (registered)
         return SubcontractorStatus::Registered;
     const QString s = withoutTrailingBlanks(status);
     if (!s.isEmpty() && s == withoutTrailingBlanks(ownContractorId))

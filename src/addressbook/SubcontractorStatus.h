@@ -24,6 +24,12 @@ SubcontractorStatus subcontractorStatus(const QDateTime& registrationExpires, co
                                         const QString& ownContractorId,
                                         const QDateTime& now = QDateTime::currentDateTime());
 
+// The same rule for a reader that had the database compare the expiry with
+// now: turning tens of thousands of local times into instants costs more than
+// the search itself.
+SubcontractorStatus subcontractorStatus(bool registered, const QString& status,
+                                        const QString& ownContractorId);
+
 // Whether this company may claim the record: its `status` is empty, "pending"
 // or already the company's own (trailing blanks do not count).
 bool isClaimableBy(const QString& status, const QString& ownContractorId);

@@ -161,6 +161,17 @@ QString statusCode(SubcontractorStatus status) {
     return QStringLiteral("24");
 }
 
+// Most names are plain ASCII: those are folded in place, the rest as Qt does.
+void appendFolded(QString& to, const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80) {
+            to += name.toCaseFolded();
+            return;
+        }
+    for (const QChar c : name)
+        to += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
 } // namespace
 
 QString SearchHit::statusCode() const {
@@ -220,7 +231,7 @@ std::optional<SearchRefusal> SubcontractorSearch::validate(const SearchCriteria&
     return std::nullopt;
 }
 
-QString SubcontractorSearch::statement(const SearchCriteria& c) const {
+QString SubcontractorSearch::statement(const SearchCriteria& c, const QDateTime& now) const {
     if (validate(c))
         return {};
     QStringList where;
@@ -290,11 +301,17 @@ QString SubcontractorSearch::statement(const SearchCriteria& c) const {
     }
     if (where.isEmpty())
         return {};
-    return QStringLiteral("SELECT o.`subcontractor_id`,o.`onderaannemer`,o.`registration_expires`,"
-                          "o.`status`,o.`location_country`,o.`mail_country`,o.`location_city`,"
-                          "o.`contact_phone`,o.`contact_email`,o.`keyveld`,"
-                          "EXISTS(SELECT 1 FROM `murvelin_contractor_subcontractor` t WHERE "
-                          "t.`contractor_id`=") +
+    // The server compares the expiry with now (both local times): doing it
+    // here would convert every row's time to an instant.
+    return QStringLiteral("SELECT o.`subcontractor_id`,o.`onderaannemer`,"
+                          "IFNULL(o.`registration_expires`>") +
+           Database::quote(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
+           QStringLiteral(
+               ",0) AS "
+               "`registered`,o.`status`,o.`location_country`,o.`mail_country`,o.`location_city`,"
+               "o.`contact_phone`,o.`contact_email`,o.`keyveld`,"
+               "EXISTS(SELECT 1 FROM `murvelin_contractor_subcontractor` t WHERE "
+               "t.`contractor_id`=") +
            Database::quote(own_) +
            QStringLiteral(" AND t.`subcontractor_id`=o.`subcontractor_id`) AS `trusted` "
                           "FROM `murvelin_onderaannemers` o WHERE ") +
@@ -307,7 +324,7 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
         outcome.refusal = std::move(refusal);
         return outcome;
     }
-    const QString sql = statement(criteria);
+    const QString sql = statement(criteria, now);
     if (sql.isEmpty()) { // only "betrouwbare onderaannemers": no filter ran
         outcome.refusal = SearchRefusal{searchtexts::nothingFound()};
         return outcome;
@@ -322,9 +339,8 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
         return query.column(QLatin1String(name));
     };
     const int id = col("subcontractor_id"), name = col("onderaannemer"), trusted = col("trusted"),
-              expires = col("registration_expires"), status = col("status"),
-              city = col("location_city"), phone = col("contact_phone"),
-              email = col("contact_email"), keyveld = col("keyveld"),
+              registered = col("registered"), status = col("status"), city = col("location_city"),
+              phone = col("contact_phone"), email = col("contact_email"), keyveld = col("keyveld"),
               locationCountry = col("location_country"), mailCountry = col("mail_country");
     for (query.first(); !query.eof(); query.next()) {
         SearchHit hit;
@@ -332,7 +348,7 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
         hit.name = query.field(name);
         hit.trusted = query.value(trusted).toInt() != 0;
         hit.status =
-            subcontractorStatus(query.dateTimeField(expires), query.field(status), own_, now);
+            subcontractorStatus(query.value(registered).toInt() != 0, query.field(status), own_);
         hit.city = query.field(city);
         hit.phone = query.field(phone);
         hit.email = query.field(email);
@@ -351,35 +367,56 @@ SearchOutcome SubcontractorSearch::run(const SearchCriteria& criteria, const QDa
 
 void SubcontractorSearch::sort(std::vector<SearchHit>& hits) {
     // Names compare without regard to case first, so that "de Vries" does not
-    // sort after every capital; equal names stay in a fixed order by id. The
-    // folded names are made once, not at every comparison.
+    // sort after every capital; equal names stay in a fixed order by id. A
+    // name search can order tens of thousands of hits: the folded names are
+    // made once, side by side in one block, and the hits themselves are
+    // swapped into place instead of being copied.
     struct Key {
-        bool trusted;
-        int status;
-        QString folded;
-        SearchHit* hit;
+        int rank; // trusted first, then the status in the order of its code
+        qsizetype from;
+        qsizetype length;
+        size_t hit;
     };
+    qsizetype total = 0;
+    for (const SearchHit& hit : hits)
+        total += hit.name.size();
+    QString folded;
+    folded.reserve(total);
     std::vector<Key> keys;
     keys.reserve(hits.size());
-    for (SearchHit& hit : hits)
-        // The status values are declared in the order of their codes.
-        keys.push_back({hit.trusted, static_cast<int>(hit.status), hit.name.toCaseFolded(), &hit});
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.trusted != b.trusted)
-            return a.trusted;
-        if (a.status != b.status)
-            return a.status < b.status;
-        if (const int c = a.folded.compare(b.folded); c != 0)
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const SearchHit& hit = hits[i];
+        const qsizetype from = folded.size();
+        appendFolded(folded, hit.name);
+        keys.push_back(
+            {(hit.trusted ? 0 : 16) + static_cast<int>(hit.status), from, folded.size() - from, i});
+    }
+    const QStringView all(folded);
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        const int byFolded = all.sliced(a.from, a.length).compare(all.sliced(b.from, b.length));
+        if (byFolded != 0)
+            return byFolded < 0;
+        const SearchHit& x = hits[a.hit];
+        const SearchHit& y = hits[b.hit];
+        if (const int c = x.name.compare(y.name); c != 0)
             return c < 0;
-        if (const int c = a.hit->name.compare(b.hit->name); c != 0)
-            return c < 0;
-        return a.hit->subcontractorId < b.hit->subcontractorId;
+        return x.subcontractorId < y.subcontractorId;
     });
-    std::vector<SearchHit> sorted;
-    sorted.reserve(hits.size());
-    for (const Key& key : keys)
-        sorted.push_back(std::move(*key.hit));
-    hits = std::move(sorted);
+    // Follows each cycle of the permutation, so every hit moves once.
+    std::vector<bool> placed(hits.size(), false);
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (placed[start])
+            continue;
+        size_t at = start;
+        while (keys[at].hit != start) {
+            std::swap(hits[at], hits[keys[at].hit]);
+            placed[at] = true;
+            at = keys[at].hit;
+        }
+        placed[at] = true;
+    }
 }
 
 } // namespace addressbook

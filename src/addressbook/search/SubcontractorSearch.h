@@ -154,7 +154,8 @@ public:
     // The statement that run() sends, for those who want to see it (the
     // benchmark hands it to the command-line client); empty for criteria that
     // validate() refuses and for those that filter nothing.
-    QString statement(const SearchCriteria& criteria) const;
+    QString statement(const SearchCriteria& criteria,
+                      const QDateTime& now = QDateTime::currentDateTime()) const;
 
     // Orders hits as the result sheet lists them.
     static void sort(std::vector<SearchHit>& hits);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <functional>
 
 using namespace addressbook;
@@ -409,6 +411,46 @@ TEST_F(SearchTest, TrustedFirstThenStatusThenName) {
     EXPECT_EQ(keys.at(1), QStringLiteral("119Volgorde yy"));
     EXPECT_EQ(out.hits.at(4).city, QStringLiteral("Plaats"));
     EXPECT_EQ(out.hits.at(4).email, QStringLiteral("info@x.nl"));
+}
+
+// The order a result sheet must show, written the plain way.
+bool listedBefore(const SearchHit& a, const SearchHit& b) {
+    if (a.trusted != b.trusted)
+        return a.trusted;
+    if (a.status != b.status)
+        return a.status < b.status;
+    if (const int c = a.name.toCaseFolded().compare(b.name.toCaseFolded()); c != 0)
+        return c < 0;
+    if (const int c = a.name.compare(b.name); c != 0)
+        return c < 0;
+    return a.subcontractorId < b.subcontractorId;
+}
+
+TEST(SearchSort, OrdersLikeThePlainRuleWhateverTheCaseOrAccents) {
+    const QStringList names{"de Vries",   "De Vries",   "Aalders", "aalders",
+                            "Émile Bouw", "émile bouw", "Zeeman",  "Ökobau",
+                            "ZEEMAN",     "Straße",     "",        "b"};
+    QRandomGenerator random(7);
+    std::vector<SearchHit> hits;
+    for (int i = 0; i < 500; ++i) {
+        SearchHit hit;
+        hit.subcontractorId = QStringLiteral("S%1").arg(random.bounded(1000), 4, 10, QChar(u'0'));
+        hit.name = names.at(random.bounded(names.size()));
+        hit.trusted = random.bounded(3) == 0;
+        hit.status = static_cast<SubcontractorStatus>(random.bounded(4));
+        hit.city = hit.subcontractorId + hit.name; // travels with its hit
+        hits.push_back(hit);
+    }
+    std::vector<SearchHit> expected = hits;
+    std::stable_sort(expected.begin(), expected.end(), listedBefore);
+    SubcontractorSearch::sort(hits);
+    ASSERT_EQ(hits.size(), expected.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].subcontractorId, expected[i].subcontractorId) << i;
+        EXPECT_EQ(hits[i].name, expected[i].name) << i;
+        EXPECT_EQ(hits[i].city, hits[i].subcontractorId + hits[i].name) << i;
+    }
+    EXPECT_EQ(hits.front().trusted, true);
 }
 
 TEST_F(SearchTest, OnlyTheTrustedBoxFindsNothing) {
