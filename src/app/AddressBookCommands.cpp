@@ -11,6 +11,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/GridDoubleClick.h"
+#include "requests/SubcontractorSearchStart.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -37,48 +38,32 @@ void AddressBookCommands::Zoeken2Click() {
 
 void AddressBookCommands::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
     using namespace project::layout;
-    // The search reads the shared database at once; a dead connection is said
-    // plainly instead of failing halfway.
-    try {
-        main_.database().execute(QStringLiteral("DO 1"));
-    } catch (const platform::DatabaseError&) {
-        main_.informatie(QStringLiteral("er kon geen verbinding gemaakt worden met de server,\n\r"
-                                        "controleer de internetverbinding"));
-        return;
-    }
     const QString activity = callers.simulationActivity;
-    addressbook::Tf_murvelin_searchform form(main_, mode, std::move(callers), main_.dialogParent());
-    if (main_.projectOpen() && mode != 2) {
-        project::OpenProject& project = main_.project();
-        const platform::StringGrid* grid = project.get_tempgrid();
-        if (!grid) {
-            main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
-            return;
+    const auto open = [&](const requests::SubcontractorSearchRequest& request) {
+        addressbook::Tf_murvelin_searchform form(main_, mode, std::move(callers),
+                                                 main_.dialogParent());
+        if (request.navigation) {
+            if (mode == 6) {
+                // The work package chosen on the simulated download, not the
+                // grid's current one.
+                QString code;
+                const platform::StringGrid& grid = *main_.project().get_tempgrid();
+                for (int r = FirstDataRow; r < grid.rowCount(); ++r)
+                    if (grid.cell(ColCode, r).isEmpty() &&
+                        grid.cell(ColName, r).trimmed() == activity)
+                        code = grid.cell(ColWpCode, r);
+                form.prefillActivity(code, activity);
+            } else {
+                form.prefillActivity(request.code, request.workPackage.trimmed());
+            }
+            form.showNavigation(true);
         }
-        if (grid->cell(ColName, FirstDataRow).isEmpty()) {
-            main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
-            return;
-        }
-        int row = grid->currentRow();
-        if (grid->cell(ColName, row).isEmpty()) {
-            main_.informatie(QStringLiteral("U heeft geen activiteit geselecteerd"));
-            return;
-        }
-        while (row > FirstDataRow && !grid->cell(ColCode, row).isEmpty())
-            --row;
-        if (mode == 6) {
-            QString code;
-            for (int r = FirstDataRow; r < grid->rowCount(); ++r)
-                if (grid->cell(ColCode, r).isEmpty() &&
-                    grid->cell(ColName, r).trimmed() == activity)
-                    code = grid->cell(ColWpCode, r);
-            form.prefillActivity(code, activity);
-        } else {
-            form.prefillActivity(grid->cell(ColWpCode, row), grid->cell(ColName, row).trimmed());
-        }
-        form.showNavigation(true);
-    }
-    platform::Dialogs::execModal(form);
+        platform::Dialogs::execModal(form);
+    };
+    const QString refusal = requests::SubcontractorSearchStart::oa_toevoegen(
+        mode, main_.projectOpen(), main_.project().tabgrids, main_.database(), open);
+    if (!refusal.isEmpty())
+        main_.informatie(refusal);
 }
 
 void AddressBookCommands::Onderaannemertoevoegenaandatabase2Click() {

@@ -78,7 +78,9 @@ void RequestCommands::emp2Click() {
         return;
     }
     requests::Tf_temp f_temp(
-        main_, [this] { return main_.Uploaden1Click(); }, main_.dialogParent());
+        main_, [this] { return main_.Uploaden1Click(); },
+        [this](addressbook::SearchCallers callers) { main_.oa_toevoegen(6, std::move(callers)); },
+        main_.dialogParent());
     if (platform::Dialogs::execModal(f_temp) != 1)
         return;
     main_.bevriezen();

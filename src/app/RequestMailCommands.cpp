@@ -335,14 +335,6 @@ void RequestMailCommands::Emailwijzigen1Click() {
         changeRequest(target.row);
 }
 
-void RequestMailCommands::oa_toevoegen(int mode) {
-    const QString refusal = requests::SubcontractorSearchStart::oa_toevoegen(
-        mode, main_.projectOpen(), main_.project().tabgrids, main_.database(), openSearch);
-    if (!refusal.isEmpty())
-        main_.informatie(refusal);
-    main_.refreshGrids();
-}
-
 void RequestMailCommands::Onderleggers1Click() {
     requests::Tf_onderlegger window(main_, main_.dialogParent());
     platform::Dialogs::execModal(window);

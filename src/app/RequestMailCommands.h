@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "requests/SubcontractorSearchStart.h"
-
 #include <functional>
 #include <memory>
 
@@ -36,12 +34,6 @@ public:
                         project::AttachmentMarking& marking, requests::GridDoubleClick& doubleClick,
                         QObject* context);
     ~RequestMailCommands();
-
-    // The address-book search, as the address book provides it; until it
-    // does, "Onderaannemers uit adressenbestand toevoegen" stays disabled.
-    requests::SubcontractorSearchStart::Open openSearch;
-    // `Tf_s.oa_toevoegen`: the search for the current work package.
-    void oa_toevoegen(int mode);
 
     // Rebuilds the three template submenus of "E-mails" from the main
     // window's template lists; the ticked template stays ticked.

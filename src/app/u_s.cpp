@@ -110,6 +110,10 @@ Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent
     connectCommands();
 }
 
+void Tf_s::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
+    addressBookCommands_->oa_toevoegen(mode, std::move(callers));
+}
+
 Tf_s::~Tf_s() {
     // The display and the tab bar look at the grids: they go first.
     delete display_;

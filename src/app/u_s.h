@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressbook/search/SearchCallers.h"
 #include "app/MainMenu.h"
 #include "core/MailSender.h"
 #include "core/Session.h"
@@ -97,6 +98,8 @@ public:
     project::ProjectInfo projectInfo() override;
     const widgets::ImageList& Images() const { return images_; }
     MainMenu& menu() { return *menu_; }
+    // The address-book search for the current work package, in `mode`.
+    void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
     const widgets::HelpService& help() const { return help_; }
 
     // Message boxes: "Informatie" with OK; "Vraag" with Yes and No, giving

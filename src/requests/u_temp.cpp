@@ -22,8 +22,9 @@ namespace requests {
 using namespace project::layout;
 using Rules = project::ProjectGridRules;
 
-Tf_temp::Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload, QWidget* parent)
-    : QDialog(parent), main_(main), upload_(std::move(upload)) {
+Tf_temp::Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload, Search search,
+                 QWidget* parent)
+    : QDialog(parent), main_(main), upload_(std::move(upload)), search_(std::move(search)) {
     setObjectName(QStringLiteral("f_temp"));
     setWindowTitle(QStringLiteral("internet download simuleren"));
     auto* layout = new QVBoxLayout(this);
@@ -62,9 +63,9 @@ Tf_temp::Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload
     Edit11 = field(QStringLiteral("onderaannemer"));
     zoek_onderaannemer_button = new QToolButton(this);
     zoek_onderaannemer_button->setToolTip(QStringLiteral("zoek onderaannemer"));
-    // Choosing from the address book comes with its search in this mode;
-    // until then the fields are typed.
-    zoek_onderaannemer_button->setEnabled(false);
+    zoek_onderaannemer_button->setText(QStringLiteral("..."));
+    connect(zoek_onderaannemer_button, &QToolButton::clicked, this,
+            [this] { zoek_onderaannemer_buttonClick(); });
     form->addRow(QString(), zoek_onderaannemer_button);
 
     const project::ProjectGrids& grids = main_.project().tabgrids;
@@ -90,6 +91,28 @@ Tf_temp::Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload
         Edit3->setText(ListBox1[index]);
         Edit2->setText(ListBox2[index]);
     });
+}
+
+void Tf_temp::zoek_onderaannemer_buttonClick() {
+    if (ComboBox2->currentIndex() < 0) {
+        main_.informatie(QStringLiteral("u dient eerst een aktiviteit te selecteren"));
+        return;
+    }
+    if (!search_)
+        return;
+    addressbook::SearchCallers callers;
+    callers.simulationActivity = ComboBox2->currentText();
+    callers.simulation = [this](const addressbook::SimulationSubcontractor& s) {
+        Edit4->setText(s.name);
+        Edit5->setText(s.street);
+        Edit6->setText(s.postcode);
+        Edit7->setText(s.city);
+        Edit8->setText(s.contactName);
+        Edit9->setText(s.contactPhone);
+        Edit10->setText(s.contactEmail);
+        Edit11->setText(s.display);
+    };
+    search_(std::move(callers));
 }
 
 void Tf_temp::simulatie_invoerenClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addressbook/search/SearchCallers.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -23,8 +25,10 @@ class Tf_temp : public QDialog {
     Q_OBJECT
 public:
     // `upload` runs the upload of the attachments (and saves the project);
-    // false when nothing was sent.
-    Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload,
+    // false when nothing was sent. `search` opens the address-book search in
+    // its simulation mode with the receiver it is given.
+    using Search = std::function<void(addressbook::SearchCallers)>;
+    Tf_temp(widgets::MainWindowServices& main, std::function<bool()> upload, Search search,
             QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;  // project_keyno
@@ -47,10 +51,14 @@ public:
 
     // "download simuleren": closes with 1 once the row is inserted.
     void simulatie_invoerenClick();
+    // "zoek onderaannemer": the subcontractor chosen in the search fills the
+    // fields, which stay open to typing.
+    void zoek_onderaannemer_buttonClick();
 
 private:
     widgets::MainWindowServices& main_;
     std::function<bool()> upload_;
+    Search search_;
 };
 
 } // namespace requests

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
+#include "addressbook/search/u_murvelin_result.h"
+#include "addressbook/search/u_murvelin_searchform.h"
 #include "app/MainMenu.h"
 #include "app/u_projectinfo.h"
 #include "app/u_s.h"
@@ -151,6 +153,58 @@ TEST_F(PortalCommandsTest, ASimulatedDownloadGoesToTheOpenProjectAndComesIn) {
     EXPECT_EQ(row.field(QStringLiteral("documents")), QStringLiteral("7,"));
     EXPECT_EQ(w.tabgrids.first().cell(ColCode, wp + 1),
               QStringLiteral("i") + row.field(QStringLiteral("keyveld")));
+}
+
+TEST_F(PortalCommandsTest, TheSimulatedDownloadTakesItsSubcontractorFromTheSearch) {
+    Tf_s& w = start();
+    ASSERT_TRUE(w.projectOpen());
+    w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp =
+        addWorkPackage(w.tabgrids, QStringLiteral("22.10.00"), QStringLiteral("metselwerk"));
+    w.tabgrids.setCell(ColAddressee, wp, OnPortal);
+    Query place(testDb.db());
+    place << QStringLiteral("insert into `plivtor_projectactivities` (`project_keyno`, `akt_id`, "
+                            "`kode`, `documents`, `bijlagen`, `quotation_text`) values (%1, %2, "
+                            "'22.10.00', '7,', ',1-19,', 'werk')")
+                 .arg(platform::Database::quote(w.session().open_project_keyno),
+                      platform::Database::quote(w.tabgrids.first().cell(ColGroup, wp)));
+    place.execute();
+    testDb.db().execute(QStringLiteral(
+        "insert into `murvelin_onderaannemers` (`subcontractor_id`, `onderaannemer`, "
+        "`location_adr1`, `location_zip`, `location_city`, `contact_phone`, `contact_email`) "
+        "values ('SIM0001', 'Simulatie Stukadoors', 'Kade 1', '3511 AA', 'Utrecht', '030-1', "
+        "'sim@x.nl')"));
+    testDb.db().execute(
+        QStringLiteral("insert into `murvelin_subcontractor_profession_code` values ('SIM0001', "
+                       "'22.10.00')"));
+
+    DialogScript script;
+    script.expectDialog<requests::Tf_temp>([&](requests::Tf_temp& d) {
+        d.zoek_onderaannemer_button->click(); // no work package chosen yet
+        d.ComboBox2->setCurrentIndex(0);
+        d.zoek_onderaannemer_button->click();
+        EXPECT_EQ(d.Edit4->text(), QStringLiteral("Simulatie Stukadoors"));
+        EXPECT_EQ(d.Edit5->text(), QStringLiteral("Kade 1"));
+        EXPECT_EQ(d.Edit6->text(), QStringLiteral("3511 AA"));
+        EXPECT_EQ(d.Edit7->text(), QStringLiteral("Utrecht"));
+        EXPECT_EQ(d.Edit10->text(), QStringLiteral("sim@x.nl"));
+        EXPECT_EQ(d.Edit11->text(), QStringLiteral("Simulatie Stukadoors - Utrecht"));
+        d.done(2);
+    });
+    script.expectInfo(QStringLiteral("u dient eerst een aktiviteit te selecteren"));
+    script.expectDialog<addressbook::Tf_murvelin_searchform>(
+        [](addressbook::Tf_murvelin_searchform& form) {
+            EXPECT_EQ(form.Tag, 6);
+            EXPECT_EQ(form.Edit4->text(), QStringLiteral("metselwerk"));
+            form.zoek_buttonClick(); // the work package's code is the criterion
+        });
+    script.expectDialog<addressbook::Tf_murvelin_result>(
+        [](addressbook::Tf_murvelin_result& sheet) {
+            sheet.selectRow(2);
+            sheet.internet_oa_menubuttonClick();
+        });
+    w.menu().emp2->trigger();
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(PortalCommandsTest, TheTestPrintLandsInTheProjectsFolder) {
