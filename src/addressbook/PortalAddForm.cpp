@@ -6,6 +6,8 @@
 #include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "widgets/MainWindowServices.h"
 
@@ -42,6 +44,29 @@ void prefillFromPortal(Tf_murvelin_oa_toevoegen& add, widgets::MainWindowService
     add.contactList().add(field("contact_person_name").trimmed(), QStringLiteral("onbekend"),
                           field("contact_person_telephone"), field("contact_person_email"));
     add.contacts->showContacts();
+}
+
+bool takeInPortalSubcontractor(widgets::MainWindowServices& services, int row, QWidget* parent) {
+    project::ProjectGrids& grids = services.project().tabgrids;
+    const platform::StringGrid* grid = grids.get_tempgrid();
+    if (!grid || !portal_link::isUnlinked(*grid, row))
+        return false;
+    Tf_murvelin_oa_toevoegen add(services, parent);
+    try {
+        prefillFromPortal(add, services, *grid, row);
+    } catch (const platform::DatabaseError& e) {
+        services.info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen "
+                                     "worden: ") +
+                      QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (platform::Dialogs::execModal(add) != platform::Dialogs::ResultOk ||
+        add.new_subcontractor_id.isEmpty())
+        return false;
+    portal_link::link(grids, *grid, row, add.new_subcontractor_id);
+    services.refreshGrids();
+    services.Opslaan1Click();
+    return true;
 }
 
 } // namespace addressbook

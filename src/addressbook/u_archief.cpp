@@ -658,25 +658,8 @@ void Tf_archief::openRecord(int i) {
         const QString key = grid->cell(project::layout::ColAddressKey, r);
         if (key.isEmpty() || key == project::layout::Unknown)
             continue;
-        namespace names = project::subcontractor_names;
-        platform::StringGrid& idgrid = open.idgrid;
-        for (int k = idgrid.rowCount() - 1; k >= 0; --k)
-            if (idgrid.cell(names::kId, k) == id && idgrid.cell(names::kReference, k) == key) {
-                if (idgrid.rowCount() > 1)
-                    idgrid.removeRows(k, 1);
-                else
-                    idgrid.clearRows(0, 1);
-            }
-        int row = idgrid.rowCount();
-        if (row == 1 && idgrid.cell(names::kReference, 0).isEmpty())
-            row = 0;
-        else
-            idgrid.setRowCount(row + 1);
-        idgrid.setCell(names::kReference, row, key);
-        idgrid.setCell(names::kId, row, id);
-        idgrid.setCell(names::kCode, row, code);
-        idgrid.setCell(names::kShown, row, before);
-        idgrid.setCell(names::kCurrent, row, after);
+        const int row =
+            project::subcontractor_names::noteNameChange(open.idgrid, key, code, before, after);
         services_.naamwijzigingen_aanpassen(row);
     }
 }

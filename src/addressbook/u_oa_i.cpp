@@ -161,30 +161,13 @@ void Tf_oa_i::showRequest() {
 }
 
 void Tf_oa_i::opnemenClick() {
-    project::ProjectGrids& grids = services_.project().tabgrids;
-    const platform::StringGrid* grid = grids.get_tempgrid();
-    if (!grid || !portal_link::isUnlinked(*grid, grid->currentRow()))
+    const platform::StringGrid* grid = services_.project().tabgrids.get_tempgrid();
+    if (!grid || !takeInPortalSubcontractor(services_, grid->currentRow(), this))
         return;
-    const int row = grid->currentRow();
-    Tf_murvelin_oa_toevoegen add(services_, this);
-    try {
-        prefillFromPortal(add, services_, *grid, row);
-    } catch (const platform::DatabaseError& e) {
-        services_.info(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen "
-                                      "worden: ") +
-                       QString::fromUtf8(e.what()));
-        return;
-    }
-    if (platform::Dialogs::execModal(add) != platform::Dialogs::ResultOk ||
-        add.new_subcontractor_id.isEmpty())
-        return;
-    portal_link::link(grids, *grid, row, add.new_subcontractor_id);
-    services_.refreshGrids();
     for (QAction* command : {menubutton_opnemen, Opnemen1}) {
         command->setVisible(false);
         command->setEnabled(false);
     }
-    services_.Opslaan1Click();
 }
 
 } // namespace addressbook

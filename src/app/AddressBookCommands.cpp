@@ -1,5 +1,7 @@
 #include "app/AddressBookCommands.h"
 
+#include "addressbook/PortalAddForm.h"
+#include "addressbook/SubcontractorWindows.h"
 #include "addressbook/search/u_murvelin_searchform.h"
 #include "addressbook/u_archief.h"
 #include "addressbook/u_murvelin_oa_toevoegen.h"
@@ -10,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "project/RowCodes.h"
+#include "project/SubcontractorNames.h"
 #include "requests/GridDoubleClick.h"
 #include "requests/SubcontractorSearchStart.h"
 #include "widgets/MainWindowServices.h"
@@ -85,6 +89,46 @@ void AddressBookCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
     });
     doubleClick.setHandler(GridAction::OpenPortalSubcontractor,
                            [this](const DoubleClick& c) { showPortalSubcontractor(c.currentRow); });
+    doubleClick.setHandler(GridAction::AddressBookDetails,
+                           [this](const DoubleClick& c) { showAddressBookDetails(c.row); });
+    doubleClick.setHandler(GridAction::AddPortalSubcontractor, [this](const DoubleClick& c) {
+        addressbook::takeInPortalSubcontractor(main_, c.row, main_.dialogParent());
+    });
+}
+
+void AddressBookCommands::showAddressBookDetails(int row) {
+    using namespace project::layout;
+    namespace names = project::subcontractor_names;
+    const platform::StringGrid* grid = main_.project().tabgrids.get_tempgrid();
+    if (!grid || row < FirstDataRow || row >= grid->rowCount())
+        return;
+    const QString key = grid->cell(ColAddressKey, row);
+    const QString id = project::RowCodes::addressBookId(key);
+    const QString shown = grid->cell(ColName, row).trimmed();
+    try {
+        if (!addressbook::openSubcontractorRecord(main_, id, shown, true).saved)
+            return;
+        platform::Query stored(main_.database());
+        stored << QStringLiteral("select `onderaannemer`,`location_city` from "
+                                 "`murvelin_onderaannemers` where `subcontractor_id`=") +
+                      platform::Database::quote(id);
+        stored.open();
+        if (stored.isEmpty())
+            return;
+        const QString current = stored.field(QStringLiteral("onderaannemer")) +
+                                QStringLiteral(" - ") +
+                                stored.field(QStringLiteral("location_city"));
+        if (current == shown)
+            return;
+        const int listRow = names::noteNameChange(main_.project().idgrid, key,
+                                                  grid->cell(ColCode, row), shown, current);
+        main_.naamwijzigingen_aanpassen(listRow);
+        main_.refreshGrids();
+    } catch (const platform::DatabaseError& e) {
+        main_.informatie(QStringLiteral("de gegevens van de onderaannemer konden niet gelezen "
+                                        "worden: ") +
+                         QString::fromUtf8(e.what()));
+    }
 }
 
 void AddressBookCommands::showAddressBookSubcontractor(int row) {

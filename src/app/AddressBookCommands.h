@@ -42,6 +42,9 @@ public:
     // subcontractor.
     void connectGrids(requests::GridDoubleClick& doubleClick);
     void showAddressBookSubcontractor(int row);
+    // The record window of a subcontractor row's address-book entry; a name
+    // or place changed there shows in every grid.
+    void showAddressBookDetails(int row);
     void showPortalSubcontractor(int row);
 
 private:

@@ -70,6 +70,33 @@ void keepChanged(StringGrid& idgrid, const QHash<QString, QString>& currentNames
     }
 }
 
+int noteNameChange(StringGrid& idgrid, const QString& reference, const QString& code,
+                   const QString& shown, const QString& current) {
+    if (idgrid.colCount() < 5)
+        idgrid.setColCount(5);
+    if (idgrid.rowCount() == 0)
+        clear(idgrid);
+    for (int row = idgrid.rowCount() - 1; row >= 0; --row) {
+        if (idgrid.cell(kReference, row) != reference)
+            continue;
+        if (idgrid.rowCount() > 1)
+            idgrid.removeRows(row);
+        else
+            idgrid.clearRows(0, 1);
+    }
+    int row = idgrid.rowCount() - 1;
+    if (!idgrid.cell(kReference, row).isEmpty()) {
+        row = idgrid.rowCount();
+        idgrid.setRowCount(row + 1);
+    }
+    idgrid.setCell(kReference, row, reference);
+    idgrid.setCell(kId, row, RowCodes::addressBookId(reference));
+    idgrid.setCell(kCode, row, code);
+    idgrid.setCell(kShown, row, shown);
+    idgrid.setCell(kCurrent, row, current);
+    return row;
+}
+
 int rowOfReference(const StringGrid& grid, const QString& reference) {
     if (reference.isEmpty())
         return -1;

@@ -44,6 +44,12 @@ QStringList ids(const platform::StringGrid& idgrid);
 // changed.
 void keepChanged(platform::StringGrid& idgrid, const QHash<QString, QString>& currentNames);
 
+// Notes a name changed in a record window for the grid row with address key
+// `reference` and row code `code`: an earlier entry for that row goes, a new
+// one comes at the end. Gives its list row, for applyNameChange.
+int noteNameChange(platform::StringGrid& idgrid, const QString& reference, const QString& code,
+                   const QString& shown, const QString& current);
+
 // The grid row whose address key (column 11) is the reference; -1 when none.
 int rowOfReference(const platform::StringGrid& grid, const QString& reference);
 

@@ -4,19 +4,25 @@
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/CompanyDataPanel.h"
 #include "addressbook/search/u_murvelin_searchform.h"
+#include "addressbook/u_murvelin_oa_toevoegen.h"
+#include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "addressbook/u_oa_e.h"
 #include "addressbook/u_oa_i.h"
 #include "app/AddressBookCommands.h"
 #include "app/MainMenu.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "project/SubcontractorNames.h"
 #include "requests/GridDoubleClick.h"
 #include "widgets/ImageList.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace project::layout;
@@ -158,6 +164,92 @@ TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt)
     });
     dblClick.dispatch({grid, ColName, known, portal, {}});
     EXPECT_TRUE(script.finished());
+}
+
+TEST(AddressBookCommands, TheDetailsIconOpensTheRecordAndARenameReachesTheProject) {
+    testsupport::TestDatabase db{testsupport::TestDatabase::Seed::Yes};
+    testsupport::ProgramFolder folder;
+    QFile shipped(testsupport::sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    folder.write(QStringLiteral("netnummers.dat"), shipped.readAll());
+    FakeMainWindow main(folder.path(), db.settings());
+    main.session().open_project_keyno = QStringLiteral("42");
+    Commands c(main);
+    requests::GridDoubleClick dblClick;
+    c.commands.connectGrids(dblClick);
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("11.10.00"),
+                                                            QStringLiteral("grondwerk"));
+    const int known = testsupport::projectgrid::addSubcontractor(
+        grids, wp, QStringLiteral("eSUBA000001"), QStringLiteral("A Dak - Amsterdam"));
+    const int portal = testsupport::projectgrid::addSubcontractor(
+        grids, wp, QStringLiteral("i7"), QStringLiteral("Web BV - Amsterdam"));
+    grids.setCell(ColAddressKey, portal, Unknown);
+    db.db().execute(QStringLiteral(
+        "insert into `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
+        "`location_adr1`,`location_zip`,`location_city`,`location_country`,`mail_adr1`,"
+        "`mail_zip`,`mail_city`,`mail_country`,`contact_phone`,`contact_email`) values "
+        "('SUBA000001','A Dak','Straat 1',"
+        "'2611 AA','Delft','Nederland','Postbus 1','2600 "
+        "AA','Delft','Nederland','015-2222222','info@a.nl')"));
+    db.db().execute(QStringLiteral("insert into `murvelin_subcontractor_profession_code` values "
+                                   "('SUBA000001','11.10.00')"));
+    db.db().execute(
+        QStringLiteral("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
+                       "`act_id`,`subcontractor_name`,`city`) values (7,42,") +
+        platform::Database::quote(grids.first().cell(ColGroup, wp)) +
+        QStringLiteral(",'Web BV','Amsterdam')"));
+    const platform::StringGrid& grid = *grids.get_tempgrid();
+
+    // Nobody's record opens editable, without the plain save; a rename
+    // stored there is noted for the project.
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_unregistered_subcontractor>(
+        [](addressbook::Tf_murvelin_unregistered_subcontractor& edit) {
+            edit.show();
+            EXPECT_EQ(edit.windowTitle(), QStringLiteral("bedrijfsgegevens van A Dak - Amsterdam"));
+            EXPECT_EQ(edit.Tag, 0);
+            EXPECT_FALSE(edit.Opslaan1->isEnabled());
+            addressbook::CompanyDataPanel& p = *edit.panel;
+            p.Edit1->setText(QStringLiteral("A Dak en Zn"));
+            for (QLineEdit* place : {p.Edit33, p.Edit43}) {
+                place->clear();
+                place->setReadOnly(false);
+                QTest::keyClicks(place, QStringLiteral("Delft"));
+                QTest::keyClick(place, Qt::Key_Return);
+            }
+            edit.opslaan_met_vergrendeling_menubuttonClick();
+            EXPECT_EQ(edit.result(), 1);
+        });
+    dblClick.dispatch({grid, ColDetails, known, known, {}});
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(main.renamedRows, QList<int>{0});
+    namespace names = project::subcontractor_names;
+    const platform::StringGrid& idgrid = main.project().idgrid;
+    EXPECT_EQ(idgrid.cell(names::kReference, 0), grid.cell(ColAddressKey, known));
+    EXPECT_EQ(idgrid.cell(names::kId, 0), QStringLiteral("SUBA000001"));
+    EXPECT_EQ(idgrid.cell(names::kShown, 0), QStringLiteral("A Dak - Amsterdam"));
+    EXPECT_EQ(idgrid.cell(names::kCurrent, 0), QStringLiteral("A Dak en Zn - Delft"));
+
+    // Closed unsaved: nothing noted.
+    script.expectDialogResult(2);
+    dblClick.dispatch({grid, ColDetails, known, known, {}});
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(main.renamedRows.size(), 1);
+
+    // The "S" column of a portal row not yet in the address book offers to
+    // take it in, filled from its quote; cancelled, nothing changes.
+    script.expectDialog<addressbook::Tf_murvelin_oa_toevoegen>(
+        [](addressbook::Tf_murvelin_oa_toevoegen& add) {
+            EXPECT_EQ(add.panel->Edit1->text(), QStringLiteral("Web BV"));
+            add.done(2);
+        });
+    grids.setCurrentCell(ColSelect, portal);
+    dblClick.dispatch({grid, ColSelect, portal, portal, {}});
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(grid.cell(ColAddressKey, portal), Unknown);
+    EXPECT_EQ(main.saves, 0);
 }
 
 } // namespace
