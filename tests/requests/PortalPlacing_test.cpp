@@ -94,21 +94,21 @@ TEST(PortalPlacing, PlacingTwiceKeepsOneRowInOneFormAndWithdrawingTakesItOffTheP
                                q.field(QStringLiteral("quotation_text")),
                                q.dateField(QStringLiteral("quotation_date")));
     };
-    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
-    PortalPlacing::place(db, key, QStringLiteral("4"), r);
-    EXPECT_TRUE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
+    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("5"), QStringLiteral("4")));
+    PortalPlacing::place(db, key, QStringLiteral("5"), QStringLiteral("4"), r);
+    EXPECT_TRUE(PortalPlacing::isPlaced(db, key, QStringLiteral("5"), QStringLiteral("4")));
     EXPECT_EQ(stored(), std::make_tuple(r.description, QStringLiteral("{~rtf1 eerste ~'7e tekst}"),
                                         QDate(2023, 5, 8)));
     r.rtf = QStringLiteral("{\\rtf1 tweede}");
     r.quotationDate = QDate(2024, 3, 5);
-    PortalPlacing::place(db, key, QStringLiteral("4"), r);
+    PortalPlacing::place(db, key, QStringLiteral("5"), QStringLiteral("4"), r);
     EXPECT_EQ(stored(), std::make_tuple(QStringLiteral("metselwerk \"gevels\""),
                                         QStringLiteral("{~rtf1 tweede}"), QDate(2024, 3, 5)));
     EXPECT_EQ(requests::PortalProjectDescription::decode(std::get<1>(stored())), r.rtf);
     EXPECT_TRUE(projectPage(key).contains(QStringLiteral("data-akt-id=\"4\"")));
 
-    PortalPlacing::withdraw(db, key, QStringLiteral("4"));
-    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("4")));
+    PortalPlacing::withdraw(db, key, QStringLiteral("5"), QStringLiteral("4"));
+    EXPECT_FALSE(PortalPlacing::isPlaced(db, key, QStringLiteral("5"), QStringLiteral("4")));
     EXPECT_FALSE(projectPage(key).contains(QStringLiteral("data-akt-id")));
     cleanup();
 }
