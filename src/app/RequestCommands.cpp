@@ -158,7 +158,8 @@ void RequestCommands::check_server_op_downloads() {
 
 void RequestCommands::get_website_offerteaanvragen() {
     requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
-    portal.get_website_offerteaanvragen(main_.session().open_project_keyno);
+    portal.get_website_offerteaanvragen(main_.session().open_project_keyno,
+                                        main_.session().login_contractor_keyno);
 }
 
 } // namespace app
