@@ -103,6 +103,7 @@ Tf_io_aanvraag::Tf_io_aanvraag(widgets::MainWindowServices& main, int row, QWidg
     disconnect(frame->bladwijzers, &QListWidget::itemDoubleClicked, frame, nullptr);
     connect(frame->bladwijzers, &QListWidget::itemDoubleClicked, this,
             [this] { bladwijzerInvoegen(); });
+    main_.ProcessMenu(MainMenu1);
 }
 
 void Tf_io_aanvraag::setTemplateLists(const QStringList& withAttachments,

@@ -109,9 +109,7 @@ Tf_io_aanvragen::Tf_io_aanvragen(widgets::MainWindowServices& main, Hooks hooks,
     gridView->setImages(images);
     layout->addWidget(gridView, 1);
     auto& h = gridView->hooks();
-    h.canEdit = [](int col, int row) {
-        return row >= 1 && (col == ColTick || col == ColButton);
-    };
+    // The boxes tick and the buttons press; no text is typed here.
     h.click = [this](int col, int row, Qt::KeyboardModifiers) {
         if (col == ColButton && row >= 1 && !grid.cell(ColButton, row).isEmpty())
             offerteaanvraagOpenen(row);

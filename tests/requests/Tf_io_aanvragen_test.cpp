@@ -17,10 +17,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -320,9 +323,8 @@ TEST_F(PortalWindowsTest, ThePlacingCommandRefusesWithItsTexts) {
     f.grid.setChecked(List::ColTick, 2, true);
     f.ComboBox2->setCurrentIndex(0);
     DialogScript script;
-    script.expectQuestion(
-        QStringLiteral("Niet alle bijlagen zijn geupload,\nwilt U dit nu doen?"),
-        platform::BoxButton::Yes);
+    script.expectQuestion(QStringLiteral("Niet alle bijlagen zijn geupload,\nwilt U dit nu doen?"),
+                          platform::BoxButton::Yes);
     f.Geselecteerdeaktiviteitenplaatsen1Click();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(uploads, 1);
@@ -516,4 +518,93 @@ TEST_F(PortalWindowsTest, AnotherCompanysProjectIsNeitherPlacedNorWithdrawn) {
     f.Offerteaanvraagopwebsiteplaatsen1Click();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(stored(project.wp)->rtf, QStringLiteral("{\\rtf1 x}"));
+}
+
+TEST_F(PortalWindowsTest, ABatchGoesOnPastAMissingTemplateFile) {
+    // metselwerk has marks and takes the template with "[bijlagen]", whose
+    // file is gone; timmerwerk takes the other.
+    project.grids.grid(0).setCell(19, project.wp, Marked);
+    QFile::remove(folder.file(QStringLiteral("onderleggers/met.txt")));
+    Tf_io_aanvragen f(main, hooks());
+    f.show();
+    f.CheckBox1->click();
+    f.ComboBox1->setCurrentIndex(0);
+    f.ComboBox2->setCurrentIndex(0);
+    DialogScript script;
+    script.expectInfo(
+        QStringLiteral(
+            "de volgende aktiviteiten zijn niet op de website geplaatst:\n\"metselwerk\": "
+            "het bestand %1 bestaat niet (langer)")
+            .arg(QDir(folder.file(QStringLiteral("onderleggers"))).filePath("met.txt")));
+    f.Geselecteerdeaktiviteitenplaatsen1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(stored(project.wp));
+    EXPECT_TRUE(stored(project.wp + 1));
+    EXPECT_TRUE(f.isPlaced(2));
+}
+
+TEST_F(PortalWindowsTest, ABookmarkIsInsertedAtTheCaretAndEveryBookmarkFilledOnce) {
+    project.grids.grid(1).setCell(20, project.wp, Marked);
+    main.projectInformation.project_name = QStringLiteral("[aktiviteit] {x}");
+    Tf_io_aanvraag f(main, project.wp);
+    f.show();
+    f.frame->RTFControl->setPlainText(QStringLiteral("Voor [project_naam]: "));
+    QTextCursor end = f.frame->RTFControl->textCursor();
+    end.movePosition(QTextCursor::End);
+    f.frame->RTFControl->setTextCursor(end);
+    const auto items =
+        f.frame->bladwijzers->findItems(QStringLiteral("bijlagen"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    f.frame->bladwijzers->setCurrentItem(items.first());
+    f.bladwijzerInvoegen();
+    EXPECT_EQ(f.frame->plainText(),
+              QStringLiteral(
+                  "Voor [aktiviteit] {x}:   -tekeningen: \n         (gevels 1.pdf) gevels 1\n"))
+        << f.frame->plainText().toStdString();
+
+    f.frame->bladwijzers->clearSelection();
+    DialogScript script;
+    script.expectInfo(QStringLiteral("U heeft nog geen bladwijzer geselecteerd"));
+    f.bladwijzerInvoegen();
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(PortalWindowsFailures, AFailingDatabaseIsShownAndTheWindowsStayOpen) {
+    testsupport::TestDatabase database;
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main{folder.path(), database.settings()};
+    RequestProject project{main.project().tabgrids, {}};
+    database.db().execute(QStringLiteral("insert into `plivtor_projects` (`project_keyno`, "
+                                         "`contractor_keyno`) values (3, '5')"));
+    main.session().open_project_keyno = QStringLiteral("3");
+    main.session().login_contractor_keyno = QStringLiteral("5");
+    database.db().execute(QStringLiteral("drop table `plivtor_projectactivities`"));
+    const auto startsWith = [](const QString& text, const char* start) {
+        return text.startsWith(QString::fromUtf8(start));
+    };
+
+    DialogScript script;
+    script.allowOtherBoxes(platform::BoxButton::Ok);
+    Tf_io_aanvragen list(main, {[] { return true; },
+                                [] {
+                                    return true;
+                                }});
+    list.show();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(startsWith(script.texts()[0], "de website kon niet gelezen worden: "));
+    // Without the portal's state nothing is offered for placing.
+    EXPECT_FALSE(list.grid.hasCheckBox(Tf_io_aanvragen::ColTick, 1));
+
+    Tf_io_aanvraag request(main, project.wp);
+    request.show();
+    request.frame->RTFControl->setPlainText(QStringLiteral("prijs graag"));
+    request.Offerteaanvraagopwebsiteplaatsen1Click();
+    ASSERT_EQ(script.texts().size(), 3);
+    EXPECT_TRUE(
+        startsWith(script.texts()[2], "de aanvraag kon niet op de website geplaatst worden: "))
+        << script.texts()[2].toStdString();
+    EXPECT_EQ(request.result(), 0);
+    request.Offerteinlezenvanafwebsite1Click();
+    ASSERT_EQ(script.texts().size(), 4);
+    EXPECT_TRUE(startsWith(script.texts()[3], "de website kon niet gelezen worden: "));
 }
