@@ -62,7 +62,8 @@ void AttachmentCommands::controleer_staat_webaanvragen(platform::StringGrid& gri
     bool withdrawn = false;
     try {
         requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
-        withdrawn = portal.controleer_staat_webaanvragen(grid, main_.session().open_project_keyno);
+        withdrawn = portal.controleer_staat_webaanvragen(grid, main_.session().open_project_keyno,
+                                                         main_.session().login_contractor_keyno);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -78,7 +79,8 @@ void AttachmentCommands::tabtoevoegen1Click() {
     requests::Tf_bijlagentab f_bijlagentab(main_, *tabs_, &main_);
     f_bijlagentab.afterAdd = [this] {
         requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
-        portal.get_website_offerteaanvragen(main_.session().open_project_keyno);
+        portal.get_website_offerteaanvragen(main_.session().open_project_keyno,
+                                            main_.session().login_contractor_keyno);
     };
     platform::Dialogs::execModal(f_bijlagentab);
     main_.ontdooien();

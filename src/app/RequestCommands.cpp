@@ -9,6 +9,8 @@
 #include "project/ProjectGridRules.h"
 #include "requests/PortalQuotes.h"
 #include "requests/PortalWorkPackages.h"
+#include "requests/RequestSender.h"
+#include "requests/u_io_aanvragen.h"
 #include "requests/u_io_algemeen.h"
 #include "requests/u_temp.h"
 
@@ -21,6 +23,7 @@ using namespace project::layout;
 
 RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
     menu.command(menu.Algemeen1, &main, [this] { Algemeen1Click(); });
+    menu.command(menu.Aanvragen1, &main, [this] { Aanvragen1Click(); });
     menu.command(menu.emp2, &main, [this] { emp2Click(); });
     menu.command(menu.Checkdownloads1, &main, [this] { Checkdownloads1Click(); });
     main.projectHooks.check_server_op_downloads = [this] {
@@ -30,7 +33,7 @@ RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
         get_website_offerteaanvragen();
     };
     // The windows of the requests and the portal are not part of the program yet.
-    menu.notYetBuilt({menu.Bijlagentonen1->menuAction(), menu.Aanvragen1});
+    menu.notYetBuilt({menu.Bijlagentonen1->menuAction()});
 }
 
 void RequestCommands::Algemeen1Click() {
@@ -56,6 +59,40 @@ void RequestCommands::Algemeen1Click() {
     // Only a stored description puts the project on the portal.
     if (result == 1)
         main_.menu().setEnabled(main_.menu().Aanvragen1, true);
+}
+
+void RequestCommands::Aanvragen1Click() {
+    const platform::StringGrid* grid = main_.get_tempgrid();
+    if (!grid) {
+        main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+        return;
+    }
+    if (grid->cell(ColName, FirstDataRow).isEmpty()) {
+        main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
+    if (!requests::RequestSender::allUploaded(main_.tabgrids)) {
+        if (main_.informatie_vraag(QStringLiteral("Niet alle bijlagen zijn geupload,\n\r"
+                                                  "wilt U dit nu doen?")) != QStringLiteral("yes"))
+            return;
+        main_.Uploaden1Click();
+        main_.Opslaan1Click();
+    }
+    try {
+        requests::Tf_io_aanvragen f_io_aanvragen(main_,
+                                                 {[this] { return main_.IsConnectedToInternet(); },
+                                                  [this] {
+                                                      return main_.Uploaden1Click();
+                                                  }},
+                                                 main_.dialogParent());
+        platform::Dialogs::execModal(f_io_aanvragen);
+    } catch (...) {
+        get_website_offerteaanvragen();
+        main_.refreshGrids();
+        throw;
+    }
+    get_website_offerteaanvragen();
+    main_.refreshGrids();
 }
 
 void RequestCommands::emp2Click() {
@@ -123,7 +160,8 @@ void RequestCommands::check_server_op_downloads() {
 
 void RequestCommands::get_website_offerteaanvragen() {
     requests::PortalWorkPackages portal(main_.tabgrids, main_.MyConnection1());
-    portal.get_website_offerteaanvragen(main_.session().open_project_keyno);
+    portal.get_website_offerteaanvragen(main_.session().open_project_keyno,
+                                        main_.session().login_contractor_keyno);
 }
 
 } // namespace app

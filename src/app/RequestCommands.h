@@ -15,6 +15,8 @@ public:
 
     // Onderaannemers via internet > "Project op website plaatsen/aanpassen".
     void Algemeen1Click();
+    // Onderaannemers via internet > "Activiteiten op website plaatsen/aanpassen".
+    void Aanvragen1Click();
     // Help > Demo mode > "Créeer online offerteaanvraag".
     void emp2Click();
     // Onderaannemers via internet > "Check downloads".

@@ -254,7 +254,8 @@ void RequestMailCommands::Aktiviteitwijzigen1Click() {
         return;
     requests::PortalWorkPackages portal(grids, main_.database());
     if (portal.controleer_staat_webaanvragen(*grids.get_tempgrid(),
-                                             main_.session().open_project_keyno)) {
+                                             main_.session().open_project_keyno,
+                                             main_.session().login_contractor_keyno)) {
         main_.Opslaan1Click();
         main_.informatie(requests::PortalWorkPackages::withdrawnMessage());
     }

@@ -12,10 +12,22 @@ using namespace project::layout;
 using Rules = project::ProjectGridRules;
 using project::RowCodes;
 
+namespace {
+
+// The portal's rows belong to a company through their project.
+QString ownProject(const QString& companyKey) {
+    return QStringLiteral("AND `project_keyno` IN (SELECT `project_keyno` FROM "
+                          "`plivtor_projects` WHERE `contractor_keyno`=") +
+           platform::Database::quote(companyKey) + u')';
+}
+
+} // namespace
+
 PortalWorkPackages::PortalWorkPackages(project::ProjectGrids& grids, platform::Database& db)
     : grids_(grids), db_(db) {}
 
-void PortalWorkPackages::get_website_offerteaanvragen(const QString& projectKey) {
+void PortalWorkPackages::get_website_offerteaanvragen(const QString& projectKey,
+                                                      const QString& companyKey) {
     if (grids_.isEmpty())
         return;
     Grid& first = grids_.first();
@@ -28,7 +40,8 @@ void PortalWorkPackages::get_website_offerteaanvragen(const QString& projectKey)
 
     platform::Query query(db_);
     query << QStringLiteral("SELECT `akt_id` FROM `plivtor_projectactivities`")
-          << QStringLiteral("WHERE `project_keyno`=") + platform::Database::quote(projectKey);
+          << QStringLiteral("WHERE `project_keyno`=") + platform::Database::quote(projectKey)
+          << ownProject(companyKey);
     query.open();
     for (query.first(); !query.eof(); query.next()) {
         const QString id = query.field(QStringLiteral("akt_id"));
@@ -49,8 +62,8 @@ void PortalWorkPackages::get_website_offerteaanvragen(const QString& projectKey)
     }
 }
 
-bool PortalWorkPackages::controleer_staat_webaanvragen(const Grid& grid,
-                                                       const QString& projectKey) {
+bool PortalWorkPackages::controleer_staat_webaanvragen(const Grid& grid, const QString& projectKey,
+                                                       const QString& companyKey) {
     bool withdrawn = false;
     const int end = Rules::usedRowsEnd(grid);
     for (int row = FirstDataRow; row < end; ++row) {
@@ -66,7 +79,8 @@ bool PortalWorkPackages::controleer_staat_webaanvragen(const Grid& grid,
         remove << QStringLiteral("DELETE FROM `plivtor_projectactivities`")
                << QStringLiteral("WHERE `project_keyno`=") + platform::Database::quote(projectKey)
                << QStringLiteral("AND `akt_id`=") +
-                      platform::Database::quote(grid.cell(ColGroup, row));
+                      platform::Database::quote(grid.cell(ColGroup, row))
+               << ownProject(companyKey);
         remove.execute();
         grids_.setCell(ColAddressee, row, QString());
         withdrawn = true;

@@ -25,15 +25,17 @@ public:
     // `get_website_offerteaanvragen`: tidies the names of column 6 and marks
     // the work packages of the project that stand on the portal, in every
     // grid. The marks are first cleared, so that a work package that left
-    // the portal no longer reads as placed.
-    void get_website_offerteaanvragen(const QString& projectKey);
+    // the portal no longer reads as placed. Only a project of the company's
+    // own (`companyKey`) is read or changed.
+    void get_website_offerteaanvragen(const QString& projectKey, const QString& companyKey);
 
     // `controleer_staat_webaanvragen`, on one grid: every work package on the
     // portal that has an attachment marked no longer matches its copy there,
     // which is withdrawn (of this project only) and the mark cleared in every
     // grid. Gives whether anything was withdrawn; the caller saves the
     // project and, when so, tells the user withdrawnMessage().
-    bool controleer_staat_webaanvragen(const Grid& grid, const QString& projectKey);
+    bool controleer_staat_webaanvragen(const Grid& grid, const QString& projectKey,
+                                       const QString& companyKey);
     static QString withdrawnMessage();
 
 private:

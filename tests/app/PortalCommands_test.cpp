@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectGridLayout.h"
+#include "requests/u_io_aanvragen.h"
 #include "requests/u_io_algemeen.h"
 #include "requests/u_temp.h"
 #include "widgets/uFrameRTFEditor.h"
@@ -51,14 +52,21 @@ TEST_F(PortalCommandsTest, TheCommandsNeedATabAndAWorkPackage) {
     app::MainMenu& m = w.menu();
     DialogScript script;
     script.expectInfo(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"))
-        .expectInfo(QStringLiteral("er zijn nog geen bijlatabs aangemaakt"));
+        .expectInfo(QStringLiteral("er zijn nog geen bijlatabs aangemaakt"))
+        .expectInfo(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
     m.Algemeen1->trigger();
     m.Checkdownloads1->trigger();
+    // Without a description on the portal the work packages cannot go there.
+    EXPECT_FALSE(m.Aanvragen1->isEnabled());
+    m.setEnabled(m.Aanvragen1, true);
+    m.Aanvragen1->trigger();
     w.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
     script.expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"))
+        .expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"))
         .expectInfo(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
     m.Algemeen1->trigger();
     m.Checkdownloads1->trigger();
+    m.Aanvragen1->trigger();
     EXPECT_TRUE(script.finished());
 }
 
@@ -84,6 +92,25 @@ TEST_F(PortalCommandsTest, TheDescriptionIsStoredAndDownloadsComeInThroughTheMen
                 platform::Database::quote(key);
     memo.open();
     EXPECT_TRUE(memo.field(QStringLiteral("memo")).startsWith(QStringLiteral("{~rtf1")));
+
+    // The description on the portal opens the work packages' window; what
+    // stands on the portal when it closes shows in the grids.
+    ASSERT_TRUE(m.Aanvragen1->isEnabled());
+    script.expectDialog<requests::Tf_io_aanvragen>([&](requests::Tf_io_aanvragen& d) {
+        EXPECT_EQ(d.grid.cell(requests::Tf_io_aanvragen::ColDescription, 1),
+                  QStringLiteral("metselwerk"));
+        EXPECT_FALSE(d.isPlaced(1));
+        testDb.db().execute(
+            QStringLiteral("insert into `plivtor_projectactivities` "
+                           "(`project_keyno`, `akt_id`, `kode`) values (%1, %2, "
+                           "'22.10.00')")
+                .arg(platform::Database::quote(key),
+                     platform::Database::quote(w.tabgrids.first().cell(ColGroup, wp))));
+        d.reject();
+    });
+    m.Aanvragen1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.tabgrids.first().cell(ColAddressee, wp), OnPortal);
 
     Query download(testDb.db());
     download << QStringLiteral("insert into `plivtor_internet_quotations` (`project_keyno`, "

@@ -38,6 +38,9 @@ QStringList placed(platform::Database& db) {
 TEST(PortalWorkPackages, MarksPlacedWorkPackagesAndWithdrawsChangedOnesOfThisProjectOnly) {
     testsupport::TestDatabase database;
     platform::Database& db = database.db();
+    db.execute(QStringLiteral("INSERT INTO `plivtor_projects` (`project_keyno`, "
+                              "`contractor_keyno`, `project_name`) VALUES (7, '5', 'Brug'), "
+                              "(8, '5', 'School')"));
     project::ProjectGrids grids(QSize(600, 400));
     platform::StringGrid& bestek = grids.grid_aanmaken(QStringLiteral("bestek"));
     platform::StringGrid& tek = grids.grid_aanmaken(QStringLiteral("tek"));
@@ -59,7 +62,15 @@ TEST(PortalWorkPackages, MarksPlacedWorkPackagesAndWithdrawsChangedOnesOfThisPro
     leave.execute();
 
     requests::PortalWorkPackages portal(grids, db);
-    portal.get_website_offerteaanvragen(QStringLiteral("7"));
+    // Another company sees nothing of the project, and changes nothing.
+    portal.get_website_offerteaanvragen(QStringLiteral("7"), QStringLiteral("6"));
+    EXPECT_TRUE(grids.first().cell(ColAddressee, wp1).isEmpty());
+    grids.setCell(ColAddressee, wp1, OnPortal);
+    tek.setCell(19, wp1, Marked);
+    portal.controleer_staat_webaanvragen(tek, QStringLiteral("7"), QStringLiteral("6"));
+    EXPECT_EQ(placed(db).size(), 2);
+    tek.setCell(19, wp1, QString());
+    portal.get_website_offerteaanvragen(QStringLiteral("7"), QStringLiteral("5"));
     for (platform::StringGrid* grid : grids.grids()) {
         EXPECT_EQ(grid->cell(ColAddressee, wp1), OnPortal);
         EXPECT_TRUE(grid->cell(ColAddressee, wp2).isEmpty());
@@ -67,9 +78,11 @@ TEST(PortalWorkPackages, MarksPlacedWorkPackagesAndWithdrawsChangedOnesOfThisPro
     }
 
     // No marks: nothing changes on the portal.
-    EXPECT_FALSE(portal.controleer_staat_webaanvragen(tek, QStringLiteral("7")));
+    EXPECT_FALSE(
+        portal.controleer_staat_webaanvragen(tek, QStringLiteral("7"), QStringLiteral("5")));
     tek.setCell(19, wp1, Marked);
-    EXPECT_TRUE(portal.controleer_staat_webaanvragen(tek, QStringLiteral("7")));
+    EXPECT_TRUE(
+        portal.controleer_staat_webaanvragen(tek, QStringLiteral("7"), QStringLiteral("5")));
     EXPECT_EQ(placed(db), QStringList{QStringLiteral("8/") + id1});
     for (platform::StringGrid* grid : grids.grids())
         EXPECT_TRUE(grid->cell(ColAddressee, wp1).isEmpty());
