@@ -47,8 +47,13 @@ void AddressBookCommands::oa_toevoegen(int mode, addressbook::SearchCallers call
         return;
     }
     const QString activity = callers.simulationActivity;
+    const QString templateCode = callers.templateCode;
+    const QString templateActivity = callers.templateActivity;
     addressbook::Tf_murvelin_searchform form(main_, mode, std::move(callers), main_.dialogParent());
-    if (main_.projectOpen() && mode != 2) {
+    if (mode == 4) {
+        // For the template's work package, whatever project is open.
+        form.prefillActivity(templateCode, templateActivity);
+    } else if (main_.projectOpen() && mode != 2) {
         project::OpenProject& project = main_.project();
         const platform::StringGrid* grid = project.get_tempgrid();
         if (!grid) {
