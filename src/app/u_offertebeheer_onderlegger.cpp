@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/StringGridView.h"
+#include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowCommands.h"
 
@@ -153,6 +154,8 @@ Tf_offertebeheer_onderlegger::Tf_offertebeheer_onderlegger(project::TemplateDraf
             [this] { oa_verwijderen_buttonClick(); });
     Edit1->installEventFilter(this);
     ListBox1->installEventFilter(this);
+    for (QLineEdit* field : {Edit1, omschrijving})
+        widgets::FieldNavigation::highlightOnFocus(field);
 }
 
 Tf_offertebeheer_onderlegger::~Tf_offertebeheer_onderlegger() {

@@ -7,6 +7,7 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/TemplateStore.h"
+#include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QComboBox>
@@ -151,6 +152,7 @@ Tf_onderlegger_offertebeheer::Tf_onderlegger_offertebeheer(widgets::MainWindowSe
             [this] { activiteit_verwijderenClick(); });
     connect(sorteren_button, &QPushButton::clicked, this, [this] { sorterenClick(); });
 
+    widgets::FieldNavigation::highlightOnFocus(Edit1);
     Huidigeprojectalsbasisgebruiken1->setEnabled(main_.projectOpen());
 }
 

@@ -1,6 +1,7 @@
 #include "app/u_onderlegger_tabnaam.h"
 
 #include "project/TemplateDraft.h"
+#include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowCommands.h"
 
@@ -63,6 +64,7 @@ Tf_onderlegger_tabnaam::Tf_onderlegger_tabnaam(project::TemplateDraft& draft,
             main_.informatie(refusal);
         }
     });
+    widgets::FieldNavigation::highlightOnFocus(Edit1);
     Edit1->setFocus();
 }
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,84 @@ TEST_F(TemplateWindowTest, AFailingStoreIsShownAndTheWindowStaysOpen) {
     EXPECT_TRUE(
         script.texts()[0].startsWith(S("de projectonderlegger kon niet opgeslagen worden: ")));
     EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(TemplateWindowTest, TheWorkPackageDialogSearchesMarksAndDropsSubcontractors) {
+    project::TemplateDraft draft;
+    draft.addTab(S("bestek"), false);
+    Tf_offertebeheer_onderlegger d(draft, main, search());
+    d.show();
+    d.hide();
+    d.show(); // shown again: the activities are listed once
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    platform::Query count(testDb.db());
+    count << S("select count(*) as n from murvelin_activiteiten");
+    count.open();
+    EXPECT_EQ(d.activiteiten.rowCount(), count.field(S("n")).toInt());
+
+    // The search is on code and description joined, case counting.
+    QTest::keyClicks(d.Edit1, S("werk"));
+    ASSERT_TRUE(d.ListBox1->isVisibleTo(&d));
+    EXPECT_EQ(d.ListBox1->currentRow(), 0);
+    const int matches = d.ListBox1->count();
+    EXPECT_GT(matches, 1);
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, S("Werk"));
+    EXPECT_FALSE(d.ListBox1->isVisibleTo(&d));
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, S("00metselw"));
+    ASSERT_EQ(d.ListBox1->count(), 1);
+    d.ListBox1->setFocus();
+    QTest::keyClick(d.ListBox1, Qt::Key_Up);
+    EXPECT_TRUE(d.Edit1->hasFocus());
+    QTest::keyClick(d.Edit1, Qt::Key_Down);
+    EXPECT_TRUE(d.ListBox1->hasFocus());
+    QTest::keyClick(d.ListBox1, Qt::Key_Return);
+    EXPECT_EQ(d.Edit1->text(), S("22.10.00 - metselwerk"));
+    EXPECT_EQ(d.kode->text(), S("22.10.00"));
+    EXPECT_FALSE(d.kode->isEnabled());
+
+    // The marks exclude each other; a whole-tab mark needs its tab.
+    EXPECT_FALSE(d.ComboBox1->isEnabled());
+    d.CheckBox1->setChecked(true);
+    EXPECT_TRUE(d.ComboBox1->isEnabled());
+    d.ComboBox1->setCurrentIndex(0);
+    d.CheckBox2->setChecked(true);
+    EXPECT_FALSE(d.CheckBox1->isChecked());
+    EXPECT_FALSE(d.ComboBox1->isEnabled());
+    EXPECT_EQ(d.ComboBox1->currentIndex(), -1);
+    d.CheckBox1->setChecked(true);
+    DialogScript script;
+    script.expectInfo(
+        S("U dient een tab op te geven wanneer u \"hele tab markering\" hebt geselecteerd"));
+    d.aktiviteit_invoeren_menubutton->trigger();
+
+    // Subcontractors go one by one; the last one leaves its row hidden.
+    script.expectInfo(S("er zijn nog geen onderaannemers of ?oa/lev aan toe gevoegd"));
+    d.oa_verwijderen_button->click();
+    d.oagrid.setRowCount(3);
+    for (int row : {1, 2}) {
+        d.oagrid.setCell(0, row, QStringLiteral("S%1").arg(row));
+        d.oagrid.setRowHeight(row, d.oagrid.defaultRowHeight());
+    }
+    d.oagrid.setCurrentCell(2, 1);
+    d.oa_verwijderen_button->click();
+    EXPECT_EQ(d.oagrid.rowCount(), 2);
+    EXPECT_EQ(d.oagrid.cell(0, 1), S("S2"));
+    d.oa_verwijderen_button->click();
+    EXPECT_EQ(d.oagrid.rowCount(), 2);
+    EXPECT_TRUE(d.oagrid.cell(0, 1).isEmpty());
+    EXPECT_EQ(d.oagrid.rowHeight(1), 0);
+
+    // "invoer verwijderen" empties the search and the activity.
+    d.invoer_verwijderen_button->click();
+    EXPECT_TRUE(d.Edit1->text().isEmpty());
+    EXPECT_TRUE(d.kode->text().isEmpty());
+    EXPECT_TRUE(d.omschrijving->text().isEmpty());
+    script.expectInfo(S("u dient eerst een activiteit in te voeren"));
+    d.oa_toevoegen_button->click();
+    EXPECT_TRUE(script.finished());
 }
 
 // The main window: a template made from the open project gives a new
