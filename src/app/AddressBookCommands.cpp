@@ -43,10 +43,14 @@ void AddressBookCommands::Zoeken2Click() {
 void AddressBookCommands::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
     using namespace project::layout;
     const QString activity = callers.simulationActivity;
+    const QString templateCode = callers.templateCode;
+    const QString templateActivity = callers.templateActivity;
     const auto open = [&](const requests::SubcontractorSearchRequest& request) {
         addressbook::Tf_murvelin_searchform form(main_, mode, std::move(callers),
                                                  main_.dialogParent());
-        if (request.navigation) {
+        if (mode == 4) {
+            form.prefillActivity(templateCode, templateActivity);
+        } else if (request.navigation) {
             if (mode == 6) {
                 // The work package chosen on the simulated download, not the
                 // grid's current one.
@@ -64,8 +68,11 @@ void AddressBookCommands::oa_toevoegen(int mode, addressbook::SearchCallers call
         }
         platform::Dialogs::execModal(form);
     };
+    // The template editor searches for the template's work package, whatever
+    // project is open.
+    const bool forProject = main_.projectOpen() && mode != 4;
     const QString refusal = requests::SubcontractorSearchStart::oa_toevoegen(
-        mode, main_.projectOpen(), main_.project().tabgrids, main_.database(), open);
+        mode, forProject, main_.project().tabgrids, main_.database(), open);
     if (!refusal.isEmpty())
         main_.informatie(refusal);
 }

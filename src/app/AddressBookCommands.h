@@ -33,7 +33,8 @@ public:
     // "Zoeken": the address-book search on its own (mode 7).
     void Zoeken2Click();
     // Opens the address-book search in `mode` (1 for the current work package
-    // of the open project, 6 for the simulated download with its callers):
+    // of the open project, 4 for a project template's work package with its
+    // grid, 6 for the simulated download with its callers):
     // checks the connection, pre-fills the current work package and offers
     // stepping over the work packages.
     void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});

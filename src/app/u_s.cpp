@@ -14,6 +14,7 @@
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
 #include "app/u_monitor.h"
+#include "app/u_onderlegger_offertebeheer.h"
 #include "app/u_openingsscherm.h"
 #include "app/u_projectinfo.h"
 #include "app/u_sprint.h"
@@ -218,7 +219,19 @@ void Tf_s::connectCommands() {
     on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
-    m.notYetBuilt({m.Projectonderleggeraanmaken1});
+    m.command(m.Projectonderleggeraanmaken1, this, [this] {
+        // The template's subcontractors come from the address-book search.
+        const auto search = [this](platform::StringGrid& oagrid, const QString& code,
+                                   const QString& description) {
+            addressbook::SearchCallers callers;
+            callers.templateGrid = &oagrid;
+            callers.templateCode = code;
+            callers.templateActivity = description;
+            addressBookCommands_->oa_toevoegen(4, std::move(callers));
+        };
+        Tf_onderlegger_offertebeheer f_onderlegger_offertebeheer(*this, search, this);
+        platform::Dialogs::execModal(f_onderlegger_offertebeheer);
+    });
     m.command(m.ToolButton3, this, [this] { ToolButton3Click(); });
     m.command(m.Openingsscherm1, this, [this] {
         Tf_openingsscherm f_openingsscherm(*this, this);

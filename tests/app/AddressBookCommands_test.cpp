@@ -99,6 +99,36 @@ TEST(AddressBookCommands, TheCurrentWorkPackageIsRequired) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST(AddressBookCommands, ATemplatesSearchStartsFromItsOwnWorkPackage) {
+    testsupport::TestDatabase db;
+    testsupport::ProgramFolder folder;
+    FakeMainWindow main(folder.path(), db.settings());
+    // An open project's current work package is not the template's.
+    main.session().open_project_keyno = QStringLiteral("1");
+    Commands c(main);
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("tab 1"));
+    const int wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("21.11.11"),
+                                                            QStringLiteral("Metselwerk"));
+    grids.setCurrentCell(ColName, wp);
+    platform::StringGrid oagrid(4, 2);
+    addressbook::SearchCallers callers;
+    callers.templateGrid = &oagrid;
+    callers.templateCode = QStringLiteral("24.10.00");
+    callers.templateActivity = QStringLiteral("ruwbouwtimmerwerk");
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_searchform>(
+        [](addressbook::Tf_murvelin_searchform& form) {
+            EXPECT_EQ(form.Tag, 4);
+            EXPECT_EQ(form.Edit4->text(), QStringLiteral("ruwbouwtimmerwerk"));
+            EXPECT_EQ(form.criteria().activities.at(0).code, QStringLiteral("24.10.00"));
+            EXPECT_FALSE(form.menubutton_volgende_activiteit->isVisible());
+            form.reject();
+        });
+    c.commands.oa_toevoegen(4, callers);
+    EXPECT_TRUE(script.finished());
+}
+
 TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt) {
     testsupport::TestDatabase db;
     testsupport::ProgramFolder folder;

@@ -400,6 +400,17 @@ TEST_F(MainWindowTest, EveryCommandEitherWorksOrIsShownDisabled) {
         item->trigger();
         EXPECT_TRUE(script.finished());
     }
+    // The project templates, with or without a project open.
+    for (const bool open : {true, false}) {
+        w.menus_instellen(open);
+        ASSERT_TRUE(m.Projectonderleggeraanmaken1->isEnabled()) << open;
+        script.expectDialog([](QDialog& templates) {
+            EXPECT_EQ(templates.objectName(), QStringLiteral("f_onderlegger_offertebeheer"));
+            templates.reject();
+        });
+        m.Projectonderleggeraanmaken1->trigger();
+        EXPECT_TRUE(script.finished());
+    }
     // So does adding a subcontractor to the address book, with no project open.
     w.menus_instellen(false);
     ASSERT_TRUE(m.Onderaannemertoevoegenaandatabase2->isEnabled());

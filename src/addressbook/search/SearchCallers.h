@@ -27,6 +27,9 @@ struct SimulationSubcontractor {
 struct SearchCallers {
     // The template editor's grid: "id", an empty heading, "naam", "plaats".
     platform::StringGrid* templateGrid = nullptr;
+    // The template's work package the search starts from (mode 4).
+    QString templateCode;
+    QString templateActivity;
     std::function<void(const SimulationSubcontractor&)> simulation;
     // The work package chosen on the simulated download.
     QString simulationActivity;

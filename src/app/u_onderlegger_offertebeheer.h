@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/u_offertebeheer_onderlegger.h"
+#include "project/TemplateDraft.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class StringGridView;
+}
+namespace widgets {
+class MainWindowServices;
+}
+
+namespace app {
+
+// "projectonderlegger aanmaken/aanpassen": the company's project templates,
+// made by hand or from the open project, opened, saved, renamed and deleted.
+// It closes with 1 once a template was saved or deleted.
+class Tf_onderlegger_offertebeheer : public QDialog {
+    Q_OBJECT
+public:
+    Tf_onderlegger_offertebeheer(widgets::MainWindowServices& main,
+                                 TemplateSubcontractorSearch search, QWidget* parent = nullptr);
+    ~Tf_onderlegger_offertebeheer() override;
+
+    project::TemplateDraft& draft() { return draft_; }
+
+    QLineEdit* Edit1 = nullptr;     // naam onderlegger
+    QComboBox* ComboBox1 = nullptr; // e-mail onderlegger
+    QListWidget* tabbox = nullptr;  // the tabs' display texts
+    platform::StringGridView* grid = nullptr;
+    QMenu* Openen1 = nullptr;
+    QAction* Huidigeprojectalsbasisgebruiken1 = nullptr;
+    QAction* Opslaan1 = nullptr;
+    QAction* Verwijderen1 = nullptr;
+    QAction* Schermleegmaken1 = nullptr;
+    QAction* Sluiten1 = nullptr;
+    QAction* opslaan_button = nullptr;
+    QAction* maak_scherm_leeg_menubutton = nullptr;
+    QAction* scherm_sluiten_menubutton = nullptr;
+    QPushButton* tab_toevoegen_button = nullptr;
+    QPushButton* tab_verwijderen_button = nullptr;
+    QPushButton* activiteit_toevoegen_button = nullptr;
+    QPushButton* activiteit_aanpassen_button = nullptr;
+    QPushButton* activiteit_verwijderen_button = nullptr;
+    QPushButton* sorteren_button = nullptr;
+
+    void FormActivate();
+    // Rebuilds the "Openen" submenu from the company's templates.
+    void maak_openenmenu();
+    // An item of "Openen".
+    void openen(const QString& name);
+    void Schermleegmaken1Click();
+    void Huidigeprojectalsbasisgebruiken1Click();
+    void Opslaan1Click();
+    void Verwijderen1Click();
+    void tab_toevoegenClick();
+    void tab_verwijderenClick();
+    void activiteit_toevoegenClick();
+    void activiteit_aanpassenClick();
+    void activiteit_verwijderenClick();
+    void sorterenClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The draft into the controls, and the typed name and chosen e-mail
+    // template back.
+    void showDraft();
+    void selectEmail();
+    bool refuseWithoutWorkPackages();
+
+    widgets::MainWindowServices& main_;
+    TemplateSubcontractorSearch search_;
+    project::TemplateDraft draft_;
+    bool activated_ = false;
+};
+
+} // namespace app

@@ -1,0 +1,87 @@
+#include "project/TemplateStore.h"
+
+using platform::Database;
+using platform::Query;
+
+namespace project {
+
+namespace {
+
+QString q(const QString& value) {
+    return Database::quote(value);
+}
+
+} // namespace
+
+QStringList TemplateStore::names() {
+    Query query(db_);
+    query << QStringLiteral("select `naam`from `projectonderleggers` where `contractor_id`=") +
+                 q(contractorId_);
+    query.open();
+    QStringList result;
+    for (query.first(); !query.eof(); query.next())
+        result << query.field(QStringLiteral("naam"));
+    return result;
+}
+
+std::optional<StoredTemplate> TemplateStore::load(const QString& name) {
+    Query query(db_);
+    query << QStringLiteral("select * from `projectonderleggers` where `contractor_id`=") +
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    return StoredTemplate{query.field(QStringLiteral("tabs")), query.field(QStringLiteral("email")),
+                          query.field(QStringLiteral("grid"))};
+}
+
+bool TemplateStore::exists(const QString& name) {
+    Query query(db_);
+    query << QStringLiteral("select `naam` from `projectonderleggers` where `contractor_id`=") +
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+    query.open();
+    // The server's comparison ignores trailing blanks; names are compared
+    // exactly.
+    for (query.first(); !query.eof(); query.next())
+        if (query.field(QStringLiteral("naam")) == name)
+            return true;
+    return false;
+}
+
+bool TemplateStore::nameTaken(const QString& name, const QString& loadedName) {
+    return name != loadedName && exists(name);
+}
+
+TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
+                                         const StoredTemplate& stored) {
+    platform::Transaction transaction(db_);
+    if (nameTaken(name, loadedName))
+        return Saved::NameTaken;
+    Query query(db_);
+    if (!loadedName.isEmpty() && exists(loadedName)) {
+        query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(name) +
+                     QStringLiteral(", `tabs`=") + q(stored.tabs) + QStringLiteral(", `email`=") +
+                     q(stored.email) + QStringLiteral(", `grid`=") + q(stored.grid)
+              << QStringLiteral(" where `contractor_id`=") + q(contractorId_) +
+                     QStringLiteral(" and `naam`=") + q(loadedName);
+    } else {
+        // New, or the loaded one was deleted meanwhile: nothing typed is lost.
+        query << QStringLiteral("insert into `projectonderleggers` "
+                                "(`contractor_id`, `naam`, `tabs`, `email`, `grid`) values (") +
+                     q(contractorId_) + QStringLiteral(", ") + q(name) + QStringLiteral(", ") +
+                     q(stored.tabs) + QStringLiteral(", ") + q(stored.email) +
+                     QStringLiteral(", ") + q(stored.grid) + u')';
+    }
+    query.execute();
+    transaction.commit();
+    return Saved::Yes;
+}
+
+bool TemplateStore::remove(const QString& name) {
+    Query query(db_);
+    query << QStringLiteral("delete from `projectonderleggers` where `contractor_id`=") +
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+    return query.execute() > 0;
+}
+
+} // namespace project

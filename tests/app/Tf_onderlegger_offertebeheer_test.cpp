@@ -1,0 +1,524 @@
+#include "DialogScript.h"
+#include "FakeMainWindow.h"
+#include "MainWindowFixture.h"
+#include "ProgramFolder.h"
+#include "ProjectGridFixture.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "addressbook/search/u_murvelin_result.h"
+#include "addressbook/search/u_murvelin_searchform.h"
+#include "app/AddressBookCommands.h"
+#include "app/MainMenu.h"
+#include "app/u_offertebeheer_onderlegger.h"
+#include "app/u_onderlegger_offertebeheer.h"
+#include "app/u_onderlegger_tabnaam.h"
+#include "app/u_projectinfo.h"
+#include "project/ProjectGridLayout.h"
+#include "widgets/ImageList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using app::Tf_offertebeheer_onderlegger;
+using app::Tf_onderlegger_offertebeheer;
+using app::Tf_onderlegger_tabnaam;
+using platform::BoxButton;
+using platform::Database;
+using testsupport::DialogScript;
+namespace F = project::template_field;
+
+namespace {
+
+const char* const kGoldenTabs = "bestek (iedere bijlage apart versturen)~0~bestek\r\n"
+                                "tekeningen (tab als één bestand versturen)~1~tekeningen\r\n";
+const char* const kGoldenGrid =
+    "22.10.00 - metselwerk (hele pagina markering)~~~akt~~22.10.00~metselwerk~bestek~~\r\n"
+    "~Metselbedrijf Jansen~Utrecht~oa~MJ00000001~22.10.00~metselwerk~~~\r\n"
+    "24.10.00 - ruwbouwtimmerwerk( alle pagina's markering)~~~akt~~24.10.00~ruwbouwtimmerwerk~~t~"
+    "\r\n";
+
+// The template window over a stand-in for the main window, its search for
+// subcontractors the real address-book search in template mode.
+class TemplateWindowTest : public testing::Test {
+protected:
+    TemplateWindowTest() {
+        main.session().login_contractor_id = S("DEMO000001");
+        main.withAttachments = {S(" ?"), S("aanvraag.txt"), S("offerte.txt")};
+        testDb.db().execute(
+            S("insert into murvelin_onderaannemers (subcontractor_id, onderaannemer, "
+              "location_city, contact_phone, contact_email, location_lat, location_lng) values "
+              "('MJ00000001', 'Metselbedrijf Jansen', 'Utrecht', '030-1', 'mj@x.nl', '52.09', "
+              "'5.12')"));
+        testDb.db().execute(S("insert into murvelin_subcontractor_profession_code values "
+                              "('MJ00000001', '22.10.00')"));
+    }
+
+    app::TemplateSubcontractorSearch search() {
+        return
+            [this](platform::StringGrid& oagrid, const QString& code, const QString& description) {
+                addressbook::SearchCallers callers;
+                callers.templateGrid = &oagrid;
+                callers.templateCode = code;
+                callers.templateActivity = description;
+                commands.oa_toevoegen(4, std::move(callers));
+            };
+    }
+
+    std::unique_ptr<Tf_onderlegger_offertebeheer> open() {
+        auto w = std::make_unique<Tf_onderlegger_offertebeheer>(main, search());
+        w->show();
+        return w;
+    }
+
+    QString stored(const char* name, const char* column) {
+        platform::Query q(testDb.db());
+        q << S("select * from projectonderleggers where contractor_id='DEMO000001' and naam=") +
+                 Database::quote(S(name));
+        q.open();
+        return q.isEmpty() ? S("<geen>") : q.field(S(column));
+    }
+
+    void insertTemplate(const char* name, const char* tabs, const char* email, const char* grid) {
+        testDb.db().execute(
+            S("insert into projectonderleggers (contractor_id, naam, tabs, email, grid) values "
+              "('DEMO000001', ") +
+            Database::quote(S(name)) + u',' + Database::quote(S(tabs)) + u',' +
+            Database::quote(S(email)) + u',' + Database::quote(S(grid)) + u')');
+    }
+
+    static QAction* openItem(Tf_onderlegger_offertebeheer& w, const char* name) {
+        for (QAction* item : w.Openen1->actions())
+            if (item->toolTip() == S(name))
+                return item;
+        return nullptr;
+    }
+
+    // Types into the activity search and takes the first match.
+    static void takeActivity(Tf_offertebeheer_onderlegger& d, const char* typed) {
+        d.Edit1->clear();
+        QTest::keyClicks(d.Edit1, S(typed));
+        ASSERT_TRUE(d.ListBox1->isVisibleTo(&d));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    }
+
+    testsupport::TestDatabase testDb{testsupport::TestDatabase::Seed::Yes};
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main{folder.path(), testDb.settings()};
+    QMainWindow window;
+    widgets::ImageList images;
+    app::MainMenu menu{window, images};
+    app::AddressBookCommands commands{menu, main, &window};
+};
+
+TEST_F(TemplateWindowTest, ATemplateMadeByHandIsStoredAsTheNewProjectReadsIt) {
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), S("projectonderlegger aanmaken/aanpassen"));
+    EXPECT_FALSE(w->Huidigeprojectalsbasisgebruiken1->isEnabled()); // no project open
+    ASSERT_EQ(w->Openen1->actions().size(), 1);
+    EXPECT_EQ(w->Openen1->actions()[0]->text(),
+              S("er zijn nog geen projectonderleggers aangemaakt"));
+    QTest::keyClicks(w->Edit1, S("Woning"));
+    w->ComboBox1->setCurrentIndex(w->ComboBox1->findText(S("aanvraag.txt")));
+
+    DialogScript script;
+    script.expectDialog<Tf_onderlegger_tabnaam>([](Tf_onderlegger_tabnaam& d) {
+        EXPECT_EQ(d.windowTitle(), S("invoerscherm tabnaam"));
+        QTest::keyClicks(d.Edit1, S("bestek"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        EXPECT_TRUE(d.Edit1->text().isEmpty()); // ready for the next tab
+        QTest::keyClicks(d.Edit1, S("tekeningen"));
+        d.RadioButton2->setChecked(true);
+        d.Invoeren1->trigger();
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        QTest::keyClicks(d.Edit1, S("bestek"));
+        d.Invoeren1->trigger(); // refused: taken
+        d.Edit1->clear();
+        QTest::keyClicks(d.Edit1, S("te~k"));
+        EXPECT_EQ(d.Edit1->text(), S("tek"));
+        d.reject();
+    });
+    script.expectInfo(S("deze naam is al als tabnaam ingevoerd"));
+    script.expectInfo(S("het teken '~' is niet toegestaan"));
+    w->tab_toevoegen_button->click();
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(w->tabbox->count(), 2);
+    EXPECT_EQ(w->tabbox->currentRow(), 1);
+
+    script.expectDialog<Tf_offertebeheer_onderlegger>([&](Tf_offertebeheer_onderlegger& d) {
+        EXPECT_EQ(d.ComboBox1->count(), 2);
+        takeActivity(d, "metsel");
+        EXPECT_EQ(d.kode->text(), S("22.10.00"));
+        EXPECT_EQ(d.omschrijving->text(), S("metselwerk"));
+        d.CheckBox1->setChecked(true);
+        d.ComboBox1->setCurrentIndex(0);
+        d.oa_toevoegen_button->click(); // the search in template mode
+        EXPECT_EQ(d.oagrid.cell(0, 1), S("MJ00000001"));
+        EXPECT_EQ(d.oagrid.cell(2, 1), S("Metselbedrijf Jansen"));
+        EXPECT_EQ(d.oagrid.cell(3, 1), S("Utrecht"));
+        EXPECT_GT(d.oagrid.rowHeight(1), 0);
+        d.aktiviteit_invoeren_menubutton->trigger();
+        // Emptied for the next work package.
+        EXPECT_TRUE(d.kode->text().isEmpty());
+        EXPECT_TRUE(d.oagrid.cell(0, 1).isEmpty());
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        takeActivity(d, "ruwbouw");
+        d.CheckBox2->setChecked(true);
+        d.aktiviteit_invoeren_menubutton->trigger();
+        takeActivity(d, "22.10");
+        d.aktiviteit_invoeren_menubutton->trigger(); // refused: its code is taken
+        d.reject();
+    });
+    script.expectDialog<addressbook::Tf_murvelin_searchform>(
+        [](addressbook::Tf_murvelin_searchform& form) {
+            EXPECT_EQ(form.Tag, 4);
+            EXPECT_EQ(form.criteria().activities.at(0).code, S("22.10.00"));
+            form.zoek_buttonClick();
+        });
+    script.expectDialog<addressbook::Tf_murvelin_result>(
+        [](addressbook::Tf_murvelin_result& sheet) {
+            sheet.selectRow(2);
+            sheet.invoerenin_projectonderlegger_menubuttonClick();
+            sheet.done(1);
+        });
+    script.expectInfo(S("deze kode bestaat al in deze onderlegger"));
+    w->activiteit_toevoegen_button->click();
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(w->draft().lineCount(), 3);
+
+    w->opslaan_button->trigger();
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(stored("Woning", "tabs"), S(kGoldenTabs));
+    EXPECT_EQ(stored("Woning", "grid"), S(kGoldenGrid));
+    EXPECT_EQ(stored("Woning", "email"), S("aanvraag.txt"));
+}
+
+TEST_F(TemplateWindowTest, ATemplateIsOpenedChangedRenamedAndDeleted) {
+    insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+    insertTemplate("Kantoor", "k~0~k\r\n", "offerte.txt", "1 - een~~~akt~~1~een~~~\r\n");
+    auto w = open();
+    ASSERT_NE(openItem(*w, "Woning"), nullptr);
+    openItem(*w, "Woning")->trigger();
+    EXPECT_EQ(w->windowTitle(), S("onderlegger offertebeheer: Woning"));
+    EXPECT_EQ(w->Edit1->text(), S("Woning"));
+    EXPECT_EQ(w->ComboBox1->currentText(), S("aanvraag.txt"));
+    EXPECT_EQ(w->tabbox->item(1)->text(), S("tekeningen (tab als één bestand versturen)"));
+    EXPECT_TRUE(w->draft().grid.isMergeBase(0, 1));
+
+    // The subcontractor row's package is changed; the other package's
+    // description is refused.
+    w->draft().grid.setCurrentCell(0, 2);
+    DialogScript script;
+    script.expectDialog<Tf_offertebeheer_onderlegger>([](Tf_offertebeheer_onderlegger& d) {
+        EXPECT_EQ(d.kode->text(), S("22.10.00"));
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        EXPECT_EQ(d.ComboBox1->currentText(), S("bestek"));
+        EXPECT_FALSE(d.CheckBox2->isChecked());
+        EXPECT_EQ(d.oagrid.cell(0, 1), S("MJ00000001"));
+        d.omschrijving->setText(S("ruwbouwtimmerwerk"));
+        d.aktiviteit_invoeren_menubutton->trigger();
+        d.omschrijving->setText(S("metselwerk gevels"));
+        d.aktiviteit_invoeren_menubutton->trigger();
+    });
+    script.expectInfo(S("deze aktiviteit bestaat al in deze onderlegger"));
+    w->activiteit_aanpassen_button->click();
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(w->draft().grid.cell(F::Description, 1), S("metselwerk gevels"));
+    EXPECT_EQ(w->draft().grid.cell(F::Description, 2), S("metselwerk gevels"));
+    EXPECT_EQ(w->draft().grid.cell(F::Id, 2), S("MJ00000001"));
+    EXPECT_EQ(w->draft().lineCount(), 3);
+
+    // Another template's name is refused; a new name renames.
+    w->Edit1->clear();
+    QTest::keyClicks(w->Edit1, S("Kantoor"));
+    script.expectInfo(S("deze projctonderlegger bestaat al"));
+    w->Opslaan1->trigger();
+    EXPECT_EQ(w->result(), 0);
+    w->Edit1->clear();
+    QTest::keyClicks(w->Edit1, S("Woning 2"));
+    w->Opslaan1->trigger();
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(stored("Woning", "naam"), S("<geen>"));
+    EXPECT_TRUE(stored("Woning 2", "grid").contains(S("~metselwerk gevels~")));
+    EXPECT_EQ(stored("Kantoor", "email"), S("offerte.txt"));
+
+    auto again = open();
+    openItem(*again, "Woning 2")->trigger();
+    again->Verwijderen1->trigger();
+    EXPECT_EQ(again->result(), 1);
+    EXPECT_EQ(stored("Woning 2", "naam"), S("<geen>"));
+    EXPECT_EQ(stored("Kantoor", "naam"), S("Kantoor"));
+}
+
+TEST_F(TemplateWindowTest, RefusalsOfAnEmptyTemplate) {
+    auto w = open();
+    const struct {
+        QPushButton* Tf_onderlegger_offertebeheer::*button;
+        const char* text;
+    } cases[] = {
+        {&Tf_onderlegger_offertebeheer::tab_verwijderen_button,
+         "er zijn nog geen documententabs ingevoerd"},
+        {&Tf_onderlegger_offertebeheer::activiteit_toevoegen_button,
+         "U dient eerst documententabs op te geven"},
+        {&Tf_onderlegger_offertebeheer::activiteit_aanpassen_button,
+         "U heeft nog geen aktiviteiten/onderaannemers ingevoerd"},
+        {&Tf_onderlegger_offertebeheer::activiteit_verwijderen_button,
+         "U heeft nog geen aktiviteiten/onderaannemers ingevoerd"},
+        {&Tf_onderlegger_offertebeheer::sorteren_button,
+         "U heeft nog geen aktiviteiten/onderaannemers ingevoerd"},
+    };
+    for (const auto& c : cases) {
+        DialogScript script;
+        script.expectInfo(S(c.text));
+        ((*w).*(c.button))->click();
+    }
+    DialogScript script;
+    script.expectInfo(S("U dient eerst een opgeslagen projectonderlegger te openen"));
+    w->Verwijderen1->trigger();
+    script.expectInfo(S("U dient een naam voor de onderlegger op te geven"));
+    w->Opslaan1->trigger();
+    EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(TemplateWindowTest, RemovingAReferencedTabAsksFirst) {
+    insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+    auto w = open();
+    openItem(*w, "Woning")->trigger();
+    w->tabbox->setCurrentRow(0);
+    const QString question = S("de tabnaam \"bestek\" is gebruikt in de tabel "
+                               "\"activiteiten/onderaannemers\"\nmet de referentie verwijdert "
+                               "worden?");
+    DialogScript script;
+    script.expectQuestion(question, BoxButton::No);
+    w->tab_verwijderen_button->click();
+    EXPECT_EQ(w->tabbox->count(), 2);
+    EXPECT_EQ(w->draft().grid.cell(F::MarkTab, 1), S("bestek"));
+    script.expectQuestion(question, BoxButton::Yes);
+    w->tab_verwijderen_button->click();
+    EXPECT_EQ(w->tabbox->count(), 1);
+    EXPECT_TRUE(w->draft().grid.cell(F::MarkTab, 1).isEmpty());
+    // A tab without references goes at once.
+    w->tabbox->setCurrentRow(0);
+    w->tab_verwijderen_button->click();
+    EXPECT_EQ(w->tabbox->count(), 0);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(TemplateWindowTest, AGoneEmailTemplateMustBeChosenAgainBeforeSaving) {
+    insertTemplate("Woning", kGoldenTabs, "weg.txt", kGoldenGrid);
+    auto w = open();
+    openItem(*w, "Woning")->trigger();
+    EXPECT_EQ(w->ComboBox1->currentText(), S(" ?"));
+    DialogScript script;
+    script.expectInfo(S("U dient een tekst onderlegger te selecteren"));
+    w->Opslaan1->trigger();
+    EXPECT_EQ(w->result(), 0);
+    w->ComboBox1->setCurrentIndex(w->ComboBox1->findText(S("offerte.txt")));
+    w->Opslaan1->trigger();
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(stored("Woning", "email"), S("offerte.txt"));
+    EXPECT_EQ(stored("Woning", "grid"), S(kGoldenGrid));
+}
+
+TEST_F(TemplateWindowTest, AFailingStoreIsShownAndTheWindowStaysOpen) {
+    auto w = open();
+    w->draft().name = S("Woning");
+    w->draft().addTab(S("bestek"), false);
+    w->draft().append({S("1"), S("een"), {}, false, {}});
+    w->ComboBox1->setCurrentIndex(1);
+    w->Edit1->setText(S("Woning"));
+    testDb.db().execute(S("alter table projectonderleggers drop column grid"));
+    DialogScript script;
+    script.answer(BoxButton::Ok);
+    w->Opslaan1->trigger();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(
+        script.texts()[0].startsWith(S("de projectonderlegger kon niet opgeslagen worden: ")));
+    EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(TemplateWindowTest, TheWorkPackageDialogSearchesMarksAndDropsSubcontractors) {
+    project::TemplateDraft draft;
+    draft.addTab(S("bestek"), false);
+    Tf_offertebeheer_onderlegger d(draft, main, search());
+    d.show();
+    d.hide();
+    d.show(); // shown again: the activities are listed once
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    platform::Query count(testDb.db());
+    count << S("select count(*) as n from murvelin_activiteiten");
+    count.open();
+    EXPECT_EQ(d.activiteiten.rowCount(), count.field(S("n")).toInt());
+
+    // The search is on code and description joined, case counting.
+    QTest::keyClicks(d.Edit1, S("werk"));
+    ASSERT_TRUE(d.ListBox1->isVisibleTo(&d));
+    EXPECT_EQ(d.ListBox1->currentRow(), 0);
+    const int matches = d.ListBox1->count();
+    EXPECT_GT(matches, 1);
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, S("Werk"));
+    EXPECT_FALSE(d.ListBox1->isVisibleTo(&d));
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, S("00metselw"));
+    ASSERT_EQ(d.ListBox1->count(), 1);
+    d.ListBox1->setFocus();
+    QTest::keyClick(d.ListBox1, Qt::Key_Up);
+    EXPECT_TRUE(d.Edit1->hasFocus());
+    QTest::keyClick(d.Edit1, Qt::Key_Down);
+    EXPECT_TRUE(d.ListBox1->hasFocus());
+    QTest::keyClick(d.ListBox1, Qt::Key_Return);
+    EXPECT_EQ(d.Edit1->text(), S("22.10.00 - metselwerk"));
+    EXPECT_EQ(d.kode->text(), S("22.10.00"));
+    EXPECT_FALSE(d.kode->isEnabled());
+
+    // The marks exclude each other; a whole-tab mark needs its tab.
+    EXPECT_FALSE(d.ComboBox1->isEnabled());
+    d.CheckBox1->setChecked(true);
+    EXPECT_TRUE(d.ComboBox1->isEnabled());
+    d.ComboBox1->setCurrentIndex(0);
+    d.CheckBox2->setChecked(true);
+    EXPECT_FALSE(d.CheckBox1->isChecked());
+    EXPECT_FALSE(d.ComboBox1->isEnabled());
+    EXPECT_EQ(d.ComboBox1->currentIndex(), -1);
+    d.CheckBox1->setChecked(true);
+    DialogScript script;
+    script.expectInfo(
+        S("U dient een tab op te geven wanneer u \"hele tab markering\" hebt geselecteerd"));
+    d.aktiviteit_invoeren_menubutton->trigger();
+
+    // Subcontractors go one by one; the last one leaves its row hidden.
+    script.expectInfo(S("er zijn nog geen onderaannemers of ?oa/lev aan toe gevoegd"));
+    d.oa_verwijderen_button->click();
+    d.oagrid.setRowCount(3);
+    for (int row : {1, 2}) {
+        d.oagrid.setCell(0, row, QStringLiteral("S%1").arg(row));
+        d.oagrid.setRowHeight(row, d.oagrid.defaultRowHeight());
+    }
+    d.oagrid.setCurrentCell(2, 1);
+    d.oa_verwijderen_button->click();
+    EXPECT_EQ(d.oagrid.rowCount(), 2);
+    EXPECT_EQ(d.oagrid.cell(0, 1), S("S2"));
+    d.oa_verwijderen_button->click();
+    EXPECT_EQ(d.oagrid.rowCount(), 2);
+    EXPECT_TRUE(d.oagrid.cell(0, 1).isEmpty());
+    EXPECT_EQ(d.oagrid.rowHeight(1), 0);
+
+    // "invoer verwijderen" empties the search and the activity.
+    d.invoer_verwijderen_button->click();
+    EXPECT_TRUE(d.Edit1->text().isEmpty());
+    EXPECT_TRUE(d.kode->text().isEmpty());
+    EXPECT_TRUE(d.omschrijving->text().isEmpty());
+    script.expectInfo(S("u dient eerst een activiteit in te voeren"));
+    d.oa_toevoegen_button->click();
+    EXPECT_TRUE(script.finished());
+}
+
+// The main window: a template made from the open project gives a new
+// project the same tabs, work packages and subcontractors.
+class TemplateFromProject : public testsupport::MainWindowWithProject {};
+
+TEST_F(TemplateFromProject, MakesANewProjectLikeTheOne) {
+    using namespace project::layout;
+    using namespace testsupport::projectgrid;
+    home.write(S("onderleggers/aanvraag.txt"), "Beste [bijlagen]");
+    home.write(S("tekeningen.zip"), "PK");
+    testDb.db().execute(
+        S("insert into murvelin_onderaannemers (subcontractor_id, onderaannemer, location_city, "
+          "contact_phone, contact_email) values ('AB12cd34EF', 'Stenen BV', 'Utrecht', '030-1', "
+          "'s@x.nl'), ('QW12er34TY', 'Kalk BV', 'Ede', '0318-1', 'k@x.nl')"));
+    app::Tf_s& w = start();
+    project::ProjectGrids& grids = w.tabgrids;
+    if (grids.isEmpty())
+        w.grid_aanmaken(S("bestek"));
+    w.grid_aanmaken(S("tekeningen"));
+    grids.grid(grids.count() - 1).setCell(SendMethodCol, SendMethodRow, OneFileTab);
+    grids.setCurrentTab(0);
+    const int metselwerk = addWorkPackage(grids, S("22.10.00"), S("metselwerk"));
+    addSubcontractor(grids, metselwerk, S("eAB12cd34EF"), S("Stenen BV - Utrecht"));
+    addSubcontractor(grids, metselwerk, S("i5"), S("Web BV - Ede"));
+    const int timmerwerk = addWorkPackage(grids, S("24.10.00"), S("ruwbouwtimmerwerk"));
+    addSubcontractor(grids, timmerwerk, S("eQW12er34TY"), S("Kalk BV - Ede"));
+    grids.grid(grids.count() - 1).setCell(ColAttachments, metselwerk, AllOfTab);
+    grids.setCell(ColAttachments, timmerwerk, AllOfAllTabs);
+    const QStringList tabs = grids.tabs();
+
+    DialogScript script;
+    script.expectDialog<Tf_onderlegger_offertebeheer>([](Tf_onderlegger_offertebeheer& t) {
+        ASSERT_TRUE(t.Huidigeprojectalsbasisgebruiken1->isEnabled());
+        t.Huidigeprojectalsbasisgebruiken1->trigger();
+        EXPECT_EQ(t.draft().lineCount(), 4); // the portal subcontractor stays out
+        QTest::keyClicks(t.Edit1, S("Van de brug"));
+        t.ComboBox1->setCurrentIndex(t.ComboBox1->findText(S("aanvraag.txt")));
+        t.opslaan_button->trigger();
+    });
+    ASSERT_TRUE(w.menu().Projectonderleggeraanmaken1->isEnabled());
+    w.menu().Projectonderleggeraanmaken1->trigger();
+    ASSERT_TRUE(script.finished());
+
+    w.Projectsluiten1Click();
+    script.expectDialog<app::Tf_projectinfo>([](app::Tf_projectinfo& d) {
+        d.Edit1->setText(S("Brug 2"));
+        d.Edit2->setText(S("P-2"));
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(S("Woningbouw")));
+        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(S("Bouwteam")));
+        d.Edit3->setText(S("Jan Jansen"));
+        d.Edit4->setText(S("JJ"));
+        d.Edit6->setText(S("jan@bouw.nl"));
+        d.locatieveld_leegmaken_buttonClick();
+        QTest::keyClicks(d.Edit9, S("amers"));
+        QTest::keyClick(d.Edit9, Qt::Key_Return);
+        d.onderlegger_inlezenClick(S("Van de brug"));
+    });
+    script.expectInfo(
+        S("U dient het bestand op te geven dat alle bijlagen op tab tekeningen bevat"));
+    script.expectDialog<QFileDialog>([this](QFileDialog& d) {
+        d.selectFile(home.file(S("tekeningen.zip")));
+        static_cast<QDialog&>(d).accept();
+    });
+    w.menu().Nieuw1->trigger();
+    ASSERT_TRUE(script.finished());
+
+    EXPECT_EQ(w.tabgrids.tabs(), tabs);
+    const platform::StringGrid& first = w.tabgrids.first();
+    const platform::StringGrid& tekeningen = *w.tabgrids.findByTabName(S("tekeningen"));
+    EXPECT_EQ(tekeningen.cell(SendMethodCol, SendMethodRow), OneFileTab);
+    const struct {
+        int row;
+        const char* code;     // column 1
+        const char* wpCode;   // column 5
+        const char* name;     // column 6
+        const char* allTabs;  // column 4 of every grid
+        const char* drawings; // column 4 of the drawings' grid
+    } rows[] = {
+        {10, "", "22.10.00", "metselwerk", "", "b"},
+        {11, "eAB12cd34EF", "", "      Stenen BV - Utrecht", "", ""},
+        {12, "", "24.10.00", "ruwbouwtimmerwerk", "z", "z"},
+        {13, "eQW12er34TY", "", "      Kalk BV - Ede", "", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(first.cell(ColCode, r.row), S(r.code)) << r.row;
+        if (*r.wpCode) {
+            EXPECT_EQ(first.cell(ColWpCode, r.row), S(r.wpCode)) << r.row;
+        }
+        EXPECT_EQ(first.cell(ColName, r.row), S(r.name)) << r.row;
+        EXPECT_EQ(first.cell(ColAttachments, r.row), S(r.allTabs)) << r.row;
+        EXPECT_EQ(tekeningen.cell(ColAttachments, r.row), S(r.drawings)) << r.row;
+    }
+    EXPECT_TRUE(first.cell(ColName, 14).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "platform/Database.h"
+#include "project/ProjectStore.h"
+#include "project/TemplateStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace project;
+using platform::Database;
+using platform::Query;
+using testsupport::TestDatabase;
+
+namespace {
+
+// Two companies; the store works for the first.
+class TemplateStoreTest : public testing::Test {
+protected:
+    TestDatabase testDb;
+    Database& db = testDb.db();
+    TemplateStore store{db, S("COMP000001")};
+    TemplateStore other{db, S("COMP000002")};
+
+    int rows(const QString& where) {
+        Query q(db);
+        q << S("select count(*) as n from projectonderleggers where ") + where;
+        q.open();
+        return q.field(S("n")).toInt();
+    }
+};
+
+// Texts with what a statement could stumble on.
+const StoredTemplate kWoning{S("a \"b\" ~0~a \"b\"\r\n"), S("o'ffer\\te.txt"),
+                             S("1 - x~~~akt~~1~x~~~\r\n")};
+
+TEST_F(TemplateStoreTest, SavedLoadedRenamedAndDeletedForTheCompanyOnly) {
+    ASSERT_EQ(store.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+    ASSERT_EQ(other.save({}, S("Woning"), {S("x~0~x\r\n"), S("x.txt"), {}}),
+              TemplateStore::Saved::Yes);
+    EXPECT_EQ(store.names(), QStringList{S("Woning")});
+    std::optional<StoredTemplate> loaded = store.load(S("Woning"));
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->tabs, kWoning.tabs);
+    EXPECT_EQ(loaded->email, kWoning.email);
+    EXPECT_EQ(loaded->grid, kWoning.grid);
+    // The new project reads the same row.
+    ProjectStore projects(db, S("COMP000001"), S("1"));
+    EXPECT_EQ(projects.loadTemplate(S("Woning"))->grid, kWoning.grid);
+
+    // Saving the loaded template under its own name updates it; under a new
+    // name renames it.
+    StoredTemplate changed = kWoning;
+    changed.grid += S("2 - y~~~akt~~2~y~~~\r\n");
+    ASSERT_EQ(store.save(S("Woning"), S("Woning"), changed), TemplateStore::Saved::Yes);
+    EXPECT_EQ(store.load(S("Woning"))->grid, changed.grid);
+    ASSERT_EQ(store.save(S("Woning"), S("Woning 2"), changed), TemplateStore::Saved::Yes);
+    EXPECT_EQ(store.names(), QStringList{S("Woning 2")});
+    EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), 1);
+
+    // The other company's template is untouched throughout.
+    EXPECT_EQ(other.load(S("Woning"))->tabs, S("x~0~x\r\n"));
+    EXPECT_EQ(rows(S("contractor_id=\"COMP000002\"")), 1);
+
+    EXPECT_FALSE(store.remove(S("Woning")));
+    EXPECT_TRUE(store.remove(S("Woning 2")));
+    EXPECT_TRUE(store.names().isEmpty());
+    EXPECT_EQ(other.names(), QStringList{S("Woning")});
+}
+
+TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
+    ASSERT_EQ(store.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+    ASSERT_EQ(store.save({}, S("Kantoor"), kWoning), TemplateStore::Saved::Yes);
+    const struct {
+        const char* loaded;
+        const char* name;
+        bool taken;
+    } cases[] = {
+        {"", "Woning", true},          {"Kantoor", "Woning", true}, {"Woning", "Woning", false},
+        {"", "woning", false},         {"", "Woning ", false},      {"", "Elders", false},
+        {"Kantoor", "Kantoor", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded)), c.taken) << c.loaded << "/" << c.name;
+    EXPECT_EQ(store.save(S("Kantoor"), S("Woning"), {}), TemplateStore::Saved::NameTaken);
+    EXPECT_EQ(store.load(S("Kantoor"))->grid, kWoning.grid);
+    // Another company's name is free.
+    EXPECT_FALSE(other.nameTaken(S("Woning"), {}));
+}
+
+TEST_F(TemplateStoreTest, ALoadedTemplateDeletedMeanwhileIsSavedAsNew) {
+    ASSERT_EQ(store.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+    ASSERT_TRUE(store.remove(S("Woning")));
+    ASSERT_EQ(store.save(S("Woning"), S("Woning"), kWoning), TemplateStore::Saved::Yes);
+    EXPECT_EQ(store.load(S("Woning"))->email, kWoning.email);
+}
+
+} // namespace
