@@ -66,6 +66,8 @@ Tf_onderlegger_tabnaam::Tf_onderlegger_tabnaam(project::TemplateDraft& draft,
     });
     widgets::FieldNavigation::highlightOnFocus(Edit1);
     Edit1->setFocus();
+    // Wide enough for the caption to show whole in the title bar.
+    setMinimumWidth(340);
 }
 
 void Tf_onderlegger_tabnaam::Invoeren1Click() {

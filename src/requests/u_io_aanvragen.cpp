@@ -80,7 +80,9 @@ Tf_io_aanvragen::Tf_io_aanvragen(widgets::MainWindowServices& main, Hooks hooks,
     grid.setRowCount(1 + std::max<int>(1, int(activities.size())));
     grid.setFixedRows(1);
     grid.setFixedCols(0);
-    const int widths[ColCount] = {20, 20, 516 - 20 - 20 - 136 - 4, 136, 0, 0, 0, 0};
+    // The row button's column fits its caption in the font at hand.
+    const int buttonWidth = std::max(136, fontMetrics().horizontalAdvance(ButtonText) + 16);
+    const int widths[ColCount] = {20, 20, 516 - 20 - 20 - 136 - 4, buttonWidth, 0, 0, 0, 0};
     for (int col = 0; col < ColCount; ++col)
         grid.setColWidth(col, widths[col]);
     grid.setCell(ColDescription, 0, QStringLiteral("activiteit"));

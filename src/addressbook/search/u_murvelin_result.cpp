@@ -73,7 +73,7 @@ void Tf_murvelin_result::buildControls() {
            [this] { oascherm_openen_menubuttonClick(); });
     action(opties, QStringLiteral("Detailscherm onderaannemer openen"), "Detailscherm1", 21,
            [this] { oascherm_openen_menubuttonClick(); });
-    action(opties, QStringLiteral("Scherm sluiten"), "Schermsluiten1", 0, [this] { done(1); });
+    action(opties, QStringLiteral("Scherm sluiten"), "Schermsluiten1", 16, [this] { done(1); });
 
     eerste_pagina = action(toolBar, QStringLiteral("eerste pagina"), "eerste_pagina", 11,
                            [this] { vul_blad(1); });
@@ -113,7 +113,8 @@ void Tf_murvelin_result::buildControls() {
                "invoerenin_projectonderlegger_menubutton", 1,
                [this] { invoerenin_projectonderlegger_menubuttonClick(); });
     toolBar->addSeparator();
-    action(toolBar, QStringLiteral("scherm sluiten"), "menubutton_sluiten", 0, [this] { done(1); });
+    action(toolBar, QStringLiteral("scherm sluiten"), "menubutton_sluiten", 16,
+           [this] { done(1); });
 
     Invoeren1 = menuBar->addMenu(QStringLiteral("Invoeren"));
     QAction* met = action(Invoeren1, QStringLiteral("Met bijlagen"), "Metbijlagen1", 16,

@@ -90,7 +90,7 @@ void Tf_murvelin_searchform::buildControls() {
     zoek_button = command(opties, QStringLiteral("Zoeken"), "zoek_button", QStringLiteral("zoek"),
                           29, [this] { zoek_buttonClick(); });
     QAction* close =
-        opties->addAction(services_.image(0), QStringLiteral("Scherm sluiten")); // bottom of menu
+        opties->addAction(services_.image(16), QStringLiteral("Scherm sluiten")); // bottom of menu
     QMenu* leeg = menuBar->addMenu(QStringLiteral("Leegmaken"));
     leegmaken_button = command(leeg, QStringLiteral("Leegmaken"), "leegmaken_button",
                                QStringLiteral("leegmaken"), 9, [this] { leegmaken_buttonClick(); });
@@ -108,7 +108,7 @@ void Tf_murvelin_searchform::buildControls() {
     menubutton_laatste_activiteit = command(
         Beeld1, QStringLiteral("laatste activiteit"), "menubutton_laatste_activiteit",
         QStringLiteral("laatste activiteit"), 12, [this] { menubutton_laatste_activiteitClick(); });
-    app_sluiten_button = toolBar->addAction(services_.image(0), QStringLiteral("scherm sluiten"));
+    app_sluiten_button = toolBar->addAction(services_.image(16), QStringLiteral("scherm sluiten"));
     app_sluiten_button->setObjectName(QStringLiteral("app_sluiten_button"));
     for (QAction* a : {app_sluiten_button, close})
         connect(a, &QAction::triggered, this, [this] { done(1); });
