@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ScrollingBody.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -47,22 +48,23 @@ Tf_murvelin_oa_toevoegen::Tf_murvelin_oa_toevoegen(widgets::MainWindowServices& 
     // Menu item and button run the same command and are switched together.
     connect(menubutton_opslaan, &QAction::enabledChanged, bar.items[0], &QAction::setEnabled);
 
+    QVBoxLayout* body = widgets::addScrollingBody(this, layout);
     panel = new CompanyDataPanel(services, this);
     panel->CheckBox1->setChecked(true);
-    layout->addWidget(panel);
+    body->addWidget(panel);
 
     const RatingGroup rating = makeRatingGroup(this, QStringLiteral("beoordeling verijderen"));
     SpinEdit6 = rating.SpinEdit6;
     Edit3 = rating.Edit3;
     beoordeling_leegmaken_button = rating.beoordeling_leegmaken_button;
-    layout->addWidget(rating.group);
+    body->addWidget(rating.group);
     connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
             &Tf_murvelin_oa_toevoegen::beoordeling_leegmaken_buttonClick);
 
     contacts = new ContactsGroup(
         contacts_, [this] { return panel->Edit1->text(); }, services, this);
-    layout->addWidget(contacts);
-    layout->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
+    body->addWidget(contacts);
+    body->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
     look.drawMenu(*bar.menuBar);
 }
 

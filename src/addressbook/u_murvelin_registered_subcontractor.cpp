@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ScrollingBody.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -99,13 +100,14 @@ Tf_murvelin_registered_subcontractor::Tf_murvelin_registered_subcontractor(
     memubutton_sluiten = bar.buttons[2];
     bar.items[1]->setVisible(false);
 
+    QVBoxLayout* body = widgets::addScrollingBody(this, layout);
     Panel1 = new QLabel(QStringLiteral("BESCHERMD"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setStyleSheet(QStringLiteral("background: yellow; padding: 4px"));
-    layout->addWidget(Panel1, 0, Qt::AlignRight);
+    body->addWidget(Panel1, 0, Qt::AlignRight);
 
     auto* columns = new QGridLayout;
-    layout->addLayout(columns);
+    body->addLayout(columns);
 
     auto* company = new QGroupBox(QStringLiteral("Bedrijf"), this);
     auto* companyLayout = new QVBoxLayout(company);
@@ -180,13 +182,13 @@ Tf_murvelin_registered_subcontractor::Tf_murvelin_registered_subcontractor(
     Memo7->setObjectName(QStringLiteral("Memo7"));
     Memo7->installEventFilter(this);
     memoLayout->addWidget(Memo7);
-    layout->addWidget(GroupBox7);
+    body->addWidget(GroupBox7);
     connect(Memo7, &QPlainTextEdit::textChanged, this,
             &Tf_murvelin_registered_subcontractor::memoChanged);
 
     contacts = new ContactsGroup(
         edited_.contacts, [this] { return Edit1->text(); }, services, this);
-    layout->addWidget(contacts);
+    body->addWidget(contacts);
 
     look.drawMenu(*bar.menuBar);
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/ScrollingBody.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -79,20 +80,21 @@ Tf_murvelin_unregistered_subcontractor::Tf_murvelin_unregistered_subcontractor(
         QStringLiteral("Opslaan in Murvelin met vergrendeling"));
     bar.toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
+    QVBoxLayout* body = widgets::addScrollingBody(this, layout);
     Panel1 = new QLabel(QStringLiteral("ZELF"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setStyleSheet(QStringLiteral("background: yellow; padding: 4px"));
     Panel1->hide();
-    layout->addWidget(Panel1);
+    body->addWidget(Panel1);
 
     panel = new CompanyDataPanel(services, this);
-    layout->addWidget(panel);
+    body->addWidget(panel);
 
     const RatingGroup rating = makeRatingGroup(this, QStringLiteral("beoordeling verwijderen"));
     SpinEdit6 = rating.SpinEdit6;
     Edit3 = rating.Edit3;
     beoordeling_leegmaken_button = rating.beoordeling_leegmaken_button;
-    layout->addWidget(rating.group);
+    body->addWidget(rating.group);
     connect(beoordeling_leegmaken_button, &QPushButton::clicked, this,
             &Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick);
 
@@ -102,8 +104,8 @@ Tf_murvelin_unregistered_subcontractor::Tf_murvelin_unregistered_subcontractor(
     contacts->beforeChange = [this] {
         panel->close_all();
     };
-    layout->addWidget(contacts);
-    layout->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
+    body->addWidget(contacts);
+    body->addWidget(new QLabel(QStringLiteral("* verplichte velden"), this));
 
     // Opening the menu or entering the rating and the persons' buttons
     // closes the open lists, as the panel's own fields do.

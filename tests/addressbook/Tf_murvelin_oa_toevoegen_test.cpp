@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/CompanyDataPanel.h"
+#include "addressbook/ContactsGroup.h"
 #include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "platform/Database.h"
 #include "platform/IniFile.h"
@@ -12,7 +13,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -84,6 +88,18 @@ protected:
     std::unique_ptr<FakeMainWindow> main;
     std::unique_ptr<Tf_murvelin_oa_toevoegen> window;
 };
+
+TEST_F(AddWindowTest, OpensNoTallerThanTheScreen) {
+    start(QString());
+    window->show();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
+    EXPECT_LE(window->height(), screen);
+    // The contact persons at the bottom can be scrolled to.
+    auto* area = window->findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
+    ASSERT_NE(area, nullptr);
+    area->ensureWidgetVisible(window->contacts);
+    EXPECT_FALSE(window->contacts->visibleRegion().isEmpty());
+}
 
 TEST_F(AddWindowTest, StoresTheCoordinatesTheSiteGives) {
     GeocodeServer site;
