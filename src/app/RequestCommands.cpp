@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace app {
 
@@ -36,41 +37,37 @@ RequestCommands::RequestCommands(MainMenu& menu, Tf_s& main) : main_(main) {
     menu.notYetBuilt({menu.Bijlagentonen1->menuAction()});
 }
 
-void RequestCommands::Algemeen1Click() {
+bool RequestCommands::tabWithWorkPackages() {
     const platform::StringGrid* grid = main_.get_tempgrid();
     if (!grid) {
         main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
-        return;
+        return false;
     }
     if (grid->cell(ColName, FirstDataRow).isEmpty()) {
         main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
-        return;
+        return false;
     }
-    main_.bevriezen();
+    return true;
+}
+
+void RequestCommands::Algemeen1Click() {
+    if (!tabWithWorkPackages())
+        return;
     int result = 0;
-    try {
+    {
+        main_.bevriezen();
+        const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
         requests::Tf_io_algemeen f_io_algemeen(main_, main_.dialogParent());
         result = platform::Dialogs::execModal(f_io_algemeen);
-    } catch (...) {
-        main_.ontdooien();
-        throw;
     }
-    main_.ontdooien();
     // Only a stored description puts the project on the portal.
     if (result == 1)
         main_.menu().setEnabled(main_.menu().Aanvragen1, true);
 }
 
 void RequestCommands::Aanvragen1Click() {
-    const platform::StringGrid* grid = main_.get_tempgrid();
-    if (!grid) {
-        main_.informatie(QStringLiteral("er zijn nog geen bijlagentabs aanwezig"));
+    if (!tabWithWorkPackages())
         return;
-    }
-    if (grid->cell(ColName, FirstDataRow).isEmpty()) {
-        main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
-        return;
-    }
     if (!requests::RequestSender::allUploaded(main_.tabgrids)) {
         if (main_.informatie_vraag(QStringLiteral("Niet alle bijlagen zijn geupload,\n\r"
                                                   "wilt U dit nu doen?")) != QStringLiteral("yes"))
@@ -120,14 +117,11 @@ void RequestCommands::emp2Click() {
         main_.dialogParent());
     if (platform::Dialogs::execModal(f_temp) != 1)
         return;
-    main_.bevriezen();
-    try {
+    {
+        main_.bevriezen();
+        const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
         check_server_op_downloads();
-    } catch (...) {
-        main_.ontdooien();
-        throw;
     }
-    main_.ontdooien();
     main_.refreshGrids();
     main_.Opslaan1Click();
 }
@@ -142,14 +136,11 @@ void RequestCommands::Checkdownloads1Click() {
         main_.informatie(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
         return;
     }
-    main_.bevriezen();
-    try {
+    {
+        main_.bevriezen();
+        const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
         check_server_op_downloads();
-    } catch (...) {
-        main_.ontdooien();
-        throw;
     }
-    main_.ontdooien();
     main_.refreshGrids();
 }
 

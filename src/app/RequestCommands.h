@@ -29,6 +29,9 @@ public:
     void get_website_offerteaanvragen();
 
 private:
+    // Whether the current tab has work packages; says so when not.
+    bool tabWithWorkPackages();
+
     Tf_s& main_;
 };
 

@@ -1,6 +1,7 @@
 #include "project/ProjectInfoStore.h"
 
 #include "platform/Dates.h"
+#include "project/TemplateStore.h"
 
 using platform::Database;
 using platform::Query;
@@ -41,10 +42,7 @@ QStringList ProjectInfoStore::tenderTypes() {
 }
 
 QStringList ProjectInfoStore::templateNames(const QString& contractorId) {
-    return column(
-        QStringLiteral("select `naam` from `projectonderleggers` where `contractor_id`=") +
-            Database::quote(contractorId),
-        QStringLiteral("naam"));
+    return TemplateStore(db_, contractorId).names();
 }
 
 QStringList ProjectInfoStore::projectNames(const QString& contractorKeyno) {

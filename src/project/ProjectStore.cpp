@@ -2,6 +2,7 @@
 
 #include "platform/Dates.h"
 #include "project/ProjectFormats.h"
+#include "project/TemplateStore.h"
 
 using platform::Database;
 using platform::Query;
@@ -228,14 +229,7 @@ QHash<QString, QString> ProjectStore::currentNames(const QStringList& ids) {
 }
 
 std::optional<StoredTemplate> ProjectStore::loadTemplate(const QString& name) {
-    Query query(db_);
-    query << QStringLiteral("select * from `projectonderleggers` where `contractor_id`=") +
-                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
-    query.open();
-    if (query.isEmpty())
-        return std::nullopt;
-    return StoredTemplate{query.field(QStringLiteral("tabs")), query.field(QStringLiteral("email")),
-                          query.field(QStringLiteral("grid"))};
+    return TemplateStore(db_, contractorId_).load(name);
 }
 
 TemplateSubcontractor ProjectStore::templateSubcontractor(const QString& subcontractorId) {

@@ -15,7 +15,9 @@ using namespace project::layout;
 using Rules = project::ProjectGridRules;
 using Grid = platform::StringGrid;
 
-QStringList textLines(const QString& text) {
+} // namespace
+
+QStringList templateLines(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     QStringList result;
     for (const QString& line : text.split(breaks))
@@ -24,11 +26,9 @@ QStringList textLines(const QString& text) {
     return result;
 }
 
-} // namespace
-
 std::vector<Tab> parseTabs(const QString& tabs) {
     std::vector<Tab> result;
-    for (const QString& line : textLines(tabs)) {
+    for (const QString& line : templateLines(tabs)) {
         const qsizetype first = line.indexOf(u'~');
         const qsizetype second = first >= 0 ? line.indexOf(u'~', first + 1) : -1;
         if (second < 0)
@@ -43,7 +43,7 @@ std::vector<Tab> parseTabs(const QString& tabs) {
 
 std::vector<Line> parseGrid(const QString& grid) {
     std::vector<Line> result;
-    for (const QString& text : textLines(grid)) {
+    for (const QString& text : templateLines(grid)) {
         QStringList f = text.split(u'~');
         while (f.size() < 9)
             f << QString();

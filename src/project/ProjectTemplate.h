@@ -3,6 +3,7 @@
 #include "project/ProjectStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,6 +24,10 @@ struct Tab {
     bool oneFile = false;
     friend bool operator==(const Tab&, const Tab&) = default;
 };
+// The lines of a stored text, whatever line ends it was stored with; empty
+// lines left out.
+QStringList templateLines(const QString& text);
+
 std::vector<Tab> parseTabs(const QString& tabs);
 
 // A line of `grid`: nine fields each ended by "~". A work package (field 3

@@ -2,8 +2,8 @@
 
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectTemplate.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace project {
@@ -15,15 +15,6 @@ namespace {
 const QString LineEnd = QStringLiteral("\r\n");
 const QString WorkPackageKind = QStringLiteral("akt");
 const QString SubcontractorKind = QStringLiteral("oa");
-
-QStringList textLines(const QString& text) {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList result;
-    for (const QString& line : text.split(breaks))
-        if (!line.isEmpty())
-            result << line;
-    return result;
-}
 
 // Names and places come from the address book or the project, where they
 // never passed a refusal; in a stored line a "~" or a line break would move
@@ -85,7 +76,7 @@ void TemplateDraft::load(const QString& templateName, const StoredTemplate& stor
     name = templateName;
     loadedName = templateName;
     email = stored.email;
-    for (const QString& line : textLines(stored.tabs)) {
+    for (const QString& line : project_template::templateLines(stored.tabs)) {
         const qsizetype first = line.indexOf(u'~');
         const qsizetype second = first >= 0 ? line.indexOf(u'~', first + 1) : -1;
         // A line without its name makes no tab of a new project either.
@@ -95,7 +86,7 @@ void TemplateDraft::load(const QString& templateName, const StoredTemplate& stor
             {line.left(first), line.mid(first + 1, second - first - 1), line.mid(second + 1)});
     }
     Lines rows;
-    for (const QString& text : textLines(stored.grid)) {
+    for (const QString& text : project_template::templateLines(stored.grid)) {
         QStringList fields = text.split(u'~');
         while (fields.size() < F::Count)
             fields << QString();

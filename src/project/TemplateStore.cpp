@@ -15,7 +15,7 @@ QString q(const QString& value) {
 
 QStringList TemplateStore::names() {
     Query query(db_);
-    query << QStringLiteral("select `naam`from `projectonderleggers` where `contractor_id`=") +
+    query << QStringLiteral("select `naam` from `projectonderleggers` where `contractor_id`=") +
                  q(contractorId_);
     query.open();
     QStringList result;

@@ -32,16 +32,12 @@ namespace requests {
 
 using namespace project::layout;
 
-namespace {
-
-void fillChoice(QComboBox* box, const QStringList& list) {
+void fillTemplateChoice(QComboBox* box, const QStringList& list) {
     box->clear();
     for (qsizetype i = 1; i < list.size(); ++i)
         box->addItem(list[i]);
     box->setCurrentIndex(-1);
 }
-
-} // namespace
 
 Tf_io_aanvraag::Tf_io_aanvraag(widgets::MainWindowServices& main, int row, QWidget* parent)
     : RequestEditorWindow(main, parent), row_(row) {
@@ -108,8 +104,8 @@ Tf_io_aanvraag::Tf_io_aanvraag(widgets::MainWindowServices& main, int row, QWidg
 
 void Tf_io_aanvraag::setTemplateLists(const QStringList& withAttachments,
                                       const QStringList& without) {
-    fillChoice(ComboBox1, withAttachments);
-    fillChoice(ComboBox2, without);
+    fillTemplateChoice(ComboBox1, withAttachments);
+    fillTemplateChoice(ComboBox2, without);
 }
 
 void Tf_io_aanvraag::chooseTemplateWith(const QString& name) {
@@ -188,15 +184,10 @@ void Tf_io_aanvraag::vervang_bladwijzers() {
 }
 
 void Tf_io_aanvraag::bladwijzerInvoegen() {
-    const QList<QListWidgetItem*> chosen = frame->bladwijzers->selectedItems();
-    if (chosen.isEmpty()) {
+    if (!frame->insertChosenBookmark()) {
         main_.informatie(QStringLiteral("U heeft nog geen bladwijzer geselecteerd"));
         return;
     }
-    QTextCursor cursor = frame->RTFControl->textCursor();
-    cursor.clearSelection();
-    cursor.insertText(u'[' + chosen.first()->text() + u']');
-    frame->RTFControl->setTextCursor(cursor);
     vervang_bladwijzers();
     frame->RTFControl->setFocus();
 }

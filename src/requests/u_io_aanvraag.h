@@ -16,6 +16,10 @@ class DateField;
 
 namespace requests {
 
+// Fills a template choice from one of the main window's template lists,
+// leaving out its first entry (no template), with nothing chosen.
+void fillTemplateChoice(QComboBox* box, const QStringList& list);
+
 // "aanvraag": the request of one work package as the portal shows it: the
 // text (from a template, with its bookmarks filled), the contact data and
 // the last date for quotes; placed on the portal, changed, or read back from

@@ -35,13 +35,6 @@ namespace {
 
 const QString ButtonText = QStringLiteral("offerteaanvraag openen");
 
-void fillChoice(QComboBox* box, const QStringList& list) {
-    box->clear();
-    for (qsizetype i = 1; i < list.size(); ++i)
-        box->addItem(list[i]);
-    box->setCurrentIndex(-1);
-}
-
 } // namespace
 
 Tf_io_aanvragen::Tf_io_aanvragen(widgets::MainWindowServices& main, Hooks hooks, QWidget* parent)
@@ -176,8 +169,8 @@ void Tf_io_aanvragen::FormActivate() {
                          ? QStringLiteral("1")
                          : QStringLiteral("0"));
     }
-    fillChoice(ComboBox1, main_.templatesWithAttachments());
-    fillChoice(ComboBox2, main_.templatesWithoutAttachments());
+    fillTemplateChoice(ComboBox1, main_.templatesWithAttachments());
+    fillTemplateChoice(ComboBox2, main_.templatesWithoutAttachments());
     const project::ProjectInfo info = main_.projectInfo();
     Edit1->setText(info.contact_name);
     Edit2->setText(info.contact_telephone);

@@ -101,15 +101,10 @@ Tf_io_algemeen::Tf_io_algemeen(widgets::MainWindowServices& main, QWidget* paren
 }
 
 void Tf_io_algemeen::bladwijzerInvoegen() {
-    const QList<QListWidgetItem*> chosen = frame->bladwijzers->selectedItems();
-    if (chosen.isEmpty()) {
+    if (!frame->insertChosenBookmark()) {
         main_.informatie(QStringLiteral("U heeft nog geen bladwijzer geselecteerd"));
         return;
     }
-    QTextCursor cursor = frame->RTFControl->textCursor();
-    cursor.clearSelection();
-    cursor.insertText(u'[' + chosen.first()->text() + u']');
-    frame->RTFControl->setTextCursor(cursor);
     vervang_bladwijzers();
     frame->RTFControl->setFocus();
 }

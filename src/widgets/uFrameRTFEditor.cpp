@@ -656,16 +656,25 @@ void TfrmRTFEditor::bladwijzersDblClick() {
                  QStringLiteral("U heeft nog geen bladwijzer geselecteerd"));
         return;
     }
-    QTextCursor cursor = RTFControl->textCursor();
+    const QTextCursor cursor = RTFControl->textCursor();
     if (is_bladwijzer(cursor.block().text(), cursor.positionInBlock())) {
         errorBox(QStringLiteral("Foutmelding"),
                  QStringLiteral("U kunt een bladwijzer niet wijzigen"));
         return;
     }
+    insertChosenBookmark();
+    RTFControl->setFocus();
+}
+
+bool TfrmRTFEditor::insertChosenBookmark() {
+    const QList<QListWidgetItem*> chosen = bladwijzers->selectedItems();
+    if (chosen.isEmpty())
+        return false;
+    QTextCursor cursor = RTFControl->textCursor();
     cursor.clearSelection();
     cursor.insertText(u'[' + chosen.first()->text() + u']');
     RTFControl->setTextCursor(cursor);
-    RTFControl->setFocus();
+    return true;
 }
 
 // ------------------------------------------------------------ keys and mouse

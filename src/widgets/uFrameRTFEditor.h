@@ -110,6 +110,9 @@ public slots:
     void SpeedButton4Click();
     void bladwijzersDblClick();
     void RTFControlSelectionChange();
+    // Puts the chosen bookmark as "[name]" at the cursor; false when no
+    // bookmark is chosen.
+    bool insertChosenBookmark();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
