@@ -129,33 +129,45 @@ TEST(AddressBookCommands, ATemplatesSearchStartsFromItsOwnWorkPackage) {
     EXPECT_TRUE(script.finished());
 }
 
-TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt) {
-    testsupport::TestDatabase db;
+// A project with one work package holding an address-book subcontractor
+// ("A Dak") and a portal one not yet in the address book ("Web BV", quote 7),
+// and the grid's double-click connected to the commands.
+class GridDoubleClickTest : public testing::Test {
+protected:
+    GridDoubleClickTest() : main(folder.path(), db.settings()), c(main) {
+        main.session().open_project_keyno = QStringLiteral("42");
+        c.commands.connectGrids(dblClick);
+        grids.grid_aanmaken(QStringLiteral("bestek"));
+        wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("11.10.00"),
+                                                      QStringLiteral("grondwerk"));
+        known = testsupport::projectgrid::addSubcontractor(grids, wp, QStringLiteral("eSUBA000001"),
+                                                           QStringLiteral("A Dak - Amsterdam"));
+        portal = testsupport::projectgrid::addSubcontractor(grids, wp, QStringLiteral("i7"),
+                                                            QStringLiteral("Web BV - Amsterdam"));
+        grids.setCell(ColAddressKey, portal, Unknown);
+        db.db().execute(
+            QStringLiteral("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
+                           "`act_id`,`subcontractor_name`,`city`) values (7,42,") +
+            platform::Database::quote(grids.first().cell(ColGroup, wp)) +
+            QStringLiteral(",'Web BV','Amsterdam')"));
+    }
+
+    testsupport::TestDatabase db{testsupport::TestDatabase::Seed::Yes};
     testsupport::ProgramFolder folder;
-    FakeMainWindow main(folder.path(), db.settings());
-    main.session().open_project_keyno = QStringLiteral("42");
-    Commands c(main);
+    FakeMainWindow main;
+    Commands c;
     requests::GridDoubleClick dblClick;
-    c.commands.connectGrids(dblClick);
     project::ProjectGrids& grids = main.project().tabgrids;
-    grids.grid_aanmaken(QStringLiteral("bestek"));
-    const int wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("11.10.00"),
-                                                            QStringLiteral("grondwerk"));
-    const int known = testsupport::projectgrid::addSubcontractor(
-        grids, wp, QStringLiteral("eSUBA000001"), QStringLiteral("A Dak - Amsterdam"));
+    int wp = -1, known = -1, portal = -1;
+
+    const platform::StringGrid& grid() { return *grids.get_tempgrid(); }
+};
+
+TEST_F(GridDoubleClickTest, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt) {
     grids.setCell(ColAddressee, known, QStringLiteral("Piet#06-1#piet@a.nl#"));
-    const int portal = testsupport::projectgrid::addSubcontractor(
-        grids, wp, QStringLiteral("i7"), QStringLiteral("Web BV - Amsterdam"));
-    grids.setCell(ColAddressKey, portal, Unknown);
     db.db().execute(QStringLiteral(
         "insert into `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
         "`location_city`,`contact_name`) values ('SUBA000001','A Dak','Amsterdam','Jan')"));
-    db.db().execute(
-        QStringLiteral("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
-                       "`act_id`,`subcontractor_name`,`city`) values (7,42,") +
-        platform::Database::quote(grids.first().cell(ColGroup, wp)) +
-        QStringLiteral(",'Web BV','Amsterdam')"));
-    const platform::StringGrid& grid = *grids.get_tempgrid();
 
     // The address book's data, with the contact the row was addressed to.
     DialogScript script;
@@ -167,12 +179,12 @@ TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt)
         EXPECT_EQ(w.Edit7->text(), QStringLiteral("piet@a.nl"));
         w.menubutton_sluiten->trigger();
     });
-    dblClick.dispatch({grid, ColName, known, known, {}});
+    dblClick.dispatch({grid(), ColName, known, known, {}});
     EXPECT_TRUE(script.finished());
 
     // The portal's data, with the grids frozen while it is up; not yet in
     // the address book, it may be taken in.
-    script.expectDialog<addressbook::Tf_oa_i>([&main](addressbook::Tf_oa_i& w) {
+    script.expectDialog<addressbook::Tf_oa_i>([this](addressbook::Tf_oa_i& w) {
         EXPECT_EQ(main.frozen, 1);
         w.show();
         EXPECT_EQ(w.gekozen_keyveld, QStringLiteral("7"));
@@ -182,7 +194,7 @@ TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt)
         w.menubutton_sluiten->trigger();
     });
     grids.setCurrentCell(ColName, portal);
-    dblClick.dispatch({grid, ColName, portal, portal, {}});
+    dblClick.dispatch({grid(), ColName, portal, portal, {}});
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(main.frozen, 0);
 
@@ -192,45 +204,22 @@ TEST(AddressBookCommands, ADoubleClickOnASubcontractorsNameShowsWhatIsKnownOfIt)
         EXPECT_EQ(w.gekozen_keyveld, QStringLiteral("7"));
         w.reject();
     });
-    dblClick.dispatch({grid, ColName, known, portal, {}});
+    dblClick.dispatch({grid(), ColName, known, portal, {}});
     EXPECT_TRUE(script.finished());
 }
 
-TEST(AddressBookCommands, TheDetailsIconOpensTheRecordAndARenameReachesTheProject) {
-    testsupport::TestDatabase db{testsupport::TestDatabase::Seed::Yes};
-    testsupport::ProgramFolder folder;
+TEST_F(GridDoubleClickTest, TheDetailsIconOpensTheRecordAndARenameReachesTheProject) {
     QFile shipped(testsupport::sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     folder.write(QStringLiteral("netnummers.dat"), shipped.readAll());
-    FakeMainWindow main(folder.path(), db.settings());
-    main.session().open_project_keyno = QStringLiteral("42");
-    Commands c(main);
-    requests::GridDoubleClick dblClick;
-    c.commands.connectGrids(dblClick);
-    project::ProjectGrids& grids = main.project().tabgrids;
-    grids.grid_aanmaken(QStringLiteral("bestek"));
-    const int wp = testsupport::projectgrid::addWorkPackage(grids, QStringLiteral("11.10.00"),
-                                                            QStringLiteral("grondwerk"));
-    const int known = testsupport::projectgrid::addSubcontractor(
-        grids, wp, QStringLiteral("eSUBA000001"), QStringLiteral("A Dak - Amsterdam"));
-    const int portal = testsupport::projectgrid::addSubcontractor(
-        grids, wp, QStringLiteral("i7"), QStringLiteral("Web BV - Amsterdam"));
-    grids.setCell(ColAddressKey, portal, Unknown);
     db.db().execute(QStringLiteral(
         "insert into `murvelin_onderaannemers` (`subcontractor_id`,`onderaannemer`,"
         "`location_adr1`,`location_zip`,`location_city`,`location_country`,`mail_adr1`,"
         "`mail_zip`,`mail_city`,`mail_country`,`contact_phone`,`contact_email`) values "
-        "('SUBA000001','A Dak','Straat 1',"
-        "'2611 AA','Delft','Nederland','Postbus 1','2600 "
-        "AA','Delft','Nederland','015-2222222','info@a.nl')"));
+        "('SUBA000001','A Dak','Straat 1','2611 AA','Delft','Nederland','Postbus 1','2600 AA',"
+        "'Delft','Nederland','015-2222222','info@a.nl')"));
     db.db().execute(QStringLiteral("insert into `murvelin_subcontractor_profession_code` values "
                                    "('SUBA000001','11.10.00')"));
-    db.db().execute(
-        QStringLiteral("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,"
-                       "`act_id`,`subcontractor_name`,`city`) values (7,42,") +
-        platform::Database::quote(grids.first().cell(ColGroup, wp)) +
-        QStringLiteral(",'Web BV','Amsterdam')"));
-    const platform::StringGrid& grid = *grids.get_tempgrid();
 
     // Nobody's record opens editable, without the plain save; a rename
     // stored there is noted for the project.
@@ -252,19 +241,19 @@ TEST(AddressBookCommands, TheDetailsIconOpensTheRecordAndARenameReachesTheProjec
             edit.opslaan_met_vergrendeling_menubuttonClick();
             EXPECT_EQ(edit.result(), 1);
         });
-    dblClick.dispatch({grid, ColDetails, known, known, {}});
+    dblClick.dispatch({grid(), ColDetails, known, known, {}});
     EXPECT_TRUE(script.finished());
     ASSERT_EQ(main.renamedRows, QList<int>{0});
     namespace names = project::subcontractor_names;
     const platform::StringGrid& idgrid = main.project().idgrid;
-    EXPECT_EQ(idgrid.cell(names::kReference, 0), grid.cell(ColAddressKey, known));
+    EXPECT_EQ(idgrid.cell(names::kReference, 0), grid().cell(ColAddressKey, known));
     EXPECT_EQ(idgrid.cell(names::kId, 0), QStringLiteral("SUBA000001"));
     EXPECT_EQ(idgrid.cell(names::kShown, 0), QStringLiteral("A Dak - Amsterdam"));
     EXPECT_EQ(idgrid.cell(names::kCurrent, 0), QStringLiteral("A Dak en Zn - Delft"));
 
     // Closed unsaved: nothing noted.
     script.expectDialogResult(2);
-    dblClick.dispatch({grid, ColDetails, known, known, {}});
+    dblClick.dispatch({grid(), ColDetails, known, known, {}});
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(main.renamedRows.size(), 1);
 
@@ -276,9 +265,9 @@ TEST(AddressBookCommands, TheDetailsIconOpensTheRecordAndARenameReachesTheProjec
             add.done(2);
         });
     grids.setCurrentCell(ColSelect, portal);
-    dblClick.dispatch({grid, ColSelect, portal, portal, {}});
+    dblClick.dispatch({grid(), ColSelect, portal, portal, {}});
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(grid.cell(ColAddressKey, portal), Unknown);
+    EXPECT_EQ(grid().cell(ColAddressKey, portal), Unknown);
     EXPECT_EQ(main.saves, 0);
 }
 
