@@ -471,16 +471,7 @@ TEST_F(TemplateFromProject, MakesANewProjectLikeTheOne) {
 
     w.Projectsluiten1Click();
     script.expectDialog<app::Tf_projectinfo>([](app::Tf_projectinfo& d) {
-        d.Edit1->setText(S("Brug 2"));
-        d.Edit2->setText(S("P-2"));
-        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(S("Woningbouw")));
-        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(S("Bouwteam")));
-        d.Edit3->setText(S("Jan Jansen"));
-        d.Edit4->setText(S("JJ"));
-        d.Edit6->setText(S("jan@bouw.nl"));
-        d.locatieveld_leegmaken_buttonClick();
-        QTest::keyClicks(d.Edit9, S("amers"));
-        QTest::keyClick(d.Edit9, Qt::Key_Return);
+        testsupport::fillProjectInfo(d, S("Brug 2"), S("P-2"));
         d.onderlegger_inlezenClick(S("Van de brug"));
     });
     script.expectInfo(

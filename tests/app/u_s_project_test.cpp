@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "GridInvariants.h"
+#include "MainWindowFixture.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "SampleProject.h"
@@ -96,20 +97,8 @@ protected:
         return w;
     }
 
-    // The project information filled as a user does, the place taken from
-    // the list.
     static void fillInfo(Tf_projectinfo& d, const QString& name) {
-        d.Edit1->setText(name);
-        d.Edit2->setText(S("P-2024-01"));
-        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(S("Woningbouw")));
-        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(S("Bouwteam")));
-        d.Edit3->setText(S("Jan Jansen"));
-        d.Edit4->setText(S("JJ"));
-        d.Edit6->setText(S("jan@bouw.nl"));
-        d.locatieveld_leegmaken_buttonClick();
-        QTest::keyClicks(d.Edit9, S("amers"));
-        QTest::keyClick(d.Edit9, Qt::Key_Return);
-        EXPECT_EQ(d.Edit9->text(), S("Amersfoort"));
+        testsupport::fillProjectInfo(d, name, S("P-2024-01"));
     }
 
     // "Nieuw project aanmaken" through to OK.

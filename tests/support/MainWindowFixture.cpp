@@ -14,6 +14,20 @@
 
 namespace testsupport {
 
+void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString& number) {
+    d.Edit1->setText(name);
+    d.Edit2->setText(number);
+    d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Woningbouw")));
+    d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Bouwteam")));
+    d.Edit3->setText(QStringLiteral("Jan Jansen"));
+    d.Edit4->setText(QStringLiteral("JJ"));
+    d.Edit6->setText(QStringLiteral("jan@bouw.nl"));
+    d.locatieveld_leegmaken_buttonClick();
+    QTest::keyClicks(d.Edit9, QStringLiteral("amers"));
+    QTest::keyClick(d.Edit9, Qt::Key_Return);
+    EXPECT_EQ(d.Edit9->text(), QStringLiteral("Amersfoort"));
+}
+
 app::Tf_s& MainWindowWithProject::start() {
     home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
     config = std::make_unique<core::Configuration>(home.path(),
@@ -33,16 +47,7 @@ app::Tf_s& MainWindowWithProject::start() {
     w.tabgrids.setScreenSize(QSize(600, 400));
     DialogScript script;
     script.expectDialog<app::Tf_projectinfo>([](app::Tf_projectinfo& d) {
-        d.Edit1->setText(QStringLiteral("Brug"));
-        d.Edit2->setText(QStringLiteral("P-1"));
-        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Woningbouw")));
-        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Bouwteam")));
-        d.Edit3->setText(QStringLiteral("Jan Jansen"));
-        d.Edit4->setText(QStringLiteral("JJ"));
-        d.Edit6->setText(QStringLiteral("jan@bouw.nl"));
-        d.locatieveld_leegmaken_buttonClick();
-        QTest::keyClicks(d.Edit9, QStringLiteral("amers"));
-        QTest::keyClick(d.Edit9, Qt::Key_Return);
+        fillProjectInfo(d, QStringLiteral("Brug"), QStringLiteral("P-1"));
         d.menubutton_opslaan->click();
     });
     w.menu().Nieuw1->trigger();

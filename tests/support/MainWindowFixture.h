@@ -8,7 +8,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace app {
+class Tf_projectinfo;
+}
+
 namespace testsupport {
+
+// The project information filled as a user does it, the place (Amersfoort)
+// taken from the list.
+void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString& number);
 
 // The main window as the user meets it: logged in on the seeded test
 // database, shown and active, with a new project "Brug" made through the
