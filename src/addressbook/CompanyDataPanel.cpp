@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/SuggestionListKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,13 +170,31 @@ CompanyDataPanel::CompanyDataPanel(widgets::MainWindowServices& services, QWidge
     // Installed after the navigation, so these filters see the keys first.
     for (QObject* watched : {static_cast<QObject*>(Edit33), static_cast<QObject*>(Edit43),
                              static_cast<QObject*>(ListBox2), static_cast<QObject*>(ListBox3),
-                             static_cast<QObject*>(Edit51), static_cast<QObject*>(Memo7),
-                             static_cast<QObject*>(Edit2), static_cast<QObject*>(ListBox4)})
+                             static_cast<QObject*>(Edit51), static_cast<QObject*>(Memo7)})
         watched->installEventFilter(this);
     for (QWidget* entered : std::initializer_list<QWidget*>{Edit1, Edit31, Edit32, Edit33, Edit41,
                                                             Edit42, Edit43, Edit51, Edit52, Edit53,
                                                             Memo7, CheckBox1, ComboBox3, ComboBox4})
         closeAllOnEnter(entered);
+
+    // The suggestion keys go last, so that they see the keys first.
+    for (AddressKind kind : {AddressKind::Location, AddressKind::Postal}) {
+        Address& a = address(kind);
+        widgets::SuggestionListKeys::Options keys;
+        keys.open = [this, kind] {
+            const Address& open = address(kind);
+            return !open.place->isReadOnly() && isDutch(kind) && !open.list->isHidden();
+        };
+        keys.downSelectsFirst = true;
+        new widgets::SuggestionListKeys(
+            a.place, a.list, [this, kind] { takePlace(kind); }, keys);
+    }
+    widgets::SuggestionListKeys::Options activityKeys;
+    activityKeys.open = [this] {
+        return ListBox4->currentItem() != nullptr;
+    };
+    new widgets::SuggestionListKeys(
+        Edit2, ListBox4, [this] { panel4_invoeren_tekstbuttonClick(); }, activityKeys);
 
     for (AddressKind kind : {AddressKind::Location, AddressKind::Postal}) {
         Address& a = address(kind);
@@ -604,11 +623,8 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
                 a.place->clear();
                 return true;
             }
-            if (k == Qt::Key_Down && !a.list->isHidden()) {
-                a.list->setFocus();
-                a.list->setCurrentRow(0);
-                return true;
-            }
+            // Down and Enter with the list open never come here: the
+            // suggestion keys take them first.
             if (enter) {
                 if (a.list->count() == 0 && !a.place->text().trimmed().isEmpty()) {
                     a.list->hide();
@@ -623,26 +639,16 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
                 }
                 return false;
             }
+            // The arrows do not move the cursor while the list is open.
             if ((k == Qt::Key_Up || k == Qt::Key_Down) && !a.list->isHidden())
                 return true;
             return false;
         }
-        if (watched == a.list) {
-            if (enter) {
-                takePlace(kind);
-                return true;
-            }
-            if (k == Qt::Key_Escape) {
-                a.list->hide();
-                a.place->clear();
-                a.place->setFocus();
-                return true;
-            }
-            if (k == Qt::Key_Up && a.list->currentRow() <= 0) {
-                a.place->setFocus();
-                return true;
-            }
-            return false;
+        if (watched == a.list && k == Qt::Key_Escape) {
+            a.list->hide();
+            a.place->clear();
+            a.place->setFocus();
+            return true;
         }
     }
 
@@ -665,27 +671,6 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 
-    if (watched == Edit2) {
-        if (enter && ListBox4->currentItem()) {
-            panel4_invoeren_tekstbuttonClick();
-            return true;
-        }
-        if (k == Qt::Key_Down && ListBox4->currentItem()) {
-            ListBox4->setFocus();
-            return true;
-        }
-        return false;
-    }
-    if (watched == ListBox4) {
-        if (enter) {
-            panel4_invoeren_tekstbuttonClick();
-            return true;
-        }
-        if (k == Qt::Key_Up && ListBox4->currentRow() <= 0) {
-            Edit2->setFocus();
-            return true;
-        }
-    }
     return false;
 }
 

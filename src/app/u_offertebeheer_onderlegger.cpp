@@ -4,6 +4,7 @@
 #include "platform/StringGridView.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/SuggestionListKeys.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,8 +152,7 @@ Tf_offertebeheer_onderlegger::Tf_offertebeheer_onderlegger(project::TemplateDraf
             [this] { oa_toevoegen_buttonClick(); });
     connect(oa_verwijderen_button, &QPushButton::clicked, this,
             [this] { oa_verwijderen_buttonClick(); });
-    Edit1->installEventFilter(this);
-    ListBox1->installEventFilter(this);
+    new widgets::SuggestionListKeys(Edit1, ListBox1, [this] { takeEntry(); });
     for (QLineEdit* field : {Edit1, omschrijving})
         widgets::FieldNavigation::highlightOnFocus(field);
 }
@@ -248,34 +247,6 @@ void Tf_offertebeheer_onderlegger::takeEntry() {
     const qsizetype dash = text.indexOf(u'-');
     kode->setText(text.left(dash).trimmed());
     omschrijving->setText(text.mid(dash + 1).trimmed());
-}
-
-bool Tf_offertebeheer_onderlegger::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == Edit1 && ListBox1->isVisible()) {
-            if (key == Qt::Key_Down) {
-                ListBox1->setFocus();
-                return true;
-            }
-            if (enter) {
-                takeEntry();
-                return true;
-            }
-        }
-        if (watched == ListBox1) {
-            if (enter) {
-                takeEntry();
-                return true;
-            }
-            if (key == Qt::Key_Up && ListBox1->currentRow() <= 0) {
-                Edit1->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tf_offertebeheer_onderlegger::invoer_verwijderen_buttonClick() {

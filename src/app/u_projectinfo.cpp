@@ -401,20 +401,6 @@ void Tf_projectinfo::moveFocus(QObject* from, int step) {
 }
 
 bool Tf_projectinfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == plaatsenbox) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (isEnter(key)) {
-                neem_plaats();
-                return true;
-            }
-            if (key == Qt::Key_Up && plaatsenbox->currentRow() <= 0) {
-                Edit9->setFocus();
-                return true;
-            }
-        }
-        return QDialog::eventFilter(watched, event);
-    }
     if (!velden_.contains(static_cast<QWidget*>(watched)))
         return QDialog::eventFilter(watched, event);
 
@@ -441,23 +427,13 @@ bool Tf_projectinfo::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == Edit9 && plaatsenbox->isVisible()) {
-        if (isEnter(key)) {
-            neem_plaats();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            plaatsenbox->setFocus();
-            if (plaatsenbox->currentRow() < 0)
-                plaatsenbox->setCurrentRow(0);
-            return true;
-        }
-        if (key == Qt::Key_Up) {
-            Edit9->clear();
-            plaatsenbox->hide();
-            moveFocus(watched, -1);
-            return true;
-        }
+    // Down and Enter with the list of places open never come here: the
+    // suggestion keys, installed after this filter, take them first.
+    if (watched == Edit9 && plaatsenbox->isVisible() && key == Qt::Key_Up) {
+        Edit9->clear();
+        plaatsenbox->hide();
+        moveFocus(watched, -1);
+        return true;
     }
     if (isEnter(key) || key == Qt::Key_Down) {
         moveFocus(watched, 1);

@@ -3,6 +3,7 @@
 #include "app/u_projectinfo.h"
 
 #include "app/u_projectinfo_layout.h"
+#include "widgets/SuggestionListKeys.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -183,7 +184,6 @@ void Tf_projectinfo::buildWindow() {
     plaatsenbox = new QListWidget(this);
     plaatsenbox->setObjectName(QStringLiteral("plaatsenbox"));
     plaatsenbox->hide();
-    plaatsenbox->installEventFilter(this);
 
     velden_ = {Edit1,
                Edit2,
@@ -207,6 +207,8 @@ void Tf_projectinfo::buildWindow() {
     for (QWidget* field : std::as_const(velden_))
         if (field != DateTimePicker14)
             field->installEventFilter(this);
+    // After the fields' own filter, so that the place keys come first.
+    new widgets::SuggestionListKeys(Edit9, plaatsenbox, [this] { neem_plaats(); });
 
     connect(menubutton_opslaan, &QToolButton::clicked, this,
             &Tf_projectinfo::menubutton_opslaanClick);

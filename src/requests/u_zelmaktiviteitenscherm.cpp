@@ -3,12 +3,12 @@
 #include "platform/Database.h"
 #include "project/ProjectGrids.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/SuggestionListKeys.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,8 +96,7 @@ Tf_zelmaktiviteitenscherm::Tf_zelmaktiviteitenscherm(WorkPackageRules& rules,
             ComboBox5->setEnabled(false);
         }
     });
-    Edit1->installEventFilter(this);
-    ListBox1->installEventFilter(this);
+    new widgets::SuggestionListKeys(Edit1, ListBox1, [this] { takeEntry(); });
     enableMarks(false);
 }
 
@@ -184,34 +183,6 @@ void Tf_zelmaktiviteitenscherm::takeEntry() {
     Edit2->setText(text.left(dash).trimmed());
     Edit3->setText(text.mid(dash + 1).trimmed());
     enableMarks(true);
-}
-
-bool Tf_zelmaktiviteitenscherm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == Edit1 && ListBox1->isVisible()) {
-            if (key == Qt::Key_Down) {
-                ListBox1->setFocus();
-                return true;
-            }
-            if (enter) {
-                takeEntry();
-                return true;
-            }
-        }
-        if (watched == ListBox1) {
-            if (enter) {
-                takeEntry();
-                return true;
-            }
-            if (key == Qt::Key_Up && ListBox1->currentRow() <= 0) {
-                Edit1->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tf_zelmaktiviteitenscherm::veld_leegmaken_buttonClick() {

@@ -92,6 +92,44 @@ TEST_F(PanelTest, ADutchPlaceFieldTakesLettersDigitsAndCommasOnly) {
     EXPECT_FALSE(CompanyDataPanel::placeKeyAccepted(Qt::Key_F5, QString()));
 }
 
+TEST_F(PanelTest, TheArrowsMoveBetweenThePlaceFieldAndItsOpenList) {
+    QListWidget* list = panel->ListBox2;
+    auto open = [this, list] {
+        panel->Edit33->setFocus();
+        QTest::keyClicks(panel->Edit33, S("alm")); // Almelo, Almere
+        ASSERT_FALSE(list->isHidden());
+        ASSERT_GE(list->count(), 2);
+    };
+    open();
+    QTest::keyClick(panel->Edit33, Qt::Key_Down);
+    EXPECT_EQ(panel->focusWidget(), list);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(panel->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(panel->focusWidget(), panel->Edit33);
+    // Up in the field neither moves on nor leaves the list.
+    QTest::keyClick(panel->Edit33, Qt::Key_Up);
+    EXPECT_EQ(panel->focusWidget(), panel->Edit33);
+    EXPECT_FALSE(list->isHidden());
+
+    // Enter in the list takes its entry; Escape closes it and empties the field.
+    QTest::keyClick(panel->Edit33, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString second = list->item(1)->text();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(panel->Edit33->text(), second);
+    EXPECT_TRUE(list->isHidden());
+    panel->clearPlace(AddressKind::Location);
+    open();
+    QTest::keyClick(panel->Edit33, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_TRUE(panel->Edit33->text().isEmpty());
+    EXPECT_EQ(panel->focusWidget(), panel->Edit33);
+}
+
 TEST_F(PanelTest, EnteringAnotherFieldClosesTheOpenLists) {
     for (QWidget* other : std::initializer_list<QWidget*>{
              panel->Edit1, panel->Edit31, panel->Edit32, panel->Edit41, panel->Edit51,

@@ -633,43 +633,23 @@ bool Tf_murvelin_searchform::eventFilter(QObject* watched, QEvent* event) {
         for (int field : {2, 3}) {
             QLineEdit* edit = placeField(field);
             QListWidget* list = suggestionList(field);
-            if (watched == edit && !edit->isReadOnly()) {
-                if (key->key() == Qt::Key_Down && !list->isHidden()) {
-                    list->setFocus();
-                    list->setCurrentRow(0);
-                    return true;
-                }
-                if (key->key() == Qt::Key_Escape) {
-                    list->hide();
-                    edit->clear();
-                    edit->setFocus();
-                    return true;
-                }
-                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    if (list->count() == 0 && !edit->text().trimmed().isEmpty()) {
-                        info(QStringLiteral("dit is geen correcte plaatsnaam"));
-                        edit->clear();
-                    } else {
-                        takePlace(field);
-                    }
-                    return true;
-                }
+            // Down and Enter in the field with the list open, and Enter and Up
+            // in the list, never come here: the suggestion keys take them first.
+            const bool inField = watched == edit && !edit->isReadOnly();
+            if ((inField || watched == list) && key->key() == Qt::Key_Escape) {
+                list->hide();
+                edit->clear();
+                edit->setFocus();
+                return true;
             }
-            if (watched == list) {
-                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    takePlace(field);
-                    return true;
-                }
-                if (key->key() == Qt::Key_Escape) {
-                    list->hide();
+            if (inField && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (list->count() == 0 && !edit->text().trimmed().isEmpty()) {
+                    info(QStringLiteral("dit is geen correcte plaatsnaam"));
                     edit->clear();
-                    edit->setFocus();
-                    return true;
+                } else {
+                    takePlace(field);
                 }
-                if (key->key() == Qt::Key_Up && list->currentRow() == 0) {
-                    edit->setFocus();
-                    return true;
-                }
+                return true;
             }
         }
     } else if (event->type() == QEvent::KeyRelease && watched == Edit41) {

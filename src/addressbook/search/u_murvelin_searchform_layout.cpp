@@ -3,6 +3,7 @@
 #include "addressbook/search/u_murvelin_searchform.h"
 
 #include "widgets/MainWindowServices.h"
+#include "widgets/SuggestionListKeys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -442,6 +443,18 @@ void Tf_murvelin_searchform::buildControls() {
              Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit11, Edit41, edit51,
              ListBox1, ListBox4, ListBox5, ListBox7, ListBox2, CheckListBox6, CheckBox9})
         w->installEventFilter(this);
+    // After this window's filter, so that the place keys come first.
+    for (int field : {2, 3}) {
+        QLineEdit* edit = placeField(field);
+        QListWidget* list = suggestionList(field);
+        widgets::SuggestionListKeys::Options keys;
+        keys.open = [edit, list] {
+            return !edit->isReadOnly() && !list->isHidden();
+        };
+        keys.downSelectsFirst = true;
+        new widgets::SuggestionListKeys(
+            edit, list, [this, field] { takePlace(field); }, keys);
+    }
     services_.ProcessMenu(menuBar);
 }
 

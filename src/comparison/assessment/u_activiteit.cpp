@@ -1,6 +1,7 @@
 #include "comparison/assessment/u_activiteit.h"
 
 #include "widgets/MainWindowServices.h"
+#include "widgets/SuggestionListKeys.h"
 #include "widgets/WindowCommands.h"
 #include "widgets/WindowServices.h"
 
@@ -37,8 +38,15 @@ Tf_activiteit::Tf_activiteit(widgets::MainWindowServices& services, QWidget* par
     layout->addWidget(ListBox1);
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { pick(); });
+    // Enter with no match says so (this window's filter); the list counts as
+    // open while it holds a match, as it is always shown.
     Edit1->installEventFilter(this);
-    ListBox1->installEventFilter(this);
+    widgets::SuggestionListKeys::Options keys;
+    keys.open = [this] {
+        return ListBox1->count() > 0;
+    };
+    new widgets::SuggestionListKeys(
+        Edit1, ListBox1, [this] { pick(); }, keys);
 }
 
 void Tf_activiteit::showEvent(QShowEvent* event) {
@@ -70,29 +78,10 @@ void Tf_activiteit::pick() {
 }
 
 bool Tf_activiteit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == Edit1) {
-        if (key == Qt::Key_Down && ListBox1->count() > 0) {
-            ListBox1->setFocus();
-            return true;
-        }
-        if (enter) {
-            if (ListBox1->count() == 0)
-                services_.info(QStringLiteral("U dient een activiteit te selecteren"));
-            else
-                pick();
-            return true;
-        }
-    } else if (watched == ListBox1) {
-        if (enter) {
-            pick();
-            return true;
-        }
-        if (key == Qt::Key_Up && ListBox1->currentRow() <= 0) {
-            Edit1->setFocus();
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ListBox1->count() == 0) {
+            services_.info(QStringLiteral("U dient een activiteit te selecteren"));
             return true;
         }
     }
