@@ -9,19 +9,16 @@
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 
 #include "addressbook/QuoteArchiveOverview.h"
-#include "core/Configuration.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 using platform::Database;
@@ -39,47 +36,19 @@ QString subId(int n) {
 }
 
 struct Setup {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch{
+        benchsupport::configuredDatabase(),
+        {"plivtor_projects", "oa_data", "murvelin_onderaannemers",
+         "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+         "murvelin_onderaannemermemos", "murvelin_personeelgegevens"}};
+    Database& db = scratch.db();
     QStringList statements; // what the overview reads, for the client
 
-    Setup() {
-        QTemporaryDir home;
-        settings = core::Configuration(home.path()).database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        for (const char* table :
-             {"plivtor_projects", "oa_data", "murvelin_onderaannemers",
-              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
-              "murvelin_onderaannemermemos", "murvelin_personeelgegevens"})
-            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                               .arg(Database::quoteName(settings.name),
-                                    Database::quoteName(QString::fromLatin1(table)),
-                                    Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
-        fill();
-    }
-    ~Setup() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const platform::DatabaseError& e) {
-            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
-        }
-    }
+    Setup() { fill(); }
 
     void insertRows(const QString& head, const QStringList& rows) {
         for (qsizetype i = 0; i < rows.size(); i += 1000)
-            db->execute(head + rows.mid(i, 1000).join(u','));
+            db.execute(head + rows.mid(i, 1000).join(u','));
     }
 
     void fill() {
@@ -183,7 +152,7 @@ struct Setup {
     }
 
     QByteArray runClient(const QString& statement) const {
-        return benchsupport::runMariadbClient(settings, statement);
+        return benchsupport::runMariadbClient(scratch.settings(), statement);
     }
 };
 
@@ -195,7 +164,7 @@ void buildOverview(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        addressbook::QuoteArchiveOverview overview(*setup->db, Own, QStringLiteral("1"));
+        addressbook::QuoteArchiveOverview overview(setup->db, Own, QStringLiteral("1"));
         overview.load(Code);
         total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (overview.quotes().size() != Quotes || overview.projects().size() != Projects)

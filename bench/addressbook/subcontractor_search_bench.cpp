@@ -15,22 +15,19 @@
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 
 #include "addressbook/search/ResultPage.h"
 #include "addressbook/search/SubcontractorSearch.h"
-#include "core/Configuration.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 using namespace addressbook;
@@ -45,44 +42,16 @@ const double UtrechtLng = 5.1214;
 const QStringList Codes{"21.11.11", "22.22.22", "23.10.00", "24.20.00", "30.10.00", "31.00.00"};
 
 struct Setup {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch{
+        benchsupport::configuredDatabase(),
+        {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+         "murvelin_subcontractor_tags", "murvelin_contractor_subcontractor",
+         "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos",
+         "murvelin_personeelgegevens", "murvelin_subcontractor_sites",
+         "murvelin_subcontractor_certificates", "murvelin_plaatsen", "oa_data"}};
+    Database& db = scratch.db();
 
-    Setup() {
-        QTemporaryDir home;
-        settings = core::Configuration(home.path()).database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        for (const char* table :
-             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
-              "murvelin_subcontractor_tags", "murvelin_contractor_subcontractor",
-              "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos",
-              "murvelin_personeelgegevens", "murvelin_subcontractor_sites",
-              "murvelin_subcontractor_certificates", "murvelin_plaatsen", "oa_data"})
-            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                               .arg(Database::quoteName(settings.name),
-                                    Database::quoteName(QString::fromLatin1(table)),
-                                    Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
-        fill();
-    }
-    ~Setup() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const platform::DatabaseError& e) {
-            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
-        }
-    }
+    Setup() { fill(); }
 
     void fill() {
         QRandomGenerator random(20240601);
@@ -90,7 +59,7 @@ struct Setup {
         const auto flush = [this](const char* head, QStringList& rows, bool force) {
             if (rows.size() < 2000 && !(force && !rows.isEmpty()))
                 return;
-            db->execute(QString::fromLatin1(head) + rows.join(u','));
+            db.execute(QString::fromLatin1(head) + rows.join(u','));
             rows.clear();
         };
         for (int i = 0; i < Subcontractors; ++i) {
@@ -155,13 +124,13 @@ struct Setup {
                   "subcontractor_id,name,telephone,email,contact_person) VALUES ",
                   persons, last);
         }
-        db->execute(QStringLiteral("ANALYZE TABLE murvelin_onderaannemers, "
-                                   "murvelin_subcontractor_profession_code, "
-                                   "murvelin_contractor_subcontractor"));
+        db.execute(QStringLiteral("ANALYZE TABLE murvelin_onderaannemers, "
+                                  "murvelin_subcontractor_profession_code, "
+                                  "murvelin_contractor_subcontractor"));
     }
 
     QByteArray runClient(const QString& statement) const {
-        return benchsupport::runMariadbClient(settings, statement);
+        return benchsupport::runMariadbClient(scratch.settings(), statement);
     }
 };
 
@@ -189,7 +158,7 @@ SearchCriteria nameSearch() {
 }
 
 void ours(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
-    SubcontractorSearch search(*setup->db, Own);
+    SubcontractorSearch search(setup->db, Own);
     double total = 0;
     size_t hits = 0;
     for (auto _ : state) {
@@ -205,7 +174,7 @@ void ours(benchmark::State& state, const char* name, const SearchCriteria& crite
 }
 
 void client(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
-    const QString statement = SubcontractorSearch(*setup->db, Own).statement(criteria);
+    const QString statement = SubcontractorSearch(setup->db, Own).statement(criteria);
     double total = 0;
     size_t rows = 0;
     for (auto _ : state) {
@@ -234,8 +203,8 @@ void namesClient(benchmark::State& state) {
 }
 
 void resultPage(benchmark::State& state) {
-    const SearchOutcome out = SubcontractorSearch(*setup->db, Own).run(radiusSearch());
-    ResultPages pages(*setup->db, Own);
+    const SearchOutcome out = SubcontractorSearch(setup->db, Own).run(radiusSearch());
+    ResultPages pages(setup->db, Own);
     const int count = ResultPages::pageCount(static_cast<int>(out.hits.size()));
     int page = 1;
     double total = 0;

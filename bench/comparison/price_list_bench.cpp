@@ -9,21 +9,18 @@
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 
 #include "comparison/prices/PriceTable.h"
 #include "comparison/prices/u_prijs_inlezen.h"
-#include "core/Configuration.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 #include "platform/StringGridView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <memory>
 
 using platform::Database;
 
@@ -34,26 +31,10 @@ const QString kCode = QStringLiteral("21.10-a");
 const QString kCompany = QStringLiteral("1");
 
 struct Setup {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch{benchsupport::configuredDatabase(), {"prijzen"}};
+    Database& db = scratch.db();
 
     Setup() {
-        QTemporaryDir home;
-        settings = core::Configuration(home.path()).database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        admin->execute(QStringLiteral("CREATE TABLE %1.`prijzen` LIKE %2.`prijzen`")
-                           .arg(Database::quoteName(settings.name), Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
         // The listed code, another code, and the same code of another company.
         const std::pair<QString, QString> sets[] = {
             {kCompany, kCode}, {kCompany, QStringLiteral("22.10-b")}, {QStringLiteral("2"), kCode}};
@@ -71,25 +52,17 @@ struct Setup {
                                   .arg(50 + i % 900)
                                   .arg(i % 3 == 0 ? QStringLiteral("\"incl. steigers\"")
                                                   : QStringLiteral("NULL"));
-                db->execute(QStringLiteral("INSERT INTO `prijzen` (`aannemer_id`,`stabukode`,"
-                                           "`aktiviteit`,`omschrijving`,`hoeveelheid`,`eenheid`,"
-                                           "`prijs`,`datum`,`memo`,`oa_id`,`oa_naam`,"
-                                           "`project_id`,`project_naam`) VALUES ") +
-                            values.join(u','));
+                db.execute(QStringLiteral("INSERT INTO `prijzen` (`aannemer_id`,`stabukode`,"
+                                          "`aktiviteit`,`omschrijving`,`hoeveelheid`,`eenheid`,"
+                                          "`prijs`,`datum`,`memo`,`oa_id`,`oa_naam`,"
+                                          "`project_id`,`project_naam`) VALUES ") +
+                           values.join(u','));
             }
-        }
-    }
-    ~Setup() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "price_list_bench: %s\n", e.what());
         }
     }
 
     QByteArray runClient(const QString& statement) const {
-        return benchsupport::runMariadbClient(settings, statement);
+        return benchsupport::runMariadbClient(scratch.settings(), statement);
     }
 };
 
@@ -104,7 +77,7 @@ void listPrices(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const std::vector<comparison::StoredPrice> prices =
-            comparison::PriceTable(*setup->db, kCompany).pricesOf(kCode);
+            comparison::PriceTable(setup->db, kCompany).pricesOf(kCode);
         comparison::fillPriceList(list, prices);
         total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (list.rowCount() != Prices + 1)

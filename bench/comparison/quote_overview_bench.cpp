@@ -11,18 +11,16 @@
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 
 #include "comparison/overview/QuoteOverview.h"
-#include "core/Configuration.h"
 #include "core/Session.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -47,49 +45,23 @@ QString code(int wp) {
 }
 
 struct Setup {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch{
+        benchsupport::configuredDatabase(),
+        {"oa_data", "murvelin_onderaannemers", "murvelin_contractor_subcontractor",
+         "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos"}};
+    Database& db = scratch.db();
     core::Session session;
     std::unique_ptr<project::OpenProject> project;
     QStringList statements; // what the overview reads, for the client
 
     Setup() {
-        QTemporaryDir home;
-        settings = core::Configuration(home.path()).database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        for (const char* table :
-             {"oa_data", "murvelin_onderaannemers", "murvelin_contractor_subcontractor",
-              "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos"})
-            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                               .arg(Database::quoteName(settings.name),
-                                    Database::quoteName(QString::fromLatin1(table)),
-                                    Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
         fillDatabase();
         fillProject();
-    }
-    ~Setup() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const platform::DatabaseError& e) {
-            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
-        }
     }
 
     void insertRows(const QString& head, const QStringList& rows) {
         for (qsizetype i = 0; i < rows.size(); i += 1000)
-            db->execute(head + rows.mid(i, 1000).join(u','));
+            db.execute(head + rows.mid(i, 1000).join(u','));
     }
 
     void fillDatabase() {
@@ -203,7 +175,7 @@ struct Setup {
     }
 
     QByteArray runClient(const QString& statement) const {
-        return benchsupport::runMariadbClient(settings, statement);
+        return benchsupport::runMariadbClient(scratch.settings(), statement);
     }
 };
 
@@ -217,7 +189,7 @@ void fillOverview(benchmark::State& state) {
         timer.start();
         comparison::overview::QuoteOverview overview;
         overview.fill(setup->project->tabgrids.first(), setup->project->mirror);
-        overview.readAddressBook(*setup->db, Own);
+        overview.readAddressBook(setup->db, Own);
         total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         // Caption, estimate line and ten quotes per work package.
         const int expected = comparison::overview::kFirstRow + WorkPackages * (PerPackage + 2);

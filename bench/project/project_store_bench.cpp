@@ -9,10 +9,9 @@
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 
-#include "core/Configuration.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
@@ -23,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -120,34 +118,16 @@ std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror
 
 // The server, a database of the benchmark's own, and the project in it.
 struct Setup {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch{benchsupport::configuredDatabase(),
+                                          {"plivtor_projects", "cp_data", "oa_data"}};
+    Database& db = scratch.db();
     QString key;
     platform::StringGrid mirror{11, 1};
     std::unique_ptr<project::ProjectGrids> grids;
     QString storedGrids; // the grids as the store writes them
 
     Setup() {
-        QTemporaryDir home;
-        settings = core::Configuration(home.path()).database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        for (const char* table : {"plivtor_projects", "cp_data", "oa_data"})
-            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                               .arg(Database::quoteName(settings.name),
-                                    Database::quoteName(QString::fromLatin1(table)),
-                                    Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
-        Query q(*db);
+        Query q(db);
         q << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
                             "values (\"1\", \"groot\")");
         q.execute();
@@ -155,23 +135,15 @@ struct Setup {
         grids = buildProject(mirror);
         storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*grids));
     }
-    ~Setup() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const platform::DatabaseError& e) {
-            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
-        }
-    }
 
     project::ProjectStore store() const {
-        return project::ProjectStore(*db, QStringLiteral("DEMO000001"), QStringLiteral("1"));
+        return project::ProjectStore(db, QStringLiteral("DEMO000001"), QStringLiteral("1"));
     }
 
     // The server's command-line client on the same server and database.
     QByteArray runClient(const QString& statement) const {
         return benchsupport::runMariadbClient(
-            settings, statement,
+            scratch.settings(), statement,
             {QStringLiteral("--max-allowed-packet=256M"), QStringLiteral("--raw")});
     }
 };

@@ -8,9 +8,9 @@
 // Needs the MariaDB server that tools/test starts (VORPLANDO_DB_*). The rows
 // are made in a database of its own, dropped at the end.
 #include "MariadbClient.h"
+#include "ScratchDatabase.h"
 #include "core/Configuration.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 #include "platform/Rtf.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
@@ -52,30 +52,17 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir home;
     const core::Configuration config(home.path());
-    platform::DatabaseSettings settings = config.database();
-    if (settings.name.isEmpty()) {
+    const platform::DatabaseSettings configured = config.database();
+    if (configured.name.isEmpty()) {
         std::fprintf(stderr,
                      "portal_placing_bench: start it where tools/test's MariaDB is known\n");
         return 2;
     }
-    const QString source = settings.name;
-    platform::DatabaseSettings server = settings;
-    server.name.clear();
-    Database admin(server);
-    settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-    for (QChar& c : settings.name)
-        if (!c.isLetterOrNumber())
-            c = u'_';
-    admin.execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                  QStringLiteral(" CHARACTER SET utf8mb4"));
     int status = 0;
     try {
-        for (const char* table : {"plivtor_projects", "plivtor_projectactivities"})
-            admin.execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                              .arg(Database::quoteName(settings.name),
-                                   Database::quoteName(QString::fromLatin1(table)),
-                                   Database::quoteName(source)));
-        Database db(settings);
+        benchsupport::ScratchDatabase scratch(configured,
+                                              {"plivtor_projects", "plivtor_projectactivities"});
+        Database& db = scratch.db();
         platform::Query project(db);
         project << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
                                   "values ('5', 'Portaal')");
@@ -171,7 +158,7 @@ int main(int argc, char** argv) {
                                      "where project_keyno=%1 and akt_id=%2;\n")
                           .arg(Database::quote(clientKey), Database::quote(a.aktId));
         clock.restart();
-        benchsupport::runMariadbClient(settings, script);
+        benchsupport::runMariadbClient(scratch.settings(), script);
         const double yardstick = double(clock.nsecsElapsed()) / 1e9;
 
         std::printf("Batch placing: %d work packages over %d tabs\n", WorkPackages, Tabs);
@@ -188,6 +175,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "portal_placing_bench: %s\n", e.what());
         status = 1;
     }
-    admin.execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
     return status;
 }

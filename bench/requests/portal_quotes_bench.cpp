@@ -9,9 +9,8 @@
 //
 // Needs the MariaDB server that tools/test starts (VORPLANDO_DB_*). The rows
 // are made in a database of its own, dropped at the end.
-#include "core/Configuration.h"
+#include "ScratchDatabase.h"
 #include "platform/Database.h"
-#include "platform/RandomIds.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "requests/PortalQuotes.h"
@@ -20,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -54,31 +52,17 @@ qint64 questions(Database& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    const core::Configuration config(home.path());
-    platform::DatabaseSettings settings = config.database();
-    if (settings.name.isEmpty()) {
+    const platform::DatabaseSettings configured = benchsupport::configuredDatabase();
+    if (configured.name.isEmpty()) {
         std::fprintf(stderr, "portal_quotes_bench: start it where tools/test's MariaDB is known\n");
         return 2;
     }
-    const QString source = settings.name;
-    platform::DatabaseSettings server = settings;
-    server.name.clear();
-    Database admin(server);
-    settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-    for (QChar& c : settings.name)
-        if (!c.isLetterOrNumber())
-            c = u'_';
-    admin.execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                  QStringLiteral(" CHARACTER SET utf8mb4"));
     int status = 0;
     try {
-        for (const char* table : {"plivtor_internet_quotations", "murvelin_onderaannemers"})
-            admin.execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                              .arg(Database::quoteName(settings.name),
-                                   Database::quoteName(QString::fromLatin1(table)),
-                                   Database::quoteName(source)));
-        Database db(settings);
+        benchsupport::ScratchDatabase scratch(
+            configured, {"plivtor_internet_quotations", "murvelin_onderaannemers"});
+        Database& db = scratch.db();
+        const platform::DatabaseSettings& settings = scratch.settings();
         QStringList rows;
         for (int i = 0; i < AddressBook; ++i)
             rows << QStringLiteral("(%1, %2, %3)")
@@ -160,6 +144,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "portal_quotes_bench: %s\n", e.what());
         status = 1;
     }
-    admin.execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
     return status;
 }

@@ -12,6 +12,7 @@
 // VORPLANDO_PORTAL_URL; VORPLANDO_TEST_FTP_DIR for the throttled transfer
 // that is cancelled). The project row is made in a database of its own,
 // dropped at the end.
+#include "ScratchDatabase.h"
 #include "core/Configuration.h"
 #include "platform/Database.h"
 #include "platform/RandomIds.h"
@@ -48,43 +49,19 @@ constexpr int Files = 100;
 constexpr int Tabs = 3;
 constexpr int FileBytes = 1024 * 1024;
 
+// A database of the benchmark's own with the project row the run saves to.
 struct BenchDatabase {
-    platform::DatabaseSettings settings;
-    std::unique_ptr<Database> admin;
-    std::unique_ptr<Database> db;
+    benchsupport::ScratchDatabase scratch;
+    Database& db = scratch.db();
     QString key;
 
-    explicit BenchDatabase(const core::Configuration& config) {
-        settings = config.database();
-        const QString source = settings.name;
-        platform::DatabaseSettings server = settings;
-        server.name.clear();
-        admin = std::make_unique<Database>(server);
-        settings.name = QStringLiteral("vorplando_bench_") + platform::makeRandomText(8).toLower();
-        for (QChar& c : settings.name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        admin->execute(QStringLiteral("CREATE DATABASE ") + Database::quoteName(settings.name) +
-                       QStringLiteral(" CHARACTER SET utf8mb4"));
-        for (const char* table : {"plivtor_projects", "cp_data", "oa_data"})
-            admin->execute(QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2")
-                               .arg(Database::quoteName(settings.name),
-                                    Database::quoteName(QString::fromLatin1(table)),
-                                    Database::quoteName(source)));
-        db = std::make_unique<Database>(settings);
-        Query q(*db);
+    explicit BenchDatabase(const core::Configuration& config)
+        : scratch(config.database(), {"plivtor_projects", "cp_data", "oa_data"}) {
+        Query q(db);
         q << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
                             "values (\"1\", \"upload\")");
         q.execute();
         key = QString::number(q.lastInsertId());
-    }
-    ~BenchDatabase() {
-        db.reset();
-        try {
-            admin->execute(QStringLiteral("DROP DATABASE ") + Database::quoteName(settings.name));
-        } catch (const platform::DatabaseError& e) {
-            std::fprintf(stderr, "the benchmark database stays: %s\n", e.what());
-        }
     }
 };
 
@@ -206,7 +183,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     BenchDatabase database(config);
-    project::ProjectStore store(*database.db, QStringLiteral("DEMO000001"), QStringLiteral("1"));
+    project::ProjectStore store(database.db, QStringLiteral("DEMO000001"), QStringLiteral("1"));
 
     QStringList paths;
     for (int i = 0; i < Files; ++i) {
