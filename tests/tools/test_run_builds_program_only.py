@@ -25,7 +25,10 @@ class RunBuildsProgramOnlyTest(unittest.TestCase):
                                   capture_output=True, text=True, check=True).stdout
         self.assertIn("src/main.cpp", commands)
         for line in commands.splitlines():
-            self.assertIsNone(re.search(r"(tests/|bench/|_test\b|_bench\b|_fuzz\b)", line), line)
+            # The checkout's own folder may be named like anything, "bench" too.
+            inside = line.replace(str(ROOT), "<root>")
+            self.assertIsNone(re.search(r"(tests/|bench/|_test\b|_bench\b|_fuzz\b)", inside),
+                              line)
 
 
 if __name__ == "__main__":
