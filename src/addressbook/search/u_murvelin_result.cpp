@@ -38,6 +38,10 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Entering with attachments shows the green "enter" arrow: the close picture
+// (a red cross) beside a row reads as "remove".
+constexpr int EnterWithPicture = 45;
+
 } // namespace
 
 Tf_murvelin_result::Tf_murvelin_result(widgets::MainWindowServices& services, int tag,
@@ -92,9 +96,10 @@ void Tf_murvelin_result::buildControls() {
     laatste_pagina = action(toolBar, QStringLiteral("laatste pagina"), "laatste_pagina", 12,
                             [this] { vul_blad(pageCount_); });
     toolBar->addSeparator();
-    menu_invoerbutton_met_koppeling = action(
-        toolBar, QStringLiteral("invoeren met koppeling naar bijlagenscherm"),
-        "menu_invoerbutton_met_koppeling", 16, [this] { menu_invoerbutton_met_koppelingClick(); });
+    menu_invoerbutton_met_koppeling =
+        action(toolBar, QStringLiteral("invoeren met koppeling naar bijlagenscherm"),
+               "menu_invoerbutton_met_koppeling", EnterWithPicture,
+               [this] { menu_invoerbutton_met_koppelingClick(); });
     ComboBox21 = new QComboBox(this);
     ComboBox21->setObjectName(QStringLiteral("ComboBox21"));
     QAction* list21 = toolBar->addWidget(ComboBox21);
@@ -117,8 +122,8 @@ void Tf_murvelin_result::buildControls() {
            [this] { done(1); });
 
     Invoeren1 = menuBar->addMenu(QStringLiteral("Invoeren"));
-    QAction* met = action(Invoeren1, QStringLiteral("Met bijlagen"), "Metbijlagen1", 16,
-                          [this] { menu_invoerbutton_met_koppelingClick(); });
+    QAction* met = action(Invoeren1, QStringLiteral("Met bijlagen"), "Metbijlagen1",
+                          EnterWithPicture, [this] { menu_invoerbutton_met_koppelingClick(); });
     QAction* zonder = action(Invoeren1, QStringLiteral("Zonder bijlagen"), "Zonderbijlagen1", 1,
                              [this] { menu_invoerbutton_zonder_koppelingClick(); });
     QAction* sim = action(Invoeren1, QStringLiteral("Onderaannemer invoeren in simulatiescherm"),
@@ -388,7 +393,7 @@ void Tf_murvelin_result::vul_blad(int page) {
             else if (Tag == 6)
                 blad.setImage(ColEnterWith, row, 28);
             else if (Tag == 1) {
-                blad.setImage(ColEnterWith, row, 16);
+                blad.setImage(ColEnterWith, row, EnterWithPicture);
                 blad.setImage(ColEnterWithout, row, 1);
             }
         }

@@ -222,7 +222,7 @@ TEST_F(ResultSheetTest, EntersIntoTheCurrentWorkPackage) {
     main->withAttachments = QStringList{" ?", "aanvraag met"};
     auto sheet = open(1);
     EXPECT_TRUE(sheet->menu_invoerbutton_met_koppeling->isVisible());
-    EXPECT_EQ(sheet->blad.image(R::ColEnterWith, 2), 16);
+    EXPECT_EQ(sheet->blad.image(R::ColEnterWith, 2), 45);
     EXPECT_EQ(sheet->blad.image(R::ColEnterWithout, 2), 1);
     // Already in the package, with or without its attachments.
     EXPECT_EQ(sheet->blad.cell(R::ColEntered, 3), QStringLiteral("x"));
