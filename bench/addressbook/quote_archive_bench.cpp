@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using platform::Database;
@@ -157,7 +156,7 @@ struct Setup {
 };
 
 Setup* setup = nullptr;
-std::map<std::string, double> seconds;
+benchsupport::MeanSeconds seconds;
 
 void buildOverview(benchmark::State& state) {
     double total = 0;
@@ -166,13 +165,13 @@ void buildOverview(benchmark::State& state) {
         timer.start();
         addressbook::QuoteArchiveOverview overview(setup->db, Own, QStringLiteral("1"));
         overview.load(Code);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (overview.quotes().size() != Quotes || overview.projects().size() != Projects)
             state.SkipWithError("the overview did not hold every quote");
         state.counters["statements"] = overview.statementCount();
         state.counters["rows"] = static_cast<double>(overview.rows().size());
     }
-    seconds["overview"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "overview", total);
 }
 
 void clientRead(benchmark::State& state) {
@@ -182,11 +181,11 @@ void clientRead(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const QByteArray output = setup->runClient(all);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (output.count('\n') < Quotes + Projects)
             state.SkipWithError("the client read too few rows");
     }
-    seconds["client"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "client", total);
 }
 
 } // namespace
@@ -201,10 +200,10 @@ int main(int argc, char** argv) {
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
-        if (seconds.count("overview") && seconds.count("client") && seconds["client"] > 0)
+        if (seconds.comparable("overview", "client"))
             std::printf("archive overview %8.1f ms, the mariadb client %8.1f ms for the same "
                         "rows: ratio %.2f\n",
-                        seconds["overview"] * 1e3, seconds["client"] * 1e3,
-                        seconds["overview"] / seconds["client"]);
+                        seconds.at("overview") * 1e3, seconds.at("client") * 1e3,
+                        seconds.ratio("overview", "client"));
     });
 }

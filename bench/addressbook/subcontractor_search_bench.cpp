@@ -135,7 +135,7 @@ struct Setup {
 };
 
 Setup* setup = nullptr;
-std::map<std::string, double> seconds;
+benchsupport::MeanSeconds seconds;
 std::map<std::string, size_t> found;
 
 SearchCriteria radiusSearch() {
@@ -165,10 +165,10 @@ void ours(benchmark::State& state, const char* name, const SearchCriteria& crite
         QElapsedTimer timer;
         timer.start();
         const SearchOutcome out = search.run(criteria);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         hits = out.hits.size();
     }
-    seconds[name] = total / static_cast<double>(state.iterations());
+    seconds.record(state, name, total);
     found[name] = hits;
     state.counters["hits"] = static_cast<double>(hits);
 }
@@ -181,10 +181,10 @@ void client(benchmark::State& state, const char* name, const SearchCriteria& cri
         QElapsedTimer timer;
         timer.start();
         const QByteArray output = setup->runClient(statement);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         rows = static_cast<size_t>(output.count('\n'));
     }
-    seconds[name] = total / static_cast<double>(state.iterations());
+    seconds.record(state, name, total);
     found[name] = rows;
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -212,10 +212,10 @@ void resultPage(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(pages.load(out.hits, page));
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         page = page % count + 1;
     }
-    seconds["page"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "page", total);
 }
 
 } // namespace
@@ -234,15 +234,15 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
         const auto ratio = [](const char* ours, const char* theirs) {
-            if (seconds.count(ours) && seconds.count(theirs) && seconds[theirs] > 0)
+            if (seconds.comparable(ours, theirs))
                 std::printf("%-6s %8.1f ms for %zu hits, the mariadb client %8.1f ms for %zu "
                             "rows: ratio %.2f\n",
-                            ours, seconds[ours] * 1e3, found[ours], seconds[theirs] * 1e3,
-                            found[theirs], seconds[ours] / seconds[theirs]);
+                            ours, seconds.at(ours) * 1e3, found[ours], seconds.at(theirs) * 1e3,
+                            found[theirs], seconds.ratio(ours, theirs));
         };
         ratio("radius", "radius client");
         ratio("names", "names client");
-        if (seconds.count("page"))
-            std::printf("one result page: %.1f ms\n", seconds["page"] * 1e3);
+        if (seconds.has("page"))
+            std::printf("one result page: %.1f ms\n", seconds.at("page") * 1e3);
     });
 }

@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 using platform::Database;
 
@@ -67,7 +66,7 @@ struct Setup {
 };
 
 Setup* setup = nullptr;
-std::map<std::string, double> seconds;
+benchsupport::MeanSeconds seconds;
 
 void listPrices(benchmark::State& state) {
     double total = 0;
@@ -79,11 +78,11 @@ void listPrices(benchmark::State& state) {
         const std::vector<comparison::StoredPrice> prices =
             comparison::PriceTable(setup->db, kCompany).pricesOf(kCode);
         comparison::fillPriceList(list, prices);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (list.rowCount() != Prices + 1)
             state.SkipWithError("the list did not get every price");
     }
-    seconds["list"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "list", total);
 }
 
 void clientRead(benchmark::State& state) {
@@ -95,11 +94,11 @@ void clientRead(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const QByteArray output = setup->runClient(statement);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (output.count('\n') != Prices)
             state.SkipWithError("the client read other rows");
     }
-    seconds["client"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "client", total);
 }
 
 } // namespace
@@ -116,10 +115,10 @@ int main(int argc, char** argv) {
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
-        if (seconds.count("list") && seconds.count("client") && seconds["client"] > 0)
+        if (seconds.comparable("list", "client"))
             std::printf("list of %d prices %8.1f ms (target 300 ms), the mariadb client %8.1f ms "
                         "for the same rows: ratio %.2f\n",
-                        Prices, seconds["list"] * 1e3, seconds["client"] * 1e3,
-                        seconds["list"] / seconds["client"]);
+                        Prices, seconds.at("list") * 1e3, seconds.at("client") * 1e3,
+                        seconds.ratio("list", "client"));
     });
 }

@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -180,7 +179,7 @@ struct Setup {
 };
 
 Setup* setup = nullptr;
-std::map<std::string, double> seconds;
+benchsupport::MeanSeconds seconds;
 
 void fillOverview(benchmark::State& state) {
     double total = 0;
@@ -190,7 +189,7 @@ void fillOverview(benchmark::State& state) {
         comparison::overview::QuoteOverview overview;
         overview.fill(setup->project->tabgrids.first(), setup->project->mirror);
         overview.readAddressBook(setup->db, Own);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         // Caption, estimate line and ten quotes per work package.
         const int expected = comparison::overview::kFirstRow + WorkPackages * (PerPackage + 2);
         if (overview.grid.rowCount() != expected)
@@ -198,7 +197,7 @@ void fillOverview(benchmark::State& state) {
         state.counters["statements"] = overview.statementsRun();
         state.counters["rows"] = overview.grid.rowCount();
     }
-    seconds["overview"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "overview", total);
 }
 
 void clientRead(benchmark::State& state) {
@@ -208,11 +207,11 @@ void clientRead(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const QByteArray output = setup->runClient(all);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (output.count('\n') < Subcontractors * 5)
             state.SkipWithError("the client read too few rows");
     }
-    seconds["client"] = total / static_cast<double>(state.iterations());
+    seconds.record(state, "client", total);
 }
 
 } // namespace
@@ -227,10 +226,10 @@ int main(int argc, char** argv) {
         setup = &s;
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
-        if (seconds.count("overview") && seconds.count("client") && seconds["client"] > 0)
+        if (seconds.comparable("overview", "client"))
             std::printf("quote overview %8.1f ms, the mariadb client %8.1f ms for the same "
                         "rows: ratio %.2f\n",
-                        seconds["overview"] * 1e3, seconds["client"] * 1e3,
-                        seconds["overview"] / seconds["client"]);
+                        seconds.at("overview") * 1e3, seconds.at("client") * 1e3,
+                        seconds.ratio("overview", "client"));
     });
 }

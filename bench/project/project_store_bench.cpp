@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -149,11 +148,10 @@ struct Setup {
 };
 
 Setup* setup = nullptr;
-// Mean seconds per iteration of each benchmark, for the ratios.
-std::map<std::string, double> seconds;
+benchsupport::MeanSeconds seconds;
 
 void record(benchmark::State& state, const char* name, double total) {
-    seconds[name] = total / static_cast<double>(state.iterations());
+    seconds.record(state, name, total);
     state.counters["MB"] = setup->storedGrids.toUtf8().size() / 1e6;
 }
 
@@ -172,7 +170,7 @@ void saveProject(benchmark::State& state) {
         save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
         save.archive = project::collectQuoteArchive(setup->mirror, setup->grids->first());
         store.save(save);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
     }
     record(state, "save", total);
 }
@@ -188,7 +186,7 @@ void openProject(benchmark::State& state) {
         project::loadStoredGrids(grids, project::parseProjectGrids(stored->grids));
         platform::StringGrid mirror(11, 1);
         project::parseMirror(stored->mirror, mirror);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         if (grids.count() != GridCount || stored->grids != setup->storedGrids)
             state.SkipWithError("the project did not come back");
     }
@@ -204,7 +202,7 @@ void clientStore(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         setup->runClient(statement);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
     }
     record(state, "client store", total);
 }
@@ -217,7 +215,7 @@ void clientRead(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const QByteArray output = setup->runClient(statement);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        total += benchsupport::secondsSince(timer);
         // The text and the client's line feed after it.
         if (output.size() != setup->storedGrids.toUtf8().size() + 1)
             state.SkipWithError("the client read other bytes");
@@ -240,11 +238,11 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
         const auto ratio = [](const char* ours, const char* theirs) {
-            if (seconds.count(ours) && seconds.count(theirs) && seconds[theirs] > 0)
+            if (seconds.comparable(ours, theirs))
                 std::printf("%-5s %8.1f ms, the mariadb client %8.1f ms for the same bytes: "
                             "ratio %.2f\n",
-                            ours, seconds[ours] * 1e3, seconds[theirs] * 1e3,
-                            seconds[ours] / seconds[theirs]);
+                            ours, seconds.at(ours) * 1e3, seconds.at(theirs) * 1e3,
+                            seconds.ratio(ours, theirs));
         };
         ratio("save", "client store");
         ratio("open", "client read");

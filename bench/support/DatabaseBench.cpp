@@ -1,5 +1,6 @@
 #include "DatabaseBench.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -27,6 +28,15 @@ int runDatabaseBenchmarks(int argc, char** argv, const char* name,
     }
     benchmark::Shutdown();
     return status;
+}
+
+double secondsSince(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+void MeanSeconds::record(const benchmark::State& state, const std::string& name,
+                         double totalSeconds) {
+    seconds_[name] = totalSeconds / static_cast<double>(state.iterations());
 }
 
 } // namespace benchsupport

@@ -1,6 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
+
+class QElapsedTimer;
+
+namespace benchmark {
+class State;
+}
 
 namespace benchsupport {
 
@@ -11,5 +19,31 @@ namespace benchsupport {
 // and gives status 1. The caller makes the Qt application first.
 int runDatabaseBenchmarks(int argc, char** argv, const char* name,
                           const std::function<void()>& run);
+
+// The seconds since `timer` started: what one iteration adds to the total of
+// its timed part, when the iteration also does work that is not ours to time.
+double secondsSince(const QElapsedTimer& timer);
+
+// The mean seconds per iteration of each benchmark, under a name of the
+// benchmark's choosing, for the figures printed once all have run. A
+// benchmark that was filtered out or failed early has no figure.
+class MeanSeconds {
+public:
+    // `totalSeconds` over all of the state's iterations.
+    void record(const benchmark::State& state, const std::string& name, double totalSeconds);
+    bool has(const std::string& name) const { return seconds_.count(name) != 0; }
+    double at(const std::string& name) const { return seconds_.at(name); }
+    // Whether both ran and `theirs` took time, so that ours / theirs can be
+    // printed.
+    bool comparable(const std::string& ours, const std::string& theirs) const {
+        return has(ours) && has(theirs) && at(theirs) > 0;
+    }
+    double ratio(const std::string& ours, const std::string& theirs) const {
+        return at(ours) / at(theirs);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
 
 } // namespace benchsupport
