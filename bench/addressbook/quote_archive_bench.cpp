@@ -45,11 +45,6 @@ struct Setup {
 
     Setup() { fill(); }
 
-    void insertRows(const QString& head, const QStringList& rows) {
-        for (qsizetype i = 0; i < rows.size(); i += 1000)
-            db.execute(head + rows.mid(i, 1000).join(u','));
-    }
-
     void fill() {
         QStringList rows;
         for (int p = 1; p <= Projects; ++p)
@@ -60,10 +55,11 @@ struct Setup {
                         .arg(p % 25)
                         .arg(p % 30)
                         .arg(p % 6);
-        insertRows(QStringLiteral("insert into `plivtor_projects` (`project_keyno`,"
-                                  "`contractor_keyno`,`project_name`,`projectno`,`city`,`client`,"
-                                  "`architect`,`buildingtype`,`tendertype`,`tender_date`) values "),
-                   rows);
+        scratch.insertRows(
+            QStringLiteral("insert into `plivtor_projects` (`project_keyno`,"
+                           "`contractor_keyno`,`project_name`,`projectno`,`city`,`client`,"
+                           "`architect`,`buildingtype`,`tendertype`,`tender_date`) values "),
+            rows);
         rows.clear();
         for (int q = 0; q < Quotes; ++q) {
             const int project = q % Projects + 1;
@@ -76,10 +72,11 @@ struct Setup {
                         .arg(q / Projects + 1)
                         .arg(sub);
         }
-        insertRows(QStringLiteral("insert into `oa_data` (`aan_id`,`oa_id`,`project_id`,"
-                                  "`act_kode`,`volgno`,`naam`,`bedrag`,`verschil€`,`verschilp`,"
-                                  "`oap`,`epp`,`kpp`,`datum`) values "),
-                   rows);
+        scratch.insertRows(
+            QStringLiteral("insert into `oa_data` (`aan_id`,`oa_id`,`project_id`,"
+                           "`act_kode`,`volgno`,`naam`,`bedrag`,`verschil€`,`verschilp`,"
+                           "`oap`,`epp`,`kpp`,`datum`) values "),
+            rows);
         QStringList records, trusted, ratings, memos, persons;
         for (int s = 0; s < Subcontractors; ++s) {
             const QString id = subId(s);
@@ -102,20 +99,23 @@ struct Setup {
                                .arg(c == 0 ? QStringLiteral("NULL")
                                            : QStringLiteral("'DEMO000001'"));
         }
-        insertRows(QStringLiteral("insert into `murvelin_onderaannemers` (`subcontractor_id`,"
-                                  "`onderaannemer`,`location_city`,`contact_phone`,"
-                                  "`contact_email`,`status`,`registration_expires`) values "),
-                   records);
-        insertRows(QStringLiteral("insert into `murvelin_contractor_subcontractor` values "),
-                   trusted);
-        insertRows(
+        scratch.insertRows(
+            QStringLiteral("insert into `murvelin_onderaannemers` (`subcontractor_id`,"
+                           "`onderaannemer`,`location_city`,`contact_phone`,"
+                           "`contact_email`,`status`,`registration_expires`) values "),
+            records);
+        scratch.insertRows(
+            QStringLiteral("insert into `murvelin_contractor_subcontractor` values "), trusted);
+        scratch.insertRows(
             QStringLiteral("insert into `murvelin_subcontractor_ratings_by_contractors` values "),
             ratings);
-        insertRows(QStringLiteral("insert into `murvelin_onderaannemermemos` values "), memos);
-        insertRows(QStringLiteral("insert into `murvelin_personeelgegevens` (`person_id`,"
-                                  "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
-                                  "`function`,`telephone`,`email`,`origin`) values "),
-                   persons);
+        scratch.insertRows(QStringLiteral("insert into `murvelin_onderaannemermemos` values "),
+                           memos);
+        scratch.insertRows(
+            QStringLiteral("insert into `murvelin_personeelgegevens` (`person_id`,"
+                           "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
+                           "`function`,`telephone`,`email`,`origin`) values "),
+            persons);
 
         // The same rows for the client: every quote of the activity, the
         // projects, and per subcontractor its record, judgements and persons.

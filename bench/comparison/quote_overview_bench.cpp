@@ -58,11 +58,6 @@ struct Setup {
         fillProject();
     }
 
-    void insertRows(const QString& head, const QStringList& rows) {
-        for (qsizetype i = 0; i < rows.size(); i += 1000)
-            db.execute(head + rows.mid(i, 1000).join(u','));
-    }
-
     void fillDatabase() {
         QStringList records, trusted, ratings, memos, archive;
         for (int s = 0; s < Subcontractors; ++s) {
@@ -82,18 +77,21 @@ struct Setup {
                                .arg(q + 1)
                                .arg(q % 4 + 1);
         }
-        insertRows(QStringLiteral("insert into `murvelin_onderaannemers` (`subcontractor_id`,"
-                                  "`onderaannemer`,`status`,`registration_expires`) values "),
-                   records);
-        insertRows(QStringLiteral("insert into `murvelin_contractor_subcontractor` values "),
-                   trusted);
-        insertRows(
+        scratch.insertRows(
+            QStringLiteral("insert into `murvelin_onderaannemers` (`subcontractor_id`,"
+                           "`onderaannemer`,`status`,`registration_expires`) values "),
+            records);
+        scratch.insertRows(
+            QStringLiteral("insert into `murvelin_contractor_subcontractor` values "), trusted);
+        scratch.insertRows(
             QStringLiteral("insert into `murvelin_subcontractor_ratings_by_contractors` values "),
             ratings);
-        insertRows(QStringLiteral("insert into `murvelin_onderaannemermemos` values "), memos);
-        insertRows(QStringLiteral("insert into `oa_data` (`aan_id`,`oa_id`,`project_id`,`volgno`,"
-                                  "`datum`) values "),
-                   archive);
+        scratch.insertRows(QStringLiteral("insert into `murvelin_onderaannemermemos` values "),
+                           memos);
+        scratch.insertRows(
+            QStringLiteral("insert into `oa_data` (`aan_id`,`oa_id`,`project_id`,`volgno`,"
+                           "`datum`) values "),
+            archive);
 
         QStringList ids;
         for (int s = 0; s < Subcontractors; ++s)

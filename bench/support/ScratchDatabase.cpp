@@ -42,6 +42,11 @@ ScratchDatabase::~ScratchDatabase() {
     drop();
 }
 
+void ScratchDatabase::insertRows(const QString& head, const QStringList& rows) {
+    for (qsizetype i = 0; i < rows.size(); i += 1000)
+        db_->execute(head + rows.mid(i, 1000).join(u','));
+}
+
 void ScratchDatabase::drop() noexcept {
     // Our own connection goes first, so that nothing of ours holds the
     // database while it is dropped.

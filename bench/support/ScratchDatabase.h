@@ -25,6 +25,10 @@ public:
     const platform::DatabaseSettings& settings() const { return settings_; }
     // A connection to this database.
     platform::Database& db() { return *db_; }
+    // `head` ("insert into ... values ") with the given value lists, a
+    // thousand to a statement, so that many rows go in few round trips
+    // without one statement outgrowing the server's packet size.
+    void insertRows(const QString& head, const QStringList& rows);
 
 private:
     void drop() noexcept;
