@@ -10,7 +10,6 @@
 #include "app/u_s.h"
 #include "core/AccountFile.h"
 #include "core/Configuration.h"
-#include "platform/Connectivity.h"
 #include "platform/Database.h"
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
@@ -68,34 +67,12 @@ std::vector<project::PlanningRow> samplePlanning() {
             {S("kick-off"), S("11-3-2024"), platform::writeRtf(memo)}};
 }
 
-class ProjectCommandsTest : public testing::Test {
+class ProjectCommandsTest : public testsupport::MainWindowLoggedIn {
 protected:
-    TestDatabase testDb{TestDatabase::Seed::Yes};
     Database& db = testDb.db();
-    ProgramFolder home;
-    std::unique_ptr<core::Configuration> config;
-    std::unique_ptr<Tf_s> window;
 
-    Tf_s& start() {
-        home.writeLogin(S("demo@vorplando.test"), S("demo"));
-        config = std::make_unique<core::Configuration>(
-            home.path(), ProgramFolder::environment(testDb.settings()));
-        Tf_s::Services services;
-        services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
-        services.shell = platform::Shell([](const QUrl&) { return true; });
-        services.workAreas = [] {
-            return QList<QRect>{QRect(0, 0, 1280, 1000)};
-        };
-        window = std::make_unique<Tf_s>(*config, services);
-        Tf_s& w = *window;
-        EXPECT_EQ(w.FormCreate(), Tf_s::Start::Running);
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        // Grids small enough to compare with the stored sample.
-        w.tabgrids.setScreenSize(testsupport::sample::Screen);
-        return w;
-    }
+    // Grids small enough to compare with the stored sample.
+    Tf_s& start() { return startLoggedIn(testsupport::sample::Screen); }
 
     static void fillInfo(Tf_projectinfo& d, const QString& name) {
         testsupport::fillProjectInfo(d, name, S("P-2024-01"));

@@ -28,7 +28,7 @@ void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString&
     EXPECT_EQ(d.Edit9->text(), QStringLiteral("Amersfoort"));
 }
 
-app::Tf_s& MainWindowWithProject::start() {
+app::Tf_s& MainWindowLoggedIn::startLoggedIn(QSize screen) {
     home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
     config = std::make_unique<core::Configuration>(home.path(),
                                                    ProgramFolder::environment(testDb.settings()));
@@ -44,7 +44,12 @@ app::Tf_s& MainWindowWithProject::start() {
     w.show();
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.tabgrids.setScreenSize(QSize(600, 400));
+    w.tabgrids.setScreenSize(screen);
+    return w;
+}
+
+app::Tf_s& MainWindowWithProject::start() {
+    app::Tf_s& w = startLoggedIn(QSize(600, 400));
     DialogScript script;
     script.expectDialog<app::Tf_projectinfo>([](app::Tf_projectinfo& d) {
         fillProjectInfo(d, QStringLiteral("Brug"), QStringLiteral("P-1"));

@@ -19,15 +19,22 @@ namespace testsupport {
 void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString& number);
 
 // The main window as the user meets it: logged in on the seeded test
-// database, shown and active, with a new project "Brug" made through the
-// project information window (in Amersfoort, grids of 600 × 400).
-class MainWindowWithProject : public testing::Test {
+// database, on a network that is up, with one monitor of 1280 × 1000.
+class MainWindowLoggedIn : public testing::Test {
 protected:
     TestDatabase testDb{TestDatabase::Seed::Yes};
     ProgramFolder home;
     std::unique_ptr<core::Configuration> config;
     std::unique_ptr<app::Tf_s> window;
 
+    // Made, shown and active, with grids sized for `screen`.
+    app::Tf_s& startLoggedIn(QSize screen);
+};
+
+// The logged-in main window with a new project "Brug" made through the
+// project information window (in Amersfoort, grids of 600 × 400).
+class MainWindowWithProject : public MainWindowLoggedIn {
+protected:
     app::Tf_s& start();
 };
 
