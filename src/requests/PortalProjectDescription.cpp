@@ -1,11 +1,10 @@
 #include "requests/PortalProjectDescription.h"
 
 #include "platform/Database.h"
-#include "platform/Dates.h"
+#include "platform/Placeholders.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
-#include "project/ProjectInfoStore.h"
 #include "requests/RequestText.h"
 
 namespace requests {
@@ -16,31 +15,19 @@ using platform::Database;
 
 namespace {
 
-QString dateText(const QDate& date) {
-    return date.isValid() ? platform::formatShortDate(date) : QString();
-}
-
 const QString Crlf = QStringLiteral("\r\n");
 
 } // namespace
 
 const QStringList& PortalProjectDescription::bookmarkNames() {
-    static const QStringList names = {QStringLiteral("architect"),
-                                      QStringLiteral("bijlagen"),
-                                      QStringLiteral("calculator"),
-                                      QStringLiteral("constructeur"),
-                                      QStringLiteral("datum"),
-                                      QStringLiteral("datum_aanbesteding"),
-                                      QStringLiteral("datum_offerte"),
-                                      QStringLiteral("emailadres"),
-                                      QStringLiteral("opdrachtgever"),
-                                      QStringLiteral("paraaf"),
-                                      QStringLiteral("project_naam"),
-                                      QStringLiteral("project_plaats"),
-                                      QStringLiteral("project_postcode"),
-                                      QStringLiteral("project_straat"),
-                                      QStringLiteral("telefoon"),
-                                      QStringLiteral("werkno")};
+    // A request's bookmarks but the work package's own: the description
+    // belongs to the whole project.
+    static const QStringList names = [] {
+        QStringList all = RequestText::placeholderNames();
+        all.removeAll(QStringLiteral("aktiviteit"));
+        all.removeAll(QStringLiteral("stabukode"));
+        return all;
+    }();
     return names;
 }
 
@@ -102,21 +89,7 @@ bool PortalProjectDescription::store(platform::Database& db, const QString& proj
 
 QHash<QString, QString> PortalProjectDescription::values(const project::ProjectInfo& info,
                                                          const QDate& today) {
-    return {{QStringLiteral("project_naam"), info.project_name},
-            {QStringLiteral("werkno"), info.projectno},
-            {QStringLiteral("calculator"), info.contact_name},
-            {QStringLiteral("paraaf"), info.contact_par},
-            {QStringLiteral("telefoon"), info.contact_telephone},
-            {QStringLiteral("emailadres"), info.contact_email},
-            {QStringLiteral("project_straat"), info.street},
-            {QStringLiteral("project_postcode"), info.zip_code},
-            {QStringLiteral("project_plaats"), info.city},
-            {QStringLiteral("opdrachtgever"), info.client},
-            {QStringLiteral("architect"), info.architect},
-            {QStringLiteral("constructeur"), info.constructor},
-            {QStringLiteral("datum_aanbesteding"), dateText(info.tender_date)},
-            {QStringLiteral("datum_offerte"), dateText(info.quotation_date)},
-            {QStringLiteral("datum"), dateText(today)}};
+    return RequestText::projectValues(info, today);
 }
 
 QString PortalProjectDescription::attachmentList(const project::ProjectGrids& grids, int row) {
@@ -148,30 +121,13 @@ QString PortalProjectDescription::attachmentList(const project::ProjectGrids& gr
 
 QString PortalProjectDescription::fill(const QString& rtf, const QHash<QString, QString>& values,
                                        const QString& attachments) {
-    const auto asRtf = [](const QString& value) {
+    return platform::fillPlaceholders(rtf, [&](const QString& name) -> std::optional<QString> {
+        if (!bookmarkNames().contains(name))
+            return std::nullopt;
+        const QString value = name == QLatin1String("bijlagen") ? attachments : values.value(name);
         // "~" in a value would read back as a backslash.
         return RequestText::rtfEscape(value).replace(u'~', QStringLiteral("\\'7e"));
-    };
-    QString out;
-    out.reserve(rtf.size());
-    qsizetype i = 0;
-    while (i < rtf.size()) {
-        const qsizetype open = rtf.indexOf(u'[', i);
-        if (open < 0)
-            break;
-        out += QStringView(rtf).mid(i, open - i);
-        const qsizetype close = rtf.indexOf(u']', open + 1);
-        const QString name = close < 0 ? QString() : rtf.mid(open + 1, close - open - 1);
-        if (close >= 0 && bookmarkNames().contains(name)) {
-            out += asRtf(name == QStringLiteral("bijlagen") ? attachments : values.value(name));
-            i = close + 1;
-        } else {
-            out += u'[';
-            i = open + 1;
-        }
-    }
-    out += QStringView(rtf).mid(i);
-    return out;
+    });
 }
 
 } // namespace requests

@@ -66,29 +66,33 @@ int RequestText::activityRow(const Grid& grid, int emailRow) {
     return -1;
 }
 
+QHash<QString, QString> RequestText::projectValues(const project::ProjectInfo& info,
+                                                   const QDate& today) {
+    return {{QStringLiteral("architect"), info.architect},
+            {QStringLiteral("calculator"), info.contact_name},
+            {QStringLiteral("constructeur"), info.constructor},
+            {QStringLiteral("datum"), dateText(today)},
+            {QStringLiteral("datum_aanbesteding"), dateText(info.tender_date)},
+            {QStringLiteral("datum_offerte"), dateText(info.quotation_date)},
+            {QStringLiteral("emailadres"), info.contact_email},
+            {QStringLiteral("opdrachtgever"), info.client},
+            {QStringLiteral("paraaf"), info.contact_par},
+            {QStringLiteral("project_naam"), info.project_name},
+            {QStringLiteral("project_plaats"), info.city},
+            {QStringLiteral("project_postcode"), info.zip_code},
+            {QStringLiteral("project_straat"), info.street},
+            {QStringLiteral("telefoon"), info.contact_telephone},
+            {QStringLiteral("werkno"), info.projectno}};
+}
+
 QHash<QString, QString> RequestText::values(const Grid& grid, int emailRow,
                                             const project::ProjectInfo& info, const QDate& today) {
-    QHash<QString, QString> v;
+    QHash<QString, QString> v = projectValues(info, today);
     const int activity = activityRow(grid, emailRow);
     v.insert(QStringLiteral("aktiviteit"),
              activity >= 0 ? grid.cell(ColName, activity) : QString());
     v.insert(QStringLiteral("stabukode"),
              activity >= 0 ? grid.cell(ColWpCode, activity) : QString());
-    v.insert(QStringLiteral("architect"), info.architect);
-    v.insert(QStringLiteral("calculator"), info.contact_name);
-    v.insert(QStringLiteral("constructeur"), info.constructor);
-    v.insert(QStringLiteral("datum"), dateText(today));
-    v.insert(QStringLiteral("datum_aanbesteding"), dateText(info.tender_date));
-    v.insert(QStringLiteral("datum_offerte"), dateText(info.quotation_date));
-    v.insert(QStringLiteral("emailadres"), info.contact_email);
-    v.insert(QStringLiteral("opdrachtgever"), info.client);
-    v.insert(QStringLiteral("paraaf"), info.contact_par);
-    v.insert(QStringLiteral("project_naam"), info.project_name);
-    v.insert(QStringLiteral("project_plaats"), info.city);
-    v.insert(QStringLiteral("project_postcode"), info.zip_code);
-    v.insert(QStringLiteral("project_straat"), info.street);
-    v.insert(QStringLiteral("telefoon"), info.contact_telephone);
-    v.insert(QStringLiteral("werkno"), info.projectno);
     return v;
 }
 

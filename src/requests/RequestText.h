@@ -25,6 +25,11 @@ public:
     // The 18 placeholder names, in the editor's bookmark order.
     static const QStringList& placeholderNames();
 
+    // The values of the placeholders that belong to the project, not to one
+    // work package (all but "[aktiviteit]", "[stabukode]" and "[bijlagen]"),
+    // as plain text.
+    static QHash<QString, QString> projectValues(const project::ProjectInfo& info,
+                                                 const QDate& today);
     // The values of every placeholder but "[bijlagen]" for an e-mail row of
     // the grid, as plain text.
     static QHash<QString, QString> values(const Grid& grid, int emailRow,

@@ -1,3 +1,4 @@
+#include "DocumentTabsFixture.h"
 #include "GridInvariants.h"
 #include "ProjectGridFixture.h"
 #include "project/AttachmentMarking.h"
@@ -15,21 +16,8 @@ using namespace testsupport::projectgrid;
 
 namespace {
 
-class DocumentTabsTest : public ::testing::Test {
+class DocumentTabsTest : public requeststest::DocumentTabsFixture {
 protected:
-    project::ProjectGrids grids{QSize(600, 400)};
-    project::AttachmentMarking marking{grids};
-    DocumentTabs tabs{grids, marking};
-
-    // Rows move as marking inserts e-mail rows: find them by their text.
-    int rowOf(const QString& name) const {
-        const platform::StringGrid& grid = grids.first();
-        for (int row = FirstDataRow; row < grid.rowCount(); ++row)
-            if (grid.cell(ColName, row).trimmed() == name)
-                return row;
-        return -1;
-    }
-
     platform::StringGrid& perFileTab(const QString& name) {
         return tabs.addTab({name, false, {}, {}, {}});
     }

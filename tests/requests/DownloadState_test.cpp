@@ -1,4 +1,5 @@
 #include "GridInvariants.h"
+#include "PortalDatabase.h"
 #include "QtPrinters.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
@@ -15,13 +16,6 @@ using requests::DownloadState;
 using namespace requeststest;
 
 namespace {
-
-// The database the portal stand-in stamps its downloads into.
-platform::DatabaseSettings portalDatabase() {
-    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
-    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    return s;
-}
 
 class DownloadStateTest : public ::testing::Test {
 protected:

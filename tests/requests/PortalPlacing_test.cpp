@@ -1,3 +1,4 @@
+#include "PortalDatabase.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
 #include "platform/Database.h"
@@ -14,12 +15,6 @@ using requests::PortalPlacing;
 using namespace requeststest;
 
 namespace {
-
-platform::DatabaseSettings portalDatabase() {
-    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
-    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    return s;
-}
 
 QString projectPage(const QString& key) {
     platform::HttpClient http;

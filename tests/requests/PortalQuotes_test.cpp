@@ -1,4 +1,5 @@
 #include "GridInvariants.h"
+#include "PortalDatabase.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
 #include "platform/Database.h"
@@ -14,13 +15,6 @@ using requests::PortalQuotes;
 using namespace requeststest;
 
 namespace {
-
-// The database the portal stand-in writes its downloads into.
-platform::DatabaseSettings portalDatabase() {
-    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
-    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    return s;
-}
 
 QString randomNumber() {
     return QString::number(100000000 + QRandomGenerator::system()->bounded(900000000));

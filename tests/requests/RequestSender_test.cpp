@@ -2,6 +2,7 @@
 // which act on every connection.
 #include "../platform/MailTestSupport.h"
 #include "GridInvariants.h"
+#include "PortalDatabase.h"
 #include "QtPrinters.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
@@ -49,14 +50,6 @@ QString plainOfHtml(const QString& html) {
         while (line.endsWith(u' ') || line.endsWith(QChar(0xa0)))
             line.chop(1);
     return lines.join(u'\n');
-}
-
-// The shared database of the test servers: the portal stand-in writes its
-// download stamps there. Every case has a project key of its own.
-platform::DatabaseSettings portalDatabase() {
-    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
-    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    return s;
 }
 
 struct Asked {

@@ -1,3 +1,4 @@
+#include "DocumentTabsFixture.h"
 #include "GridInvariants.h"
 #include "ProjectGridFixture.h"
 #include "project/AttachmentMarking.h"
@@ -21,21 +22,10 @@ using namespace testsupport::projectgrid;
 
 namespace {
 
-class RevisionsTest : public ::testing::Test {
+class RevisionsTest : public requeststest::DocumentTabsFixture {
 protected:
-    project::ProjectGrids grids{QSize(600, 400)};
-    project::AttachmentMarking marking{grids};
-    DocumentTabs tabs{grids, marking};
     Revisions revisions{grids, marking};
     QTemporaryDir dir;
-
-    int rowOf(const QString& name) const {
-        const platform::StringGrid& grid = grids.first();
-        for (int row = FirstDataRow; row < grid.rowCount(); ++row)
-            if (grid.cell(ColName, row).trimmed() == name)
-                return row;
-        return -1;
-    }
 
     // A file of this size that takes no room on disk.
     QString sparse(const QString& name, qint64 size) {

@@ -1,5 +1,6 @@
 // The three tab dialogs driven as the user does, as one table of cases.
 #include "DialogScript.h"
+#include "DocumentTabsFixture.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
@@ -27,7 +28,7 @@ using testsupport::DialogScript;
 
 namespace {
 
-class TabDialogsTest : public ::testing::Test {
+class TabDialogsTest : public requeststest::DocumentTabWindowFixture {
 protected:
     void SetUp() override {
         tabs.addTab({QStringLiteral("Bestek"), false, {}, {}, {}});
@@ -37,16 +38,6 @@ protected:
                      QStringLiteral("A"),
                      {}});
     }
-    project::ProjectGrids& grids() { return main.project().tabgrids; }
-    QString file(const QString& name) {
-        folder.write(name, "x");
-        return folder.file(name);
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::FakeMainWindow main{folder.path()};
-    project::AttachmentMarking marking{grids()};
-    DocumentTabs tabs{grids(), marking};
 };
 
 TEST_F(TabDialogsTest, NamesFilesAndRefusals) {

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "DocumentTabsFixture.h"
 #include "FakeMainWindow.h"
 #include "GridInvariants.h"
 #include "ProgramFolder.h"
@@ -28,24 +29,13 @@ using testsupport::DialogScript;
 
 namespace {
 
-class TfBijlageTest : public ::testing::Test {
+class TfBijlageTest : public requeststest::DocumentTabWindowFixture {
 protected:
     void SetUp() override {
         tek = &tabs.addTab({QStringLiteral("tekeningen"), false, {}, {}, {}});
         wp = addWorkPackage(grids(), QStringLiteral("22.10.00"), QStringLiteral("metselwerk"));
         addSubcontractor(grids(), wp, QStringLiteral("e12"), QStringLiteral("Stenen BV"));
     }
-    project::ProjectGrids& grids() { return main.project().tabgrids; }
-    QString file(const QString& name) {
-        const QString path = folder.file(name);
-        folder.write(name, "x");
-        return path;
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::FakeMainWindow main{folder.path()};
-    project::AttachmentMarking marking{grids()};
-    DocumentTabs tabs{grids(), marking};
     platform::StringGrid* tek = nullptr;
     int wp = 0;
 };

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "PortalDatabase.h"
 #include "ProgramFolder.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
@@ -37,14 +38,6 @@ using testsupport::DialogScript;
 using List = requests::Tf_io_aanvragen;
 
 namespace {
-
-// The portal reads the shared test database: the windows work in it, each
-// test with a project of its own that it removes again.
-platform::DatabaseSettings portalDatabase() {
-    platform::DatabaseSettings s = testsupport::TestDatabase::serverSettings();
-    s.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    return s;
-}
 
 const QString Company = QStringLiteral("5");
 

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "PortalDatabase.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
@@ -167,9 +168,7 @@ TEST_F(TfIoAlgemeenTest, AnotherCompanysProjectIsNeitherShownNorChanged) {
 }
 
 TEST(PortalProjectDescription, TheProjectPageOfThePortalShowsTheStoredDescription) {
-    platform::DatabaseSettings settings = testsupport::TestDatabase::serverSettings();
-    settings.name = testsupport::requiredEnv("VORPLANDO_DB_NAME");
-    platform::Database db(settings);
+    platform::Database db(requeststest::portalDatabase());
     const QString key = insertProject(db, QStringLiteral("5"));
     const QString rtf = QStringLiteral("{\\rtf1\\ansi Werk met \\'7e en \\\\ en \"q\"}");
     ASSERT_TRUE(PortalProjectDescription::store(db, key, QStringLiteral("5"), rtf));

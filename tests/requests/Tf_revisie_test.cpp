@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "DocumentTabsFixture.h"
 #include "FakeMainWindow.h"
 #include "GridInvariants.h"
 #include "ProgramFolder.h"
@@ -29,7 +30,7 @@ using testsupport::DialogScript;
 
 namespace {
 
-class TfRevisieTest : public ::testing::Test {
+class TfRevisieTest : public requeststest::DocumentTabWindowFixture {
 protected:
     void SetUp() override {
         main.withAttachments = {QStringLiteral(" ?"), QStringLiteral("aanvraag")};
@@ -50,16 +51,6 @@ protected:
         marking.x_procedure(*tek, 19, wp);
         grids().setCurrentTab(0);
     }
-    project::ProjectGrids& grids() { return main.project().tabgrids; }
-    QString file(const QString& name) {
-        folder.write(name, "x");
-        return folder.file(name);
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::FakeMainWindow main{folder.path()};
-    project::AttachmentMarking marking{grids()};
-    DocumentTabs tabs{grids(), marking};
     Revisions revisions{grids(), marking};
     platform::StringGrid* tek = nullptr;
     platform::StringGrid* bestek = nullptr;
