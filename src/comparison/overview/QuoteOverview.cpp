@@ -695,6 +695,15 @@ const QColor kShares(0xFF, 0xE4, 0xB5);
 const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
+// Paper leaves out the five screen columns from 7 on; a printed column from 7
+// on stands that much further along the screen grid.
+constexpr int kFirstDroppedCol = 7;
+constexpr int kDroppedCols = 5;
+
+int screenCol(int printCol) {
+    return printCol < kFirstDroppedCol ? printCol : printCol + kDroppedCols;
+}
+
 } // namespace
 
 StringGrid QuoteOverview::printgrid_vullen() const {
@@ -712,7 +721,7 @@ StringGrid QuoteOverview::printgrid_vullen() const {
     }
     p.splitAllCells();
     p.removeCols(col::Type, col::Count - col::Type);
-    p.removeCols(7, 5);
+    p.removeCols(kFirstDroppedCol, kDroppedCols);
     for (int c = 0; c < p.colCount(); ++c)
         p.showCol(c);
     p.setColWidth(7, 20);
@@ -733,28 +742,13 @@ StringGrid QuoteOverview::printgrid_vullen() const {
 }
 
 std::optional<QColor> QuoteOverview::printColor(int c, int row) const {
-    if (row < kFirstRow || row >= grid.rowCount())
-        return std::nullopt;
-    const QString type = grid.cell(col::Type, row);
-    if (type == kActivity)
-        return kLime;
-    if (type == kSelected)
-        return kMoneyGreen;
-    if (c <= 4)
-        return kLavender;
-    if (c >= 9 && c <= 11)
-        return kAmounts;
-    if (c >= 12 && c <= 14)
-        return kShares;
-    return std::nullopt;
+    return cellColor(screenCol(c), row);
 }
 
 std::optional<platform::CellFont> QuoteOverview::printFont(int c, int row) const {
     if (c == 0 && row == 0)
         return platform::CellFont{true, false, 8};
-    if (row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kEstimate)
-        return platform::CellFont{false, true, 0};
-    return std::nullopt;
+    return cellFont(screenCol(c), row);
 }
 
 Qt::Alignment QuoteOverview::printAlignment(int c, int row) const {
