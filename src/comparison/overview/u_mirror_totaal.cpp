@@ -412,6 +412,25 @@ void Tf_mirror_totaal::oa_gegevens_openen(int row) {
     }
 }
 
+widgets::GridPrintSettings Tf_mirror_totaal::printSettings() const {
+    widgets::GridPrintSettings settings;
+    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
+    settings.headerRows = 2;
+    settings.image = [this](int index) {
+        return services_.image(index);
+    };
+    settings.cellColor = [this](int c, int r) {
+        return overview.printColor(c, r);
+    };
+    settings.cellFont = [this](int c, int r) {
+        return overview.printFont(c, r);
+    };
+    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
+        return overview.printAlignment(c, r);
+    };
+    return settings;
+}
+
 QString Tf_mirror_totaal::maak_pdf() {
     const QString name = maak_geldige_bestandsnaam(projectName());
     const QString stored = projectName();
@@ -428,21 +447,7 @@ QString Tf_mirror_totaal::maak_pdf() {
     const QString path = folder.filePath(QStringLiteral("totaaloverzicht offertes ") + name +
                                          QStringLiteral(".pdf"));
     const platform::StringGrid printgrid = overview.printgrid_vullen();
-    widgets::GridPrintSettings settings;
-    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
-    settings.headerRows = 2;
-    settings.image = [this](int index) {
-        return services_.image(index);
-    };
-    settings.cellColor = [this](int c, int r) {
-        return overview.printColor(c, r);
-    };
-    settings.cellFont = [this](int c, int r) {
-        return overview.printFont(c, r);
-    };
-    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
-        return overview.printAlignment(c, r);
-    };
+    const widgets::GridPrintSettings settings = printSettings();
     const QString error = widgets::writeGridPdf(path, printgrid, settings);
     if (!error.isEmpty()) {
         services_.info(error);
@@ -455,21 +460,7 @@ QString Tf_mirror_totaal::maak_pdf() {
 void Tf_mirror_totaal::printen() {
     QPrinter printer;
     const platform::StringGrid printgrid = overview.printgrid_vullen();
-    widgets::GridPrintSettings settings;
-    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
-    settings.headerRows = 2;
-    settings.image = [this](int index) {
-        return services_.image(index);
-    };
-    settings.cellColor = [this](int c, int r) {
-        return overview.printColor(c, r);
-    };
-    settings.cellFont = [this](int c, int r) {
-        return overview.printFont(c, r);
-    };
-    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
-        return overview.printAlignment(c, r);
-    };
+    const widgets::GridPrintSettings settings = printSettings();
     if (widgets::printGrid(printer, printgrid, settings) == 0)
         services_.info(QStringLiteral("het overzicht kon niet geprint worden"));
 }
