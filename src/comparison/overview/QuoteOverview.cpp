@@ -46,6 +46,20 @@ QString field(const QStringList& fields, int i) {
     return i < fields.size() ? fields[i] : QString();
 }
 
+// The empty overview, its columns at their screen widths; filling starts
+// afresh from it, so no width is lost to a new filling.
+StringGrid emptyGrid() {
+    StringGrid g(col::Count, 3);
+    g.setFixedRows(2);
+    g.setFixedCols(0);
+    g.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
+                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
+    for (int c = 0; c < col::Count; ++c)
+        g.setColWidth(c, widths[c]);
+    return g;
+}
+
 QString quoted(const QStringList& ids) {
     QStringList out;
     for (const QString& id : ids)
@@ -55,14 +69,7 @@ QString quoted(const QStringList& ids) {
 
 } // namespace
 
-QuoteOverview::QuoteOverview() {
-    grid.setColCount(col::Count);
-    grid.setRowCount(3);
-    grid.setFixedRows(2);
-    grid.setFixedCols(0);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
-    datagrid = StringGrid(3, 1);
-}
+QuoteOverview::QuoteOverview() : grid(emptyGrid()), datagrid(3, 1) {}
 
 int QuoteOverview::appendRow(const QString& code, const QString& key) {
     const int row = grid.rowCount();
@@ -74,10 +81,7 @@ int QuoteOverview::appendRow(const QString& code, const QString& key) {
 
 void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror) {
     // A fresh grid: no picture, box or merge of an earlier filling stays.
-    grid = StringGrid(col::Count, 3);
-    grid.setFixedRows(2);
-    grid.setFixedCols(0);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    grid = emptyGrid();
     datagrid = StringGrid(3, 1);
 
     QHash<QString, int> stored;

@@ -164,10 +164,6 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
     };
     gridView->hooks() = hooks;
 
-    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
-                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
-    for (int c = 0; c < col::Count; ++c)
-        overview.grid.setColWidth(c, widths[c]);
     look.drawMenu(*menuBar);
     resize(873, 596);
 }
@@ -190,10 +186,6 @@ void Tf_mirror_totaal::FormActivate() {
     const platform::StringGrid* current = project.get_tempgrid();
     platform::StringGrid none(col::Count, 1);
     overview.fill(current ? *current : none, project.mirror);
-    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
-                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
-    for (int c = 0; c < col::Count; ++c)
-        overview.grid.setColWidth(c, widths[c]);
     gridView->setGrid(&overview.grid);
     try {
         overview.readAddressBook(services_.database(), services_.session().login_contractor_id);
