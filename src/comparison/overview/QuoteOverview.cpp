@@ -4,6 +4,7 @@
 #include "comparison/sheet/ComparisonRow.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "project/ListEntries.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 
@@ -23,23 +24,6 @@ constexpr int kCodeWidth = 8;
 
 QString padded(const QString& code) {
     return code.leftJustified(kCodeWidth, u' ');
-}
-
-// The entries of a list cell of a stored comparison: each ended by "~", its
-// fields each ended by "^", a "^" or "~" inside a field written escaped.
-std::vector<QStringList> entries(const QString& cell) {
-    std::vector<QStringList> list;
-    const QStringList parts = cell.split(u'~');
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i].isEmpty())
-            continue;
-        QStringList fields = parts[i].split(u'^');
-        fields.removeLast();
-        for (QString& field : fields)
-            field = decodeListField(field);
-        list.push_back(fields);
-    }
-    return list;
 }
 
 QString field(const QStringList& fields, int i) {
@@ -130,7 +114,7 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
     }
 
     const QString marked = mirror.cell(sheet_row::Marked, m);
-    for (const QStringList& f : entries(mirror.cell(sheet_row::Ranking, m))) {
+    for (const QStringList& f : project::decodeListEntries(mirror.cell(sheet_row::Ranking, m))) {
         const QString key = field(f, 5);
         const int row = appendRow(code, key);
         grid.setCell(col::Rank, row, field(f, 0));
@@ -151,7 +135,7 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
             grid.setCell(col::Type, row, kSelected);
     }
 
-    for (const QStringList& f : entries(mirror.cell(sheet_row::Blocked, m))) {
+    for (const QStringList& f : project::decodeListEntries(mirror.cell(sheet_row::Blocked, m))) {
         const QString key = field(f, 2);
         const int row = appendRow(code, key);
         grid.setCell(col::Name, row, field(f, 0).trimmed());
@@ -166,7 +150,8 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
     }
 
     QHash<QString, int> rowOfCode;
-    for (const QStringList& f : entries(mirror.cell(sheet_row::WithoutTotal, m))) {
+    for (const QStringList& f :
+         project::decodeListEntries(mirror.cell(sheet_row::WithoutTotal, m))) {
         const QString key = field(f, 0);
         const int row = appendRow(code, key);
         grid.setCell(col::Key, row, key);
