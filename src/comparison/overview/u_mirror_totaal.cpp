@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "project/SubcontractorNames.h"
@@ -37,11 +38,9 @@ using namespace overview;
 namespace {
 
 // The printed and PDF name of the project: without the characters a file
-// name cannot hold.
-QString maak_geldige_bestandsnaam(QString name) {
-    for (QChar c : QStringLiteral("\\/:*?\"<>|#"))
-        name.remove(c);
-    return name.trimmed();
+// name cannot hold, as every file the program writes for a project.
+QString maak_geldige_bestandsnaam(const QString& name) {
+    return project::cleanFileName(name);
 }
 
 } // namespace
