@@ -2,8 +2,7 @@
 // through the window as the user does.
 #include "DialogScript.h"
 #include "EstimateFixture.h"
-#include "FakeMainWindow.h"
-#include "ProgramFolder.h"
+#include "MirrorWindowFixture.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
@@ -33,33 +32,15 @@ using namespace comparison;
 using namespace comparison::sheet;
 using namespace testsupport::projectgrid;
 using testsupport::DialogScript;
-using testsupport::FakeMainWindow;
 namespace grid = project::layout;
 namespace est = comparison::estimate;
 
 namespace {
 
-const QString kCode = QStringLiteral("22.10.00");
+using mirrorwindow::kCode;
 
-class SpiegelLinesTest : public testing::Test {
+class SpiegelLinesTest : public mirrorwindow::MirrorWindowTest {
 protected:
-    testsupport::ProgramFolder folder;
-    FakeMainWindow main{folder.path()};
-    project::OpenProject& project = main.project();
-
-    void SetUp() override {
-        main.session().open_project_keyno = QStringLiteral("1");
-        project.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
-        addWorkPackage(project.tabgrids, kCode, S("Metselwerk"));
-    }
-    std::unique_ptr<Tf_spiegel> open() {
-        auto w = std::make_unique<Tf_spiegel>(main);
-        w->mirror_rij = ComparisonStore::mirrorRowOf(project.mirror, kCode);
-        w->kodeveld->setText(kCode);
-        w->aktiviteitsveld->setText(S("Metselwerk"));
-        w->show();
-        return w;
-    }
     static QSet<QString> lineIds(const ComparisonSheet& s) {
         QSet<QString> ids;
         for (int r = FirstLineRow; r < s.werkgrid.rowCount(); ++r)

@@ -1,6 +1,5 @@
 #include "DialogScript.h"
-#include "FakeMainWindow.h"
-#include "ProgramFolder.h"
+#include "MirrorWindowFixture.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
@@ -23,36 +22,22 @@ using namespace comparison;
 using namespace comparison::sheet;
 using namespace testsupport::projectgrid;
 using testsupport::DialogScript;
-using testsupport::FakeMainWindow;
 namespace grid = project::layout;
 
 namespace {
 
-const QString kCode = QStringLiteral("22.10.00");
+using mirrorwindow::kCode;
 
-class SpiegelTest : public testing::Test {
+class SpiegelTest : public mirrorwindow::MirrorWindowTest {
 protected:
-    testsupport::ProgramFolder folder;
-    FakeMainWindow main{folder.path()};
-    project::OpenProject& project = main.project();
     int jansen = 0;
 
     void SetUp() override {
-        main.session().open_project_keyno = QStringLiteral("1");
-        project.tabgrids.grid_aanmaken(QStringLiteral("bestek"));
-        const int wp = addWorkPackage(project.tabgrids, kCode, S("Metselwerk"));
-        jansen = addSubcontractor(project.tabgrids, wp, S("e12"), S("Jansen"));
+        MirrorWindowTest::SetUp();
+        jansen = addSubcontractor(project.tabgrids, workPackage, S("e12"), S("Jansen"));
         project.tabgrids.setCell(grid::ColQuote, jansen, S("wel"));
     }
 
-    std::unique_ptr<Tf_spiegel> open() {
-        auto w = std::make_unique<Tf_spiegel>(main);
-        w->mirror_rij = ComparisonStore::mirrorRowOf(project.mirror, kCode);
-        w->kodeveld->setText(kCode);
-        w->aktiviteitsveld->setText(S("Metselwerk"));
-        w->show();
-        return w;
-    }
     static void typeInEditor(Tf_spiegel& w, int col, int row, const char* keys) {
         w.edit_kolom = col;
         w.edit_rij = row;

@@ -13,6 +13,19 @@ namespace {
 namespace pg = project::layout;
 using platform::StringGrid;
 
+// The empty list, its columns at their screen widths; filling starts afresh
+// from it, so no width is lost to a new filling.
+StringGrid emptyGrid() {
+    StringGrid g(assess::Count, 2);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    const int widths[assess::Count] = {0, 22, 36, 22, 23, 252, 0, 0, 0, 0, 0, 0};
+    for (int c = 0; c < assess::Count; ++c)
+        g.setColWidth(c, widths[c]);
+    return g;
+}
+
 std::optional<int> ratingOf(const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -21,17 +34,10 @@ std::optional<int> ratingOf(const QString& text) {
 
 } // namespace
 
-AssessmentList::AssessmentList() : grid(assess::Count, 2) {
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
-}
+AssessmentList::AssessmentList() : grid(emptyGrid()) {}
 
 void AssessmentList::fill(const StringGrid& projectGrid) {
-    grid = StringGrid(assess::Count, 2);
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    grid = emptyGrid();
     grid.setCell(1, 0, QStringLiteral("kenmerken"));
     grid.mergeCells(1, 0, 3, 1);
     grid.setCell(4, 0, QStringLiteral("       onderaannemers"));

@@ -4,6 +4,7 @@
 #include "comparison/sheet/ComparisonRow.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "project/ListEntries.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 
@@ -25,25 +26,22 @@ QString padded(const QString& code) {
     return code.leftJustified(kCodeWidth, u' ');
 }
 
-// The entries of a list cell of a stored comparison: each ended by "~", its
-// fields each ended by "^", a "^" or "~" inside a field written escaped.
-std::vector<QStringList> entries(const QString& cell) {
-    std::vector<QStringList> list;
-    const QStringList parts = cell.split(u'~');
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i].isEmpty())
-            continue;
-        QStringList fields = parts[i].split(u'^');
-        fields.removeLast();
-        for (QString& field : fields)
-            field = decodeListField(field);
-        list.push_back(fields);
-    }
-    return list;
-}
-
 QString field(const QStringList& fields, int i) {
     return i < fields.size() ? fields[i] : QString();
+}
+
+// The empty overview, its columns at their screen widths; filling starts
+// afresh from it, so no width is lost to a new filling.
+StringGrid emptyGrid() {
+    StringGrid g(col::Count, 3);
+    g.setFixedRows(2);
+    g.setFixedCols(0);
+    g.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
+                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
+    for (int c = 0; c < col::Count; ++c)
+        g.setColWidth(c, widths[c]);
+    return g;
 }
 
 QString quoted(const QStringList& ids) {
@@ -55,14 +53,7 @@ QString quoted(const QStringList& ids) {
 
 } // namespace
 
-QuoteOverview::QuoteOverview() {
-    grid.setColCount(col::Count);
-    grid.setRowCount(3);
-    grid.setFixedRows(2);
-    grid.setFixedCols(0);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
-    datagrid = StringGrid(3, 1);
-}
+QuoteOverview::QuoteOverview() : grid(emptyGrid()), datagrid(3, 1) {}
 
 int QuoteOverview::appendRow(const QString& code, const QString& key) {
     const int row = grid.rowCount();
@@ -74,10 +65,7 @@ int QuoteOverview::appendRow(const QString& code, const QString& key) {
 
 void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror) {
     // A fresh grid: no picture, box or merge of an earlier filling stays.
-    grid = StringGrid(col::Count, 3);
-    grid.setFixedRows(2);
-    grid.setFixedCols(0);
-    grid.setCheckBoxTexts(QStringLiteral("Y"), QStringLiteral("N"));
+    grid = emptyGrid();
     datagrid = StringGrid(3, 1);
 
     QHash<QString, int> stored;
@@ -126,7 +114,7 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
     }
 
     const QString marked = mirror.cell(sheet_row::Marked, m);
-    for (const QStringList& f : entries(mirror.cell(sheet_row::Ranking, m))) {
+    for (const QStringList& f : project::decodeListEntries(mirror.cell(sheet_row::Ranking, m))) {
         const QString key = field(f, 5);
         const int row = appendRow(code, key);
         grid.setCell(col::Rank, row, field(f, 0));
@@ -147,7 +135,7 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
             grid.setCell(col::Type, row, kSelected);
     }
 
-    for (const QStringList& f : entries(mirror.cell(sheet_row::Blocked, m))) {
+    for (const QStringList& f : project::decodeListEntries(mirror.cell(sheet_row::Blocked, m))) {
         const QString key = field(f, 2);
         const int row = appendRow(code, key);
         grid.setCell(col::Name, row, field(f, 0).trimmed());
@@ -162,7 +150,8 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
     }
 
     QHash<QString, int> rowOfCode;
-    for (const QStringList& f : entries(mirror.cell(sheet_row::WithoutTotal, m))) {
+    for (const QStringList& f :
+         project::decodeListEntries(mirror.cell(sheet_row::WithoutTotal, m))) {
         const QString key = field(f, 0);
         const int row = appendRow(code, key);
         grid.setCell(col::Key, row, key);
@@ -695,6 +684,15 @@ const QColor kShares(0xFF, 0xE4, 0xB5);
 const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
+// Paper leaves out the five screen columns from 7 on; a printed column from 7
+// on stands that much further along the screen grid.
+constexpr int kFirstDroppedCol = 7;
+constexpr int kDroppedCols = 5;
+
+int screenCol(int printCol) {
+    return printCol < kFirstDroppedCol ? printCol : printCol + kDroppedCols;
+}
+
 } // namespace
 
 StringGrid QuoteOverview::printgrid_vullen() const {
@@ -712,7 +710,7 @@ StringGrid QuoteOverview::printgrid_vullen() const {
     }
     p.splitAllCells();
     p.removeCols(col::Type, col::Count - col::Type);
-    p.removeCols(7, 5);
+    p.removeCols(kFirstDroppedCol, kDroppedCols);
     for (int c = 0; c < p.colCount(); ++c)
         p.showCol(c);
     p.setColWidth(7, 20);
@@ -733,28 +731,13 @@ StringGrid QuoteOverview::printgrid_vullen() const {
 }
 
 std::optional<QColor> QuoteOverview::printColor(int c, int row) const {
-    if (row < kFirstRow || row >= grid.rowCount())
-        return std::nullopt;
-    const QString type = grid.cell(col::Type, row);
-    if (type == kActivity)
-        return kLime;
-    if (type == kSelected)
-        return kMoneyGreen;
-    if (c <= 4)
-        return kLavender;
-    if (c >= 9 && c <= 11)
-        return kAmounts;
-    if (c >= 12 && c <= 14)
-        return kShares;
-    return std::nullopt;
+    return cellColor(screenCol(c), row);
 }
 
 std::optional<platform::CellFont> QuoteOverview::printFont(int c, int row) const {
     if (c == 0 && row == 0)
         return platform::CellFont{true, false, 8};
-    if (row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kEstimate)
-        return platform::CellFont{false, true, 0};
-    return std::nullopt;
+    return cellFont(screenCol(c), row);
 }
 
 Qt::Alignment QuoteOverview::printAlignment(int c, int row) const {

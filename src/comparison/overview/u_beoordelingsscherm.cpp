@@ -105,9 +105,6 @@ Tf_beoordelingsscherm::Tf_beoordelingsscherm(widgets::MainWindowServices& servic
         return std::nullopt;
     };
     layout->addWidget(gridView);
-    const int widths[assess::Count] = {0, 22, 36, 22, 23, 252, 0, 0, 0, 0, 0, 0};
-    for (int c = 0; c < assess::Count; ++c)
-        list.grid.setColWidth(c, widths[c]);
     look.drawMenu(*bar.menuBar);
     resize(375, 334);
 }
@@ -124,9 +121,6 @@ void Tf_beoordelingsscherm::FormActivate() {
     const platform::StringGrid* current = services_.project().get_tempgrid();
     if (current)
         list.fill(*current);
-    const int widths[assess::Count] = {0, 22, 36, 22, 23, 252, 0, 0, 0, 0, 0, 0};
-    for (int c = 0; c < assess::Count; ++c)
-        list.grid.setColWidth(c, widths[c]);
     gridView->setGrid(&list.grid);
     try {
         list.readJudgements(services_.database(), services_.session().login_contractor_id);

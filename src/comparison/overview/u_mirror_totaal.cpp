@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "project/SubcontractorNames.h"
@@ -37,11 +38,9 @@ using namespace overview;
 namespace {
 
 // The printed and PDF name of the project: without the characters a file
-// name cannot hold.
-QString maak_geldige_bestandsnaam(QString name) {
-    for (QChar c : QStringLiteral("\\/:*?\"<>|#"))
-        name.remove(c);
-    return name.trimmed();
+// name cannot hold, as every file the program writes for a project.
+QString maak_geldige_bestandsnaam(const QString& name) {
+    return project::cleanFileName(name);
 }
 
 } // namespace
@@ -164,10 +163,6 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
     };
     gridView->hooks() = hooks;
 
-    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
-                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
-    for (int c = 0; c < col::Count; ++c)
-        overview.grid.setColWidth(c, widths[c]);
     look.drawMenu(*menuBar);
     resize(873, 596);
 }
@@ -190,10 +185,6 @@ void Tf_mirror_totaal::FormActivate() {
     const platform::StringGrid* current = project.get_tempgrid();
     platform::StringGrid none(col::Count, 1);
     overview.fill(current ? *current : none, project.mirror);
-    const int widths[col::Count] = {20, 20, 20, 20, 20, 20, 20, 0, 0, 0, 0, 0, 20, 336, 75,
-                                    70, 70, 40, 40, 40, 0,  0,  0, 0, 0, 0, 0, 0,  0,   0};
-    for (int c = 0; c < col::Count; ++c)
-        overview.grid.setColWidth(c, widths[c]);
     gridView->setGrid(&overview.grid);
     try {
         overview.readAddressBook(services_.database(), services_.session().login_contractor_id);
@@ -412,6 +403,25 @@ void Tf_mirror_totaal::oa_gegevens_openen(int row) {
     }
 }
 
+widgets::GridPrintSettings Tf_mirror_totaal::printSettings() const {
+    widgets::GridPrintSettings settings;
+    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
+    settings.headerRows = 2;
+    settings.image = [this](int index) {
+        return services_.image(index);
+    };
+    settings.cellColor = [this](int c, int r) {
+        return overview.printColor(c, r);
+    };
+    settings.cellFont = [this](int c, int r) {
+        return overview.printFont(c, r);
+    };
+    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
+        return overview.printAlignment(c, r);
+    };
+    return settings;
+}
+
 QString Tf_mirror_totaal::maak_pdf() {
     const QString name = maak_geldige_bestandsnaam(projectName());
     const QString stored = projectName();
@@ -428,21 +438,7 @@ QString Tf_mirror_totaal::maak_pdf() {
     const QString path = folder.filePath(QStringLiteral("totaaloverzicht offertes ") + name +
                                          QStringLiteral(".pdf"));
     const platform::StringGrid printgrid = overview.printgrid_vullen();
-    widgets::GridPrintSettings settings;
-    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
-    settings.headerRows = 2;
-    settings.image = [this](int index) {
-        return services_.image(index);
-    };
-    settings.cellColor = [this](int c, int r) {
-        return overview.printColor(c, r);
-    };
-    settings.cellFont = [this](int c, int r) {
-        return overview.printFont(c, r);
-    };
-    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
-        return overview.printAlignment(c, r);
-    };
+    const widgets::GridPrintSettings settings = printSettings();
     const QString error = widgets::writeGridPdf(path, printgrid, settings);
     if (!error.isEmpty()) {
         services_.info(error);
@@ -455,21 +451,7 @@ QString Tf_mirror_totaal::maak_pdf() {
 void Tf_mirror_totaal::printen() {
     QPrinter printer;
     const platform::StringGrid printgrid = overview.printgrid_vullen();
-    widgets::GridPrintSettings settings;
-    settings.title = QStringLiteral("Totaalofferzicht offertes ") + projectName();
-    settings.headerRows = 2;
-    settings.image = [this](int index) {
-        return services_.image(index);
-    };
-    settings.cellColor = [this](int c, int r) {
-        return overview.printColor(c, r);
-    };
-    settings.cellFont = [this](int c, int r) {
-        return overview.printFont(c, r);
-    };
-    settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
-        return overview.printAlignment(c, r);
-    };
+    const widgets::GridPrintSettings settings = printSettings();
     if (widgets::printGrid(printer, printgrid, settings) == 0)
         services_.info(QStringLiteral("het overzicht kon niet geprint worden"));
 }

@@ -13,7 +13,8 @@ class StringGridView;
 
 namespace widgets {
 class MainWindowServices;
-}
+struct GridPrintSettings;
+} // namespace widgets
 
 namespace comparison {
 
@@ -62,6 +63,8 @@ private:
     void oa_opnemen(int row);
     void oa_gegevens_openen(int row);
     QString projectName() const;
+    // How paper and PDF lay out the overview.
+    widgets::GridPrintSettings printSettings() const;
 
     widgets::MainWindowServices& services_;
     bool activated_ = false;

@@ -3,6 +3,7 @@
 #include "comparison/sheet/ComparisonSheet.h"
 #include "platform/Numbers.h"
 #include "platform/XlsxWriter.h"
+#include "project/ProjectFolder.h"
 
 #include <QFileInfo>
 
@@ -23,22 +24,13 @@ bool rowHasText(const platform::StringGrid& grid, int row) {
 
 } // namespace
 
-QString PricingSheet::cleanName(const QString& name) {
-    QString clean;
-    clean.reserve(name.size());
-    for (const QChar c : name)
-        if (!QStringView(u"\\/:*?\"<>|#").contains(c))
-            clean += c;
-    return clean.trimmed();
-}
-
 QString PricingSheet::baseFileName(const QString& workPackageDescription) {
-    return cleanName(QStringLiteral("afprijsstaat voor ") + workPackageDescription) +
+    return project::cleanFileName(QStringLiteral("afprijsstaat voor ") + workPackageDescription) +
            QStringLiteral(".xlsx");
 }
 
 QString PricingSheet::copyFileName(const QString& subcontractorName, const QString& rowKey) {
-    return cleanName(QStringLiteral("afprijsstaat voor ") + subcontractorName) +
+    return project::cleanFileName(QStringLiteral("afprijsstaat voor ") + subcontractorName) +
            QStringLiteral("(#") + rowKey + QStringLiteral("#).xlsx");
 }
 

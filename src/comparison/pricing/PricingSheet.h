@@ -41,8 +41,6 @@ public:
     static inline const QString Password = QStringLiteral("wolmerpank");
     static constexpr int FirstLineRow = 5; // 0-based sheet row of line 1
 
-    // A name part without \ / : * ? " < > | and #, trimmed.
-    static QString cleanName(const QString& name);
     static QString baseFileName(const QString& workPackageDescription);
     // The copy of one subcontractor, its row key between "(#" and "#)".
     static QString copyFileName(const QString& subcontractorName, const QString& rowKey);
