@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/StringGridView.h"
+#include "project/ActivityEntry.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/SuggestionListKeys.h"
@@ -244,9 +245,9 @@ void Tf_offertebeheer_onderlegger::takeEntry() {
     const QString text = item->text();
     Edit1->setText(text);
     ListBox1->hide();
-    const qsizetype dash = text.indexOf(u'-');
-    kode->setText(text.left(dash).trimmed());
-    omschrijving->setText(text.mid(dash + 1).trimmed());
+    const project::ActivityEntry picked = project::splitActivityEntry(text);
+    kode->setText(picked.code);
+    omschrijving->setText(picked.description);
 }
 
 void Tf_offertebeheer_onderlegger::invoer_verwijderen_buttonClick() {

@@ -1,9 +1,9 @@
 #include "platform/XlsxReader.h"
 
+#include "platform/ZipReader.h"
+
 #include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 #include <cmath>
 
@@ -11,70 +11,14 @@ namespace platform {
 
 namespace {
 
-// The members of a ZIP file, read through libzip into memory.
+// The members of a ZIP file, read into memory.
 class ZipPackage : public XlsxPackage {
 public:
-    ~ZipPackage() override {
-        if (archive_)
-            zip_discard(archive_);
-    }
-
-    bool open(const QString& path) {
-        int error = 0;
-        archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        return archive_ != nullptr;
-    }
-
-    bool openData(const QByteArray& data) {
-        data_ = data;
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(
-            data_.constData(), static_cast<zip_uint64_t>(data_.size()), 0, &error);
-        if (source) {
-            archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-            if (!archive_)
-                zip_source_free(source);
-        }
-        zip_error_fini(&error);
-        return archive_ != nullptr;
-    }
+    ZipReader zip;
 
     std::optional<QByteArray> member(const QString& path, qint64 cap) override {
-        const zip_int64_t index =
-            zip_name_locate(archive_, path.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0)
-            return std::nullopt;
-        zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
-            return std::nullopt;
-        // The size the archive states may lie: read until the end, up to the cap.
-        QByteArray bytes;
-        char buffer[65536];
-        bool ok = true;
-        while (true) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (bytes.size() + n > cap) {
-                ok = false;
-                break;
-            }
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        }
-        zip_fclose(file);
-        if (!ok)
-            return std::nullopt;
-        return bytes;
+        return zip.readPath(path, cap);
     }
-
-private:
-    zip_t* archive_ = nullptr;
-    QByteArray data_; // the archive's bytes when opened from memory
 };
 
 // "B12" as (row 11, col 1); nothing for a reference that is no cell.
@@ -186,7 +130,7 @@ bool XlsxReader::fail(const QString& text) {
 
 bool XlsxReader::open(const QString& path) {
     auto package = std::make_unique<ZipPackage>();
-    if (!package->open(path))
+    if (!package->zip.open(path))
         return fail(QStringLiteral("het bestand %1 is geen excel werkmap")
                         .arg(QDir::toNativeSeparators(path)));
     return open(std::move(package));
@@ -194,7 +138,7 @@ bool XlsxReader::open(const QString& path) {
 
 bool XlsxReader::openData(const QByteArray& data) {
     auto package = std::make_unique<ZipPackage>();
-    if (!package->openData(data))
+    if (!package->zip.openData(data))
         return fail(QStringLiteral("het bestand is geen excel werkmap"));
     return open(std::move(package));
 }

@@ -124,6 +124,20 @@ std::optional<QByteArray> ZipReader::read(int index, qint64 cap) {
         fail(QStringLiteral("Het onderdeel \"%1\" van het archief wordt geweigerd").arg(name));
         return std::nullopt;
     }
+    return readAt(i, name, cap);
+}
+
+std::optional<QByteArray> ZipReader::readPath(const QString& path, qint64 cap) {
+    const zip_int64_t index =
+        archive_ ? zip_name_locate(archive_, path.toUtf8().constData(), ZIP_FL_NOCASE) : -1;
+    if (index < 0) {
+        fail(QStringLiteral("Het archief bevat geen %1").arg(path));
+        return std::nullopt;
+    }
+    return readAt(static_cast<zip_uint64_t>(index), path, cap);
+}
+
+std::optional<QByteArray> ZipReader::readAt(quint64 i, const QString& name, qint64 cap) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive_, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&

@@ -45,6 +45,11 @@ public:
     std::optional<QByteArray> read(int index, qint64 cap = kDefaultMemberCap);
     // The member called `name` (see find()).
     std::optional<QByteArray> read(const QString& name, qint64 cap = kDefaultMemberCap);
+    // The member at `path` in the archive's folders ("xl/workbook.xml"),
+    // letter case ignored, for packages that keep their parts in folders;
+    // the bytes stay in memory, so a folder in the path is no risk.
+    // Nothing with error() when it is missing, damaged or larger than `cap`.
+    std::optional<QByteArray> readPath(const QString& path, qint64 cap = kDefaultMemberCap);
 
     QString error() const { return error_; }
 
@@ -54,6 +59,7 @@ public:
 
 private:
     bool fail(const QString& text);
+    std::optional<QByteArray> readAt(quint64 index, const QString& name, qint64 cap);
 
     zip* archive_ = nullptr;
     QByteArray data_; // the archive's bytes when opened from memory

@@ -1,6 +1,7 @@
 #include "requests/u_zelmaktiviteitenscherm.h"
 
 #include "platform/Database.h"
+#include "project/ActivityEntry.h"
 #include "project/ProjectGrids.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/SuggestionListKeys.h"
@@ -179,9 +180,9 @@ void Tf_zelmaktiviteitenscherm::takeEntry() {
     const QString text = item->text();
     Edit1->setText(text);
     ListBox1->hide();
-    const qsizetype dash = text.indexOf(u'-');
-    Edit2->setText(text.left(dash).trimmed());
-    Edit3->setText(text.mid(dash + 1).trimmed());
+    const project::ActivityEntry picked = project::splitActivityEntry(text);
+    Edit2->setText(picked.code);
+    Edit3->setText(picked.description);
     enableMarks(true);
 }
 

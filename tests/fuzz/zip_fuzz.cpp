@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!zip.openData(bytes))
         return 0;
     const auto entries = zip.entries();
-    for (int i = 0; i < static_cast<int>(entries.size()) && i < 50; ++i)
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < 50; ++i) {
         (void)zip.read(i, 1 << 20);
+        (void)zip.readPath(entries[static_cast<size_t>(i)].name, 1 << 20);
+    }
     (void)zip.read(QStringLiteral("stu.dbf"), 1 << 20);
     return 0;
 }

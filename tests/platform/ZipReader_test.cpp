@@ -59,6 +59,18 @@ TEST_F(ZipReaderTest, MembersWithAPathAreRefused) {
     EXPECT_EQ(zip.read(3).value_or("?"), QByteArray("binnen"));
 }
 
+TEST_F(ZipReaderTest, PackagePartsAreReadByTheirPathInAnyCase) {
+    makeZip({{S("xl/workbook.xml"), S("<workbook/>")}, {S("xl/groot.xml"), QString(5000, u'g')}});
+    ZipReader zip;
+    ASSERT_TRUE(zip.open(archive));
+    EXPECT_EQ(zip.readPath(S("XL/Workbook.xml")).value_or("?"), QByteArray("<workbook/>"));
+    EXPECT_FALSE(zip.readPath(S("workbook.xml")));
+    EXPECT_TRUE(zip.error().contains(S("bevat geen"))) << zip.error().toStdString();
+    EXPECT_FALSE(zip.readPath(S("xl/groot.xml"), 1000));
+    EXPECT_TRUE(zip.error().contains(S("te groot"))) << zip.error().toStdString();
+    EXPECT_FALSE(ZipReader().readPath(S("xl/workbook.xml")));
+}
+
 TEST_F(ZipReaderTest, PlainNames) {
     const std::pair<const char*, bool> cases[] = {
         {"stu.dbf", true}, {"ktp.fpt", true}, {"", false},     {"..", false},

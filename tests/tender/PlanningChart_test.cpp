@@ -33,6 +33,17 @@ ChartProject chartProject(const QString& key, const QString& name, const QDate& 
     return p;
 }
 
+// Two projects over the same days of March 2026; the school is the one
+// the tests open.
+std::vector<ChartProject> schoolAndOffice() {
+    return {
+        chartProject(QStringLiteral("7"), QStringLiteral("school"), QDate(2026, 3, 10),
+                     QDate(2026, 3, 20)),
+        chartProject(QStringLiteral("8"), QStringLiteral("kantoor"), QDate(2026, 3, 10),
+                     QDate(2026, 3, 20)),
+    };
+}
+
 class PlanningChartTest : public testing::Test {
 protected:
     void SetUp() override { qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy"); }
@@ -109,12 +120,7 @@ TEST_F(PlanningChartTest, MonthAndWeekRuns) {
 
 TEST_F(PlanningChartTest, SwitchingDaysAndItsRefusals) {
     PlanningChart chart;
-    const std::vector<ChartProject> projects = {
-        chartProject(QStringLiteral("7"), QStringLiteral("school"), QDate(2026, 3, 10),
-                     QDate(2026, 3, 20)),
-        chartProject(QStringLiteral("8"), QStringLiteral("kantoor"), QDate(2026, 3, 10),
-                     QDate(2026, 3, 20)),
-    };
+    const std::vector<ChartProject> projects = schoolAndOffice();
     const OpenProjectRef open{QStringLiteral("7"), QStringLiteral("school")};
     chart.build({QDate(2026, 3, 2), 30, true, false}, {}, projects);
     auto day = [&](int d) {
@@ -162,12 +168,7 @@ TEST_F(PlanningChartTest, SwitchingDaysAndItsRefusals) {
 
 TEST_F(PlanningChartTest, SeveralSelectedDaysSwitchByTheirListsAndPassOverWhatCannot) {
     PlanningChart chart;
-    const std::vector<ChartProject> projects = {
-        chartProject(QStringLiteral("7"), QStringLiteral("school"), QDate(2026, 3, 10),
-                     QDate(2026, 3, 20)),
-        chartProject(QStringLiteral("8"), QStringLiteral("kantoor"), QDate(2026, 3, 10),
-                     QDate(2026, 3, 20)),
-    };
+    const std::vector<ChartProject> projects = schoolAndOffice();
     const OpenProjectRef open{QStringLiteral("7"), QStringLiteral("school")};
     chart.build({QDate(2026, 3, 2), 30, true, false}, {}, projects);
     auto day = [&](int d) {

@@ -40,6 +40,36 @@ void toggle(std::vector<QDate>& days, const QDate& day, bool present) {
         days.push_back(day);
 }
 
+// Where a day stands for switching in a project: only a day on its time line,
+// from receipt to tender, that is none of its planning dates switches.
+enum class DayPlace { Switchable, OffTimeline, PlanningDate };
+
+DayPlace dayPlace(const ChartProject& chartProject, const QDate& date) {
+    const std::vector<project::PlanningRow> dates = project::parsePlanningData(chartProject.data);
+    const QDate receipt = dates.size() > 0 ? planningDate(dates[0].dateText) : QDate();
+    const QDate tender = dates.size() > 2 ? planningDate(dates[2].dateText) : QDate();
+    if (!receipt.isValid() || !tender.isValid() || date < receipt || date > tender)
+        return DayPlace::OffTimeline;
+    if (std::any_of(dates.begin(), dates.end(), [&](const project::PlanningRow& d) {
+            return planningDate(d.dateText) == date;
+        }))
+        return DayPlace::PlanningDate;
+    return DayPlace::Switchable;
+}
+
+// A working day goes off (`workingDayOff`) or comes back; a weekend or holiday
+// becomes an extra working day, or an extra one stops being one.
+void switchOneDay(ChartProject& chartProject, int& image, const ChartDay& day, bool workingDayOff) {
+    if (day.isWorkingDay()) {
+        image = workingDayOff ? noImage : imgBar;
+        toggle(chartProject.geenWerkdagen, day.date, workingDayOff);
+    } else {
+        const bool extra = !contains(chartProject.weekends, day.date);
+        image = extra ? imgBar : noImage;
+        toggle(chartProject.weekends, day.date, extra);
+    }
+}
+
 } // namespace
 
 void PlanningChart::build(const ChartOptions& options, const std::vector<DayOffPeriod>& periods,
@@ -156,33 +186,19 @@ std::optional<QString> PlanningChart::switchDay(int rowIndex, int day, const Ope
         return std::nullopt;
 
     const ChartDay& chartDay = days_[static_cast<size_t>(day)];
-    const std::vector<project::PlanningRow> dates = project::parsePlanningData(row.project.data);
-    const QDate receipt = dates.size() > 0 ? planningDate(dates[0].dateText) : QDate();
-    const QDate tender = dates.size() > 2 ? planningDate(dates[2].dateText) : QDate();
-    if (!receipt.isValid() || !tender.isValid() || chartDay.date < receipt ||
-        chartDay.date > tender)
+    const DayPlace place = dayPlace(row.project, chartDay.date);
+    if (place == DayPlace::OffTimeline)
         return QStringLiteral("deze datum valt niet binnen de tijdslijn van ") +
                row.project.projectnaam;
     if (!options_.showWeekends)
         return QStringLiteral("U dient weekends/vakanties eerst zichtbaar te maken voordat U deze "
                               "optie kunt gebruiken (menuoptie Beeld>Weekends>Weekends");
-    if (!planningDateName(rowIndex, day).isEmpty() ||
-        std::any_of(dates.begin(), dates.end(), [&](const project::PlanningRow& d) {
-            return planningDate(d.dateText) == chartDay.date;
-        }))
+    if (place == DayPlace::PlanningDate)
         return QStringLiteral("deze datum bevat al een detaildatum, deze kan alleen in het "
                               "projectinformatiescherm van het project gewijzigd worden");
 
     int& image = row.images[static_cast<size_t>(day)];
-    if (chartDay.isWorkingDay()) {
-        const bool off = image != noImage;
-        image = off ? noImage : imgBar;
-        toggle(row.project.geenWerkdagen, chartDay.date, off);
-    } else {
-        const bool extra = !contains(row.project.weekends, chartDay.date);
-        image = extra ? imgBar : noImage;
-        toggle(row.project.weekends, chartDay.date, extra);
-    }
+    switchOneDay(row.project, image, chartDay, image != noImage);
     pending_ = row.project;
     return std::nullopt;
 }
@@ -201,27 +217,10 @@ void PlanningChart::switchDays(const std::vector<std::pair<int, int>>& cells,
         if (row.project.key != open.key)
             return;
         const ChartDay& chartDay = days_[static_cast<size_t>(day)];
-        const std::vector<project::PlanningRow> dates =
-            project::parsePlanningData(row.project.data);
-        const QDate receipt = dates.size() > 0 ? planningDate(dates[0].dateText) : QDate();
-        const QDate tender = dates.size() > 2 ? planningDate(dates[2].dateText) : QDate();
-        if (!receipt.isValid() || !tender.isValid() || chartDay.date < receipt ||
-            chartDay.date > tender)
+        if (dayPlace(row.project, chartDay.date) != DayPlace::Switchable)
             continue;
-        if (std::any_of(dates.begin(), dates.end(), [&](const project::PlanningRow& d) {
-                return planningDate(d.dateText) == chartDay.date;
-            }))
-            continue;
-        int& image = row.images[static_cast<size_t>(day)];
-        if (chartDay.isWorkingDay()) {
-            const bool off = !contains(row.project.geenWerkdagen, chartDay.date);
-            image = off ? noImage : imgBar;
-            toggle(row.project.geenWerkdagen, chartDay.date, off);
-        } else {
-            const bool extra = !contains(row.project.weekends, chartDay.date);
-            image = extra ? imgBar : noImage;
-            toggle(row.project.weekends, chartDay.date, extra);
-        }
+        switchOneDay(row.project, row.images[static_cast<size_t>(day)], chartDay,
+                     !contains(row.project.geenWerkdagen, chartDay.date));
         pending_ = row.project;
     }
 }

@@ -45,27 +45,6 @@ void SubcontractorList::setUp(StringGrid& list) {
     list.setRowHeight(1, 0);
 }
 
-QString SubcontractorList::status(const StringGrid& projectGrid, int row) {
-    if (projectGrid.cell(grid::ColAssessed, row) == Assessed)
-        return Assessed;
-    const QString quote = projectGrid.cell(grid::ColQuote, row);
-    if (quote.isEmpty() || quote == grid::Lapsed)
-        return Empty;
-    if (quote == Quoted || quote == Declined)
-        return quote;
-    return QString();
-}
-
-int SubcontractorList::imageOf(const QString& status) {
-    if (status == Assessed)
-        return 85;
-    if (status == Quoted)
-        return 6;
-    if (status == Declined)
-        return 31;
-    return 72;
-}
-
 bool SubcontractorList::checkedAtFirst(const QString& status) {
     return status == Assessed || status == Quoted;
 }
@@ -95,14 +74,14 @@ void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
             list.setCell(oa::WorkPackage, at, grid::Marked);
             continue;
         }
-        const QString st = status(projectGrid, row);
+        const QString st = project::quoteStatus::of(projectGrid, row);
         const QString addressee = projectGrid.cell(grid::ColAddressee, row);
         list.setCell(oa::Name, at, projectGrid.cell(grid::ColName, row).trimmed());
         list.setCell(oa::Code, at, code);
         list.setCell(oa::Contact, at, hashField(addressee, 0));
         list.setCell(oa::Email, at, hashField(addressee, 2));
         list.setCell(oa::Status, at, st);
-        list.setImage(oa::Image, at, imageOf(st), Qt::AlignCenter);
+        list.setImage(oa::Image, at, project::quoteStatus::image(st), Qt::AlignCenter);
         if (projectGrid.cell(grid::ColState, row) != Rejected)
             list.addCheckBox(oa::Box, at, checkedAtFirst(st));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StringGrid.h"
+#include "project/QuoteStatus.h"
 
 #include <QString>
 
@@ -22,18 +23,14 @@ constexpr int Columns = 8;
 
 class SubcontractorList {
 public:
-    static inline const QString Assessed = QStringLiteral("beoordeeld");
-    static inline const QString Quoted = QStringLiteral("wel");
-    static inline const QString Declined = QStringLiteral("niet");
-    static inline const QString Empty = QStringLiteral("leeg");
+    static inline const QString& Assessed = project::quoteStatus::Assessed;
+    static inline const QString& Quoted = project::quoteStatus::Quoted;
+    static inline const QString& Declined = project::quoteStatus::Declined;
+    static inline const QString& Empty = project::quoteStatus::Empty;
     static inline const QString Rejected = QStringLiteral("afgeschreven");
 
     // Headers, widths and the blank hidden row 1.
     static void setUp(platform::StringGrid& list);
-    // The status of a subcontractor row of a project grid.
-    static QString status(const platform::StringGrid& projectGrid, int row);
-    // The picture of a status (main window's image list).
-    static int imageOf(const QString& status);
     // Whether a subcontractor of that status is chosen at first.
     static bool checkedAtFirst(const QString& status);
 

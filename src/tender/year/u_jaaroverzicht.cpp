@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/StringGridView.h"
+#include "tender/result/TenderResult.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -24,21 +25,6 @@ using namespace year;
 namespace {
 
 enum View { Projects = 0, Statistics = 1, Details = 2, Result = 3, NoResult = 4 };
-
-const char* const kResultHeaders[13] = {"#",
-                                        "naam + vestigingsplaats",
-                                        "inschrijfbedrag",
-                                        "verschil in €",
-                                        "verschil in %",
-                                        "5 naam",
-                                        "6 vestigingsplaats",
-                                        "7 naam contact",
-                                        "8 telefoon contact",
-                                        "9 email contact",
-                                        "10 eigen bedrijf",
-                                        "11 bedrag",
-                                        "12 sorteerbedrag"};
-const int kResultWidths[13] = {22, 271, 97, 80, 80, 0, 0, 0, 0, 0, 0, 0, 0};
 
 } // namespace
 
@@ -159,12 +145,7 @@ Tf_jaaroverzicht::Tf_jaaroverzicht(widgets::MainWindowServices& services, QWidge
     auto* resultLayout = new QVBoxLayout(result);
     Label9 = new QLabel(result);
     resultLayout->addWidget(Label9);
-    tendergrid = platform::StringGrid(13, 2);
-    tendergrid.setFixedCols(0);
-    for (int c = 0; c < 13; ++c) {
-        tendergrid.setCell(c, 0, QString::fromUtf8(kResultHeaders[c]));
-        tendergrid.setColWidth(c, kResultWidths[c]);
-    }
+    tender::TenderResult::setUp(tendergrid);
     tendergridView = new platform::StringGridView(&tendergrid, result);
     tendergridView->setObjectName(QStringLiteral("tendergrid"));
     tendergridView->hooks().cellColor = [this](int, int r) -> std::optional<QColor> {
@@ -254,18 +235,14 @@ void Tf_jaaroverzicht::ToolButton3Click() {
     if (row < 0)
         return;
     const QString name = overview.grid.cell(col::Name, row);
-    const TenderResult result = parseTenderResult(overview.grid.cell(col::Result, row));
-    if (!result.hasBids()) {
+    if (!parseTenderResult(overview.grid.cell(col::Result, row)).hasBids()) {
         Memo1->setPlainText(QStringLiteral("er is geen aanbestedingsuitslag van het project ") +
                             name + QStringLiteral(" aanwezig"));
         showView(NoResult);
         ToolButton3->setChecked(true);
         return;
     }
-    tendergrid.setRowCount(static_cast<int>(result.rows.size()) + 1);
-    for (size_t i = 0; i < result.rows.size(); ++i)
-        for (int c = 0; c < 13; ++c)
-            tendergrid.setCell(c, static_cast<int>(i) + 1, result.rows[i].value(c));
+    tender::TenderResult::loadUitslag(tendergrid, overview.grid.cell(col::Result, row));
     Label9->setText(QStringLiteral("de aanbestedingsuitslag van het project \"") + name +
                     QLatin1Char('"'));
     showView(Result);
