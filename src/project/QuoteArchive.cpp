@@ -1,6 +1,6 @@
 #include "project/QuoteArchive.h"
 
-#include "project/BangEscape.h"
+#include "project/ListEntries.h"
 
 #include "platform/Numbers.h"
 #include "project/ProjectGridLayout.h"
@@ -25,24 +25,6 @@ constexpr int kWithoutTotal = 8;
 
 // The key of a hand-made comparison column, which names no subcontractor.
 const QString kHandMade = QStringLiteral("ZZ");
-
-// The entries of a list cell: each ended by "~", its fields each ended by "^".
-std::vector<QStringList> entries(const QString& cell) {
-    std::vector<QStringList> list;
-    const QStringList parts = cell.split(u'~');
-    // The text after the last "~" is no entry.
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i].isEmpty())
-            continue;
-        QStringList fields = parts[i].split(u'^');
-        fields.removeLast(); // after the last "^"
-        // A name may hold "^" or "~", written escaped.
-        for (QString& field : fields)
-            field = decodeListField(field);
-        list.push_back(fields);
-    }
-    return list;
-}
 
 int rowOfCode(const StringGrid& grid, const QString& code) {
     const int end = Rules::usedRowsEnd(grid);
@@ -106,7 +88,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
 
     for (int m = 0; m < mirror.rowCount(); ++m) {
         const QString code = mirror.cell(kCode, m);
-        for (const QStringList& f : entries(mirror.cell(kRanking, m))) {
+        for (const QStringList& f : decodeListEntries(mirror.cell(kRanking, m))) {
             if (f.size() < 9)
                 continue;
             QuoteArchiveRow row;
@@ -125,7 +107,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
     }
     for (int m = 0; m < mirror.rowCount(); ++m) {
         const QString code = mirror.cell(kCode, m);
-        for (const QStringList& f : entries(mirror.cell(kSetAside, m))) {
+        for (const QStringList& f : decodeListEntries(mirror.cell(kSetAside, m))) {
             if (f.size() < 3)
                 continue;
             QuoteArchiveRow row;
@@ -139,7 +121,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
     }
     for (int m = 0; m < mirror.rowCount(); ++m) {
         const QString code = mirror.cell(kCode, m);
-        for (const QStringList& f : entries(mirror.cell(kWithoutTotal, m))) {
+        for (const QStringList& f : decodeListEntries(mirror.cell(kWithoutTotal, m))) {
             // Only for a subcontractor the project still lists.
             if (f.size() < 2 || rowOfCode(grid, f[0]) < 0)
                 continue;

@@ -4,6 +4,7 @@
 #include "platform/XlsxReader.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
+#include "project/QuoteStatus.h"
 #include "project/RowCodes.h"
 #include "requests/RequestText.h"
 
@@ -15,31 +16,6 @@ namespace comparison {
 
 namespace grid = project::layout;
 using platform::StringGrid;
-
-namespace {
-
-QString statusOf(const StringGrid& g, int row) {
-    if (g.cell(grid::ColAssessed, row) == QLatin1String("beoordeeld"))
-        return QStringLiteral("beoordeeld");
-    const QString quote = g.cell(grid::ColQuote, row);
-    if (quote.isEmpty() || quote == grid::Lapsed)
-        return QStringLiteral("leeg");
-    if (quote == QLatin1String("wel") || quote == QLatin1String("niet"))
-        return quote;
-    return {};
-}
-
-int imageOf(const QString& status) {
-    if (status == QLatin1String("beoordeeld"))
-        return 85;
-    if (status == QLatin1String("wel"))
-        return 6;
-    if (status == QLatin1String("niet"))
-        return 31;
-    return 72;
-}
-
-} // namespace
 
 void PricingRun::fillList(StringGrid& list, const StringGrid& g, const QString& workPackageCode) {
     const StringGrid::UpdateBlock block(list);
@@ -85,10 +61,10 @@ void PricingRun::fillList(StringGrid& list, const StringGrid& g, const QString& 
         }
         first = false;
         list.setRowHeight(at, list.defaultRowHeight());
-        const QString status = statusOf(g, row);
+        const QString status = project::quoteStatus::of(g, row);
         const QString addressee = g.cell(grid::ColAddressee, row);
         list.addCheckBox(pricingList::Box, at, true);
-        list.setImage(pricingList::Image, at, imageOf(status), Qt::AlignCenter);
+        list.setImage(pricingList::Image, at, project::quoteStatus::image(status), Qt::AlignCenter);
         list.setCell(pricingList::Name, at, g.cell(grid::ColName, row).trimmed());
         list.setCell(pricingList::Code, at, code);
         list.setCell(pricingList::Status, at, status);
