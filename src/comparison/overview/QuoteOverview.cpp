@@ -73,6 +73,9 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
         if (!mirror.cell(sheet_row::Code, m).isEmpty())
             stored[mirror.cell(sheet_row::Code, m)] = m;
 
+    // The project grid's rows by their code, made once for all work packages
+    // when a quote without a total first needs its name.
+    std::optional<QHash<QString, int>> rowOfCode;
     bool captionPlaced = false;
     for (int r = pg::FirstDataRow;
          r < projectGrid.rowCount() && !projectGrid.cell(pg::ColName, r).isEmpty(); ++r) {
@@ -89,7 +92,7 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
         grid.mergeCells(0, caption, col::ShareKp + 1, 1);
         const auto m = stored.constFind(code);
         if (m != stored.constEnd())
-            addStoredRows(code, mirror, *m, projectGrid);
+            addStoredRows(code, mirror, *m, projectGrid, rowOfCode);
         addGridRows(code, projectGrid, r);
     }
     referenties_zetten(projectGrid);
@@ -100,7 +103,8 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
 }
 
 void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror, int m,
-                                  const StringGrid& projectGrid) {
+                                  const StringGrid& projectGrid,
+                                  std::optional<QHash<QString, int>>& rowOfCode) {
     const QString memos = mirror.cell(sheet_row::Memos, m);
 
     const QString estimate = mirror.cell(sheet_row::EstimateLine, m);
@@ -149,7 +153,6 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
             addQuoteMemo(row, key, memos);
     }
 
-    QHash<QString, int> rowOfCode;
     for (const QStringList& f :
          project::decodeListEntries(mirror.cell(sheet_row::WithoutTotal, m))) {
         const QString key = field(f, 0);
@@ -163,12 +166,14 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
         }
         // The name as the project grid shows it now; a subcontractor whose
         // row is gone shows none.
-        if (rowOfCode.isEmpty())
+        if (!rowOfCode) {
+            rowOfCode.emplace();
             for (int r = pg::FirstDataRow; r < projectGrid.rowCount(); ++r)
                 if (!projectGrid.cell(pg::ColCode, r).isEmpty())
-                    rowOfCode.insert(projectGrid.cell(pg::ColCode, r), r);
-        const auto r = rowOfCode.constFind(key);
-        if (r != rowOfCode.constEnd())
+                    rowOfCode->insert(projectGrid.cell(pg::ColCode, r), r);
+        }
+        const auto r = rowOfCode->constFind(key);
+        if (r != rowOfCode->constEnd())
             grid.setCell(col::Name, row, projectGrid.cell(pg::ColName, *r).trimmed());
     }
 }

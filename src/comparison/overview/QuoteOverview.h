@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -181,7 +182,8 @@ public:
 private:
     int appendRow(const QString& code, const QString& key);
     void addStoredRows(const QString& code, const platform::StringGrid& mirror, int m,
-                       const platform::StringGrid& projectGrid);
+                       const platform::StringGrid& projectGrid,
+                       std::optional<QHash<QString, int>>& rowOfCode);
     void addQuoteMemo(int row, const QString& key, const QString& memosCell);
     void addGridRows(const QString& code, const platform::StringGrid& projectGrid, int wpRow);
     void referenties_zetten(const platform::StringGrid& projectGrid);
