@@ -406,6 +406,10 @@ void QuoteOverview::readAddressBook(platform::Database& db, const QString& contr
 
 void QuoteOverview::aanvraagmethode_tonen() {
     for (int row = kFirstRow; row < grid.rowCount(); ++row) {
+        // A caption is one merged cell: its key column reads the caption's
+        // text, which is no key.
+        if (grid.cell(col::Type, row) == kActivity)
+            continue;
         const QString key = grid.cell(col::Key, row);
         if (key.isEmpty() || key.startsWith(kHandMade))
             continue;
