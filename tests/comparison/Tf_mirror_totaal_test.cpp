@@ -16,6 +16,7 @@
 #include "platform/StringGridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -162,6 +163,47 @@ TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
     EXPECT_EQ(q.field(S("t")), S("0"));
     EXPECT_EQ(q.field(S("r")), S("8"));
     EXPECT_EQ(q.field(S("m")), S("altijd op tijd"));
+}
+
+// The rating is typed into the grid's own editor; the user clicks save while
+// it is still open. What was typed is what is stored; a refused figure keeps
+// the window open with nothing stored.
+TEST_F(OverviewWindowTest, ARatingStillBeingTypedWhenSavingIsStored) {
+    const struct {
+        const char* typed;
+        const char* message; // empty: none
+        int result;
+        const char* stored; // the rating row, empty: none
+    } cases[] = {
+        {"9", "", 1, "9"},
+        {"12", "U kunt geen beoordelingscijfer hoger dan 10 geven", 0, ""},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(S("delete from `murvelin_subcontractor_ratings_by_contractors`"));
+        Tf_mirror_totaal w(*main);
+        w.show();
+        QApplication::processEvents();
+        platform::StringGridView& view = *w.gridView;
+        const QModelIndex rating = view.model()->index(4, col::Rating);
+        view.setFocus();
+        view.setCurrentIndex(rating);
+        view.edit(rating);
+        auto* editor = view.findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << c.typed;
+        ASSERT_TRUE(editor->isVisible()) << c.typed;
+        editor->setText(S(c.typed));
+        DialogScript script;
+        if (*c.message)
+            script.expectInfo(S(c.message));
+        w.opslaan_menubutton->trigger();
+        EXPECT_TRUE(script.finished()) << c.typed;
+        EXPECT_EQ(w.result(), c.result) << c.typed;
+        platform::Query q(db.db());
+        q << S("select `rating_int` from `murvelin_subcontractor_ratings_by_contractors` where "
+               "`subcontractor_id`=\"12\"");
+        q.open();
+        EXPECT_EQ(q.isEmpty() ? QString() : q.field(S("rating_int")), S(c.stored)) << c.typed;
+    }
 }
 
 TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
