@@ -759,6 +759,10 @@ Qt::Alignment QuoteOverview::printAlignment(int c, int row) const {
     return c >= 9 ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+bool QuoteOverview::printKeepsWithNext(int row) const {
+    return row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kActivity;
+}
+
 std::optional<QColor> QuoteOverview::cellColor(int c, int row) const {
     if (row < kFirstRow || row >= grid.rowCount())
         return std::nullopt;

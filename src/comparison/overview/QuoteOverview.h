@@ -168,6 +168,8 @@ public:
     std::optional<QColor> printColor(int col, int row) const;
     std::optional<platform::CellFont> printFont(int col, int row) const;
     Qt::Alignment printAlignment(int col, int row) const;
+    // A work package's caption is never printed alone at the foot of a page.
+    bool printKeepsWithNext(int row) const;
     // Colour, font and alignment of a cell on screen.
     std::optional<QColor> cellColor(int col, int row) const;
     std::optional<platform::CellFont> cellFont(int col, int row) const;

@@ -433,6 +433,9 @@ widgets::GridPrintSettings Tf_mirror_totaal::printSettings() const {
     settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
         return overview.printAlignment(c, r);
     };
+    settings.keepWithNext = [this](int r) {
+        return overview.printKeepsWithNext(r);
+    };
     return settings;
 }
 
