@@ -3,8 +3,9 @@
 // comparison, over 300 subcontractors of the address book with the company's
 // judgements and archived quotes. Beside it, the server's own command-line
 // client reading the same rows, so that the overview's own share can be read
-// off: the ratio is printed at the end. The number of statements is fixed,
-// whatever the number of rows.
+// off. The two run in turns, five repetitions each, so that a busy machine
+// weighs on both alike; the ratio of every repetition is printed at the end.
+// The number of statements is fixed, whatever the number of rows.
 //
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using platform::Database;
 
@@ -176,10 +178,13 @@ struct Setup {
     }
 };
 
-Setup* setup = nullptr;
-benchsupport::MeanSeconds seconds;
+constexpr int Repetitions = 5;
 
-void fillOverview(benchmark::State& state) {
+Setup* setup = nullptr;
+// One figure per repetition, in the order they ran.
+std::vector<benchsupport::MeanSeconds> seconds(Repetitions);
+
+void fillOverview(benchmark::State& state, int repetition) {
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -195,10 +200,10 @@ void fillOverview(benchmark::State& state) {
         state.counters["statements"] = overview.statementsRun();
         state.counters["rows"] = overview.grid.rowCount();
     }
-    seconds.record(state, "overview", total);
+    seconds[static_cast<size_t>(repetition)].record(state, "overview", total);
 }
 
-void clientRead(benchmark::State& state) {
+void clientRead(benchmark::State& state, int repetition) {
     const QString all = setup->statements.join(u'\n');
     double total = 0;
     for (auto _ : state) {
@@ -209,25 +214,34 @@ void clientRead(benchmark::State& state) {
         if (output.count('\n') < Subcontractors * 5)
             state.SkipWithError("the client read too few rows");
     }
-    seconds.record(state, "client", total);
+    seconds[static_cast<size_t>(repetition)].record(state, "client", total);
 }
 
 } // namespace
-
-BENCHMARK(fillOverview)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(clientRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     return benchsupport::runDatabaseBenchmarks(argc, argv, "quote_overview_bench", [] {
         Setup s;
         setup = &s;
+        for (int n = 0; n < Repetitions; ++n) {
+            const std::string suffix = "/repetition:" + std::to_string(n + 1);
+            benchmark::RegisterBenchmark(("fillOverview" + suffix).c_str(), fillOverview, n)
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("clientRead" + suffix).c_str(), clientRead, n)
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+        }
         benchmark::RunSpecifiedBenchmarks();
         setup = nullptr;
-        if (seconds.comparable("overview", "client"))
-            std::printf("quote overview %8.1f ms, the mariadb client %8.1f ms for the same "
-                        "rows: ratio %.2f\n",
-                        seconds.at("overview") * 1e3, seconds.at("client") * 1e3,
-                        seconds.ratio("overview", "client"));
+        for (int n = 0; n < Repetitions; ++n) {
+            const benchsupport::MeanSeconds& r = seconds[static_cast<size_t>(n)];
+            if (r.comparable("overview", "client"))
+                std::printf("repetition %d: quote overview %8.1f ms, the mariadb client %8.1f ms "
+                            "for the same rows: ratio %.2f\n",
+                            n + 1, r.at("overview") * 1e3, r.at("client") * 1e3,
+                            r.ratio("overview", "client"));
+        }
     });
 }

@@ -14,10 +14,13 @@ class QPagedPaintDevice;
 namespace widgets {
 
 // How a grid is printed: a title at the top left of every page, the date at
-// the bottom centre ("dd/mm/yyyy"), "blz. n/m" at the bottom right, the
-// header rows repeated on every page and the columns in sight shrunk to the
-// page's width. Cell colours, fonts, alignments and pictures come from the
-// grid unless a hook answers for the cell.
+// the bottom centre (in the date pattern the program shows), "blz. n/m" at
+// the bottom right, the header rows repeated on every page. Figures are
+// never cut: a column widens to its widest one, and when the columns in
+// sight are wider than the page, all of the grid shrinks, text included.
+// Other texts, headers among them, wrap within their cell and the row grows.
+// Cell colours, fonts, alignments and pictures come from the grid unless a
+// hook answers for the cell.
 struct GridPrintSettings {
     QString title;
     QDate date = QDate::currentDate();
@@ -26,6 +29,9 @@ struct GridPrintSettings {
     std::function<std::optional<QColor>(int col, int row)> cellColor;
     std::function<std::optional<platform::CellFont>(int col, int row)> cellFont;
     std::function<std::optional<Qt::Alignment>(int col, int row)> alignment;
+    // A row that never ends a page while a row follows it (a title over
+    // the rows below): it goes to the next page with that row.
+    std::function<bool(int row)> keepWithNext;
 };
 
 // Paints the grid onto the device page after page; gives the page count.

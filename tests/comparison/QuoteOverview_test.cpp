@@ -167,6 +167,28 @@ TEST_F(OverviewTest, AnEmptyProjectAndAFirstPackageWithoutSubcontractors) {
     EXPECT_EQ(none.grid.rowCount(), 3);
 }
 
+// A caption is one merged cell, so each of its columns reads the work
+// package's description: none of them may pass for a quote's key and draw a
+// picture over the caption, on screen or on paper.
+TEST_F(OverviewTest, CaptionRowsCarryNoPictureOnScreenOrOnPaper) {
+    QuoteOverview o;
+    o.fill(current(), project.mirror);
+    const platform::StringGrid printed = o.printgrid_vullen();
+    int captions = 0;
+    for (int r = kFirstRow; r < o.grid.rowCount(); ++r) {
+        if (o.grid.cell(col::Type, r) != kActivity)
+            continue;
+        ++captions;
+        for (int c = 0; c < col::Count; ++c)
+            EXPECT_EQ(o.grid.image(c, r), -1) << "column " << c << ", row " << r;
+        for (int c = 0; c < printed.colCount(); ++c)
+            EXPECT_EQ(printed.image(c, r), -1) << "printed column " << c << ", row " << r;
+        EXPECT_TRUE(printed.isMergeBase(0, r));
+        EXPECT_EQ(printed.cell(0, r), o.grid.cell(0, r));
+    }
+    EXPECT_EQ(captions, 3);
+}
+
 class OverviewDbTest : public OverviewTest {
 protected:
     testsupport::TestDatabase db;

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "PdfWords.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
@@ -13,12 +14,15 @@
 #include "comparison/sheet/ComparisonRow.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "platform/Database.h"
+#include "platform/Dates.h"
 #include "platform/StringGridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -164,6 +168,47 @@ TEST_F(OverviewWindowTest, JudgingAndSavingThroughTheWindow) {
     EXPECT_EQ(q.field(S("m")), S("altijd op tijd"));
 }
 
+// The rating is typed into the grid's own editor; the user clicks save while
+// it is still open. What was typed is what is stored; a refused figure keeps
+// the window open with nothing stored.
+TEST_F(OverviewWindowTest, ARatingStillBeingTypedWhenSavingIsStored) {
+    const struct {
+        const char* typed;
+        const char* message; // empty: none
+        int result;
+        const char* stored; // the rating row, empty: none
+    } cases[] = {
+        {"9", "", 1, "9"},
+        {"12", "U kunt geen beoordelingscijfer hoger dan 10 geven", 0, ""},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(S("delete from `murvelin_subcontractor_ratings_by_contractors`"));
+        Tf_mirror_totaal w(*main);
+        w.show();
+        QApplication::processEvents();
+        platform::StringGridView& view = *w.gridView;
+        const QModelIndex rating = view.model()->index(4, col::Rating);
+        view.setFocus();
+        view.setCurrentIndex(rating);
+        view.edit(rating);
+        auto* editor = view.findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << c.typed;
+        ASSERT_TRUE(editor->isVisible()) << c.typed;
+        editor->setText(S(c.typed));
+        DialogScript script;
+        if (*c.message)
+            script.expectInfo(S(c.message));
+        w.opslaan_menubutton->trigger();
+        EXPECT_TRUE(script.finished()) << c.typed;
+        EXPECT_EQ(w.result(), c.result) << c.typed;
+        platform::Query q(db.db());
+        q << S("select `rating_int` from `murvelin_subcontractor_ratings_by_contractors` where "
+               "`subcontractor_id`=\"12\"");
+        q.open();
+        EXPECT_EQ(q.isEmpty() ? QString() : q.field(S("rating_int")), S(c.stored)) << c.typed;
+    }
+}
+
 TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
     Tf_mirror_totaal w(*main);
     w.show();
@@ -273,5 +318,111 @@ TEST_F(OverviewWindowTest, ThePdfHoldsTitlePagesAndEveryRowAndReplacesTheOldOne)
     EXPECT_TRUE(script.texts().last().startsWith(S("het pdf bestand kan niet geschreven worden")))
         << script.texts().last().toStdString();
 }
+
+// A project whose amounts run into millions and whose subcontractors have
+// long names, on several pages. The page breaks fall after a different row
+// for each shift (extra declined subcontractors in the first work package),
+// so that for one of them a caption would end a page.
+class OverviewPdfTest : public OverviewWindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(OverviewPdfTest, EveryAmountWholeTheShownDateAndNoCaptionAlone) {
+    auto& g = main->project().tabgrids;
+    int masonry = grid::FirstDataRow;
+    while (g.first().cell(grid::ColWpCode, masonry) != S("22.10.00"))
+        ++masonry;
+    for (int k = 0; k < GetParam(); ++k) {
+        const int row = addSubcontractor(g, masonry, QStringLiteral("e%1").arg(900 + k),
+                                         QStringLiteral("Afzegger %1").arg(k));
+        g.setCell(grid::ColQuote, row, S("niet"));
+    }
+    const QLocale dutch(QLocale::Dutch);
+    QStringList amounts, differences;
+    platform::StringGrid& m = main->project().mirror;
+    const int packages = 30;
+    m.setRowCount(1 + packages);
+    for (int i = 0; i < packages; ++i) {
+        const QString code = QStringLiteral("30.%1.00").arg(i, 2, 10, QLatin1Char('0'));
+        const int wp = addWorkPackage(g, code, QStringLiteral("Pakket%1").arg(i));
+        QString ranking;
+        for (int k = 0; k < 2; ++k) {
+            const QString key = QStringLiteral("e%1").arg(100 + 2 * i + k);
+            const QString name =
+                QStringLiteral("Aannemersbedrijf Van der Heijden-Groenewoud Installatietechniek "
+                               "en Dakbedekkingen %1 - 's-Hertogenbosch")
+                    .arg(2 * i + k);
+            g.setCell(grid::ColWpCode, addSubcontractor(g, wp, key, name), S("01-02-2024"));
+            const QString amount = dutch.toString(qint64(12345600) + 100 * i + k);
+            const QString difference = dutch.toString(qint64(1111100) + 100 * i + k);
+            amounts << amount;
+            differences << difference;
+            ranking += QStringList{QString::number(k + 1),
+                                   name,
+                                   amount,
+                                   difference,
+                                   S("10,5"),
+                                   key,
+                                   S("80"),
+                                   S("20"),
+                                   S("0")}
+                           .join(u'^') +
+                       S("^~");
+        }
+        m.setCell(0, 1 + i, code);
+        m.setCell(5, 1 + i, ranking);
+        m.setCell(7, 1 + i, S("begroting^1.500.000"));
+    }
+    main->projectInformation.project_name = S("Sporthal");
+    ASSERT_TRUE(QDir().mkpath(QDir(folder.path()).filePath(S("projecten/Sporthal"))));
+    Tf_mirror_totaal w(*main);
+    w.show();
+    DialogScript script;
+    script.expectInfo(S("het pdf bestand is aangemaakt"));
+    const QString path = w.maak_pdf();
+    ASSERT_FALSE(path.isEmpty());
+
+    using testsupport::findWord;
+    const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(path);
+    // The headers of row 1 stand at the left of their columns.
+    const auto* amountColumn = findWord(words, S("bedrag"));
+    const auto* differenceColumn = findWord(words, S("verschil"));
+    const auto* percentColumn = findWord(words, S("in"));
+    ASSERT_TRUE(amountColumn && differenceColumn && percentColumn);
+    const auto inColumn = [&](const QString& figure, double left, double right) {
+        int seen = 0;
+        for (const auto& word : words) {
+            if (word.text != figure)
+                continue;
+            ++seen;
+            EXPECT_GE(word.xMin, left - 1) << figure;
+            EXPECT_LE(word.xMax, right + 1) << figure;
+        }
+        EXPECT_EQ(seen, 1) << figure << " is printed whole, once";
+    };
+    for (const QString& a : amounts)
+        inColumn(a, amountColumn->xMin, differenceColumn->xMin);
+    for (const QString& d : differences)
+        inColumn(d, differenceColumn->xMin, percentColumn->xMin);
+
+    // The date in the pattern the program shows, at the foot of every page;
+    // below each caption, on its page, at least one row of its own.
+    const QString today = platform::formatShortDate(QDate::currentDate());
+    std::map<int, double> foot;
+    for (const auto& word : words)
+        if (word.text == today)
+            foot[word.page] = word.yMin;
+    ASSERT_GE(foot.size(), 3u);
+    for (const auto& word : words) {
+        if (!word.text.startsWith(S("Pakket")))
+            continue;
+        ASSERT_TRUE(foot.count(word.page));
+        const bool rowBelow = std::any_of(words.begin(), words.end(), [&](const auto& other) {
+            return other.page == word.page && other.yMin > word.yMax &&
+                   other.yMin < foot[word.page];
+        });
+        EXPECT_TRUE(rowBelow) << word.text << " stands alone at the foot of page " << word.page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PageBreaks, OverviewPdfTest, testing::Range(0, 6));
 
 } // namespace

@@ -73,6 +73,9 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
         if (!mirror.cell(sheet_row::Code, m).isEmpty())
             stored[mirror.cell(sheet_row::Code, m)] = m;
 
+    // The project grid's rows by their code, made once for all work packages
+    // when a quote without a total first needs its name.
+    std::optional<QHash<QString, int>> rowOfCode;
     bool captionPlaced = false;
     for (int r = pg::FirstDataRow;
          r < projectGrid.rowCount() && !projectGrid.cell(pg::ColName, r).isEmpty(); ++r) {
@@ -89,7 +92,7 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
         grid.mergeCells(0, caption, col::ShareKp + 1, 1);
         const auto m = stored.constFind(code);
         if (m != stored.constEnd())
-            addStoredRows(code, mirror, *m, projectGrid);
+            addStoredRows(code, mirror, *m, projectGrid, rowOfCode);
         addGridRows(code, projectGrid, r);
     }
     referenties_zetten(projectGrid);
@@ -100,7 +103,8 @@ void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror
 }
 
 void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror, int m,
-                                  const StringGrid& projectGrid) {
+                                  const StringGrid& projectGrid,
+                                  std::optional<QHash<QString, int>>& rowOfCode) {
     const QString memos = mirror.cell(sheet_row::Memos, m);
 
     const QString estimate = mirror.cell(sheet_row::EstimateLine, m);
@@ -149,7 +153,6 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
             addQuoteMemo(row, key, memos);
     }
 
-    QHash<QString, int> rowOfCode;
     for (const QStringList& f :
          project::decodeListEntries(mirror.cell(sheet_row::WithoutTotal, m))) {
         const QString key = field(f, 0);
@@ -163,12 +166,14 @@ void QuoteOverview::addStoredRows(const QString& code, const StringGrid& mirror,
         }
         // The name as the project grid shows it now; a subcontractor whose
         // row is gone shows none.
-        if (rowOfCode.isEmpty())
+        if (!rowOfCode) {
+            rowOfCode.emplace();
             for (int r = pg::FirstDataRow; r < projectGrid.rowCount(); ++r)
                 if (!projectGrid.cell(pg::ColCode, r).isEmpty())
-                    rowOfCode.insert(projectGrid.cell(pg::ColCode, r), r);
-        const auto r = rowOfCode.constFind(key);
-        if (r != rowOfCode.constEnd())
+                    rowOfCode->insert(projectGrid.cell(pg::ColCode, r), r);
+        }
+        const auto r = rowOfCode->constFind(key);
+        if (r != rowOfCode->constEnd())
             grid.setCell(col::Name, row, projectGrid.cell(pg::ColName, *r).trimmed());
     }
 }
@@ -401,6 +406,10 @@ void QuoteOverview::readAddressBook(platform::Database& db, const QString& contr
 
 void QuoteOverview::aanvraagmethode_tonen() {
     for (int row = kFirstRow; row < grid.rowCount(); ++row) {
+        // A caption is one merged cell: its key column reads the caption's
+        // text, which is no key.
+        if (grid.cell(col::Type, row) == kActivity)
+            continue;
         const QString key = grid.cell(col::Key, row);
         if (key.isEmpty() || key.startsWith(kHandMade))
             continue;
@@ -748,6 +757,10 @@ Qt::Alignment QuoteOverview::printAlignment(int c, int row) const {
     if (c == 2 || c == 7)
         return Qt::AlignHCenter;
     return c >= 9 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool QuoteOverview::printKeepsWithNext(int row) const {
+    return row >= kFirstRow && row < grid.rowCount() && grid.cell(col::Type, row) == kActivity;
 }
 
 std::optional<QColor> QuoteOverview::cellColor(int c, int row) const {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -167,6 +168,8 @@ public:
     std::optional<QColor> printColor(int col, int row) const;
     std::optional<platform::CellFont> printFont(int col, int row) const;
     Qt::Alignment printAlignment(int col, int row) const;
+    // A work package's caption is never printed alone at the foot of a page.
+    bool printKeepsWithNext(int row) const;
     // Colour, font and alignment of a cell on screen.
     std::optional<QColor> cellColor(int col, int row) const;
     std::optional<platform::CellFont> cellFont(int col, int row) const;
@@ -181,7 +184,8 @@ public:
 private:
     int appendRow(const QString& code, const QString& key);
     void addStoredRows(const QString& code, const platform::StringGrid& mirror, int m,
-                       const platform::StringGrid& projectGrid);
+                       const platform::StringGrid& projectGrid,
+                       std::optional<QHash<QString, int>>& rowOfCode);
     void addQuoteMemo(int row, const QString& key, const QString& memosCell);
     void addGridRows(const QString& code, const platform::StringGrid& projectGrid, int wpRow);
     void referenties_zetten(const platform::StringGrid& projectGrid);

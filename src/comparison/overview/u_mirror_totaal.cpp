@@ -137,6 +137,7 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
         }
         const QString refusal = overview.setRating(r, t);
         if (!refusal.isEmpty()) {
+            ratingRefused_ = true;
             services_.info(refusal);
             overview.setRating(r, ratingBeforeEdit_);
         }
@@ -194,7 +195,20 @@ void Tf_mirror_totaal::FormActivate() {
     gridView->refreshCells();
 }
 
+bool Tf_mirror_totaal::commitOpenEdit() {
+    // Moving the current cell off the rating hands an editor that is still
+    // open to the grid, as a move by the user would; the header's hidden
+    // column is where filling leaves it, so no data cell shows as current.
+    ratingRefused_ = false;
+    overview.grid.setCurrentCell(11, 1);
+    return !ratingRefused_;
+}
+
 void Tf_mirror_totaal::Opslaan1Click() {
+    // A rating refused as it was handed over has been told; the user sees
+    // the old one back before anything is stored.
+    if (!commitOpenEdit())
+        return;
     try {
         overview.save(services_.database(), services_.session().login_contractor_id,
                       services_.project().tabgrids);
@@ -419,6 +433,9 @@ widgets::GridPrintSettings Tf_mirror_totaal::printSettings() const {
     settings.alignment = [this](int c, int r) -> std::optional<Qt::Alignment> {
         return overview.printAlignment(c, r);
     };
+    settings.keepWithNext = [this](int r) {
+        return overview.printKeepsWithNext(r);
+    };
     return settings;
 }
 
@@ -437,6 +454,7 @@ QString Tf_mirror_totaal::maak_pdf() {
     }
     const QString path = folder.filePath(QStringLiteral("totaaloverzicht offertes ") + name +
                                          QStringLiteral(".pdf"));
+    commitOpenEdit();
     const platform::StringGrid printgrid = overview.printgrid_vullen();
     const widgets::GridPrintSettings settings = printSettings();
     const QString error = widgets::writeGridPdf(path, printgrid, settings);
@@ -450,6 +468,7 @@ QString Tf_mirror_totaal::maak_pdf() {
 
 void Tf_mirror_totaal::printen() {
     QPrinter printer;
+    commitOpenEdit();
     const platform::StringGrid printgrid = overview.printgrid_vullen();
     const widgets::GridPrintSettings settings = printSettings();
     if (widgets::printGrid(printer, printgrid, settings) == 0)

@@ -62,6 +62,9 @@ private:
     void statistieken_openen(int row);
     void oa_opnemen(int row);
     void oa_gegevens_openen(int row);
+    // Hands a rating still being typed to the grid; false when it was
+    // refused (the user has been told).
+    bool commitOpenEdit();
     QString projectName() const;
     // How paper and PDF lay out the overview.
     widgets::GridPrintSettings printSettings() const;
@@ -69,6 +72,7 @@ private:
     widgets::MainWindowServices& services_;
     bool activated_ = false;
     QString ratingBeforeEdit_;
+    bool ratingRefused_ = false;
 };
 
 } // namespace comparison
