@@ -219,9 +219,9 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
 
         const QString message = EstimateImport::read(file, grid);
         const QStringList lines = message.split(u'\n');
-        ASSERT_EQ(lines.size(), 2) << message.toStdString();
-        EXPECT_EQ(lines[0], S("De begroting kon niet geopend worden"));
-        EXPECT_TRUE(lines[1].contains(QString::fromLatin1(c.reason))) << message.toStdString();
+        EXPECT_EQ(lines.size(), 2) << message.toStdString();
+        EXPECT_EQ(lines.value(0), S("De begroting kon niet geopend worden"));
+        EXPECT_TRUE(lines.value(1).contains(QString::fromLatin1(c.reason))) << message.toStdString();
         EXPECT_EQ(grid.rowCount(), 2);
         for (int col = 0; col < col::ColCount; ++col)
             EXPECT_EQ(grid.cell(col, 1), QString()) << col;
