@@ -125,8 +125,8 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
     if (fields_.empty())
         return fail(QStringLiteral("De tabel heeft geen velden"));
     if (stated > quint32(kMaxRecords))
-        return fail(QStringLiteral("De tabel noemt %1 records, meer dan een tabel kan hebben")
-                        .arg(stated));
+        return fail(
+            QStringLiteral("De tabel noemt %1 records, meer dan een tabel kan hebben").arg(stated));
     // Every record the header counts must be there whole: a shorter file was
     // cut off, and reading what is left would pass a part for the whole.
     const qint64 body = data_.size() - headerLength_;
@@ -140,9 +140,8 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
             return fail(QStringLiteral("Record %1 van de %2 is afgebroken: de tabel is onvolledig")
                             .arg(whole + 1)
                             .arg(stated));
-        return fail(QStringLiteral("De kop noemt %1 records, de tabel bevat er %2")
-                        .arg(stated)
-                        .arg(whole));
+        return fail(
+            QStringLiteral("De kop noemt %1 records, de tabel bevat er %2").arg(stated).arg(whole));
     }
     recordCount_ = static_cast<int>(stated);
     return true;
@@ -179,8 +178,7 @@ QString DbfTable::memoText(QByteArrayView pointer, int length, QString* damage) 
             *damage = why;
         return QString();
     };
-    const QString pastEnd =
-        QStringLiteral("de memo wijst voorbij het einde van het memobestand");
+    const QString pastEnd = QStringLiteral("de memo wijst voorbij het einde van het memobestand");
     qint64 block = 0;
     if (length == 4) {
         // Some writers leave the pointer of an empty memo blank.

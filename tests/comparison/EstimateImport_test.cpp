@@ -166,7 +166,8 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
                              tooMany.data() + 4);
     // C1's comment, the first record, points far past the memo file.
     QByteArray farPointer = cmt.bytes;
-    qToLittleEndian<quint32>(100000, farPointer.data() + cmt.header + fieldOffset(cmt.bytes, "TXT"));
+    qToLittleEndian<quint32>(100000,
+                             farPointer.data() + cmt.header + fieldOffset(cmt.bytes, "TXT"));
     // A record of one byte and fields of none, what a forged header says.
     QByteArray oneByte = stu.bytes.left(stu.header);
     for (int pos = 32; pos + 32 <= stu.header && oneByte[pos] != '\x0d'; pos += 32)
@@ -192,12 +193,17 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
          "cmt.dbf, record 1, veld TXT: de memo wijst voorbij het einde"},
         {"comment memo file cut", "cmt.fpt", cmtMemo.left(512),
          "cmt.dbf, record 1, veld TXT: de memo wijst voorbij het einde"},
-        {"comment memo file missing", "cmt.fpt", {},
+        {"comment memo file missing",
+         "cmt.fpt",
+         {},
          "cmt.dbf, record 1, veld TXT: het memobestand ontbreekt"},
         {"structure of one-byte records", "stu.dbf", oneByte, "stu.dbf: Het veld TPE"},
         {"elements missing", "elt.dbf", {}, "elt.dbf ontbreekt"},
-        {"cost lines unpack to more than the archive says", "", {},
-         "\"ktp.dbf\" is groter dan het archief opgeeft", 100},
+        {"cost lines unpack to more than the archive says",
+         "",
+         {},
+         "\"ktp.dbf\" is groter dan het archief opgeeft",
+         100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,8 +218,8 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
         QFile::remove(file);
         testsupport::makeDbfFixture(
             {{S("dir"), dir.path()},
-             {S("zip"), QJsonObject{{S("path"), file},
-                                    {S("members"), QJsonArray::fromStringList(taken)}}}});
+             {S("zip"),
+              QJsonObject{{S("path"), file}, {S("members"), QJsonArray::fromStringList(taken)}}}});
         if (c.statedKtpSize)
             writeFile(file, statingSize(readFile(file), "ktp.dbf", quint32(c.statedKtpSize)));
 
@@ -221,7 +227,8 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
         const QStringList lines = message.split(u'\n');
         EXPECT_EQ(lines.size(), 2) << message.toStdString();
         EXPECT_EQ(lines.value(0), S("De begroting kon niet geopend worden"));
-        EXPECT_TRUE(lines.value(1).contains(QString::fromLatin1(c.reason))) << message.toStdString();
+        EXPECT_TRUE(lines.value(1).contains(QString::fromLatin1(c.reason)))
+            << message.toStdString();
         EXPECT_EQ(grid.rowCount(), 2);
         for (int col = 0; col < col::ColCount; ++col)
             EXPECT_EQ(grid.cell(col, 1), QString()) << col;
@@ -280,8 +287,9 @@ TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
     oneByte.append(QByteArray(1'000'000, ' '));
 
     const std::pair<QByteArray, const char*> cases[] = {
-        {manyLines, "stu.dbf: de tabel telt 100001 records, meer dan de 100000 die een begroting kan "
-                     "hebben"},
+        {manyLines,
+         "stu.dbf: de tabel telt 100001 records, meer dan de 100000 die een begroting kan "
+         "hebben"},
         {oneByte, "stu.dbf: Het veld TPE van de tabel heeft geen lengte"},
     };
     for (const auto& [bytes, reason] : cases) {
@@ -290,15 +298,15 @@ TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
         QFile::remove(file);
         testsupport::makeDbfFixture(
             {{S("dir"), dir.path()},
-             {S("zip"),
-              QJsonObject{{S("path"), file},
-                          {S("members"),
-                           QJsonArray::fromStringList(estimatefixture::allMembers())}}}});
+             {S("zip"), QJsonObject{{S("path"), file},
+                                    {S("members"),
+                                     QJsonArray::fromStringList(estimatefixture::allMembers())}}}});
         ASSERT_LT(QFileInfo(file).size(), 64 << 10);
         const Cost before = Cost::now();
         const QString message = EstimateImport::read(file, grid);
         const Cost after = Cost::now();
-        EXPECT_EQ(message, S("De begroting kon niet geopend worden\n") + QString::fromLatin1(reason));
+        EXPECT_EQ(message,
+                  S("De begroting kon niet geopend worden\n") + QString::fromLatin1(reason));
         EXPECT_EQ(grid.rowCount(), 2);
         // The unpacked table and little more.
         EXPECT_LT(after.peakKb - before.peakKb, 16 * 1024);

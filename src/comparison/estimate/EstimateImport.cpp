@@ -65,8 +65,8 @@ void checkUnpackedSize(const ZipReader& zip) {
     qint64 total = 0;
     ZipReader::Entry largest;
     for (const char* table : kTables)
-        for (const QString& name : {dbfName(QString::fromLatin1(table)),
-                                    memoName(QString::fromLatin1(table))}) {
+        for (const QString& name :
+             {dbfName(QString::fromLatin1(table)), memoName(QString::fromLatin1(table))}) {
             const std::optional<int> index = zip.find(name);
             if (!index)
                 continue;
@@ -180,8 +180,8 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
         const int ktpid = ktp.field("KTPID"), vzpid = ktp.field("VZPID"), stt = ktp.field("STT"),
                   midid = ktp.field("MIDID");
         const std::pair<int, int> amounts[] = {
-            {ktp.field("HVH"), ColQuantity},     {ktp.field("NTOARB"), ColLabour},
-            {ktp.field("NTOMTA"), ColMaterial},  {ktp.field("NTOMTE"), ColEquipment},
+            {ktp.field("HVH"), ColQuantity},       {ktp.field("NTOARB"), ColLabour},
+            {ktp.field("NTOMTA"), ColMaterial},    {ktp.field("NTOMTE"), ColEquipment},
             {ktp.field("NTOODA"), ColSubcontract}, {ktp.field("NTOTOT"), ColTotal}};
         for (int i = 0; i < ktp.recordCount(); ++i) {
             if (ktp.isDeleted(i))
