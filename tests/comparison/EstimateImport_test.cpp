@@ -168,14 +168,7 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
     QByteArray farPointer = cmt.bytes;
     qToLittleEndian<quint32>(100000,
                              farPointer.data() + cmt.header + fieldOffset(cmt.bytes, "TXT"));
-    // A record of one byte and fields of none, what a forged header says.
-    QByteArray oneByte = stu.bytes.left(stu.header);
-    for (int pos = 32; pos + 32 <= stu.header && oneByte[pos] != '\x0d'; pos += 32)
-        oneByte[pos + 16] = 0;
-    oneByte[10] = 1;
-    oneByte[11] = 0;
-    qToLittleEndian<quint32>(20000, oneByte.data() + 4);
-    oneByte.append(QByteArray(20000, ' '));
+    const QByteArray oneByte = testsupport::oneByteRecords(stu.bytes, 20000);
 
     struct Case {
         const char* what;
@@ -278,13 +271,7 @@ TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
     manyLines.append(stu.mid(header, record));
     for (int i = 1; i < many; ++i)
         manyLines.append(line);
-    QByteArray oneByte = stu.left(header);
-    for (int pos = 32; pos + 32 <= header && oneByte[pos] != '\x0d'; pos += 32)
-        oneByte[pos + 16] = 0;
-    oneByte[10] = 1;
-    oneByte[11] = 0;
-    qToLittleEndian<quint32>(1'000'000, oneByte.data() + 4);
-    oneByte.append(QByteArray(1'000'000, ' '));
+    const QByteArray oneByte = testsupport::oneByteRecords(stu, 1'000'000);
 
     const std::pair<QByteArray, const char*> cases[] = {
         {manyLines,

@@ -175,13 +175,7 @@ TEST_F(DbfTableTest, ATableThatDoesNotHoldTheRecordsItCountsIsRefused) {
     };
     // The fields of a record one byte long: nothing to read, yet a tiny
     // file would count millions of records.
-    QByteArray oneByteRecords = bytes.left(header);
-    for (int pos = 32; pos + 32 <= header && oneByteRecords[pos] != '\x0d'; pos += 32)
-        oneByteRecords[pos + 16] = 0;
-    oneByteRecords[10] = 1;
-    oneByteRecords[11] = 0;
-    qToLittleEndian<quint32>(4000, oneByteRecords.data() + 4);
-    oneByteRecords.append(QByteArray(4000, ' '));
+    const QByteArray oneByte = testsupport::oneByteRecords(bytes, 4000);
 
     struct Case {
         const char* what;
@@ -198,7 +192,7 @@ TEST_F(DbfTableTest, ATableThatDoesNotHoldTheRecordsItCountsIsRefused) {
         {"count too high", withCount(30), "noemt 30 records, de tabel bevat er 24", 0},
         {"count far too high", withCount(0xFFFFFFFF), "noemt 4294967295 records", 0},
         {"count lower than the records: the header counts", withCount(20), "", 20},
-        {"fields of no length in one-byte records", oneByteRecords, "geen lengte", 0},
+        {"fields of no length in one-byte records", oneByte, "geen lengte", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
