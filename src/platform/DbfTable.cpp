@@ -110,6 +110,10 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
             f.length += f.decimals * 256;
             f.decimals = 0;
         }
+        // A field of no bytes holds nothing; a header full of them would let
+        // a record of one byte pass for a table.
+        if (f.length < 1)
+            return fail(QStringLiteral("Het veld %1 van de tabel heeft geen lengte").arg(f.name));
         f.offset = offset;
         offset += f.length;
         if (offset > recordLength_)
@@ -120,10 +124,26 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
     }
     if (fields_.empty())
         return fail(QStringLiteral("De tabel heeft geen velden"));
-    // A count beyond what the file holds reads the records that are there.
-    const qint64 available = (data_.size() - headerLength_) / recordLength_;
-    const qint64 count = std::min<qint64>({qint64(stated), available, kMaxRecords});
-    recordCount_ = static_cast<int>(count);
+    if (stated > quint32(kMaxRecords))
+        return fail(
+            QStringLiteral("De tabel noemt %1 records, meer dan een tabel kan hebben").arg(stated));
+    // Every record the header counts must be there whole: a shorter file was
+    // cut off, and reading what is left would pass a part for the whole.
+    const qint64 body = data_.size() - headerLength_;
+    const qint64 whole = body / recordLength_;
+    if (whole < qint64(stated)) {
+        const qint64 rest = body % recordLength_;
+        // Only the end-of-file mark after the last whole record: the count
+        // is wrong, not a record cut.
+        const bool cut = rest > 1 || (rest == 1 && d[data_.size() - 1] != '\x1a');
+        if (cut)
+            return fail(QStringLiteral("Record %1 van de %2 is afgebroken: de tabel is onvolledig")
+                            .arg(whole + 1)
+                            .arg(stated));
+        return fail(
+            QStringLiteral("De kop noemt %1 records, de tabel bevat er %2").arg(stated).arg(whole));
+    }
+    recordCount_ = static_cast<int>(stated);
     return true;
 }
 
@@ -152,39 +172,55 @@ QString DbfTable::decode(QByteArrayView bytes) const {
     return decodeWindows1252(bytes.toByteArray());
 }
 
-QString DbfTable::memoText(QByteArrayView pointer, int length) const {
+QString DbfTable::memoText(QByteArrayView pointer, int length, QString* damage) const {
+    const auto damaged = [damage](const QString& why) {
+        if (damage)
+            *damage = why;
+        return QString();
+    };
+    const QString pastEnd = QStringLiteral("de memo wijst voorbij het einde van het memobestand");
     qint64 block = 0;
     if (length == 4) {
+        // Some writers leave the pointer of an empty memo blank.
+        if (pointer == QByteArrayView("    "))
+            return {};
         block = le32(pointer.constData());
     } else {
-        bool ok = false;
-        block = pointer.trimmed().toLongLong(&ok);
-        if (!ok)
+        const QByteArrayView digits = pointer.trimmed();
+        if (digits.isEmpty())
             return {};
+        bool ok = false;
+        block = digits.toLongLong(&ok);
+        if (!ok)
+            return damaged(QStringLiteral("de verwijzing naar de memo is onleesbaar"));
     }
-    if (block <= 0 || memo_.isEmpty())
+    if (block == 0)
         return {};
+    if (block < 0)
+        return damaged(QStringLiteral("de verwijzing naar de memo is onleesbaar"));
+    if (memo_.isEmpty())
+        return damaged(QStringLiteral("het memobestand ontbreekt"));
     const char* m = memo_.constData();
     const qint64 size = memo_.size();
     switch (memoKindOf(version_)) {
     case MemoKind::Fpt: {
         if (size < 8)
-            return {};
+            return damaged(QStringLiteral("het memobestand is beschadigd"));
         const qint64 blockSize = be16(m + 6);
         if (blockSize <= 0)
-            return {};
+            return damaged(QStringLiteral("het memobestand is beschadigd"));
         const qint64 start = block * blockSize;
         if (start < 0 || start + 8 > size)
-            return {};
+            return damaged(pastEnd);
         const qint64 len = be32(m + start + 4);
         if (len > size - start - 8)
-            return {};
+            return damaged(pastEnd);
         return decode(memo_.mid(start + 8, len));
     }
     case MemoKind::Dbt3: {
         const qint64 start = block * 512;
         if (start >= size)
-            return {};
+            return damaged(pastEnd);
         qsizetype end = memo_.indexOf('\x1a', start);
         if (end < 0)
             end = size;
@@ -192,23 +228,25 @@ QString DbfTable::memoText(QByteArrayView pointer, int length) const {
     }
     case MemoKind::Dbt4: {
         if (size < 22)
-            return {};
+            return damaged(QStringLiteral("het memobestand is beschadigd"));
         qint64 blockSize = le16(m + 20);
         if (blockSize <= 0)
             blockSize = 512;
         const qint64 start = block * blockSize;
         if (start < 0 || start + 8 > size)
-            return {};
+            return damaged(pastEnd);
         const qint64 len = qint64(le32(m + start + 4)) - 8;
         if (len < 0 || len > size - start - 8)
-            return {};
+            return damaged(pastEnd);
         return decode(memo_.mid(start + 8, len));
     }
     }
     return {};
 }
 
-QString DbfTable::text(int record, int field) const {
+QString DbfTable::text(int record, int field, QString* damage) const {
+    if (damage)
+        damage->clear();
     const QByteArrayView bytes = raw(record, field);
     if (bytes.isEmpty())
         return {};
@@ -222,7 +260,7 @@ QString DbfTable::text(int record, int field) const {
     case 'M':
     case 'G':
     case 'P':
-        return memoText(bytes, f.length);
+        return memoText(bytes, f.length, damage);
     case 'B':
         if (f.length == 8) {
             double v = 0;
@@ -230,7 +268,7 @@ QString DbfTable::text(int record, int field) const {
             v = qFromLittleEndian(v);
             return QString::number(v, 'g', 17);
         }
-        return memoText(bytes, f.length);
+        return memoText(bytes, f.length, damage);
     case 'I':
         if (f.length == 4)
             return QString::number(qint32(le32(bytes.constData())));

@@ -17,7 +17,10 @@ namespace platform {
 // deleted flag. Texts are decoded by the table's code-page byte.
 //
 // Anything that does not fit the format ends in open() giving false with a
-// readable error; a damaged memo block reads as empty text.
+// readable error: a header that promises more records than the file holds, a
+// record cut off at the end, a field of no length or one that does not fit
+// its record. A damaged memo block reads as empty text; a reader that must
+// not lose a text asks text() for the reason.
 class DbfTable {
 public:
     struct Field {
@@ -46,7 +49,10 @@ public:
     // removed, numbers as written in the file without the padding, dates as
     // "yyyyMMdd", logicals as "T", "F" or empty, memos as their text, binary
     // integers, doubles and currency as decimal text.
-    QString text(int record, int field) const;
+    // When `damage` is given, it receives why a memo could not be read (its
+    // block lies past the end of the memo file, the memo file is missing or
+    // damaged), and stays empty when the value read whole.
+    QString text(int record, int field, QString* damage = nullptr) const;
     QString text(int record, const QString& field) const;
     // The value as a number; 0 when empty or not a number.
     double number(int record, int field) const;
@@ -60,7 +66,7 @@ private:
     bool fail(const QString& text);
     QByteArrayView raw(int record, int field) const;
     QString decode(QByteArrayView bytes) const;
-    QString memoText(QByteArrayView pointer, int length) const;
+    QString memoText(QByteArrayView pointer, int length, QString* damage) const;
 
     QByteArray data_;
     QByteArray memo_;

@@ -140,8 +140,8 @@ std::optional<QByteArray> ZipReader::readPath(const QString& path, qint64 cap) {
 std::optional<QByteArray> ZipReader::readAt(quint64 i, const QString& name, qint64 cap) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size > zip_uint64_t(cap)) {
+    const bool stated = zip_stat_index(archive_, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    if (stated && st.size > zip_uint64_t(cap)) {
         fail(QStringLiteral("Het onderdeel \"%1\" is te groot").arg(name));
         return std::nullopt;
     }
@@ -150,8 +150,11 @@ std::optional<QByteArray> ZipReader::readAt(quint64 i, const QString& name, qint
         fail(QStringLiteral("Het onderdeel \"%1\" kon niet gelezen worden").arg(name));
         return std::nullopt;
     }
-    // Read until the end rather than trusting the stated size: a damaged
-    // header may understate it, and the cap still holds.
+    // Read until the end rather than trusting the stated size, and hold the
+    // member to it: one that unpacks to more than the archive says is
+    // damaged or made to fill the memory, and the caller's sums of stated
+    // sizes must hold.
+    const qint64 limit = stated ? qint64(st.size) : cap;
     QByteArray bytes;
     char buffer[65536];
     bool ok = true;
@@ -163,16 +166,18 @@ std::optional<QByteArray> ZipReader::readAt(quint64 i, const QString& name, qint
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > cap) {
+        if (bytes.size() + n > limit) {
             zip_fclose(file);
-            fail(QStringLiteral("Het onderdeel \"%1\" is te groot").arg(name));
+            fail(stated ? QStringLiteral("Het onderdeel \"%1\" is groter dan het archief opgeeft")
+                              .arg(name)
+                        : QStringLiteral("Het onderdeel \"%1\" is te groot").arg(name));
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<qsizetype>(n));
     }
     if (zip_fclose(file) != 0)
         ok = false;
-    if (!ok) {
+    if (!ok || (stated && bytes.size() != qint64(st.size))) {
         fail(QStringLiteral("Het onderdeel \"%1\" is beschadigd").arg(name));
         return std::nullopt;
     }

@@ -42,6 +42,9 @@ public:
     std::optional<int> find(const QString& name) const;
     // The unpacked bytes of member `index`; nothing with error() when the
     // member is damaged, its name is not plain, or it is larger than `cap`.
+    // A member that unpacks to more or fewer bytes than its stated size
+    // (Entry::size) is damaged: a sum of stated sizes bounds what reading
+    // the members costs.
     std::optional<QByteArray> read(int index, qint64 cap = kDefaultMemberCap);
     // The member called `name` (see find()).
     std::optional<QByteArray> read(const QString& name, qint64 cap = kDefaultMemberCap);

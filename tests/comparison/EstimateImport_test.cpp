@@ -2,11 +2,15 @@
 
 #include "EstimateFixture.h"
 #include "ProgramFolder.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using comparison::EstimateImport;
 using platform::StringGrid;
@@ -15,6 +19,59 @@ namespace col = comparison::estimate;
 namespace {
 
 #define S(x) QStringLiteral(x)
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Where field `name` starts in a record of a dBase table, after the flag.
+int fieldOffset(const QByteArray& table, const char* name) {
+    int offset = 1;
+    for (int pos = 32; pos + 32 <= table.size() && table[pos] != '\x0d'; pos += 32) {
+        if (qstrcmp(table.constData() + pos, name) == 0)
+            return offset;
+        offset += static_cast<unsigned char>(table[pos + 16]);
+    }
+    ADD_FAILURE() << "no field " << name;
+    return 0;
+}
+
+// The archive with the uncompressed size of `member` changed, in its local
+// header and in the central directory, as a forger would.
+QByteArray statingSize(QByteArray zip, const char* member, quint32 size) {
+    const QByteArray name(member);
+    for (qsizetype c = zip.indexOf("PK\x01\x02"); c >= 0; c = zip.indexOf("PK\x01\x02", c + 4)) {
+        const int length = qFromLittleEndian<quint16>(zip.constData() + c + 28);
+        if (zip.mid(c + 46, length) != name)
+            continue;
+        const quint32 local = qFromLittleEndian<quint32>(zip.constData() + c + 42);
+        qToLittleEndian<quint32>(size, zip.data() + c + 24);
+        qToLittleEndian<quint32>(size, zip.data() + local + 22);
+        return zip;
+    }
+    ADD_FAILURE() << "no member " << member;
+    return zip;
+}
+
+// The peak memory and the processor time of this process, so that a test
+// can show that a hostile file costs little.
+struct Cost {
+    long peakKb = 0;
+    double cpuSeconds = 0;
+    static Cost now() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return {u.ru_maxrss, double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                                 double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6};
+    }
+};
 
 class EstimateImportTest : public testing::Test {
 protected:
@@ -85,18 +142,163 @@ TEST_F(EstimateImportTest, FilesThatCannotBeReadSayWhy) {
     }
 }
 
-TEST_F(EstimateImportTest, AMissingTableKeepsWhatWasReadBefore) {
-    QStringList members = estimatefixture::allMembers();
-    members.removeAll(S("elt.dbf"));
-    estimatefixture::make(dir.path(), file, members);
+// Damaged tables and archives, as a file that was cut off, mended by hand or
+// forged arrives: the import reads the file whole or takes nothing of it, and
+// its second line names the table and the fault.
+TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
+    estimatefixture::make(dir.path(), file);
+    const QStringList members = estimatefixture::allMembers();
+    struct Table {
+        QByteArray bytes;
+        int header = 0, record = 0;
+    };
+    const auto table = [&](const char* name) {
+        Table t{readFile(dir.filePath(QString::fromLatin1(name)))};
+        t.header = qFromLittleEndian<quint16>(t.bytes.constData() + 8);
+        t.record = qFromLittleEndian<quint16>(t.bytes.constData() + 10);
+        return t;
+    };
+    const Table stu = table("stu.dbf"), ktp = table("ktp.dbf"), cmt = table("cmt.dbf");
+    const QByteArray cmtMemo = readFile(dir.filePath(S("cmt.fpt")));
+
+    QByteArray tooMany = stu.bytes;
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(tooMany.constData() + 4) + 5,
+                             tooMany.data() + 4);
+    // C1's comment, the first record, points far past the memo file.
+    QByteArray farPointer = cmt.bytes;
+    qToLittleEndian<quint32>(100000,
+                             farPointer.data() + cmt.header + fieldOffset(cmt.bytes, "TXT"));
+    const QByteArray oneByte = testsupport::oneByteRecords(stu.bytes, 20000);
+
+    struct Case {
+        const char* what;
+        const char* member; // replaced by `bytes`; removed when `bytes` is empty
+        QByteArray bytes;
+        const char* reason;
+        int statedKtpSize = 0; // the archive's size of ktp.dbf, when forged
+    };
+    const Case cases[] = {
+        {"cost lines cut in the middle of record 4", "ktp.dbf",
+         ktp.bytes.left(ktp.header + 3 * ktp.record + 7), "ktp.dbf: Record 4 van de 7"},
+        {"structure counts five records more than it holds", "stu.dbf", tooMany,
+         "stu.dbf: De kop noemt 18 records, de tabel bevat er 13"},
+        {"comment points past its memo file", "cmt.dbf", farPointer,
+         "cmt.dbf, record 1, veld TXT: de memo wijst voorbij het einde"},
+        {"comment memo file cut", "cmt.fpt", cmtMemo.left(512),
+         "cmt.dbf, record 1, veld TXT: de memo wijst voorbij het einde"},
+        {"comment memo file missing",
+         "cmt.fpt",
+         {},
+         "cmt.dbf, record 1, veld TXT: het memobestand ontbreekt"},
+        {"structure of one-byte records", "stu.dbf", oneByte, "stu.dbf: Het veld TPE"},
+        {"elements missing", "elt.dbf", {}, "elt.dbf ontbreekt"},
+        {"cost lines unpack to more than the archive says",
+         "",
+         {},
+         "\"ktp.dbf\" is groter dan het archief opgeeft",
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What an earlier import showed goes.
+        estimatefixture::make(dir.path(), file);
+        ASSERT_EQ(EstimateImport::read(file, grid), QString());
+        QStringList taken = members;
+        if (*c.member && c.bytes.isEmpty())
+            taken.removeAll(QString::fromLatin1(c.member));
+        else if (*c.member)
+            writeFile(dir.filePath(QString::fromLatin1(c.member)), c.bytes);
+        QFile::remove(file);
+        testsupport::makeDbfFixture(
+            {{S("dir"), dir.path()},
+             {S("zip"),
+              QJsonObject{{S("path"), file}, {S("members"), QJsonArray::fromStringList(taken)}}}});
+        if (c.statedKtpSize)
+            writeFile(file, statingSize(readFile(file), "ktp.dbf", quint32(c.statedKtpSize)));
+
+        const QString message = EstimateImport::read(file, grid);
+        const QStringList lines = message.split(u'\n');
+        EXPECT_EQ(lines.size(), 2) << message.toStdString();
+        EXPECT_EQ(lines.value(0), S("De begroting kon niet geopend worden"));
+        EXPECT_TRUE(lines.value(1).contains(QString::fromLatin1(c.reason)))
+            << message.toStdString();
+        EXPECT_EQ(grid.rowCount(), 2);
+        for (int col = 0; col < col::ColCount; ++col)
+            EXPECT_EQ(grid.cell(col, 1), QString()) << col;
+        EXPECT_EQ(grid.rowHeight(1), 0);
+    }
+    // The same tables whole still read as before.
+    estimatefixture::make(dir.path(), file);
+    EXPECT_EQ(EstimateImport::read(file, grid), QString());
+    EXPECT_EQ(grid.rowCount(), int(std::size(estimatefixture::expected)) + 1);
+}
+
+// A small file that unpacks to far more than an estimate is refused on the
+// sizes its archive states, before a byte is unpacked.
+TEST_F(EstimateImportTest, TablesThatUnpackBeyondTheCapAreRefusedBeforeUnpacking) {
+    // Each under what one member may unpack to, together over the cap.
+    const qint64 each = qint64(150) << 20;
+    testsupport::makeDbfFixture(
+        {{S("dir"), dir.path()},
+         {S("zip"), QJsonObject{{S("path"), file},
+                                {S("zeros"), QJsonObject{{S("stu.dbf"), double(each)},
+                                                         {S("ktp.dbf"), double(each)}}}}}});
+    ASSERT_LT(QFileInfo(file).size(), 2 << 20);
+    const Cost before = Cost::now();
     const QString message = EstimateImport::read(file, grid);
-    EXPECT_TRUE(message.startsWith(EstimateImport::kCannotOpen));
-    EXPECT_TRUE(message.contains(S("elt.dbf")));
-    EXPECT_EQ(grid.cell(col::ColControl, 2), S("A1-"));                  // cost lines
-    EXPECT_EQ(grid.cell(col::ColDescription, 2), S("Metselwerk Gevel")); // resources
-    EXPECT_EQ(grid.cell(col::ColControl, 4), S("."));                    // comments
-    EXPECT_EQ(grid.cell(col::ColCode, 1), QString());                    // no elements
-    EXPECT_EQ(grid.rowHeight(1), 0);
+    const Cost after = Cost::now();
+    EXPECT_EQ(message, S("De begroting kon niet geopend worden\nde tabellen pakken samen uit tot "
+                         "300 MiB, meer dan de 256 MiB die een begroting mag hebben (het grootst: "
+                         "stu.dbf, 150 MiB)"));
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_LT(after.peakKb - before.peakKb, 32 * 1024);
+    EXPECT_LT(after.cpuSeconds - before.cpuSeconds, 0.5);
+}
+
+// A structure table counting more lines than any estimate has, or records of
+// one byte that hold no field, would become millions of grid rows: refused,
+// at the cost of reading the small file.
+TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
+    estimatefixture::make(dir.path(), file);
+    const QByteArray stu = readFile(dir.filePath(S("stu.dbf")));
+    const int header = qFromLittleEndian<quint16>(stu.constData() + 8);
+    const int record = qFromLittleEndian<quint16>(stu.constData() + 10);
+    const QByteArray line = stu.mid(header + record, record); // a sound element line
+
+    const int many = 100'001;
+    QByteArray manyLines = stu.left(header);
+    qToLittleEndian<quint32>(quint32(many), manyLines.data() + 4);
+    manyLines.append(stu.mid(header, record));
+    for (int i = 1; i < many; ++i)
+        manyLines.append(line);
+    const QByteArray oneByte = testsupport::oneByteRecords(stu, 1'000'000);
+
+    const std::pair<QByteArray, const char*> cases[] = {
+        {manyLines,
+         "stu.dbf: de tabel telt 100001 records, meer dan de 100000 die een begroting kan "
+         "hebben"},
+        {oneByte, "stu.dbf: Het veld TPE van de tabel heeft geen lengte"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        writeFile(dir.filePath(S("stu.dbf")), bytes);
+        QFile::remove(file);
+        testsupport::makeDbfFixture(
+            {{S("dir"), dir.path()},
+             {S("zip"), QJsonObject{{S("path"), file},
+                                    {S("members"),
+                                     QJsonArray::fromStringList(estimatefixture::allMembers())}}}});
+        ASSERT_LT(QFileInfo(file).size(), 64 << 10);
+        const Cost before = Cost::now();
+        const QString message = EstimateImport::read(file, grid);
+        const Cost after = Cost::now();
+        EXPECT_EQ(message,
+                  S("De begroting kon niet geopend worden\n") + QString::fromLatin1(reason));
+        EXPECT_EQ(grid.rowCount(), 2);
+        // The unpacked table and little more.
+        EXPECT_LT(after.peakKb - before.peakKb, 16 * 1024);
+        EXPECT_LT(after.cpuSeconds - before.cpuSeconds, 0.5);
+    }
 }
 
 TEST_F(EstimateImportTest, AMissingFieldIsNamed) {

@@ -1,9 +1,13 @@
+#include "DbfFixture.h"
 #include "QtPrinters.h"
 
 #include "comparison/estimate/EstimateImport.h"
 #include "comparison/estimate/EstimatePanel.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -96,6 +100,85 @@ TEST_F(EstimatePanelTest, TheAmountAddsTheSelectedColumnsHalvesToEven) {
     estimate.setCell(est::ColTotal, 2, QStringLiteral("geen getal"));
     EXPECT_EQ(EstimatePanel::amount(estimate, 2), 0);
     EXPECT_EQ(EstimatePanel::amount(estimate, 5), -12);
+}
+
+// An amount no building project has (a damaged or forged estimate) is
+// unreadable: it counts as nothing, like text that is no number, and never
+// wraps into some other whole number on the sheet.
+TEST_F(EstimatePanelTest, AnAmountBeyondWhatTheSheetHoldsIsUnreadable) {
+    struct Case {
+        const char* labour;
+        const char* total;
+        std::vector<int> selected;
+        qlonglong amount;
+    };
+    const Case cases[] = {
+        {"", "100.000.000.000.000.000.000,00", {9}, 0},
+        {"", "-100.000.000.000.000.000.000,00", {9}, 0},
+        {"", "9.000.000.000.000.000,00", {9}, 9'000'000'000'000'000},
+        {"", "-9.000.000.000.000.000,00", {9}, -9'000'000'000'000'000},
+        {"", "9.000.000.000.000.001,00", {9}, 0},
+        {"5.000.000.000.000.000,00", "5.000.000.000.000.000,00", {5, 8}, 0}, // the sum
+        {"100.000.000.000.000.000.000,00", "", {5, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        for (int col = 0; col < est::ColCount; ++col)
+            estimate.removeImage(col, 0);
+        for (int col : c.selected)
+            EstimatePanel::toggleAmountColumn(estimate, col);
+        estimate.setCell(est::ColLabour, 2, QString::fromLatin1(c.labour));
+        estimate.setCell(est::ColSubcontract, 2, QString::fromLatin1(c.total));
+        estimate.setCell(est::ColTotal, 2, QString::fromLatin1(c.total));
+        EXPECT_EQ(EstimatePanel::amount(estimate, 2), c.amount);
+    }
+}
+
+// The same through the estimating package's file: 1e20 in a cost line's
+// total, as python3-dbf writes it.
+TEST_F(EstimatePanelTest, ALineWithAnUnreadableAmountIsTakenWithoutIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("begroting.xtbf"));
+    using testsupport::dbfTable;
+    const QJsonArray tables{
+        dbfTable(QStringLiteral("stu"), QStringLiteral("TPE C(3); ID C(10); PRTID C(10)"),
+                 QJsonArray{QJsonArray{"HDR", "0", ""}, QJsonArray{"KTP", "K1", ""},
+                            QJsonArray{"KTP", "K2", ""}}),
+        dbfTable(QStringLiteral("ktp"),
+                 QStringLiteral("KTPID C(10); VZPID C(10); STT C(4); HVH N(14,3); NTOARB B; "
+                                "NTOMTA B; NTOMTE B; NTOODA B; NTOTOT B; MIDID C(10)"),
+                 QJsonArray{QJsonArray{"K1", "A1", "0", 1.0, 0.0, 0.0, 0.0, 0.0, 1e20, "M1"},
+                            QJsonArray{"K2", "A2", "0", 1.0, 0.0, 0.0, 0.0, 0.0, 250.0, "M1"}}),
+        dbfTable(QStringLiteral("mid"), QStringLiteral("MIDID C(10); OMS C(60); ENH C(6)"),
+                 QJsonArray{QJsonArray{"M1", "Stelpost", "post"}}),
+        dbfTable(QStringLiteral("cmt"), QStringLiteral("ID C(10); TXT M"), QJsonArray{}),
+        dbfTable(QStringLiteral("elt"), QStringLiteral("ID C(10); OMS C(60); BSTCDE C(12)"),
+                 QJsonArray{}),
+    };
+    QJsonArray members;
+    for (const char* m : {"stu.dbf", "ktp.dbf", "mid.dbf", "cmt.dbf", "cmt.fpt", "elt.dbf"})
+        members.append(QString::fromLatin1(m));
+    testsupport::makeDbfFixture(
+        {{QStringLiteral("dir"), dir.path()},
+         {QStringLiteral("tables"), tables},
+         {QStringLiteral("zip"),
+          QJsonObject{{QStringLiteral("path"), file}, {QStringLiteral("members"), members}}}});
+    StringGrid fromFile;
+    EstimateImport::layOut(fromFile);
+    ASSERT_EQ(EstimateImport::read(file, fromFile), QString());
+    ASSERT_EQ(fromFile.rowCount(), 3);
+    EstimatePanel::toggleAmountColumn(fromFile, est::ColTotal);
+    EXPECT_EQ(EstimatePanel::amount(fromFile, 1), 0);
+    EXPECT_EQ(EstimatePanel::amount(fromFile, 2), 250);
+
+    EstimatePanel fromFilePanel(fromFile, sheet);
+    auto taken = fromFilePanel.takeLineByDoubleClick(2, 11);
+    EXPECT_TRUE(taken.taken);
+    EXPECT_EQ(sheetCell(15, 11), QStringLiteral("250"));
+    taken = fromFilePanel.takeLineByDoubleClick(1, 12);
+    EXPECT_TRUE(taken.taken);
+    EXPECT_EQ(sheetCell(11, 12), QStringLiteral("Stelpost"));
+    EXPECT_EQ(sheetCell(15, 12), QString());
 }
 
 TEST_F(EstimatePanelTest, TakingALineWithoutAmountColumns) {

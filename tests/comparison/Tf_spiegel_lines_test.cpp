@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -211,6 +212,40 @@ TEST_F(SpiegelLinesTest, AFileThatIsNoEstimateSaysSo) {
     w->Begrotinginlezen1Click();
     EXPECT_EQ(w->estimatePanel->estimate.rowHeight(1), 0);
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelLinesTest, ReloadingAnEstimateThatWasDamagedMeanwhileShowsNoneOfIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("begroting.xtbf"));
+    estimatefixture::make(dir.path(), file);
+    project.setBegrotingsfile(file);
+    auto w = open();
+    EstimatePanelView& p = *w->estimatePanel;
+    w->Begrotinginlezen1Click();
+    ASSERT_EQ(p.estimate.rowCount(), int(std::size(estimatefixture::expected)) + 1);
+
+    // The cost lines cut off in their fourth record.
+    QFile ktp(dir.filePath(S("ktp.dbf")));
+    ASSERT_TRUE(ktp.open(QIODevice::ReadWrite));
+    const QByteArray head = ktp.read(12);
+    ASSERT_TRUE(ktp.resize(qFromLittleEndian<quint16>(head.constData() + 8) +
+                           3 * qFromLittleEndian<quint16>(head.constData() + 10) + 7));
+    ktp.close();
+    QFile::remove(file);
+    testsupport::makeDbfFixture(
+        {{S("dir"), dir.path()},
+         {S("zip"),
+          QJsonObject{{S("path"), file},
+                      {S("members"), QJsonArray::fromStringList(estimatefixture::allMembers())}}}});
+
+    DialogScript script;
+    script.expectInfo(S("De begroting kon niet geopend worden\nktp.dbf: Record 4 van de 7 is "
+                        "afgebroken: de tabel is onvolledig"));
+    QTest::mouseClick(p.refresh_button, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(p.estimate.rowCount(), 2);
+    EXPECT_EQ(p.estimate.cell(est::ColDescription, 1), QString());
+    EXPECT_EQ(p.estimate.rowHeight(1), 0);
 }
 
 TEST_F(SpiegelLinesTest, SubtotalsThroughTheNameDialog) {

@@ -19,10 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!t.open(table, memo))
         return 0;
     const int fields = static_cast<int>(t.fields().size());
+    QString damage;
     for (int r = 0; r < t.recordCount() && r < 200; ++r) {
         (void)t.isDeleted(r);
         for (int f = 0; f < fields; ++f) {
-            (void)t.text(r, f);
+            // A value that reads with a damage report reads as empty text.
+            if (!t.text(r, f, &damage).isEmpty() && !damage.isEmpty())
+                __builtin_trap();
             (void)t.number(r, f);
             (void)t.date(r, f);
             (void)t.logical(r, f);

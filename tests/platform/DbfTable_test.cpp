@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using platform::DbfTable;
@@ -154,14 +155,101 @@ TEST_F(DbfTableTest, DamagedTablesAreRefusedWithAReason) {
     }
 }
 
-TEST_F(DbfTableTest, ATruncatedTableReadsTheRecordsItHolds) {
-    make(dbfTable(S("k"), S("ID C(4)"),
-                  QJsonArray{QJsonArray{S("1")}, QJsonArray{S("2")}, QJsonArray{S("3")}}));
+// A table whose file does not hold every record its header counts is damaged,
+// not short: reading the records that are there would pass a part for the
+// whole.
+TEST_F(DbfTableTest, ATableThatDoesNotHoldTheRecordsItCountsIsRefused) {
+    QJsonArray rows;
+    for (int i = 0; i < 24; ++i)
+        rows.append(QJsonArray{S("r%1").arg(i), 10.0 * i});
+    make(dbfTable(S("k"), S("ID C(4); NTOTOT N(12,2)"), rows));
     const QByteArray bytes = readFile(dir.filePath(S("k.dbf")));
-    DbfTable t;
-    ASSERT_TRUE(t.open(bytes.left(bytes.size() - 4)));
-    EXPECT_EQ(t.recordCount(), 2);
-    EXPECT_EQ(t.text(1, S("ID")), S("2"));
+    const int header = qFromLittleEndian<quint16>(bytes.constData() + 8);
+    const int record = qFromLittleEndian<quint16>(bytes.constData() + 10);
+    ASSERT_GE(bytes.size(), header + 24 * record);
+
+    const auto withCount = [&](quint32 count) {
+        QByteArray b = bytes;
+        qToLittleEndian<quint32>(count, b.data() + 4);
+        return b;
+    };
+    // The fields of a record one byte long: nothing to read, yet a tiny
+    // file would count millions of records.
+    const QByteArray oneByte = testsupport::oneByteRecords(bytes, 4000);
+
+    struct Case {
+        const char* what;
+        QByteArray data;
+        const char* reason; // empty: opens
+        int records;
+    };
+    const Case cases[] = {
+        {"whole", bytes, "", 24},
+        {"without the end-of-file mark", bytes.left(header + 24 * record), "", 24},
+        {"cut in record 11", bytes.left(header + 10 * record + record / 2), "Record 11 van de 24",
+         0},
+        {"cut after one byte of record 24", bytes.left(header + 23 * record + 1), "Record 24", 0},
+        {"count too high", withCount(30), "noemt 30 records, de tabel bevat er 24", 0},
+        {"count far too high", withCount(0xFFFFFFFF), "noemt 4294967295 records", 0},
+        {"count lower than the records: the header counts", withCount(20), "", 20},
+        {"fields of no length in one-byte records", oneByte, "geen lengte", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbfTable t;
+        const bool opened = t.open(c.data);
+        EXPECT_EQ(opened, *c.reason == '\0') << t.error().toStdString();
+        EXPECT_TRUE(t.error().contains(QString::fromLatin1(c.reason))) << t.error().toStdString();
+        EXPECT_EQ(t.recordCount(), c.records);
+        if (opened) {
+            EXPECT_EQ(t.text(c.records - 1, S("NTOTOT")),
+                      QString::number(10 * (c.records - 1)) + S(".00"));
+        }
+    }
+}
+
+// A memo that cannot be read shows as empty text; a reader that must not lose
+// a text asks for the reason, and gets none for an empty memo.
+TEST_F(DbfTableTest, AMemoThatCannotBeReadSaysWhyWhenAsked) {
+    for (const char* type : {"vfp", "db3"}) {
+        SCOPED_TRACE(type);
+        const QString name = S("m") + QString::fromLatin1(type);
+        make(dbfTable(name, S("ID C(4); TXT M"),
+                      QJsonArray{QJsonArray{S("a"), S("eerste opmerking")},
+                                 QJsonArray{S("b"), QJsonValue::Null}},
+                      QString::fromLatin1(type)));
+        const QByteArray table = readFile(dir.filePath(name + S(".dbf")));
+        QByteArray memo = readFile(dir.filePath(name + S(".fpt")));
+        if (memo.isEmpty())
+            memo = readFile(dir.filePath(name + S(".dbt")));
+        ASSERT_FALSE(memo.isEmpty());
+        struct Case {
+            const char* what;
+            QByteArray memo;
+            const char* damage; // empty: reads whole
+        };
+        const Case cases[] = {
+            {"whole", memo, ""},
+            {"memo file cut before the text", memo.left(512), "voorbij het einde"},
+            {"memo file missing", QByteArray(), "memobestand ontbreekt"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            DbfTable t;
+            ASSERT_TRUE(t.open(table, c.memo)) << t.error().toStdString();
+            QString damage = S("vooraf");
+            const QString text = t.text(0, t.fieldIndex(S("TXT")), &damage);
+            EXPECT_TRUE(damage.contains(QString::fromLatin1(c.damage))) << damage.toStdString();
+            EXPECT_EQ(damage.isEmpty(), *c.damage == '\0') << damage.toStdString();
+            EXPECT_EQ(text, *c.damage ? QString() : S("eerste opmerking"));
+            // An empty memo reads whole: Visual FoxPro points nowhere (whatever
+            // the memo file), dBase III to an empty block.
+            if (*c.damage == '\0' || QByteArray(type) == "vfp") {
+                EXPECT_EQ(t.text(1, t.fieldIndex(S("TXT")), &damage), QString());
+                EXPECT_EQ(damage, QString());
+            }
+        }
+    }
 }
 
 TEST_F(DbfTableTest, AMissingOrDamagedMemoFileGivesEmptyMemos) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using platform::ZipReader;
@@ -104,6 +105,41 @@ TEST_F(ZipReaderTest, AMemberAboveTheCapIsRefused) {
     EXPECT_FALSE(zip.read(S("groot.dbf"), 1000));
     EXPECT_TRUE(zip.error().contains(S("te groot")));
     EXPECT_EQ(zip.read(S("groot.dbf"), 1 << 20).value_or("").size(), 1 << 20);
+}
+
+// The archive's stated sizes are what a caller can check before unpacking;
+// a member that unpacks to more than its size says would slip past that.
+TEST_F(ZipReaderTest, AMemberThatUnpacksToOtherThanItsStatedSizeIsRefused) {
+    makeZip({{S("ktp.dbf"), QString(5000, u'k')}});
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // The uncompressed size stands in the local header (offset 22) and in
+    // the central directory (offset 24): both changed, as a forger would.
+    const auto stating = [&](quint32 size) {
+        QByteArray b = bytes;
+        const qsizetype local = b.indexOf("PK\x03\x04");
+        const qsizetype central = b.indexOf("PK\x01\x02");
+        EXPECT_TRUE(local >= 0 && central > local);
+        qToLittleEndian<quint32>(size, b.data() + local + 22);
+        qToLittleEndian<quint32>(size, b.data() + central + 24);
+        return b;
+    };
+    const std::tuple<const char*, quint32, const char*> cases[] = {
+        {"stated smaller", 1000, "groter dan het archief opgeeft"},
+        {"stated larger", 6000, "beschadigd"},
+        {"stated right", 5000, ""},
+    };
+    for (const auto& [what, stated, error] : cases) {
+        SCOPED_TRACE(what);
+        ZipReader zip;
+        ASSERT_TRUE(zip.openData(stating(stated)));
+        ASSERT_EQ(zip.entries().at(0).size, stated);
+        const std::optional<QByteArray> member = zip.read(S("ktp.dbf"));
+        EXPECT_EQ(member.has_value(), *error == '\0');
+        EXPECT_TRUE(zip.error().contains(QString::fromLatin1(error))) << zip.error().toStdString();
+        EXPECT_EQ(member.value_or(QByteArray(5000, 'k')), QByteArray(5000, 'k'));
+    }
 }
 
 TEST_F(ZipReaderTest, ReadsFromMemoryToo) {

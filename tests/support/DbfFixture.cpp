@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -26,6 +27,17 @@ QJsonObject dbfTable(const QString& name, const QString& spec, const QJsonArray&
                        {QStringLiteral("rows"), rows},
                        {QStringLiteral("type"), type},
                        {QStringLiteral("codepage"), codepage}};
+}
+
+QByteArray oneByteRecords(const QByteArray& table, quint32 count) {
+    const int header = qFromLittleEndian<quint16>(table.constData() + 8);
+    QByteArray forged = table.left(header);
+    for (int pos = 32; pos + 32 <= header && forged[pos] != '\x0d'; pos += 32)
+        forged[pos + 16] = 0; // the field's length
+    qToLittleEndian<quint16>(1, forged.data() + 10);
+    qToLittleEndian<quint32>(count, forged.data() + 4);
+    forged.append(QByteArray(qsizetype(count), ' '));
+    return forged;
 }
 
 } // namespace testsupport

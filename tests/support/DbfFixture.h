@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -16,5 +17,10 @@ void makeDbfFixture(const QJsonObject& job);
 QJsonObject dbfTable(const QString& name, const QString& spec, const QJsonArray& rows,
                      const QString& type = QStringLiteral("vfp"),
                      const QString& codepage = QStringLiteral("cp1252"));
+
+// A table's header forged to say `count` records of one byte whose fields
+// hold none, followed by those records: a few kilobytes that, taken at its
+// word, would count millions of lines.
+QByteArray oneByteRecords(const QByteArray& table, quint32 count);
 
 } // namespace testsupport

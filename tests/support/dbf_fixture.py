@@ -8,7 +8,10 @@ Reads one JSON object from stdin:
                "spec": "TPE C(3); ID C(10); HVH N(12,2)",
                "rows": [["KTP", "1", 2.5], ...], "deleted": [0, ...]}],
    "zip": {"path": file, "members": ["stu.dbf", ...],
-           "extra": {"../x": "text", ...}}}
+           "extra": {"../x": "text", ...},
+           "zeros": {"big.dbf": 157286400, ...}}}
+"zeros" members hold that many zero bytes, written in pieces, so that an
+archive of a few hundred kilobytes can unpack to hundreds of megabytes.
 Text values of date fields are "yyyy-mm-dd"; null leaves a field empty.
 """
 import datetime
@@ -52,6 +55,12 @@ def main():
                     archive.write(source, member)
             for name, text in z.get("extra", {}).items():
                 archive.writestr(name, text)
+            piece = bytes(1 << 20)
+            for name, size in z.get("zeros", {}).items():
+                with archive.open(name, "w", force_zip64=size >= 1 << 31) as member:
+                    for _ in range(size // len(piece)):
+                        member.write(piece)
+                    member.write(piece[:size % len(piece)])
 
 
 main()

@@ -39,33 +39,114 @@ private:
     QHash<QString, int> index_;
 };
 
-DbfTable openTable(ZipReader& zip, const QString& base, const QStringList& fields) {
-    const QString name = base + QStringLiteral(".dbf");
-    const std::optional<QByteArray> table = zip.read(name);
-    if (!table)
-        throw ImportError(QStringLiteral("%1 ontbreekt in het bestand").arg(name));
-    // Memo files are optional: without one, memo fields read as empty.
-    const QByteArray memo = zip.read(base + QStringLiteral(".fpt")).value_or(QByteArray());
-    DbfTable t;
-    if (!t.open(*table, memo))
-        throw ImportError(QStringLiteral("%1: %2").arg(name, t.error()));
-    for (const QString& f : fields)
-        if (t.fieldIndex(f) < 0)
-            throw ImportError(QStringLiteral("het veld %1 ontbreekt in %2").arg(f, name));
-    return t;
+// What one estimate may unpack to, all its tables and memo files together.
+constexpr qint64 kMaxUnpacked = qint64(256) * 1024 * 1024;
+// The most lines an estimate may have: ten times a large one. Each line
+// becomes a grid row, so a damaged count must not reach the grid.
+constexpr int kMaxLines = 100'000;
+// The other tables hold at most one record per line, and the resources a
+// few more; beyond this a table is no part of an estimate.
+constexpr int kMaxRecords = 10 * kMaxLines;
+
+const char* const kTables[] = {"stu", "ktp", "mid", "cmt", "elt"};
+
+QString dbfName(const QString& base) {
+    return base + QStringLiteral(".dbf");
+}
+QString memoName(const QString& base) {
+    return base + QStringLiteral(".fpt");
 }
 
-int field(const DbfTable& t, const char* name) {
-    return t.fieldIndex(QString::fromLatin1(name));
+// The tables and memo files are unpacked into memory one after another;
+// their stated sizes together must stay under the cap before the first is
+// unpacked (the reader holds each member to its stated size).
+void checkUnpackedSize(const ZipReader& zip) {
+    const std::vector<ZipReader::Entry> entries = zip.entries();
+    qint64 total = 0;
+    ZipReader::Entry largest;
+    for (const char* table : kTables)
+        for (const QString& name :
+             {dbfName(QString::fromLatin1(table)), memoName(QString::fromLatin1(table))}) {
+            const std::optional<int> index = zip.find(name);
+            if (!index)
+                continue;
+            const ZipReader::Entry& e = entries[size_t(*index)];
+            total += std::min(e.size, kMaxUnpacked + 1); // no overflow
+            if (e.size > largest.size)
+                largest = e;
+        }
+    if (total > kMaxUnpacked)
+        throw ImportError(
+            QStringLiteral("de tabellen pakken samen uit tot %1 MiB, meer dan de 256 MiB die een "
+                           "begroting mag hebben (het grootst: %2, %3 MiB)")
+                .arg(total / (1024 * 1024))
+                .arg(largest.name)
+                .arg(largest.size / (1024 * 1024)));
 }
+
+// One table of the estimate with its memo file, every field the import reads
+// present, and no more records than an estimate can have.
+class Table {
+public:
+    Table(ZipReader& zip, const QString& base, const QStringList& fields, int maxRecords)
+        : name_(dbfName(base)) {
+        if (!zip.find(name_))
+            throw ImportError(QStringLiteral("%1 ontbreekt in het bestand").arg(name_));
+        const std::optional<QByteArray> table = zip.read(name_);
+        if (!table)
+            throw ImportError(zip.error());
+        // Without a memo file the memo fields must be empty: a text that
+        // points into a missing file is reported when it is read.
+        QByteArray memo;
+        if (zip.find(memoName(base))) {
+            std::optional<QByteArray> m = zip.read(memoName(base));
+            if (!m)
+                throw ImportError(zip.error());
+            memo = std::move(*m);
+        }
+        if (!table_.open(*table, memo))
+            throw ImportError(QStringLiteral("%1: %2").arg(name_, table_.error()));
+        for (const QString& f : fields)
+            if (table_.fieldIndex(f) < 0)
+                throw ImportError(QStringLiteral("het veld %1 ontbreekt in %2").arg(f, name_));
+        if (table_.recordCount() > maxRecords)
+            throw ImportError(QStringLiteral("%1: de tabel telt %2 records, meer dan de %3 die "
+                                             "een begroting kan hebben")
+                                  .arg(name_)
+                                  .arg(table_.recordCount())
+                                  .arg(maxRecords));
+    }
+
+    int recordCount() const { return table_.recordCount(); }
+    bool isDeleted(int record) const { return table_.isDeleted(record); }
+    int field(const char* name) const { return table_.fieldIndex(QString::fromLatin1(name)); }
+    double number(int record, int field) const { return table_.number(record, field); }
+    // A text read whole, or the end of the import: a memo that cannot be
+    // read would otherwise show as an empty line.
+    QString text(int record, int field) const {
+        QString damage;
+        QString value = table_.text(record, field, &damage);
+        if (!damage.isEmpty())
+            throw ImportError(QStringLiteral("%1, record %2, veld %3: %4")
+                                  .arg(name_)
+                                  .arg(record + 1)
+                                  .arg(table_.fields()[size_t(field)].name, damage));
+        return value;
+    }
+
+private:
+    QString name_;
+    DbfTable table_;
+};
 
 void readArchive(ZipReader& zip, StringGrid& grid) {
+    checkUnpackedSize(zip);
     // Structure: one row per record, the first record passed over.
     {
-        const DbfTable stu =
-            openTable(zip, QStringLiteral("stu"),
-                      {QStringLiteral("TPE"), QStringLiteral("ID"), QStringLiteral("PRTID")});
-        const int tpe = field(stu, "TPE"), id = field(stu, "ID"), prtid = field(stu, "PRTID");
+        const Table stu(zip, QStringLiteral("stu"),
+                        {QStringLiteral("TPE"), QStringLiteral("ID"), QStringLiteral("PRTID")},
+                        kMaxLines);
+        const int tpe = stu.field("TPE"), id = stu.field("ID"), prtid = stu.field("PRTID");
         std::vector<int> records;
         records.reserve(size_t(stu.recordCount()));
         for (int i = 0; i < stu.recordCount(); ++i)
@@ -90,17 +171,18 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Cost lines.
     {
-        const DbfTable ktp =
-            openTable(zip, QStringLiteral("ktp"),
-                      {QStringLiteral("KTPID"), QStringLiteral("VZPID"), QStringLiteral("STT"),
-                       QStringLiteral("HVH"), QStringLiteral("NTOARB"), QStringLiteral("NTOMTA"),
-                       QStringLiteral("NTOMTE"), QStringLiteral("NTOODA"), QStringLiteral("NTOTOT"),
-                       QStringLiteral("MIDID")});
-        const int ktpid = field(ktp, "KTPID"), vzpid = field(ktp, "VZPID"), stt = field(ktp, "STT"),
-                  midid = field(ktp, "MIDID");
-        const std::pair<const char*, int> amounts[] = {
-            {"HVH", ColQuantity},     {"NTOARB", ColLabour},      {"NTOMTA", ColMaterial},
-            {"NTOMTE", ColEquipment}, {"NTOODA", ColSubcontract}, {"NTOTOT", ColTotal}};
+        const Table ktp(zip, QStringLiteral("ktp"),
+                        {QStringLiteral("KTPID"), QStringLiteral("VZPID"), QStringLiteral("STT"),
+                         QStringLiteral("HVH"), QStringLiteral("NTOARB"), QStringLiteral("NTOMTA"),
+                         QStringLiteral("NTOMTE"), QStringLiteral("NTOODA"),
+                         QStringLiteral("NTOTOT"), QStringLiteral("MIDID")},
+                        kMaxRecords);
+        const int ktpid = ktp.field("KTPID"), vzpid = ktp.field("VZPID"), stt = ktp.field("STT"),
+                  midid = ktp.field("MIDID");
+        const std::pair<int, int> amounts[] = {
+            {ktp.field("HVH"), ColQuantity},       {ktp.field("NTOARB"), ColLabour},
+            {ktp.field("NTOMTA"), ColMaterial},    {ktp.field("NTOMTE"), ColEquipment},
+            {ktp.field("NTOODA"), ColSubcontract}, {ktp.field("NTOTOT"), ColTotal}};
         for (int i = 0; i < ktp.recordCount(); ++i) {
             if (ktp.isDeleted(i))
                 continue;
@@ -109,20 +191,19 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
                 continue;
             grid.setCell(ColControl, row,
                          ktp.text(i, vzpid) + EstimateImport::statusSign(ktp.text(i, stt)));
-            for (const auto& [name, col] : amounts)
-                grid.setCell(col, row,
-                             EstimateImport::formatAmount(ktp.number(i, field(ktp, name))));
+            for (const auto& [amount, col] : amounts)
+                grid.setCell(col, row, EstimateImport::formatAmount(ktp.number(i, amount)));
             grid.setCell(ColResource, row, ktp.text(i, midid));
         }
     }
 
     // Resources: only the first cost line of a resource gets its texts.
     {
-        const DbfTable mid =
-            openTable(zip, QStringLiteral("mid"),
-                      {QStringLiteral("MIDID"), QStringLiteral("OMS"), QStringLiteral("ENH")});
+        const Table mid(zip, QStringLiteral("mid"),
+                        {QStringLiteral("MIDID"), QStringLiteral("OMS"), QStringLiteral("ENH")},
+                        kMaxRecords);
         const FirstRowIndex byResource(grid, ColResource);
-        const int midid = field(mid, "MIDID"), oms = field(mid, "OMS"), enh = field(mid, "ENH");
+        const int midid = mid.field("MIDID"), oms = mid.field("OMS"), enh = mid.field("ENH");
         for (int i = 0; i < mid.recordCount(); ++i) {
             if (mid.isDeleted(i))
                 continue;
@@ -136,9 +217,9 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Comments.
     {
-        const DbfTable cmt =
-            openTable(zip, QStringLiteral("cmt"), {QStringLiteral("ID"), QStringLiteral("TXT")});
-        const int id = field(cmt, "ID"), txt = field(cmt, "TXT");
+        const Table cmt(zip, QStringLiteral("cmt"), {QStringLiteral("ID"), QStringLiteral("TXT")},
+                        kMaxRecords);
+        const int id = cmt.field("ID"), txt = cmt.field("TXT");
         for (int i = 0; i < cmt.recordCount(); ++i) {
             if (cmt.isDeleted(i))
                 continue;
@@ -152,10 +233,10 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Elements.
     {
-        const DbfTable elt =
-            openTable(zip, QStringLiteral("elt"),
-                      {QStringLiteral("ID"), QStringLiteral("OMS"), QStringLiteral("BSTCDE")});
-        const int id = field(elt, "ID"), oms = field(elt, "OMS"), code = field(elt, "BSTCDE");
+        const Table elt(zip, QStringLiteral("elt"),
+                        {QStringLiteral("ID"), QStringLiteral("OMS"), QStringLiteral("BSTCDE")},
+                        kMaxRecords);
+        const int id = elt.field("ID"), oms = elt.field("OMS"), code = elt.field("BSTCDE");
         for (int i = 0; i < elt.recordCount(); ++i) {
             if (elt.isDeleted(i))
                 continue;
@@ -261,6 +342,11 @@ QString EstimateImport::readData(const QByteArray& archive, StringGrid& grid) {
     try {
         readArchive(zip, grid);
     } catch (const ImportError& e) {
+        // A file read in part is not taken: the rows filled so far would
+        // pass for the estimate.
+        grid.clearRows(1, grid.rowCount() - 1);
+        grid.setRowCount(2);
+        grid.setRowHeight(1, 0);
         return kCannotOpen + QStringLiteral("\n") + e.text;
     }
     grid.setRowHeight(1, grid.defaultRowHeight());

@@ -32,7 +32,9 @@ constexpr int ColCount = 15;
 // dBase tables) into the estimate grid (`trad_begroting_inlezen`). The
 // archive is read in memory: nothing is unpacked to disk, so the program's
 // shared temporary folder is never touched, and members with a path are
-// never taken.
+// never taken. What a damaged or forged file can cost is bounded before it
+// is spent: the tables together unpack to at most 256 MiB (checked on the
+// archive's stated sizes), and an estimate has at most 100,000 lines.
 class EstimateImport {
 public:
     // The grid's columns, headers and widths, with row 1 hidden until an
@@ -41,7 +43,9 @@ public:
 
     // Replaces every estimate row of `grid` by the lines of the file at
     // `path`. Gives the message to show, or empty when the file was read
-    // whole. A failure leaves the rows read so far, with row 1 hidden.
+    // whole: "De begroting kon niet geopend worden" and a line that names
+    // the table and its fault. A file is read whole or not at all: after a
+    // failure the grid holds no estimate rows, with row 1 hidden.
     static QString read(const QString& path, platform::StringGrid& grid);
     // The same over the file's bytes.
     static QString readData(const QByteArray& archive, platform::StringGrid& grid);

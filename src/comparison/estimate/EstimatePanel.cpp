@@ -5,6 +5,8 @@
 #include "platform/Numbers.h"
 
 #include <QHash>
+#include <cmath>
+#include <optional>
 
 namespace comparison {
 
@@ -14,6 +16,20 @@ using platform::StringGrid;
 namespace {
 
 constexpr int kSelectedImage = 0;
+
+// The largest amount the sheet holds, as its totals: no building project
+// comes near, and below 2^53 every whole number stays exact in a double.
+constexpr double kLargest = 9.0e15;
+
+// A cell's amount, or nothing when it is no number or none the sheet can
+// hold: such a value is unreadable, not an amount to cut or wrap.
+std::optional<double> cellAmount(QString text) {
+    text.remove(u'.');
+    const std::optional<double> v = platform::parseNumber(text);
+    if (!v || !std::isfinite(*v) || std::abs(*v) > kLargest)
+        return std::nullopt;
+    return v;
+}
 
 QString trimmedNoDots(const QString& text) {
     QString t = text.trimmed();
@@ -75,17 +91,15 @@ QString EstimatePanel::partsTag(const StringGrid& estimate) {
 
 double EstimatePanel::selectedSum(const StringGrid& estimate, int row) {
     double sum = 0;
-    for (int c = ColLabour; c <= ColTotal; ++c) {
-        if (!isSelected(estimate, c))
-            continue;
-        QString text = estimate.cell(c, row);
-        text.remove(u'.');
-        sum += platform::parseNumber(text).value_or(0.0);
-    }
-    return sum;
+    for (int c = ColLabour; c <= ColTotal; ++c)
+        if (isSelected(estimate, c))
+            sum += cellAmount(estimate.cell(c, row)).value_or(0.0);
+    // Parts that each fit may still add up beyond what the sheet holds.
+    return std::abs(sum) > kLargest ? 0.0 : sum;
 }
 
 qlonglong EstimatePanel::amount(const StringGrid& estimate, int row) {
+    // selectedSum stays within the sheet's range, so the whole number fits.
     return static_cast<qlonglong>(platform::roundHalfEven(selectedSum(estimate, row)));
 }
 

@@ -30,7 +30,8 @@ public:
     // else "Ar", "Ma", "Me", "Oa" for the parts selected.
     static QString partsTag(const platform::StringGrid& estimate);
     // The amount of an estimate row: the selected columns added up, halves
-    // to the even whole number.
+    // to the even whole number. A cell beyond ±9e15, or a sum beyond it,
+    // is unreadable and counts 0, like text that is no number.
     static qlonglong amount(const platform::StringGrid& estimate, int row);
 
     // An estimate row whose control code is ".", ",", "-" or a double quote
