@@ -482,6 +482,12 @@ TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProje
     EXPECT_TRUE(script.texts().front().startsWith(
         S("Het project is niet opgeslagen; de vorige opgeslagen versie is ongewijzigd.\n")))
         << script.texts().front();
+    // Said in Dutch; the server's own words only as the last line.
+    const QStringList lines = script.texts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << script.texts().front();
+    EXPECT_EQ(lines[1], S("De verbinding met de database is verbroken; de opdracht is niet "
+                          "uitgevoerd en er is niets half opgeslagen. Probeer het opnieuw."));
+    EXPECT_TRUE(lines[2].startsWith(S("Melding van de server: "))) << lines[2];
 
     // The stored project is the one saved before, and opens.
     EXPECT_EQ(projectValue(key, "grids"), saved);
