@@ -157,6 +157,7 @@ void record(benchmark::State& state, const char* name, double total) {
 
 void saveProject(benchmark::State& state) {
     project::ProjectStore store = setup->store();
+    QString version = store.version(setup->key).value_or(QString());
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -169,7 +170,8 @@ void saveProject(benchmark::State& state) {
         save.mirror = project::serialiseMirror(setup->mirror);
         save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
         save.archive = project::collectQuoteArchive(setup->mirror, setup->grids->first());
-        store.save(save);
+        save.version = version;
+        version = store.save(save);
         total += benchsupport::secondsSince(timer);
     }
     record(state, "save", total);

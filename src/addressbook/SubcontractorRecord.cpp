@@ -6,6 +6,7 @@
 #include "platform/RandomIds.h"
 
 #include <QSet>
+#include <tuple>
 
 using platform::Database;
 using platform::Query;
@@ -16,6 +17,40 @@ namespace {
 
 QString q(const QString& value) {
     return Database::quote(value);
+}
+
+// The shared fields of the record: their column, the name the window gives
+// them, and where the record keeps them.
+struct SharedField {
+    const char* column;
+    const char* label;
+    QString CompanyData::*member;
+};
+
+const SharedField kSharedFields[] = {
+    {"onderaannemer", "naam", &CompanyData::onderaannemer},
+    {"location_adr1", "straat (vestigingsadres)", &CompanyData::location_adr1},
+    {"location_zip", "postcode (vestigingsadres)", &CompanyData::location_zip},
+    {"location_city", "plaats (vestigingsadres)", &CompanyData::location_city},
+    {"location_country", "land (vestigingsadres)", &CompanyData::location_country},
+    {"mail_adr1", "straat (postadres)", &CompanyData::mail_adr1},
+    {"mail_zip", "postcode (postadres)", &CompanyData::mail_zip},
+    {"mail_city", "plaats (postadres)", &CompanyData::mail_city},
+    {"mail_country", "land (postadres)", &CompanyData::mail_country},
+    {"contact_phone", "telefoon", &CompanyData::contact_phone},
+    {"contact_email", "e-mail", &CompanyData::contact_email},
+    {"website", "website", &CompanyData::website},
+};
+
+QString namesInDutch(const QStringList& names) {
+    if (names.size() == 1)
+        return QStringLiteral("het veld \"") + names.first() + u'"';
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << u'"' + name + u'"';
+    const QString last = quoted.takeLast();
+    return QStringLiteral("de velden ") + quoted.join(QStringLiteral(", ")) +
+           QStringLiteral(" en ") + last;
 }
 
 std::vector<Contact> readContacts(Query& query, bool fromSubcontractor) {
@@ -212,9 +247,8 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     platform::Transaction transaction(db);
     Query query(db);
 
-    // The row stays locked to the end: nobody claims it halfway.
-    query << QStringLiteral("select `status` from `murvelin_onderaannemers` where "
-                            "`subcontractor_id`=") +
+    // The row stays locked to the end: nobody claims or changes it halfway.
+    query << QStringLiteral("select * from `murvelin_onderaannemers` where `subcontractor_id`=") +
                  q(id) + QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
@@ -228,49 +262,80 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
             QStringLiteral("deze onderaannemer is inmiddels door een andere aannemer in beheer "
                            "genomen; er is niets opgeslagen"));
 
+    // Only what this user changed since opening is written, so that what
+    // another user saved meanwhile in other fields stays. The same field
+    // changed by both is not decided here: the user is told.
+    QStringList assignments;
+    QStringList changedByBoth;
+    for (const SharedField& field : kSharedFields) {
+        const QString& mine = company.*field.member;
+        const QString& before = opened.company.*field.member;
+        if (mine == before)
+            continue;
+        const QString stored = query.field(QString::fromLatin1(field.column));
+        if (stored != before && stored != mine) {
+            changedByBoth << QString::fromLatin1(field.label);
+            continue;
+        }
+        assignments << Database::quoteName(QString::fromLatin1(field.column)) + u'=' + q(mine);
+    }
+    if (!changedByBoth.isEmpty())
+        throw SaveRefused(QStringLiteral("Een andere gebruiker heeft intussen ook ") +
+                          namesInDutch(changedByBoth) +
+                          QStringLiteral(" van deze onderaannemer gewijzigd; er is niets "
+                                         "opgeslagen. Open de onderaannemer opnieuw om de "
+                                         "opgeslagen gegevens te zien."));
+
+    // The country codes follow the countries the row will hold, whoever
+    // chose them.
     const CompanyData& c = company;
-    const QString locationCode =
-        AddressRules::countryCode(AddressRules::countryIndex(c.location_country));
-    const QString mailCode = AddressRules::countryCode(AddressRules::countryIndex(c.mail_country));
-    query.clear();
-    query << QStringLiteral("UPDATE `murvelin_onderaannemers` SET `onderaannemer`=") +
-                 q(c.onderaannemer)
-          << QStringLiteral(",`location_adr1`=") + q(c.location_adr1)
-          << QStringLiteral(",`location_zip`=") + q(c.location_zip)
-          << QStringLiteral(",`location_city`=") + q(c.location_city)
-          << QStringLiteral(",`location_country`=") + q(c.location_country)
-          << QStringLiteral(",`location_country_code`=") + q(locationCode)
-          << QStringLiteral(",`mail_adr1`=") + q(c.mail_adr1)
-          << QStringLiteral(",`mail_zip`=") + q(c.mail_zip)
-          << QStringLiteral(",`mail_city`=") + q(c.mail_city)
-          << QStringLiteral(",`mail_country`=") + q(c.mail_country)
-          << QStringLiteral(",`mail_country_code`=") + q(mailCode)
-          << QStringLiteral(",`contact_phone`=") + q(c.contact_phone)
-          << QStringLiteral(",`contact_email`=") + q(c.contact_email)
-          << QStringLiteral(",`website`=") + q(c.website);
+    for (const auto& [country, column, member] :
+         {std::tuple{"location_country", "location_country_code", &CompanyData::location_country},
+          std::tuple{"mail_country", "mail_country_code", &CompanyData::mail_country}}) {
+        const QString kept = c.*member != opened.company.*member
+                                 ? c.*member
+                                 : query.field(QString::fromLatin1(country));
+        assignments << Database::quoteName(QString::fromLatin1(column)) + u'=' +
+                           q(AddressRules::countryCode(AddressRules::countryIndex(kept)));
+    }
     // A subcontractor that moved must not be found at its old place.
     if (c.location_zip != opened.company.location_zip ||
         c.location_city != opened.company.location_city)
-        query << QStringLiteral(",`location_lat`=NULL,`location_lng`=NULL");
+        assignments << QStringLiteral("`location_lat`=NULL,`location_lng`=NULL");
     if (claim)
-        query << QStringLiteral(",`status`=") + q(own);
-    query << QStringLiteral("WHERE  `subcontractor_id`=") + q(id);
-    query.execute();
+        assignments << QStringLiteral("`status`=") + q(own);
+    {
+        query.clear();
+        query << QStringLiteral("UPDATE `murvelin_onderaannemers` SET ") + assignments.join(u',')
+              << QStringLiteral("WHERE  `subcontractor_id`=") + q(id);
+        query.execute();
+    }
 
-    query.clear();
-    query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
-                            "`subcontractor_id`=") +
-                 q(id);
-    query.execute();
+    // The activities likewise: the ones this user took away go, the ones
+    // added come; what another user changed meanwhile stays.
+    const QSet<QString> openedCodes(opened.activityCodes.begin(), opened.activityCodes.end());
+    const QSet<QString> codes(activityCodes.begin(), activityCodes.end());
+    for (const QString& code : openedCodes) {
+        if (codes.contains(code))
+            continue;
+        query.clear();
+        query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
+                                "`subcontractor_id`=") +
+                     q(id) + QStringLiteral(" AND `murvelin_profession_code`=") + q(code);
+        query.execute();
+    }
     QSet<QString> written;
     for (const QString& code : activityCodes) {
-        if (written.contains(code))
+        if (openedCodes.contains(code) || written.contains(code))
             continue;
         written.insert(code);
         query.clear();
+        // Another user may have added the same one meanwhile.
         query << QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code`(`"
                                 "subcontractor_id`,`murvelin_profession_code`)")
-              << QStringLiteral("VALUES (") + q(id) + u',' + q(code) + u')';
+              << QStringLiteral("VALUES (") + q(id) + u',' + q(code) + u')'
+              << QStringLiteral("ON DUPLICATE KEY UPDATE `murvelin_profession_code`="
+                                "`murvelin_profession_code`");
         query.execute();
     }
 

@@ -58,15 +58,17 @@ struct SubcontractorRecord {
     static SubcontractorRecord load(platform::Database& db, const QString& ownContractorId,
                                     const QString& subcontractorId);
 
-    // Writes this record in one transaction: the company data with both
-    // country names and codes, the activities, what changed in the
-    // judgements since `opened`, the persons and their memos. New persons
-    // get fresh ids, written back into contacts. When the location postcode
-    // or place differs from `opened` the coordinates are cleared. With claim
-    // the record becomes the company's own.
+    // Writes this record in one transaction: what changed since `opened` in
+    // the company data (a changed country with its code), in the activities
+    // and in the judgements, and the persons and their memos. What another
+    // user saved meanwhile in other fields stays. New persons get fresh ids,
+    // written back into contacts. When the location postcode or place
+    // differs from `opened` the coordinates are cleared. With claim the
+    // record becomes the company's own.
     //
-    // Throws SaveRefused (nothing written) when the record is gone or another
-    // company has claimed it meanwhile, platform::DatabaseError when a
+    // Throws SaveRefused (nothing written) when the record is gone, another
+    // company has claimed it meanwhile, or another user changed a field
+    // meanwhile that this one changed too; platform::DatabaseError when a
     // statement fails (nothing written either).
     void save(platform::Database& db, const QString& ownContractorId,
               const SubcontractorRecord& opened, bool claim, const QDate& today);

@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include "platform/Database.h"
 #include "platform/Dialogs.h"
 
 #include <QLibraryInfo>
@@ -9,46 +8,10 @@
 
 namespace app {
 
-namespace {
-
-// Client and server codes that mean the server was not reached, or refused
-// the login or the database: the settings are at fault, not a statement.
-bool isConnectionFailure(int code) {
-    switch (code) {
-    case 1044: // access denied to the database
-    case 1045: // access denied for the user
-    case 1049: // unknown database
-    case 2002: // no local server at the socket
-    case 2003: // no server at the host and port
-    case 2005: // unknown host
-    case 2006: // the server has gone away
-    case 2013: // the connection was lost
-        return true;
-    default:
-        return false;
-    }
-}
-
-constexpr int kNoSuchTable = 1146;
-
-} // namespace
-
 QString describeFailure(const std::exception& failure) {
-    const QString text = QString::fromUtf8(failure.what());
-    if (const auto* db = dynamic_cast<const platform::DatabaseError*>(&failure)) {
-        if (isConnectionFailure(db->code()))
-            return QStringLiteral("Er is geen verbinding met de database.\n") + text +
-                   QStringLiteral("\nDe verbinding stelt u in onder Account/Instellingen > "
-                                  "Instellingen, tabblad \"database\".");
-        // The server's own text says what went wrong; the user is told in
-        // Dutch what it is about first.
-        if (db->code() == kNoSuchTable)
-            return QStringLiteral("De database mist een tabel; laat de beheerder het schema "
-                                  "bijwerken.\n") +
-                   text;
-        return QStringLiteral("De database meldt een fout:\n") + text;
-    }
-    return text;
+    // A database failure already says in Dutch what kind of trouble it is,
+    // with the server's own words as a last line.
+    return QString::fromUtf8(failure.what());
 }
 
 bool useDutch(QCoreApplication& application) {

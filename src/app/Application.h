@@ -5,9 +5,8 @@
 
 namespace app {
 
-// The text a failure shows the user: the exception's own text; for a
-// database that cannot be reached, a Dutch line that says so and where the
-// connection is set, above the driver's text.
+// The text a failure shows the user: the exception's own text (a database
+// failure's is a Dutch sentence with the server's text as its last line).
 QString describeFailure(const std::exception& failure);
 
 // Shows a failure in a plain message box; the program runs on. The one place

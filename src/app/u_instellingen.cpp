@@ -318,7 +318,8 @@ void Tf_instellingen::saveDatabase() {
     keep(edDatabasePassword, "password", edDatabasePassword->text(), database_.password);
     if (changed.isEmpty())
         return;
-    platform::IniFile(config_.settingsFile()).writeStrings(QStringLiteral("database"), changed);
+    platform::IniFile(config_.settingsFile(), platform::IniFile::Access::OwnerOnly)
+        .writeStrings(QStringLiteral("database"), changed);
     platform::Dialogs::info(databaseNotice());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "project/ProjectInfoRules.h"
+#include "project/ProjectStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,6 +267,13 @@ bool Tf_projectinfo::menubutton_opslaanClick() {
         }
         session_.open_project_keyno =
             store_.insertProject(session_.login_contractor_keyno, Edit1->text(), today());
+        // The new row is what this user last saved: the first save checks
+        // against it as every later one does.
+        session_.open_project_version =
+            project::ProjectStore(store_.database(), session_.login_contractor_id,
+                                  session_.login_contractor_keyno)
+                .version(session_.open_project_keyno)
+                .value_or(QString());
     }
     planningsdata = maak_planningsdata();
     try {

@@ -181,6 +181,8 @@ public:
     void projectmenuitemClick(const QString& pointerFile);
     void Nieuw1Click();
     void OpslaanAls1Click();
+    // Save As of a project another user saved meanwhile: a new project row.
+    void opslaanAlsNieuwProject(const QString& newName);
     void Projectsluiten1Click();
     void Projectverwijderen1Click();
     void Projectinfo2Click();

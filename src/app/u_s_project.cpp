@@ -113,6 +113,10 @@ bool Tf_s::Opslaan1Click() {
     try {
         opslaan();
         return true;
+    } catch (const project::ProjectSavedMeanwhile& refused) {
+        // The other user's work stays as saved and this user's on screen.
+        Dialogs::showMessage(QString::fromUtf8(refused.what()));
+        return false;
     } catch (const PointerFileNotWritten& failure) {
         Dialogs::showMessage(
             QStringLiteral("Het project is opgeslagen, maar het projectbestand kon niet worden "
@@ -157,7 +161,8 @@ void Tf_s::opslaan() {
                      info.DateTimePicker16->date(), info.planningsdata};
     if (current && !session_.login_contractor_id.isEmpty())
         save.archive = project::collectQuoteArchive(mirror, *current);
-    store().save(save);
+    save.version = session_.open_project_version;
+    session_.open_project_version = store().save(save);
 
     // The database holds the project; now its pointer file, and the old one
     // goes only when the new one is there.
@@ -217,6 +222,7 @@ bool Tf_s::lees_project(const QString& pointerFile) {
         return false;
     Tf_projectinfo& info = f_projectinfo();
     session_.open_project_keyno = key;
+    session_.open_project_version = stored->version;
     info.zet_gegevens(stored->info);
     project::loadStoredGrids(tabgrids, project::parseProjectGrids(stored->grids));
     project::parseMirror(stored->mirror, mirror);
@@ -405,6 +411,15 @@ void Tf_s::OpslaanAls1Click() {
     if (newName.isEmpty())
         return;
 
+    // A project that another user saved meanwhile is not renamed over their
+    // work: it becomes a new project under the new name, and theirs stays
+    // as they saved it, under its own name.
+    const std::optional<QString> stored = store().version(session_.open_project_keyno);
+    if (stored && *stored != session_.open_project_version) {
+        opslaanAlsNieuwProject(newName);
+        return;
+    }
+
     // The project's folder goes with it, with what was exported into it.
     const QString oldName = info.Edit1->text();
     const QDir projecten(config_.subfolder(QStringLiteral("projecten")));
@@ -441,10 +456,36 @@ void Tf_s::OpslaanAls1Click() {
     }
 }
 
+void Tf_s::opslaanAlsNieuwProject(const QString& newName) {
+    Tf_projectinfo& info = f_projectinfo();
+    const QString oldName = info.Edit1->text();
+    const QString oldKey = session_.open_project_keyno;
+    const QString oldVersion = session_.open_project_version;
+    const auto undo = [&] {
+        info.Edit1->setText(oldName);
+        session_.open_project_keyno = oldKey;
+        session_.open_project_version = oldVersion;
+    };
+    info.Edit1->setText(newName);
+    // Without a key the project information's save makes the new row, with
+    // its own checks of the name, and removes it again when the save fails.
+    session_.open_project_keyno.clear();
+    try {
+        if (!info.menubutton_opslaanClick())
+            undo();
+    } catch (const std::exception& failure) {
+        undo();
+        Dialogs::showMessage(QStringLiteral("Het project is niet opgeslagen onder de nieuwe "
+                                            "naam.\n") +
+                             describeFailure(failure));
+    }
+}
+
 // --- closing and deleting -----------------------------------------------------------
 
 void Tf_s::leeg_project() {
     session_.open_project_keyno.clear();
+    session_.open_project_version.clear();
     session_.open_begrotingsfile.clear();
     if (projectinfo_) {
         projectinfo_->sluit_project();

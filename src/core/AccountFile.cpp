@@ -5,20 +5,22 @@
 namespace core {
 
 namespace {
+// It holds passwords: only its owner may read it.
+constexpr auto kAccess = platform::IniFile::Access::OwnerOnly;
 const QString kLoginSection = QStringLiteral("server_data");
 const QString kRecentSection = QStringLiteral("projecten");
 constexpr int kRecentCount = 3;
 } // namespace
 
 AccountFile::Login AccountFile::login() const {
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     return {
         platform::IniFile::unquoted(ini.readString(kLoginSection, QStringLiteral("email"))),
         platform::IniFile::unquoted(ini.readString(kLoginSection, QStringLiteral("wachtwoord")))};
 }
 
 void AccountFile::writeLogin(const Login& login) {
-    platform::IniFile ini(path_);
+    platform::IniFile ini(path_, kAccess);
     ini.writeStrings(kLoginSection,
                      {{QStringLiteral("email"), platform::IniFile::quoted(login.email)},
                       {QStringLiteral("wachtwoord"), platform::IniFile::quoted(login.password)}});
@@ -26,7 +28,7 @@ void AccountFile::writeLogin(const Login& login) {
 
 QStringList AccountFile::recentProjects() const {
     QStringList names;
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     for (const QString& line : ini.readSectionValues(kRecentSection))
         names << line.mid(line.indexOf(QLatin1Char('=')) + 1);
     return names;
@@ -54,7 +56,7 @@ void writeRecent(const QString& path, const QStringList& list) {
     QList<QPair<QString, QString>> values;
     for (qsizetype i = 0; i < list.size() && i < kRecentCount; ++i)
         values.append({QString::number(i), list[i]});
-    platform::IniFile(path).replaceSection(kRecentSection, values);
+    platform::IniFile(path, kAccess).replaceSection(kRecentSection, values);
 }
 
 } // namespace

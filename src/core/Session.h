@@ -23,6 +23,9 @@ struct Session {
     // The open project; empty when none is open.
     QString open_project_keyno;
     QString open_begrotingsfile;
+    // The version of the project row this user opened or last saved; a save
+    // of a row that another user saved since is refused.
+    QString open_project_version;
 
     // A mail started by the main window has finished.
     bool mail_klaar = false;

@@ -7,6 +7,8 @@
 namespace core {
 
 namespace {
+// It holds passwords: only its owner may read it.
+constexpr auto kAccess = platform::IniFile::Access::OwnerOnly;
 const QString kLocal = QStringLiteral("Lokaal");
 const QString kFrom = QStringLiteral("FROM");
 const QString kMisc = QStringLiteral("diversen");
@@ -16,7 +18,7 @@ constexpr int kMaxWindowSize = (1 << 24) - 1;
 } // namespace
 
 SmtpSettings SettingsFile::smtp(SmtpDefaults defaults) const {
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     const bool dialog = defaults == SmtpDefaults::Dialog;
     SmtpSettings s;
     s.userName = ini.readString(kFrom, QStringLiteral("UserName"));
@@ -33,7 +35,7 @@ SmtpSettings SettingsFile::smtp(SmtpDefaults defaults) const {
 }
 
 void SettingsFile::writeSmtp(const SmtpSettings& s) {
-    platform::IniFile ini(path_);
+    platform::IniFile ini(path_, kAccess);
     ini.writeStrings(
         kFrom, {
                    {QStringLiteral("UserName"), s.userName},
@@ -49,7 +51,7 @@ void SettingsFile::writeSmtp(const SmtpSettings& s) {
 }
 
 LocalSettings SettingsFile::local() const {
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     LocalSettings l;
     l.bedrijfsnaam = ini.readString(kLocal, QStringLiteral("bedrijfsnaam"));
     l.gebruiker = ini.readString(kLocal, QStringLiteral("gebruiker"));
@@ -63,7 +65,7 @@ LocalSettings SettingsFile::local() const {
 }
 
 void SettingsFile::writeLocal(const LocalSettings& l) {
-    platform::IniFile ini(path_);
+    platform::IniFile ini(path_, kAccess);
     const auto flag = [](bool b) {
         return b ? QStringLiteral("1") : QStringLiteral("0");
     };
@@ -81,20 +83,20 @@ void SettingsFile::writeLocal(const LocalSettings& l) {
 }
 
 QString SettingsFile::senderName() const {
-    return platform::IniFile(path_).readString(kLocal, QStringLiteral("bedrijfsnaam"),
-                                               QStringLiteral("niet opgegeven"));
+    return platform::IniFile(path_, kAccess)
+        .readString(kLocal, QStringLiteral("bedrijfsnaam"), QStringLiteral("niet opgegeven"));
 }
 
 bool SettingsFile::demoMode() const {
-    return platform::IniFile(path_).readBool(kMisc, QStringLiteral("demo"), true);
+    return platform::IniFile(path_, kAccess).readBool(kMisc, QStringLiteral("demo"), true);
 }
 
 void SettingsFile::setDemoMode(bool on) {
-    platform::IniFile(path_).writeBool(kMisc, QStringLiteral("demo"), on);
+    platform::IniFile(path_, kAccess).writeBool(kMisc, QStringLiteral("demo"), on);
 }
 
 QRect SettingsFile::windowBounds(const QRect& workArea) const {
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     const int left = ini.readInteger(kPosition, QStringLiteral("Left"), workArea.left());
     const int top = ini.readInteger(kPosition, QStringLiteral("Top"), workArea.top());
     const int width = ini.readInteger(kPosition, QStringLiteral("Width"), workArea.width());
@@ -123,21 +125,21 @@ QRect SettingsFile::startBounds(const QList<QRect>& workAreas) const {
 }
 
 void SettingsFile::writeWindowBounds(const QRect& b) {
-    platform::IniFile(path_).writeStrings(
-        kPosition, {
-                       {QStringLiteral("Left"), QString::number(b.left())},
-                       {QStringLiteral("Top"), QString::number(b.top())},
-                       {QStringLiteral("Width"), QString::number(b.width())},
-                       {QStringLiteral("Height"), QString::number(b.height())},
-                   });
+    platform::IniFile(path_, kAccess)
+        .writeStrings(kPosition, {
+                                     {QStringLiteral("Left"), QString::number(b.left())},
+                                     {QStringLiteral("Top"), QString::number(b.top())},
+                                     {QStringLiteral("Width"), QString::number(b.width())},
+                                     {QStringLiteral("Height"), QString::number(b.height())},
+                                 });
 }
 
 void SettingsFile::eraseWindowBounds() {
-    platform::IniFile(path_).eraseSection(kPosition);
+    platform::IniFile(path_, kAccess).eraseSection(kPosition);
 }
 
 std::optional<int> SettingsFile::menuItemHeight() const {
-    const platform::IniFile ini(path_);
+    const platform::IniFile ini(path_, kAccess);
     if (ini.readBool(kLocal, QStringLiteral("standaard"), true))
         return std::nullopt;
     return ini.readInteger(kLocal, QStringLiteral("menuhoogte_getal"), 22);

@@ -11,11 +11,83 @@ namespace platform {
 
 namespace {
 
-// Client error codes of the MySQL protocol that mean the connection is gone.
-constexpr int kServerGoneAway = 2006;
-constexpr int kServerLost = 2013;
-constexpr int kCannotConnect = 2002;
-constexpr int kCannotConnectTcp = 2003;
+// Error numbers of the MySQL protocol that the user is told about in words of
+// their own; the server's text follows as a detail.
+namespace code {
+// The client could not reach a server.
+constexpr int CannotConnect = 2002;
+constexpr int CannotConnectTcp = 2003;
+constexpr int UnknownHost = 2005;
+// A connection that was there is gone.
+constexpr int ServerGoneAway = 2006;
+constexpr int ServerLost = 2013;
+constexpr int ServerLostExtended = 2055;
+constexpr int ConnectionKilled = 1927;
+constexpr int IdleDisconnect = 4031;
+// The login or the database was refused.
+constexpr int DatabaseAccessDenied = 1044;
+constexpr int AccessDenied = 1045;
+constexpr int UnknownDatabase = 1049;
+// A value does not fit its column.
+constexpr int DataTooLong = 1406;
+constexpr int OutOfRange = 1264;
+constexpr int IncorrectValue = 1366;
+constexpr int TruncatedValue = 1292;
+// Another user holds the rows.
+constexpr int LockWaitTimeout = 1205;
+constexpr int Deadlock = 1213;
+// The schema lacks what the program needs.
+constexpr int NoSuchTable = 1146;
+constexpr int NoSuchColumn = 1054;
+} // namespace code
+
+const QString kSettingsHint = QStringLiteral(
+    "De verbinding stelt u in onder Account/Instellingen > Instellingen, tabblad \"database\".");
+
+// The Dutch sentence for a kind of failure.
+QString sentenceFor(int number) {
+    switch (number) {
+    case code::CannotConnect:
+    case code::CannotConnectTcp:
+    case code::UnknownHost:
+        return QStringLiteral("Er is geen verbinding met de database.\n") + kSettingsHint;
+    case code::ServerGoneAway:
+    case code::ServerLost:
+    case code::ServerLostExtended:
+    case code::ConnectionKilled:
+    case code::IdleDisconnect:
+        return QStringLiteral("De verbinding met de database is verbroken; de opdracht is niet "
+                              "uitgevoerd en er is niets half opgeslagen. Probeer het opnieuw.");
+    case code::DatabaseAccessDenied:
+    case code::AccessDenied:
+    case code::UnknownDatabase:
+        return QStringLiteral("De database weigert de verbinding: de gebruiker, het wachtwoord of "
+                              "de naam van de database klopt niet.\n") +
+               kSettingsHint;
+    case code::DataTooLong:
+        return QStringLiteral("Een tekst is te lang voor een veld in de database; er is niets "
+                              "opgeslagen. Maak de tekst korter en probeer het opnieuw.");
+    case code::OutOfRange:
+    case code::IncorrectValue:
+    case code::TruncatedValue:
+        return QStringLiteral("Een waarde past niet in een veld van de database; er is niets "
+                              "opgeslagen.");
+    case code::LockWaitTimeout:
+    case code::Deadlock:
+        return QStringLiteral("Een andere gebruiker werkt op dit moment met dezelfde gegevens; er "
+                              "is niets opgeslagen. Probeer het zo opnieuw.");
+    case code::NoSuchTable:
+    case code::NoSuchColumn:
+        return QStringLiteral("De database mist een tabel of kolom; laat de beheerder het schema "
+                              "bijwerken.");
+    default:
+        break;
+    }
+    // Other client-side numbers are troubles of the connection.
+    if (number >= 2000 && number < 3000)
+        return QStringLiteral("Er is geen verbinding met de database.\n") + kSettingsHint;
+    return QStringLiteral("De database heeft de opdracht geweigerd.");
+}
 
 // The server's sql_mode is fixed per connection, so that quoting with double
 // quotes and backslash escapes means the same on every server.
@@ -48,16 +120,33 @@ QString errorText(const QSqlError& error) {
     return text;
 }
 
-bool isConnectionLoss(int code) {
-    return code == kServerGoneAway || code == kServerLost || code == kCannotConnect ||
-           code == kCannotConnectTcp;
-}
-
 bool isLocalHost(const QString& host) {
     return host.isEmpty() || host == QLatin1String("localhost");
 }
 
 } // namespace
+
+DatabaseError DatabaseError::fromServer(int number, const QString& serverText, QString statement) {
+    QString message = sentenceFor(number);
+    if (!serverText.trimmed().isEmpty())
+        message += QStringLiteral("\nMelding van de server: ") + serverText.trimmed();
+    return DatabaseError(message, number, std::move(statement), serverText);
+}
+
+bool DatabaseError::isConnectionLoss(int number) {
+    switch (number) {
+    case code::CannotConnect:
+    case code::CannotConnectTcp:
+    case code::ServerGoneAway:
+    case code::ServerLost:
+    case code::ServerLostExtended:
+    case code::ConnectionKilled:
+    case code::IdleDisconnect:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Database::Database(DatabaseSettings settings)
     : settings_(std::move(settings)), connectionName_(nextConnectionName()) {
@@ -139,9 +228,10 @@ QString Database::quoteName(const QString& name) {
 QSqlDatabase Database::connection() {
     QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
     if (inTransaction_) {
+        // The server dropped the transaction with the connection; it is
+        // reported once, by the statement that found it gone.
         if (!handle.isOpen() || broken_)
-            throw DatabaseError(QStringLiteral("De verbinding met de database is verbroken"),
-                                kServerLost, QString());
+            throw DatabaseError::fromServer(code::ServerLost, QString(), QString());
         return handle;
     }
     if (broken_ && handle.isOpen())
@@ -161,22 +251,46 @@ void Database::open() {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        throw DatabaseError(errorText(error), errorCode(error), QString());
+        // A driver that cannot even start gives no number: no connection.
+        const int number = errorCode(error) != 0 ? errorCode(error) : code::CannotConnect;
+        throw DatabaseError::fromServer(number, errorText(error), QString());
     }
     for (const char* statement : kSessionSetup) {
         QSqlQuery setup(db);
         if (!setup.exec(QString::fromLatin1(statement))) {
             const QSqlError error = setup.lastError();
             db.close();
-            throw DatabaseError(errorText(error), errorCode(error), QString::fromLatin1(statement));
+            throw DatabaseError::fromServer(errorCode(error), errorText(error),
+                                            QString::fromLatin1(statement));
         }
     }
     broken_ = false;
 }
 
-void Database::noteFailure(int code) {
-    if (isConnectionLoss(code))
+QSqlQuery Database::run(const QString& statement, bool forwardOnly) {
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery q(connection());
+        q.setForwardOnly(forwardOnly);
+        if (q.exec(statement))
+            return q;
+        const QSqlError error = q.lastError();
+        const int number = errorCode(error);
+        if (!DatabaseError::isConnectionLoss(number))
+            throw DatabaseError::fromServer(number, errorText(error), statement);
         broken_ = true;
+        // Outside a transaction the statement stands alone: on a new
+        // connection it runs as if nothing happened. Inside one, what went
+        // before it is gone with the connection.
+        if (inTransaction_ || attempt > 0)
+            throw DatabaseError::fromServer(number, errorText(error), statement);
+    }
+}
+
+void Database::fail(const QSqlError& error, const QString& statement) {
+    const int number = errorCode(error);
+    if (DatabaseError::isConnectionLoss(number))
+        broken_ = true;
+    throw DatabaseError::fromServer(number, errorText(error), statement);
 }
 
 void Database::disconnect() {
@@ -260,13 +374,7 @@ void Query::open() {
     rowCount_ = 0;
     current_ = 0;
     const QString statement = text();
-    QSqlQuery q(db_.connection());
-    q.setForwardOnly(true);
-    if (!q.exec(statement)) {
-        const QSqlError error = q.lastError();
-        db_.noteFailure(errorCode(error));
-        throw DatabaseError(errorText(error), errorCode(error), statement);
-    }
+    QSqlQuery q = db_.run(statement, true);
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
         fieldNames_ << record.fieldName(i);
@@ -278,11 +386,8 @@ void Query::open() {
             cells_.push_back(q.value(i));
         ++rowCount_;
     }
-    if (q.lastError().isValid()) {
-        const QSqlError error = q.lastError();
-        db_.noteFailure(errorCode(error));
-        throw DatabaseError(errorText(error), errorCode(error), statement);
-    }
+    if (q.lastError().isValid())
+        db_.fail(q.lastError(), statement);
 }
 
 qint64 Query::execute() {
@@ -290,13 +395,7 @@ qint64 Query::execute() {
     cells_.clear();
     rowCount_ = 0;
     current_ = 0;
-    const QString statement = text();
-    QSqlQuery q(db_.connection());
-    if (!q.exec(statement)) {
-        const QSqlError error = q.lastError();
-        db_.noteFailure(errorCode(error));
-        throw DatabaseError(errorText(error), errorCode(error), statement);
-    }
+    QSqlQuery q = db_.run(text(), false);
     lastInsertId_ = q.lastInsertId().toLongLong();
     return q.numRowsAffected();
 }

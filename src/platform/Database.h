@@ -4,11 +4,14 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
+
+class QSqlError;
 
 namespace platform {
 
@@ -23,28 +26,44 @@ struct DatabaseSettings {
     int connectTimeoutSeconds = 120;
 };
 
-// A statement that failed. what() carries the server's (or driver's) own text,
-// which is what the user gets to see.
+// A statement that failed. what() is for the user: a Dutch sentence that says
+// what kind of trouble it is and, when the server or the driver said something,
+// its own text as the last line.
 class DatabaseError : public std::runtime_error {
 public:
+    // A message of our own, already in Dutch.
     DatabaseError(const QString& message, int code, QString statement)
-        : std::runtime_error(message.toStdString()), code_(code), statement_(std::move(statement)) {
-    }
+        : DatabaseError(message, code, std::move(statement), QString()) {}
+    // What the server or the driver reported, with its error number.
+    static DatabaseError fromServer(int code, const QString& serverText, QString statement);
+
     int code() const { return code_; }
     const QString& statement() const { return statement_; }
+    // The server's own words; empty for a message of our own.
+    const QString& serverText() const { return serverText_; }
     QString message() const { return QString::fromStdString(what()); }
 
+    // The connection to the server was lost or could not be made.
+    static bool isConnectionLoss(int code);
+
 private:
+    DatabaseError(const QString& message, int code, QString statement, QString serverText)
+        : std::runtime_error(message.toStdString()), code_(code), statement_(std::move(statement)),
+          serverText_(std::move(serverText)) {}
+
     int code_;
     QString statement_;
+    QString serverText_;
 };
 
 class Query;
 
-// One connection to the shared database. Statements run one at a time on the
-// thread that owns it. The connection is opened on the first statement and
-// reopened when the server dropped it, so a restarted server costs the user
-// one failed action at most, never a restart of the program.
+// One connection to the shared database, kept open. Statements run one at a
+// time on the thread that owns it. The connection is opened on the first
+// statement. A statement that finds it lost (a restarted server, a time-out)
+// reconnects once and, outside a transaction, runs again, so a restarted
+// server costs the user nothing; a transaction that lost its connection is
+// gone as a whole on the server, so it fails once and the next action works.
 class Database {
 public:
     explicit Database(DatabaseSettings settings);
@@ -73,12 +92,16 @@ public:
     void commit();
     void rollback();
 
-    // Used by Query.
-    QSqlDatabase connection();
-    void noteFailure(int code);
+    // Runs one statement for Query, with the one reconnect described above;
+    // throws DatabaseError.
+    QSqlQuery run(const QString& statement, bool forwardOnly);
+    // A failure while reading the rows of a statement that ran.
+    [[noreturn]] void fail(const QSqlError& error, const QString& statement);
 
 private:
+    QSqlDatabase connection();
     void open();
+    void reopen();
 
     DatabaseSettings settings_;
     QString connectionName_;

@@ -34,7 +34,7 @@ std::optional<int> parseInteger(const QString& text) {
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {
+IniFile::IniFile(QString path, Access access) : path_(std::move(path)), access_(access) {
     load();
 }
 
@@ -78,7 +78,12 @@ void IniFile::save() const {
         text += lineEnd_;
     }
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    // The new file takes the old one's mode unless told otherwise; set
+    // before a byte is written, so no secret is ever readable by others.
+    const bool opened = file.open(QIODevice::WriteOnly) &&
+                        (access_ != Access::OwnerOnly ||
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (!opened || file.write(text.toUtf8()) < 0 || !file.commit())
         throw IniWriteError(QStringLiteral("Kan het bestand \"%1\" niet opslaan: %2")
                                 .arg(path_, file.errorString()));
 }

@@ -22,7 +22,11 @@ public:
 // unknown lines and the order of sections and keys are kept.
 class IniFile {
 public:
-    explicit IniFile(QString path);
+    // Who may read the file once it was written: a file that holds passwords
+    // is its owner's alone, whatever mode it had before.
+    enum class Access { Default, OwnerOnly };
+
+    explicit IniFile(QString path, Access access = Access::Default);
 
     const QString& path() const { return path_; }
 
@@ -78,6 +82,7 @@ private:
     int findKey(const QString& section, const QString& key) const;
 
     QString path_;
+    Access access_ = Access::Default;
     std::vector<Line> lines_;
     QString lineEnd_ = QStringLiteral("\r\n");
 };

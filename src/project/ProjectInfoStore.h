@@ -45,6 +45,7 @@ struct Place {
 class ProjectInfoStore {
 public:
     explicit ProjectInfoStore(platform::Database& db) : db_(db) {}
+    platform::Database& database() const { return db_; }
 
     // Every place, in the order of their names.
     std::vector<Place> places();

@@ -21,24 +21,58 @@ QString dateValue(const QDate& date) {
     return date.isValid() ? q(platform::formatStoredDate(date)) : QStringLiteral("NULL");
 }
 
+// The version of a project row: what a save writes, as one short text. The
+// long texts (grids, comparisons) count by their length and checksum, which
+// the server works out without sending them; the short fields and the
+// planning row by a digest. Every save reads it with the row locked.
+QString versionColumn(const QString& contractorId, const QString& projectKeyno) {
+    static const QString shortFields = [] {
+        QStringList fields;
+        for (const char* name :
+             {"project_name", "projectno", "buildingtype", "tendertype", "contact_name",
+              "contact_par", "contact_telephone", "contact_email", "street", "zip_code", "city",
+              "client", "architect", "constructor", "quotation_date", "tender_date",
+              "begrotingsfile", "emailonderlegger"})
+            fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(name));
+        return fields.join(u',');
+    }();
+    return QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'),"
+                          "IFNULL(LENGTH(`mirror`),'-'),IFNULL(CRC32(`mirror`),'-'),"
+                          "MD5(CONCAT_WS(CHAR(31),") +
+           shortFields +
+           QStringLiteral(")),IFNULL((SELECT MD5(CONCAT_WS(CHAR(31),IFNULL(`datum_binnen`,''),"
+                          "IFNULL(`offertedatum`,''),IFNULL(`datum_aanbesteding`,''),"
+                          "IFNULL(`data`,''))) FROM `cp_data` WHERE `aannemer_id`=") +
+           q(contractorId) + QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno) +
+           QStringLiteral(" LIMIT 1),'-')) AS `opslagversie`");
+}
+
 } // namespace
+
+ProjectSavedMeanwhile::ProjectSavedMeanwhile()
+    : std::runtime_error("Dit project is intussen door een ander opgeslagen; sla het op onder een "
+                         "andere naam of open het opnieuw") {}
 
 ProjectNotFound::ProjectNotFound()
     : std::runtime_error("Het project is niet gevonden in de database van uw account; het is "
                          "niet opgeslagen.") {}
 
-void ProjectStore::save(const ProjectSave& p) {
+QString ProjectStore::save(const ProjectSave& p) {
     platform::Transaction transaction(db_);
     Query query(db_);
+    const QString version = versionColumn(contractorId_, p.projectKeyno);
+    const QString thisRow = QStringLiteral(" from `plivtor_projects` where project_keyno=") +
+                            q(p.projectKeyno) + QStringLiteral(" and contractor_keyno=") +
+                            q(contractorKeyno_);
 
-    // The row is locked until the end, so that nothing changes it halfway.
-    query << QStringLiteral("select `project_keyno` from `plivtor_projects` where project_keyno=") +
-                 q(p.projectKeyno)
-          << QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_) +
-                 QStringLiteral(" for update");
+    // The row is locked until the end, so that nothing changes it halfway
+    // and no other save comes between the check and the writes.
+    query << QStringLiteral("select ") + version + thisRow + QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
         throw ProjectNotFound();
+    if (query.field(0) != p.version)
+        throw ProjectSavedMeanwhile();
 
     const ProjectInfo& i = p.info;
     query.clear();
@@ -140,17 +174,35 @@ void ProjectStore::save(const ProjectSave& p) {
             query.execute();
         }
     }
+    query.clear();
+    query << QStringLiteral("select ") + version + thisRow;
+    query.open();
+    const QString saved = query.field(0);
     transaction.commit();
+    return saved;
+}
+
+std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
+    Query query(db_);
+    query << QStringLiteral("select ") + versionColumn(contractorId_, projectKeyno) +
+                 QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
+                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    return query.field(0);
 }
 
 std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno) {
     Query query(db_);
-    query << QStringLiteral("select * from `plivtor_projects` where project_keyno=") +
-                 q(projectKeyno) + QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query << QStringLiteral("select *, ") + versionColumn(contractorId_, projectKeyno) +
+                 QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
+                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
     query.open();
     if (query.isEmpty())
         return std::nullopt;
     StoredProject project;
+    project.version = query.field(QStringLiteral("opslagversie"));
     project.info = ProjectInfoStore::fromRow(query);
     project.grids = query.field(QStringLiteral("grids"));
     project.mirror = query.field(QStringLiteral("mirror"));

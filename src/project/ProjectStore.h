@@ -21,6 +21,8 @@ struct StoredProject {
     QString mirror;
     QString begrotingsfile; // as a path (the row keeps "|" for separators)
     QString emailonderlegger;
+    // What the stored texts were when read; a save hands it back.
+    QString version;
 };
 
 // The project's planning row (`cp_data`).
@@ -42,6 +44,9 @@ struct ProjectSave {
     StoredPlanning planning;
     // None: the project has no comparison, its archive stays as it is.
     std::optional<std::vector<QuoteArchiveRow>> archive;
+    // The version this user opened or last saved; the save is refused when
+    // the stored row is no longer that one.
+    QString version;
 };
 
 // A project template (`projectonderleggers`) as stored.
@@ -67,6 +72,13 @@ public:
     ProjectNotFound();
 };
 
+// Another user saved the project after this one opened or last saved it;
+// nothing was written.
+class ProjectSavedMeanwhile : public std::runtime_error {
+public:
+    ProjectSavedMeanwhile();
+};
+
 // The company's projects in the shared database: the project row, its
 // planning row and its quote archive, read and written for one company.
 // Every statement carries the company's condition, so that a key of another
@@ -78,10 +90,16 @@ public:
           contractorKeyno_(std::move(contractorKeyno)) {}
 
     // Writes the project row, the planning row and the archive in one
-    // transaction: all of it or, on any failure, nothing. Throws
-    // ProjectNotFound when the row is gone or not the company's, and
+    // transaction: all of it or, on any failure, nothing. Gives the version
+    // of what it wrote, for the next save. Throws ProjectNotFound when the
+    // row is gone or not the company's, ProjectSavedMeanwhile when the
+    // stored row is not the version the save names, and
     // platform::DatabaseError for a failing statement.
-    void save(const ProjectSave& project);
+    QString save(const ProjectSave& project);
+
+    // The version of the stored row as it is now; none when the row is gone
+    // or not the company's.
+    std::optional<QString> version(const QString& projectKeyno);
 
     std::optional<StoredProject> load(const QString& projectKeyno);
     std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);

@@ -151,6 +151,97 @@ TEST_F(RecordTest, SaveWritesEveryValueExactlyAndKeepsTheCountry) {
     EXPECT_EQ(again.company, r.company);
 }
 
+// Two companies at two workstations, each with its own connection.
+TEST_F(RecordTest, TwoUsersChangingDifferentFieldsKeepBothChanges) {
+    Database secondConnection(db.settings());
+    const SubcontractorRecord openedByOther =
+        SubcontractorRecord::load(secondConnection, Other, Sub);
+
+    // The first company changes the telephone number and adds an activity.
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord mine = opened;
+    mine.company.contact_phone = QStringLiteral("030 - 765 43 21");
+    mine.activityCodes << QStringLiteral("05.20.00");
+    mine.save(db.db(), Own, opened, false, Today);
+
+    // The second changes the website in the record it opened before that,
+    // and adds an activity of its own.
+    SubcontractorRecord theirs = openedByOther;
+    theirs.company.website = QStringLiteral("www.bouw.nl");
+    theirs.activityCodes << QStringLiteral("22.10.00");
+    theirs.save(secondConnection, Other, openedByOther, false, Today);
+
+    const SubcontractorRecord now = load();
+    EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 765 43 21"));
+    EXPECT_EQ(now.company.website, QStringLiteral("www.bouw.nl"));
+    EXPECT_EQ(now.company.onderaannemer, QStringLiteral("Bouw BV"));
+    EXPECT_EQ(now.activityCodes,
+              (QStringList{QStringLiteral("05.20.00"), QStringLiteral("11.10.00"),
+                           QStringLiteral("22.10.00")}));
+    // Nobody moved it: the coordinates stay.
+    Query query(db.db());
+    query << QStringLiteral("select `location_lat`, `location_country_code` from "
+                            "`murvelin_onderaannemers`");
+    query.open();
+    EXPECT_EQ(query.field(QStringLiteral("location_lat")), QStringLiteral("52.09"));
+    EXPECT_EQ(query.field(QStringLiteral("location_country_code")), QStringLiteral("NL"));
+
+    // An activity one of them took away goes; the other's stay.
+    const SubcontractorRecord reopened = load();
+    SubcontractorRecord fewer = reopened;
+    fewer.activityCodes.removeAll(QStringLiteral("11.10.00"));
+    fewer.save(db.db(), Own, reopened, false, Today);
+    EXPECT_EQ(load().activityCodes,
+              (QStringList{QStringLiteral("05.20.00"), QStringLiteral("22.10.00")}));
+}
+
+TEST_F(RecordTest, TheSameFieldChangedByAnotherUserMeanwhileIsRefusedAndSaid) {
+    Database secondConnection(db.settings());
+    const SubcontractorRecord openedByOther =
+        SubcontractorRecord::load(secondConnection, Other, Sub);
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord mine = opened;
+    mine.company.contact_phone = QStringLiteral("030 - 111 11 11");
+    mine.company.location_city = QStringLiteral("Zeist");
+    mine.save(db.db(), Own, opened, false, Today);
+    const QString before = everything(db.db());
+
+    SubcontractorRecord theirs = openedByOther;
+    theirs.company.contact_phone = QStringLiteral("030 - 222 22 22");
+    theirs.company.website = QStringLiteral("www.bouw.nl");
+    theirs.activityCodes << QStringLiteral("22.10.00");
+    theirs.judgements.trusted = true;
+    try {
+        theirs.save(secondConnection, Other, openedByOther, false, Today);
+        FAIL() << "the first company's telephone number was overwritten";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  QStringLiteral("Een andere gebruiker heeft intussen ook het veld \"telefoon\" "
+                                 "van deze onderaannemer gewijzigd; er is niets opgeslagen. Open "
+                                 "de onderaannemer opnieuw om de opgeslagen gegevens te zien."));
+    }
+    EXPECT_EQ(everything(db.db()), before); // nothing of it written
+
+    theirs.company.location_city = QStringLiteral("Ede");
+    try {
+        theirs.save(secondConnection, Other, openedByOther, false, Today);
+        FAIL() << "no refusal";
+    } catch (const SaveRefused& refused) {
+        EXPECT_TRUE(refused.message().contains(QStringLiteral(
+            "de velden \"plaats (vestigingsadres)\" en \"telefoon\" van deze onderaannemer")))
+            << refused.message().toStdString();
+    }
+
+    // The same new value on both sides is no dispute.
+    theirs.company.contact_phone = QStringLiteral("030 - 111 11 11");
+    theirs.company.location_city = QStringLiteral("Zeist");
+    theirs.save(secondConnection, Other, openedByOther, false, Today);
+    const SubcontractorRecord now = load();
+    EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 111 11 11"));
+    EXPECT_EQ(now.company.website, QStringLiteral("www.bouw.nl"));
+    EXPECT_TRUE(now.activityCodes.contains(QStringLiteral("22.10.00")));
+}
+
 TEST_F(RecordTest, CoordinatesStayWhileThePlaceStays) {
     const SubcontractorRecord opened = load();
     SubcontractorRecord r = opened;

@@ -212,7 +212,9 @@ TEST_F(EditWindowTest, AFailingSaveKeepsTheWindowOpenAndTheTablesAsTheyWere) {
     db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET `status`=''"));
     {
         DialogScript script;
-        script.expectBox(platform::BoxKind::Plain, QStringLiteral("derde contact geweigerd"),
+        script.expectBox(platform::BoxKind::Plain,
+                         QStringLiteral("De database heeft de opdracht geweigerd.\nMelding "
+                                        "van de server: derde contact geweigerd"),
                          BoxButton::Ok);
         window->menubutton_opslaanClick();
     }
@@ -222,6 +224,38 @@ TEST_F(EditWindowTest, AFailingSaveKeepsTheWindowOpenAndTheTablesAsTheyWere) {
     query << QStringLiteral("select count(*) as n from `murvelin_personeelgegevens`");
     query.open();
     EXPECT_EQ(query.field(QStringLiteral("n")), QStringLiteral("0"));
+}
+
+TEST_F(EditWindowTest, AFieldAnotherUserChangedMeanwhileIsSaidAndTheWindowStaysOpen) {
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    choosePlace(p.Edit33, QStringLiteral("Utrecht"));
+    choosePlace(p.Edit43, QStringLiteral("Utrecht"));
+    // Another company saves a new number and website while the window is open.
+    Database otherUser(db.settings());
+    otherUser.execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                     "`contact_phone`='030 - 999 99 99', `website`='anders.nl'"));
+    p.Edit51->setText(QStringLiteral("0307654321"));
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral(
+            "Een andere gebruiker heeft intussen ook het veld \"telefoon\" van deze "
+            "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om "
+            "de opgeslagen gegevens te zien."));
+        window->menubutton_opslaanClick();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("030 - 999 99 99"));
+
+    // Without the number, the name goes in and the other's website stays.
+    p.Edit51->setText(QStringLiteral("030 - 123 45 67"));
+    p.Edit1->setText(QStringLiteral("Bouw en Zonen BV"));
+    window->menubutton_opslaanClick();
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("onderaannemer")), QStringLiteral("Bouw en Zonen BV"));
+    EXPECT_EQ(column(QStringLiteral("website")), QStringLiteral("anders.nl"));
+    EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("030 - 999 99 99"));
 }
 
 TEST_F(EditWindowTest, AFailedLoadCannotSave) {

@@ -15,23 +15,16 @@ using testsupport::TestDatabase;
 
 namespace {
 
-TEST(Failure, AStatementShowsItsOwnTextAndAnUnreachableDatabaseSaysSo) {
+TEST(Failure, ADatabaseFailureIsShownInDutchAndAnUnreachableDatabasePointsToTheSettings) {
     TestDatabase testDb;
     try {
         testDb.db().execute(QStringLiteral("select * from bestaat_niet"));
         FAIL() << "no error";
     } catch (const platform::DatabaseError& e) {
         EXPECT_EQ(app::describeFailure(e),
-                  QStringLiteral("De database mist een tabel; laat de beheerder het schema "
-                                 "bijwerken.\n") +
-                      e.message());
-    }
-    try {
-        testDb.db().execute(QStringLiteral("selec 1"));
-        FAIL() << "no error";
-    } catch (const platform::DatabaseError& e) {
-        EXPECT_EQ(app::describeFailure(e),
-                  QStringLiteral("De database meldt een fout:\n") + e.message());
+                  QStringLiteral("De database mist een tabel of kolom; laat de beheerder het "
+                                 "schema bijwerken.\nMelding van de server: ") +
+                      e.serverText());
     }
 
     platform::DatabaseSettings nowhere = testDb.settings();
@@ -45,8 +38,8 @@ TEST(Failure, AStatementShowsItsOwnTextAndAnUnreachableDatabaseSaysSo) {
         const QString text = app::describeFailure(e);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Er is geen verbinding met de database.\n")))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(e.message()));
         EXPECT_TRUE(text.contains(QStringLiteral("Instellingen")));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\nMelding van de server: ") + e.serverText()));
     }
 
     const std::runtime_error other("Kan het bestand niet schrijven");

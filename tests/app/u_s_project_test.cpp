@@ -15,6 +15,7 @@
 #include "project/PlanningData.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGridsLoad.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
 #include "widgets/ShBrowseU.h"
@@ -481,6 +482,12 @@ TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProje
     EXPECT_TRUE(script.texts().front().startsWith(
         S("Het project is niet opgeslagen; de vorige opgeslagen versie is ongewijzigd.\n")))
         << script.texts().front();
+    // Said in Dutch; the server's own words only as the last line.
+    const QStringList lines = script.texts().front().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << script.texts().front();
+    EXPECT_EQ(lines[1], S("De verbinding met de database is verbroken; de opdracht is niet "
+                          "uitgevoerd en er is niets half opgeslagen. Probeer het opnieuw."));
+    EXPECT_TRUE(lines[2].startsWith(S("Melding van de server: "))) << lines[2];
 
     // The stored project is the one saved before, and opens.
     EXPECT_EQ(projectValue(key, "grids"), saved);
@@ -491,6 +498,66 @@ TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProje
     EXPECT_EQ(w.f_projectinfo().Edit2->text(), S("P-2024-01"));
     // And the next save goes through again.
     EXPECT_TRUE(w.Opslaan1Click());
+}
+
+TEST_F(ProjectCommandsTest, WhatAnotherUserSavedMeanwhileIsNotOverwrittenAndSaveAsKeepsTheWork) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug"), script);
+    testsupport::sample::build(w.tabgrids);
+    ASSERT_TRUE(w.Opslaan1Click());
+    const QString key = w.session().open_project_keyno;
+
+    // A colleague at another workstation saves the project meanwhile.
+    Database colleague(testDb.settings());
+    colleague.execute(S("update plivtor_projects set grids='zijn werk', contact_par='PJ' where "
+                        "project_keyno=") +
+                      key);
+
+    // This user's change: refused and said, nothing written, all of it kept
+    // on screen. Saves the user does not start (after an upload, a portal
+    // download, a name change) go through the same save and say the same.
+    testsupport::projectgrid::addWorkPackage(w.tabgrids, S("30.10.00"), S("kozijnen"));
+    w.f_projectinfo().Edit2->setText(S("P-2024-77"));
+    const QString onScreen = project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids));
+    script.expectMessage(S("Dit project is intussen door een ander opgeslagen; sla het op onder "
+                           "een andere naam of open het opnieuw"));
+    EXPECT_FALSE(w.Opslaan1Click());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(projectValue(key, "grids"), S("zijn werk"));
+    EXPECT_EQ(projectValue(key, "contact_par"), S("PJ"));
+    EXPECT_EQ(projectValue(key, "projectno"), S("P-2024-01"));
+    EXPECT_EQ(project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids)), onScreen);
+    EXPECT_EQ(w.f_projectinfo().Edit2->text(), S("P-2024-77"));
+    expectMenus(w, true);
+
+    // Save As makes a project of its own under the new name; the
+    // colleague's stays as he saved it, under its own name.
+    script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& d) {
+        d.Edit1->setText(S("Brug mijn versie"));
+        d.onderlegger_opslaan_menubutton->trigger();
+    });
+    w.menu().OpslaanAls1->trigger();
+    EXPECT_TRUE(script.finished());
+    const QString mine = w.session().open_project_keyno;
+    ASSERT_FALSE(mine.isEmpty());
+    EXPECT_NE(mine, key);
+    EXPECT_EQ(projectValue(mine, "project_name"), S("Brug mijn versie"));
+    EXPECT_EQ(projectValue(mine, "grids"), onScreen);
+    EXPECT_EQ(projectValue(mine, "projectno"), S("P-2024-77"));
+    EXPECT_EQ(projectValue(key, "project_name"), S("Brug"));
+    EXPECT_EQ(projectValue(key, "grids"), S("zijn werk"));
+    EXPECT_EQ(home.read(S("projecten/Brug mijn versie/Brug mijn versie.dat")),
+              QByteArray("a1-") + mine.toUtf8() + "\r\n");
+    EXPECT_EQ(home.read(S("projecten/Brug/Brug.dat")), QByteArray("a1-") + key.toUtf8() + "\r\n");
+    EXPECT_EQ(w.windowTitle(), S("Vorplando voor project: Brug mijn versie"));
+    EXPECT_TRUE(w.Opslaan1Click());
+
+    // The colleague's version, opened again, saves as usual.
+    w.Projectsluiten1Click();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Brug/Brug.dat"))));
+    EXPECT_TRUE(w.Opslaan1Click());
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ProjectCommandsTest, AFailureWhileOpeningLeavesNoHalfProjectOpen) {

@@ -126,6 +126,7 @@ TEST_F(StoreTest, GoldenRoundTripThroughTheProjectRow) {
     save.projectKeyno = key;
     save.info.project_name = S("Brug");
     save.mirror = project::serialiseMirror(project.mirror);
+    save.version = projects.version(key).value_or(QString());
     projects.save(save);
     const std::optional<project::StoredProject> stored = projects.load(key);
     ASSERT_TRUE(stored.has_value());

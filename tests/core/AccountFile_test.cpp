@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using core::AccountFile;
 
@@ -61,6 +62,33 @@ TEST(AccountFile, LoginAndRecentListInTheFile) {
     EXPECT_EQ(raw.readAll(),
               QByteArray("[server_data]\r\nemail=jan@bouw.nl\r\nwachtwoord=\" geheim \"\r\n"
                          "[projecten]\r\n0=D\r\n1=B\r\n2=C\r\n"));
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_mode & 07777u;
+}
+
+// The login's password is in it: only the file's owner may read it.
+TEST(AccountFile, TheFileIsReadableByItsOwnerOnlyAfterEveryWrite) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("account.dat"));
+    AccountFile file(path);
+    file.writeLogin({QStringLiteral("jan@bouw.nl"), QStringLiteral("geheim")});
+    EXPECT_EQ(modeOf(path), 0600u);
+    const QFile::Permissions everyone =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    file.rememberProject(QStringLiteral("Brug"));
+    EXPECT_EQ(modeOf(path), 0600u);
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    file.forgetProject(QStringLiteral("Brug"));
+    EXPECT_EQ(modeOf(path), 0600u);
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    file.writeLogin({QStringLiteral("jan@bouw.nl"), QStringLiteral("nieuw")});
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(AccountFile(path).login().password, QStringLiteral("nieuw"));
 }
 
 TEST(AccountFile, ValuesInQuotesAsTheProfileFunctionsReadThem) {

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using core::SettingsFile;
 
@@ -15,6 +17,47 @@ protected:
     QString path = QDir(dir.path()).filePath(QStringLiteral("instellingen.dat"));
     SettingsFile settings{path};
 };
+
+// The file's mode bits as `ls -l` shows them.
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_mode & 07777u;
+}
+
+// The file holds the mail and database passwords: only its owner may read it,
+// whoever made it and with whatever mode it had.
+TEST_F(SettingsFileTest, EveryWriteLeavesTheFileReadableByItsOwnerOnly) {
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"smtp",
+         [&] {
+             settings.writeSmtp({});
+         }},
+        {"local",
+         [&] {
+             settings.writeLocal({});
+         }},
+        {"demo",
+         [&] {
+             settings.setDemoMode(false);
+         }},
+        {"bounds",
+         [&] {
+             settings.writeWindowBounds(QRect(1, 2, 300, 400));
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        QFile::remove(path);
+        write(); // a new file
+        EXPECT_EQ(modeOf(path), 0600u);
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_EQ(modeOf(path), 0644u);
+        write(); // one that others could read
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
+}
 
 TEST_F(SettingsFileTest, WithoutAFileTheDialogAndTheMailSendersUseTheirOwnDefaults) {
     const core::SmtpSettings dialog = settings.smtp(SettingsFile::SmtpDefaults::Dialog);

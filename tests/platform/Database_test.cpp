@@ -98,25 +98,115 @@ TEST_F(DatabaseTest, ATransactionNotCommittedLeavesNothingBehind) {
     EXPECT_EQ(q.field(QStringLiteral("tekst")), QStringLiteral("heel"));
 }
 
-TEST_F(DatabaseTest, AKilledConnectionIsReopenedForTheNextStatement) {
+QString connectionId(Database& db) {
     Query id(db);
     id << QStringLiteral("select connection_id() as id");
     id.open();
-    const QString connectionId = id.field(QStringLiteral("id"));
+    return id.field(QStringLiteral("id"));
+}
 
+TEST_F(DatabaseTest, AStatementOnAConnectionTheServerDroppedRunsOnANewOne) {
+    const QString before = connectionId(db);
     Database other(TestDatabase::serverSettings());
-    other.execute(QStringLiteral("KILL ") + connectionId);
+    other.execute(QStringLiteral("KILL ") + before);
 
-    // The first statement on the dead connection may fail (the user sees the
-    // message); the one after it must work again.
+    // Outside a transaction the user notices nothing: no failure at all.
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('na de onderbreking')"));
     Query q(db);
-    q << QStringLiteral("select 1 as een");
+    q << QStringLiteral("select count(*) as n from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1")); // written once, not twice
+    EXPECT_NE(connectionId(db), before);
+}
+
+TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionWorks) {
+    Database other(TestDatabase::serverSettings());
     try {
-        q.open();
-    } catch (const DatabaseError&) {
-        q.open();
+        platform::Transaction transaction(db);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('eerste helft')"));
+        other.execute(QStringLiteral("KILL ") + connectionId(db));
+        // The first half is gone with the connection: the second half must
+        // not be stored on a new one as if it were the whole.
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('tweede helft')"));
+        transaction.commit();
+        FAIL() << "the lost transaction was not reported";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(DatabaseError::isConnectionLoss(e.code())) << e.code();
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("De verbinding met de database is verbroken; de opdracht is niet "
+                           "uitgevoerd en er is niets half opgeslagen.")))
+            << e.message().toStdString();
     }
-    EXPECT_EQ(q.field(QStringLiteral("een")), QStringLiteral("1"));
+    // The next action works, on a new connection, and finds nothing half done.
+    {
+        platform::Transaction transaction(db);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('heel')"));
+        transaction.commit();
+    }
+    Query q(db);
+    q << QStringLiteral("select group_concat(tekst) as t from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("t")), QStringLiteral("heel"));
+}
+
+// Every kind of failure is told in a Dutch sentence; the server's own text
+// is only the last line.
+TEST_F(DatabaseTest, AFailureIsToldInDutchWithTheServersTextAsTheLastLine) {
+    db.execute(QStringLiteral("CREATE TABLE kort (naam VARCHAR(5) NOT NULL, getal TINYINT NULL)"));
+    platform::DatabaseSettings wrongPassword = testDb.settings();
+    wrongPassword.password += QStringLiteral("-fout");
+    platform::DatabaseSettings nowhere = testDb.settings();
+    nowhere.port = 1;
+    nowhere.connectTimeoutSeconds = 2;
+    Database refused(wrongPassword);
+    Database down(nowhere);
+
+    const struct {
+        Database* on;
+        const char* statement;
+        const char* sentence;
+        const char* serverSays; // a piece of the server's own text
+    } cases[] = {
+        {&db, "INSERT INTO kort (naam) VALUES ('veel te lang')",
+         "Een tekst is te lang voor een veld in de database; er is niets opgeslagen. Maak de "
+         "tekst korter en probeer het opnieuw.",
+         "Data too long"},
+        {&db, "INSERT INTO kort (naam, getal) VALUES ('a', 1000)",
+         "Een waarde past niet in een veld van de database; er is niets opgeslagen.",
+         "Out of range"},
+        {&db, "select * from bestaat_niet",
+         "De database mist een tabel of kolom; laat de beheerder het schema bijwerken.",
+         "bestaat_niet"},
+        {&db, "selec 1", "De database heeft de opdracht geweigerd.", "SQL syntax"},
+        {&refused, "select 1",
+         "De database weigert de verbinding: de gebruiker, het wachtwoord of de naam van de "
+         "database klopt niet.",
+         "Access denied"},
+        {&down, "select 1", "Er is geen verbinding met de database.", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        try {
+            c.on->execute(QString::fromLatin1(c.statement));
+            ADD_FAILURE() << "no error";
+            continue;
+        } catch (const DatabaseError& e) {
+            const QStringList lines = e.message().split(u'\n');
+            EXPECT_EQ(lines.first(), QString::fromUtf8(c.sentence)) << e.message().toStdString();
+            EXPECT_TRUE(e.serverText().contains(QString::fromLatin1(c.serverSays)))
+                << e.serverText().toStdString();
+            EXPECT_EQ(lines.last(), QStringLiteral("Melding van de server: ") + e.serverText());
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_FALSE(lines[i].contains(QString::fromLatin1(c.serverSays)))
+                    << lines[i].toStdString();
+        }
+    }
+    // Where the connection is set is named when the settings are at fault.
+    try {
+        down.execute(QStringLiteral("select 1"));
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Instellingen, tabblad \"database\"")));
+    }
 }
 
 TEST(DatabaseQuote, QuotesAsAMySqlLiteralInDoubleQuotes) {

@@ -4,6 +4,9 @@
 #include "platform/Database.h"
 #include "project/ProjectStore.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace project;
@@ -68,6 +71,8 @@ protected:
         p.mirror = S("#v2`0~0~22.10.00`");
         p.begrotingsfile = S("/home/jan/ramingen/brug.xtbf");
         p.emailonderlegger = S("aanvraag.txt");
+        // Saved over the row as it is now, as a user who just opened it.
+        p.version = store.version(key).value_or(QString());
         p.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1),
                       S("#datum binnenkomst~7-3-2024~#uiterste datum offertes~27-3-2024~"
                         "#datum aanbesteding~1-4-2024~")};
@@ -132,12 +137,12 @@ TEST_F(ProjectStoreTest, ASaveWritesTheRowThePlanningAndTheArchive) {
     second.planning.data = S("#datum binnenkomst~8-3-2024~");
     second.archive = std::vector<QuoteArchiveRow>{
         {S("AB12cd34EF"), S("22.10.00"), S("-1"), S("Stenen BV"), S("12.000"), {}, {}, {}, {}, {}}};
-    store.save(second);
+    second.version = store.save(second);
     EXPECT_EQ(count(S("select * from cp_data where aannemer_id=\"COMP000001\"")), 1);
     EXPECT_EQ(value(planning, "data"), S("#datum binnenkomst~8-3-2024~"));
     EXPECT_EQ(count(archive), 1);
     second.archive.reset();
-    store.save(second);
+    second.version = store.save(second);
     EXPECT_EQ(count(archive), 1);
     // An empty archive empties it; no row without a subcontractor is written.
     second.archive = std::vector<QuoteArchiveRow>{};
@@ -148,6 +153,166 @@ TEST_F(ProjectStoreTest, ASaveWritesTheRowThePlanningAndTheArchive) {
     EXPECT_EQ(value(S("select data from cp_data where aannemer_id=\"COMP000002\""), "data"),
               S("theirs"));
     EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000002\"")), 1);
+}
+
+const QString kSavedMeanwhile = S("Dit project is intussen door een ander opgeslagen; sla het op "
+                                  "onder een andere naam of open het opnieuw");
+
+TEST_F(ProjectStoreTest, ASaveOverWhatAnotherUserSavedSinceIsRefusedAndWritesNothing) {
+    store.save(sample(own));
+    // Two estimators of the company open the project, each at his own
+    // workstation with his own connection.
+    Database secondConnection(testDb.settings());
+    ProjectStore second(secondConnection, S("COMP000001"), S("1"));
+    const std::optional<StoredProject> mine = store.load(own);
+    const std::optional<StoredProject> theirs = second.load(own);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->version, theirs->version);
+
+    // The second one saves first.
+    ProjectSave theirSave = sample(own);
+    theirSave.version = theirs->version;
+    theirSave.grids = S("their grids");
+    theirSave.planning.data = S("their planning");
+    const QString theirVersion = second.save(theirSave);
+    EXPECT_NE(theirVersion, mine->version);
+
+    // The first one saves the copy he opened before that.
+    ProjectSave mySave = sample(own);
+    mySave.version = mine->version;
+    mySave.grids = S("my grids");
+    mySave.info.projectno = S("P-13");
+    mySave.archive = std::vector<QuoteArchiveRow>{};
+    try {
+        store.save(mySave);
+        FAIL() << "the other one's save was overwritten";
+    } catch (const ProjectSavedMeanwhile& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()), kSavedMeanwhile);
+    }
+    const QString row = S("select * from plivtor_projects where project_keyno=") + own;
+    EXPECT_EQ(value(row, "grids"), S("their grids"));
+    EXPECT_EQ(value(row, "projectno"), S("P-12"));
+    EXPECT_EQ(value(S("select data from cp_data where aannemer_id=\"COMP000001\""), "data"),
+              S("their planning"));
+    EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000001\"")), 2);
+
+    // Opened again, his save goes through; what a save gives back lets the
+    // same user save again, and the other one is refused in turn.
+    mySave.version = store.load(own)->version;
+    EXPECT_EQ(mySave.version, theirVersion);
+    mySave.version = store.save(mySave);
+    mySave.grids = S("my grids, later");
+    store.save(mySave);
+    EXPECT_EQ(value(row, "grids"), S("my grids, later"));
+    theirSave.version = theirVersion;
+    EXPECT_THROW(second.save(theirSave), ProjectSavedMeanwhile);
+    EXPECT_EQ(value(row, "grids"), S("my grids, later"));
+}
+
+TEST_F(ProjectStoreTest, EveryTextASaveWritesCountsAndNoOtherDoes) {
+    store.save(sample(own));
+    Database otherUser(testDb.settings());
+    const QString thisRow = S(" where project_keyno=") + own;
+    const QString thisPlanning = S(" where aannemer_id=\"COMP000001\" and project_keyveld=") + own;
+    const struct {
+        QString change; // what another user (or another window) wrote meanwhile
+        bool refused;
+    } cases[] = {
+        {S("update plivtor_projects set grids=concat(grids, 'x')") + thisRow, true},
+        // The same length: the content counts, not only the size.
+        {S("update plivtor_projects set grids=replace(grids, 'bestek', 'BESTEK')") + thisRow, true},
+        {S("update plivtor_projects set mirror='#v2`1~0~22.10.00`'") + thisRow, true},
+        {S("update plivtor_projects set contact_par='PJ'") + thisRow, true},
+        {S("update plivtor_projects set tender_date='2024-05-01'") + thisRow, true},
+        {S("update plivtor_projects set begrotingsfile=NULL") + thisRow, true},
+        {S("update cp_data set data='anders'") + thisPlanning, true},
+        {S("update cp_data set datum_binnen='2024-03-08'") + thisPlanning, true},
+        // Texts that a project save does not write have savers of their own.
+        {S("update plivtor_projects set memo='{~rtf1 x}'") + thisRow, false},
+        {S("update plivtor_projects set vragenlijst='v', uitslag='u'") + thisRow, false},
+        {S("update cp_data set weekends='1-1-2024;'") + thisPlanning, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        const ProjectSave opened = sample(own);
+        otherUser.execute(c.change);
+        if (c.refused)
+            EXPECT_THROW(store.save(opened), ProjectSavedMeanwhile);
+        else
+            EXPECT_NO_THROW(store.save(opened));
+    }
+}
+
+// A database server of the test's own: restarting it disturbs no other test.
+class PrivateServer {
+public:
+    PrivateServer() {
+        run({S("start"), dir_.path()});
+        QFile env(dir_.filePath(S("env")));
+        EXPECT_TRUE(env.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : env.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            const QString key = text.section(u'=', 0, 0);
+            const QString v = text.section(u'=', 1);
+            if (key == S("VORPLANDO_DB_PORT"))
+                settings_.port = v.toInt();
+            else if (key == S("VORPLANDO_DB_USER"))
+                settings_.user = v;
+            else if (key == S("VORPLANDO_DB_PASSWORD"))
+                settings_.password = v;
+        }
+        settings_.name = S("vorplando");
+        settings_.connectTimeoutSeconds = 10;
+        run({S("load"), dir_.path(), settings_.name, testsupport::sourcePath(S("db/schema.sql"))});
+    }
+    ~PrivateServer() { run({S("stop"), dir_.path()}); }
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    const platform::DatabaseSettings& settings() const { return settings_; }
+    void restart() {
+        run({S("stop"), dir_.path()});
+        run({S("start"), dir_.path()});
+    }
+
+private:
+    static void run(QStringList arguments) {
+        arguments.prepend(testsupport::sourcePath(S("tools/services/mariadb.sh")));
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(S("bash"), arguments);
+        ASSERT_TRUE(script.waitForFinished(180'000)) << arguments.join(u' ').toStdString();
+        ASSERT_EQ(script.exitCode(), 0) << arguments.join(u' ').toStdString();
+    }
+
+    QTemporaryDir dir_;
+    platform::DatabaseSettings settings_;
+};
+
+TEST(ProjectStoreServer, AServerRestartedBetweenTwoSavesCostsNothing) {
+    PrivateServer server;
+    Database db(server.settings());
+    db.execute(S("insert into plivtor_projects (contractor_keyno, project_name) values (\"1\", "
+                 "\"Brug\")"));
+    Query q(db);
+    q << S("select max(project_keyno) as k from plivtor_projects");
+    q.open();
+    const QString key = q.field(S("k"));
+    ProjectStore store(db, S("COMP000001"), S("1"));
+    ProjectSave p;
+    p.projectKeyno = key;
+    p.info.project_name = S("Brug");
+    p.grids = S("eerste");
+    p.version = store.version(key).value_or(QString());
+    p.version = store.save(p);
+
+    // Within a few seconds, far less than any idle time-out: the program's
+    // connection looks open but the server behind it is a new one.
+    server.restart();
+    p.grids = S("tweede");
+    ASSERT_NO_THROW(p.version = store.save(p));
+    EXPECT_EQ(store.load(key)->grids, S("tweede"));
+    EXPECT_EQ(store.load(key)->version, p.version);
 }
 
 TEST_F(ProjectStoreTest, AProjectOfAnotherCompanyIsNeitherSavedNorRead) {

@@ -200,9 +200,13 @@ protected:
         s.projectKeyno = key;
         s.info.project_name = QStringLiteral("upload");
         s.grids = project::serialiseProjectGrids(project::gridsForSaving(grids));
-        store().save(s);
+        if (version.isEmpty())
+            version = store().version(key).value_or(QString());
+        s.version = version;
+        version = store().save(s);
         return true;
     }
+    QString version; // what this user last saved
     project::ProjectStore store() {
         return project::ProjectStore(database.db(), QStringLiteral("DEMO000001"),
                                      QStringLiteral("1"));

@@ -2,7 +2,9 @@
 # A private MariaDB server on loopback with its data in a given folder.
 #
 #   mariadb.sh start DIR     install (first time), start, wait until it answers,
-#                            write DIR/env with the connection settings
+#                            write DIR/env with the connection settings; a
+#                            restart listens on the port of the last start
+#                            when that port is still free
 #   mariadb.sh stop DIR      stop the server of DIR, if it runs
 #   mariadb.sh load DIR NAME FILE...
 #                            (re)create database NAME and load the SQL files into it
@@ -20,6 +22,12 @@ password=${VORPLANDO_DB_PASSWORD:-vorplando}
 
 free_port() {
   /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+# Whether nobody listens on the port (the server binds with SO_REUSEADDR too,
+# so a port that still has closing connections counts as free).
+port_free() {
+  /usr/bin/python3 -c 'import socket,sys; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(("127.0.0.1",int(sys.argv[1]))); s.close()' "$1" 2>/dev/null
 }
 
 client() { mariadb --no-defaults -S "$sock" -uroot "$@"; }
@@ -44,8 +52,13 @@ start() {
     mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
   fi
-  local port
-  port=$(free_port)
+  local port=""
+  if [ -f "$dir/port" ]; then
+    port=$(cat "$dir/port")
+    port_free "$port" || port=""
+  fi
+  [ -n "$port" ] || port=$(free_port)
+  echo "$port" >"$dir/port"
   # The sql_mode is fixed here and again by every connection of the program.
   mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
     --bind-address=127.0.0.1 --port="$port" --user="$(id -un)" \
