@@ -1,8 +1,11 @@
 // What saving and opening a large project costs against the database server:
 // 20 document tabs of 2,000 rows with 40 attachment columns each, with request
-// e-mails and comparisons. Beside it, what the server's own command-line
-// client needs to store and read the same bytes, so that the store's own
-// share can be read off: the ratio of the two is printed at the end.
+// e-mails and comparisons, and the same at twice and four times the rows.
+// Beside it, what the server's own command-line client needs to store and
+// read the same bytes, so that the store's own share can be read off: the
+// ratio of the two is printed for every repetition. Last, the memory that
+// opening and saving take above what the process held before, beside the
+// stored text's size.
 //
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
@@ -22,8 +25,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,7 +40,9 @@ using Rules = project::ProjectGridRules;
 namespace {
 
 constexpr int GridCount = 20;
-constexpr int DataRows = 2000;
+constexpr int BaseDataRows = 2000;
+constexpr int Scales[] = {1, 2, 4};
+constexpr int Repetitions = 5;
 constexpr int AttachmentCols = 40;
 // 19 fixed columns and 40 attachment columns: ceil((w - 256) / 64) + 20 = 59.
 const QSize Screen(256 + 39 * 64, 1080);
@@ -49,15 +56,15 @@ const QString kMailText = QStringLiteral(
 // Work packages of five rows (the package, two subcontractors, each with
 // one e-mail row) until the grid has 2,000 data rows, and a comparison per
 // work package.
-std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror) {
+std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror, int dataRows) {
     auto grids = std::make_unique<project::ProjectGrids>(Screen);
     platform::StringGrid& first = grids->grid_aanmaken(QStringLiteral("tab 1"));
-    while (first.rowCount() < FirstDataRow + DataRows + 1)
+    while (first.rowCount() < FirstDataRow + dataRows + 1)
         grids->voeg_gridrow_toe();
     int sequence = static_cast<int>(Rules::counter(first, RowSequenceCounter));
     int sub = 100000;
     mirror.setRowCount(0);
-    for (int row = FirstDataRow; row + 5 <= FirstDataRow + DataRows; row += 5) {
+    for (int row = FirstDataRow; row + 5 <= FirstDataRow + dataRows; row += 5) {
         const QString group = first.cell(ColGroup, row);
         const QString code = QStringLiteral("%1.%2.00")
                                  .arg(row / 100 % 100, 2, 10, QLatin1Char('0'))
@@ -107,7 +114,7 @@ std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror
             grid.setCell(col, RowDrawing, QStringLiteral("T-%1").arg(col));
             grid.setCell(col, RowDescription, QStringLiteral("tekening %1").arg(col));
             grid.setCell(col, RowFileName, QStringLiteral("tekening %1.pdf").arg(col));
-            for (int row = FirstDataRow; row < FirstDataRow + DataRows; row += 5)
+            for (int row = FirstDataRow; row < FirstDataRow + dataRows; row += 5)
                 if ((row / 5 + col) % 4 == 0)
                     grid.setCell(col, row, Marked);
         }
@@ -115,24 +122,40 @@ std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror
     return grids;
 }
 
-// The server, a database of the benchmark's own, and the project in it.
-struct Setup {
-    benchsupport::ScratchDatabase scratch{benchsupport::configuredDatabase(),
-                                          {"plivtor_projects", "cp_data", "oa_data"}};
-    Database& db = scratch.db();
+// One project of the benchmark's rows, stored in the scratch database.
+struct Project {
+    int dataRows = 0;
     QString key;
     platform::StringGrid mirror{11, 1};
     std::unique_ptr<project::ProjectGrids> grids;
     QString storedGrids; // the grids as the store writes them
+    qint64 storedBytes = 0;
+    // The stored row's version as this benchmark last saved it: each save
+    // checks it, as the main window's saves do.
+    mutable QString version;
+};
+
+// The server, a database of the benchmark's own, and a project per size.
+struct Setup {
+    benchsupport::ScratchDatabase scratch{benchsupport::configuredDatabase(),
+                                          {"plivtor_projects", "cp_data", "oa_data"}};
+    Database& db = scratch.db();
+    std::map<int, Project> projects; // by scale
 
     Setup() {
-        Query q(db);
-        q << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
-                            "values (\"1\", \"groot\")");
-        q.execute();
-        key = QString::number(q.lastInsertId());
-        grids = buildProject(mirror);
-        storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*grids));
+        for (const int scale : Scales) {
+            Project& p = projects[scale];
+            p.dataRows = BaseDataRows * scale;
+            Query q(db);
+            q << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
+                                "values (\"1\", \"groot\")");
+            q.execute();
+            p.key = QString::number(q.lastInsertId());
+            p.grids = buildProject(p.mirror, p.dataRows);
+            p.storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
+            p.storedBytes = p.storedGrids.toUtf8().size();
+            p.version = store().version(p.key).value_or(QString());
+        }
     }
 
     project::ProjectStore store() const {
@@ -143,62 +166,65 @@ struct Setup {
     QByteArray runClient(const QString& statement) const {
         return benchsupport::runMariadbClient(
             scratch.settings(), statement,
-            {QStringLiteral("--max-allowed-packet=256M"), QStringLiteral("--raw")});
+            {QStringLiteral("--max-allowed-packet=1G"), QStringLiteral("--raw")});
     }
 };
 
 Setup* setup = nullptr;
-benchsupport::MeanSeconds seconds;
 
-void record(benchmark::State& state, const char* name, double total) {
-    seconds.record(state, name, total);
-    state.counters["MB"] = setup->storedGrids.toUtf8().size() / 1e6;
+void save(const Project& p) {
+    project::ProjectSave save;
+    save.projectKeyno = p.key;
+    save.info.project_name = QStringLiteral("groot");
+    save.info.tender_date = QDate(2024, 4, 1);
+    save.grids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
+    save.mirror = project::serialiseMirror(p.mirror);
+    save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
+    save.archive = project::collectQuoteArchive(p.mirror, p.grids->first());
+    save.version = p.version;
+    p.version = setup->store().save(save);
 }
 
-void saveProject(benchmark::State& state) {
-    project::ProjectStore store = setup->store();
-    QString version = store.version(setup->key).value_or(QString());
+// Opens the project as the main window does; false when it did not come back.
+bool open(const Project& p) {
+    const std::optional<project::StoredProject> stored = setup->store().load(p.key);
+    project::ProjectGrids grids(Screen);
+    project::loadStoredGrids(grids, project::parseProjectGrids(stored->grids));
+    platform::StringGrid mirror(11, 1);
+    project::parseMirror(stored->mirror, mirror);
+    return grids.count() == GridCount && stored->grids == p.storedGrids;
+}
+
+double saveProject(benchmark::State& state, const Project& p) {
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        project::ProjectSave save;
-        save.projectKeyno = setup->key;
-        save.info.project_name = QStringLiteral("groot");
-        save.info.tender_date = QDate(2024, 4, 1);
-        save.grids = project::serialiseProjectGrids(project::gridsForSaving(*setup->grids));
-        save.mirror = project::serialiseMirror(setup->mirror);
-        save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
-        save.archive = project::collectQuoteArchive(setup->mirror, setup->grids->first());
-        save.version = version;
-        version = store.save(save);
+        save(p);
         total += benchsupport::secondsSince(timer);
     }
-    record(state, "save", total);
+    state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;
+    return total;
 }
 
-void openProject(benchmark::State& state) {
-    project::ProjectStore store = setup->store();
+double openProject(benchmark::State& state, const Project& p) {
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const std::optional<project::StoredProject> stored = store.load(setup->key);
-        project::ProjectGrids grids(Screen);
-        project::loadStoredGrids(grids, project::parseProjectGrids(stored->grids));
-        platform::StringGrid mirror(11, 1);
-        project::parseMirror(stored->mirror, mirror);
+        const bool same = open(p);
         total += benchsupport::secondsSince(timer);
-        if (grids.count() != GridCount || stored->grids != setup->storedGrids)
+        if (!same)
             state.SkipWithError("the project did not come back");
     }
-    record(state, "open", total);
+    state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;
+    return total;
 }
 
-void clientStore(benchmark::State& state) {
+double clientStore(benchmark::State& state, const Project& p) {
     const QString statement = QStringLiteral("UPDATE plivtor_projects SET grids=") +
-                              Database::quote(setup->storedGrids) +
-                              QStringLiteral(" WHERE project_keyno=") + setup->key;
+                              Database::quote(p.storedGrids) +
+                              QStringLiteral(" WHERE project_keyno=") + p.key;
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -206,12 +232,12 @@ void clientStore(benchmark::State& state) {
         setup->runClient(statement);
         total += benchsupport::secondsSince(timer);
     }
-    record(state, "client store", total);
+    return total;
 }
 
-void clientRead(benchmark::State& state) {
+double clientRead(benchmark::State& state, const Project& p) {
     const QString statement =
-        QStringLiteral("SELECT grids FROM plivtor_projects WHERE project_keyno=") + setup->key;
+        QStringLiteral("SELECT grids FROM plivtor_projects WHERE project_keyno=") + p.key;
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -219,34 +245,80 @@ void clientRead(benchmark::State& state) {
         const QByteArray output = setup->runClient(statement);
         total += benchsupport::secondsSince(timer);
         // The text and the client's line feed after it.
-        if (output.size() != setup->storedGrids.toUtf8().size() + 1)
+        if (output.size() != p.storedBytes + 1)
             state.SkipWithError("the client read other bytes");
     }
-    record(state, "client read", total);
+    return total;
+}
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+qint64 statusBytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
+// The memory that `work` takes at its peak above what the process held
+// before it, in bytes; -1 where the kernel cannot reset the peak.
+template <typename Work> qint64 peakAbove(Work&& work) {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return -1;
+    clearRefs.close();
+    const qint64 before = statusBytes("VmRSS");
+    work();
+    return statusBytes("VmHWM") - before;
+}
+
+void printMemory() {
+    for (const auto& [scale, p] : setup->projects) {
+        const double mb = static_cast<double>(p.storedBytes) / (1 << 20);
+        const qint64 opening = peakAbove([&p = p] { open(p); });
+        const qint64 saving = peakAbove([&p = p] { save(p); });
+        if (opening < 0 || saving < 0) {
+            std::printf("memory: the peak cannot be measured here\n");
+            return;
+        }
+        std::printf("memory %dx: stored text %6.1f MiB; opening peaks %7.1f MiB above the "
+                    "process (%.1f times the text), saving %7.1f MiB (%.1f times)\n",
+                    scale, mb, static_cast<double>(opening) / (1 << 20),
+                    static_cast<double>(opening) / static_cast<double>(p.storedBytes),
+                    static_cast<double>(saving) / (1 << 20),
+                    static_cast<double>(saving) / static_cast<double>(p.storedBytes));
+    }
 }
 
 } // namespace
-
-BENCHMARK(saveProject)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(clientStore)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(openProject)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(clientRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     return benchsupport::runDatabaseBenchmarks(argc, argv, "project_store_bench", [] {
         Setup s;
         setup = &s;
-        benchmark::RunSpecifiedBenchmarks();
+        std::vector<benchsupport::TimedWork> work;
+        std::vector<benchsupport::Comparison> comparisons;
+        for (const auto& [scale, p] : s.projects) {
+            const std::string size = std::to_string(scale) + "x";
+            const int iterations = scale == 1 ? 5 : 3;
+            const auto with = [&p = p](double (*f)(benchmark::State&, const Project&)) {
+                return [f, &p](benchmark::State& state) {
+                    return f(state, p);
+                };
+            };
+            work.push_back({"save " + size, iterations, with(saveProject)});
+            work.push_back({"client store " + size, iterations, with(clientStore)});
+            work.push_back({"open " + size, iterations, with(openProject)});
+            work.push_back({"client read " + size, iterations, with(clientRead)});
+            comparisons.push_back({"save " + size, "client store " + size});
+            comparisons.push_back({"open " + size, "client read " + size});
+        }
+        benchsupport::runInTurns(Repetitions, work, comparisons);
+        printMemory();
         setup = nullptr;
-        const auto ratio = [](const char* ours, const char* theirs) {
-            if (seconds.comparable(ours, theirs))
-                std::printf("%-5s %8.1f ms, the mariadb client %8.1f ms for the same bytes: "
-                            "ratio %.2f\n",
-                            ours, seconds.at(ours) * 1e3, seconds.at(theirs) * 1e3,
-                            seconds.ratio(ours, theirs));
-        };
-        ratio("save", "client store");
-        ratio("open", "client read");
     });
 }

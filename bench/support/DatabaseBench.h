@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QElapsedTimer;
 
@@ -45,5 +46,27 @@ public:
 private:
     std::map<std::string, double> seconds_;
 };
+
+// One piece of timed work: it runs its iterations and gives the seconds it
+// timed over all of them (what it does besides, such as checking a result,
+// is not counted).
+struct TimedWork {
+    std::string name;
+    int iterations = 5;
+    std::function<double(benchmark::State&)> run;
+};
+
+// Ours beside its yardstick, by the names of their TimedWork.
+struct Comparison {
+    std::string ours;
+    std::string theirs;
+};
+
+// Runs every piece of work once per repetition, all of them in turn within a
+// repetition, so that a busy machine weighs on ours and the yardstick alike;
+// then prints, for every comparison, each repetition's two figures and their
+// ratio.
+void runInTurns(int repetitions, const std::vector<TimedWork>& work,
+                const std::vector<Comparison>& comparisons);
 
 } // namespace benchsupport

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
 
 namespace platform {
 
@@ -172,46 +173,50 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+namespace {
+
+// The second character of each ASCII character's escape in a string
+// literal, 0 for a character that goes in as it is.
+constexpr std::array<char16_t, 128> kEscapes = [] {
+    std::array<char16_t, 128> table{};
+    table[0] = u'0';
+    table['\n'] = u'n';
+    table['\r'] = u'r';
+    table[0x1A] = u'Z';
+    table['\\'] = u'\\';
+    table['"'] = u'"';
+    table['\''] = u'\'';
+    return table;
+}();
+
+char16_t escapedAs(char16_t c) {
+    return c < kEscapes.size() ? kEscapes[c] : 0;
+}
+
+} // namespace
+
 QString Database::quote(const QString& value) {
-    QString out;
-    out.reserve(value.size() + 8);
-    out += QLatin1Char('"');
-    // Runs without a character to escape are copied whole: long texts (a
-    // project's grids) are mostly such runs.
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        QLatin1String escape;
-        switch (value[i].unicode()) {
-        case 0:
-            escape = QLatin1String("\\0");
-            break;
-        case '\n':
-            escape = QLatin1String("\\n");
-            break;
-        case '\r':
-            escape = QLatin1String("\\r");
-            break;
-        case 0x1A:
-            escape = QLatin1String("\\Z");
-            break;
-        case '\\':
-            escape = QLatin1String("\\\\");
-            break;
-        case '"':
-            escape = QLatin1String("\\\"");
-            break;
-        case '\'':
-            escape = QLatin1String("\\'");
-            break;
-        default:
-            continue;
+    // Sized once and written in place: a project's grids end every one of
+    // their many lines in CR LF, so appending run by run made as many short
+    // appends as the text has lines.
+    const char16_t* in = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype size = value.size();
+    qsizetype escapes = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        escapes += escapedAs(in[i]) != 0;
+    QString out(size + escapes + 2, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    *o++ = u'"';
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t escape = escapedAs(in[i]);
+        if (escape) {
+            *o++ = u'\\';
+            *o++ = escape;
+        } else {
+            *o++ = in[i];
         }
-        out += QStringView(value).mid(run, i - run);
-        out += escape;
-        run = i + 1;
     }
-    out += QStringView(value).mid(run);
-    out += QLatin1Char('"');
+    *o = u'"';
     return out;
 }
 

@@ -217,6 +217,17 @@ QString StringGrid::ownCell(int col, int row) const {
                             : QString();
 }
 
+StringGrid::TextExtent StringGrid::ownTextExtent() const {
+    TextExtent extent;
+    for (const Row& row : rows_)
+        for (const Cell& cell : row.cells)
+            if (!cell.text.isEmpty()) {
+                ++extent.cells;
+                extent.chars += cell.text.size();
+            }
+    return extent;
+}
+
 void StringGrid::setCell(int col, int row, const QString& text) {
     if (ownTexts_) {
         if (!inside(col, row))

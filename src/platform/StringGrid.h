@@ -148,6 +148,13 @@ public:
     void setCell(int col, int row, const QString& text);
     // The cell's own text, not looking through a merge.
     QString ownCell(int col, int row) const;
+    // How many cells hold an own text, and the characters of those texts
+    // together: what a writer of all texts can size its output by.
+    struct TextExtent {
+        qint64 cells = 0;
+        qint64 chars = 0;
+    };
+    TextExtent ownTextExtent() const;
     // Empties the texts (own texts, merges not looked through); properties,
     // merges and sizes stay.
     void clear();

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace project {
@@ -10,7 +11,7 @@ namespace {
 
 const QString kGridsMarker = QStringLiteral("#v2");
 const QString kMirrorMarker = QStringLiteral("#v2");
-const QLatin1String kLineEnd("\r\n");
+constexpr QStringView kLineEnd = u"\r\n";
 
 // What a cell holds decides its escapes.
 enum class CellKind {
@@ -63,22 +64,21 @@ template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Es
 // Appends the cell's text to out in its stored form. Most texts need no
 // escape at all: they are appended whole.
 void appendEncoded(QString& out, QStringView text, CellKind kind) {
-    const auto special = [kind](QChar c) {
-        switch (c.unicode()) {
-        case '\r':
-        case '\n':
-        case '!':
-            return true;
-        case '\\':
-            return kind == CellKind::MailText || kind == CellKind::Path;
-        case '~':
-            return kind == CellKind::MailText;
-        case '/':
-        case '|':
-            return kind == CellKind::Path;
-        default:
-            return false;
-        }
+    // Which characters a kind of cell escapes, looked up by character: most
+    // texts hold none of them.
+    static constexpr auto kSpecials = [] {
+        std::array<std::array<bool, 128>, 4> table{};
+        for (auto& kindTable : table)
+            kindTable['\r'] = kindTable['\n'] = kindTable['!'] = true;
+        const auto mail = static_cast<size_t>(CellKind::MailText);
+        const auto path = static_cast<size_t>(CellKind::Path);
+        table[mail]['\\'] = table[mail]['~'] = true;
+        table[path]['\\'] = table[path]['/'] = table[path]['|'] = true;
+        return table;
+    }();
+    const std::array<bool, 128>& specials = kSpecials[static_cast<size_t>(kind)];
+    const auto special = [&specials](QChar c) {
+        return c.unicode() < specials.size() && specials[c.unicode()];
     };
     qsizetype run = 0; // start of the characters not yet appended
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -129,23 +129,43 @@ qsizetype decodeEscape(QStringView text, qsizetype i, const Escape (&table)[N], 
     return 1;
 }
 
+// Whether the stored text holds a character that decodes to another: most
+// cells hold none and are taken whole.
+bool needsDecoding(QStringView text, CellKind kind) {
+    if (text.contains(u'!'))
+        return true;
+    if (kind == CellKind::MailText)
+        return text.contains(u'~');
+    if (kind == CellKind::Path)
+        return text.contains(u'|');
+    return false;
+}
+
 QString decodeCell(QStringView text, CellKind kind) {
+    if (!needsDecoding(text, kind))
+        return text.toString();
     QString out;
     out.reserve(text.size());
+    qsizetype run = 0; // start of the characters not yet appended
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
-        if (c == u'!') {
-            i += decodeEscape(text, i, kGridEscapes, out);
+        const bool bang = c == u'!';
+        const bool tilde = c == u'~' && kind == CellKind::MailText;
+        const bool bar = c == u'|' && kind == CellKind::Path;
+        if (!bang && !tilde && !bar) {
+            ++i;
             continue;
         }
-        if (c == u'~' && kind == CellKind::MailText)
-            out += u'\\';
-        else if (c == u'|' && kind == CellKind::Path)
-            out += u'/';
-        else
-            out += c;
-        ++i;
+        out += text.mid(run, i - run);
+        if (bang) {
+            i += decodeEscape(text, i, kGridEscapes, out);
+        } else {
+            out += tilde ? u'\\' : u'/';
+            ++i;
+        }
+        run = i;
     }
+    out += text.mid(run);
     return out;
 }
 
@@ -186,6 +206,30 @@ struct Line {
     QStringView end;
 };
 
+// Calls `take` with every line of the text, cut as lines() cuts it.
+template <typename Take> void forEachLine(QStringView text, Take&& take) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        take(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(text.mid(start));
+}
+
+// Whether the text's first line is the current form's marker.
+bool isCurrentGridsForm(QStringView text) {
+    if (!text.startsWith(kGridsMarker))
+        return false;
+    const QStringView rest = text.mid(kGridsMarker.size());
+    return rest.isEmpty() || rest.front() == u'\r' || rest.front() == u'\n';
+}
+
 std::vector<Line> lines(QStringView text) {
     std::vector<Line> result;
     qsizetype start = 0;
@@ -208,11 +252,34 @@ std::vector<Line> lines(QStringView text) {
 bool readNumber(QStringView text, int& value, int limit) {
     if (text.isEmpty() || text.size() > 9)
         return false;
-    for (const QChar c : text)
+    // By hand: the stored grids hold two numbers on each of their many lines.
+    int number = 0;
+    for (const QChar c : text) {
         if (!isAsciiDigit(c))
             return false;
-    value = text.toInt();
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    value = number;
     return value <= limit;
+}
+
+} // namespace
+
+namespace {
+
+// The length of the stored grids, a little more rather than less: a large
+// project's text runs to millions of characters, and growing it step by step
+// copied it over and over. A cell's line adds its grid, column and row
+// numbers, three dashes, a "g" and the line end to its text; escapes add a
+// few characters to a few cells.
+qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& grids) {
+    constexpr qint64 kPerLine = 24;
+    qint64 size = 64;
+    for (const platform::StringGrid* grid : grids) {
+        const platform::StringGrid::TextExtent extent = grid->ownTextExtent();
+        size += kPerLine + extent.chars + extent.cells * kPerLine + extent.chars / 32;
+    }
+    return static_cast<qsizetype>(size);
 }
 
 } // namespace
@@ -221,6 +288,7 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
     if (grids.empty())
         return {};
     QString out;
+    out.reserve(storedSizeEstimate(grids));
     out += kGridsMarker;
     out += kLineEnd;
     for (size_t i = 0; i < grids.size(); ++i) {
@@ -306,13 +374,13 @@ bool beginsGridsLine(QStringView line) {
 
 std::vector<StoredGrid> parseProjectGrids(const QString& text) {
     std::vector<StoredGrid> grids;
-    const std::vector<Line> all = lines(text);
-    if (!all.empty() && all.front().text == kGridsMarker) {
-        // This program's form: no cell holds a line break.
-        for (const Line& line : all)
-            readGridsLine(line.text, true, grids);
+    if (isCurrentGridsForm(text)) {
+        // This program's form: no cell holds a line break, so the lines are
+        // read where they stand, without a list of them first.
+        forEachLine(text, [&grids](QStringView line) { readGridsLine(line, true, grids); });
         return grids;
     }
+    const std::vector<Line> all = lines(text);
     // The earlier writer ended every line with CR LF but kept the line feeds
     // of e-mail texts and price requests (their carriage returns it wrote
     // "!13"), and put a carriage return behind those texts: a line that does

@@ -34,11 +34,29 @@ QSize storedSize(const StoredGrid& stored) {
     return QSize(cols, rows);
 }
 
+// Roughly the length of the stored text these grids came from: a line per
+// cell with its numbers, and a header line per grid.
+qint64 storedLength(const std::vector<StoredGrid>& stored) {
+    constexpr qint64 kLinePrefix = 8;
+    qint64 length = 0;
+    for (const StoredGrid& s : stored) {
+        length += 2 * kLinePrefix + s.tabKey.size();
+        for (const StoredCell& cell : s.cells)
+            length += kLinePrefix + cell.text.size();
+    }
+    return length;
+}
+
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
-    if (cellsToOpen(stored) > kMaxProjectCells)
+    const qint64 cells = cellsToOpen(stored);
+    if (cells > kMaxProjectCells)
         throw std::runtime_error(
             "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
+    if (cells > mostCellsToOpen(stored))
+        throw std::runtime_error(
+            "De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn veel groter dan "
+            "wat erin staat. Het project is niet geopend.");
 }
 
 void fill(Grid& grid, const StoredGrid& stored) {
@@ -98,6 +116,13 @@ qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
         cols += size.width();
     }
     return rows * cols;
+}
+
+qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored) {
+    // Counts far beyond the cells the text holds would cost memory for
+    // nothing.
+    return std::min(kMaxProjectCells,
+                    std::max(kMinCellsToOpen, kCellsPerStoredChar * storedLength(stored)));
 }
 
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids) {

@@ -23,6 +23,16 @@ qint64 cellsToOpen(const std::vector<StoredGrid>& stored);
 // cells or some 640 MB. A stored text that asks for more is damaged, and
 // reading it would take the memory and seconds before anything is shown.
 constexpr qint64 kMaxProjectCells = 20'000'000;
+// A stored text asks for its grids' cells in a few numbers, so a short text
+// could ask for millions of them. A project's text has a line for every cell
+// with text, and a grid that a user filled has text in most of its rows: a
+// large project asks for fewer than 20 cells per character of its text. More
+// than 64, beyond the cells of a few fresh grids, is a damaged text.
+constexpr qint64 kMinCellsToOpen = 100'000;
+constexpr qint64 kCellsPerStoredChar = 64;
+// The most cells these stored grids may open: kMaxProjectCells, and no more
+// than kCellsPerStoredChar for each character of their text.
+qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 
 // Makes a grid (and its tab) for every stored grid, in order, and gives it
 // its stored cells and counts. A grid is made big enough for every cell it
@@ -31,9 +41,8 @@ constexpr qint64 kMaxProjectCells = 20'000'000;
 // one-file picture of a tab sent as one file and uploaded, every work
 // package's description across its columns, and the work packages collapsed
 // as their stored state says; the current row is the first data row.
-// Grids that would need more than kMaxProjectCells are damaged: they are
-// refused, before any grid is made, with a std::runtime_error that says so
-// in Dutch.
+// Grids that would need more than mostCellsToOpen are damaged: they are refused,
+// before any grid is made, with a std::runtime_error that says so in Dutch.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
 } // namespace project

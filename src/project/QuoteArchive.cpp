@@ -7,6 +7,8 @@
 #include "project/ProjectGridRules.h"
 #include "project/RowCodes.h"
 
+#include <QHash>
+
 namespace project {
 
 namespace {
@@ -26,13 +28,25 @@ constexpr int kWithoutTotal = 8;
 // The key of a hand-made comparison column, which names no subcontractor.
 const QString kHandMade = QStringLiteral("ZZ");
 
-int rowOfCode(const StringGrid& grid, const QString& code) {
-    const int end = Rules::usedRowsEnd(grid);
-    for (int row = FirstDataRow; row < end; ++row)
-        if (grid.cell(ColCode, row) == code)
-            return row;
-    return -1;
-}
+// The first data row of every code of the grid, made once: the comparisons
+// name their subcontractors by code, and looking each one up by walking the
+// grid made a save of a large project quadratic.
+class CodeRows {
+public:
+    explicit CodeRows(const StringGrid& grid) {
+        const int end = Rules::usedRowsEnd(grid);
+        rows_.reserve(end);
+        for (int row = end - 1; row >= FirstDataRow; --row)
+            rows_.insert(grid.cell(ColCode, row), row); // the first row of a code wins
+    }
+    int rowOf(const QString& code) const {
+        const auto found = rows_.constFind(code);
+        return found == rows_.cend() ? -1 : found.value();
+    }
+
+private:
+    QHash<QString, int> rows_;
+};
 
 // The address-book id of a subcontractor row: from its address key (the work
 // package's code, the kind letter and the id), else, for an address-book
@@ -54,10 +68,10 @@ QString idOfRow(const StringGrid& grid, int row) {
 }
 
 // The address-book id of the subcontractor a comparison names by its key.
-QString idOfKey(const StringGrid& grid, const QString& key) {
+QString idOfKey(const StringGrid& grid, const CodeRows& codes, const QString& key) {
     if (key.isEmpty() || key.startsWith(kHandMade))
         return {};
-    const int row = rowOfCode(grid, key);
+    const int row = codes.rowOf(key);
     if (row >= 0)
         return idOfRow(grid, row);
     // A subcontractor no longer in the grid is still known by its key when
@@ -81,6 +95,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
     if (mirror.cell(0, 0).isEmpty())
         return std::nullopt;
     std::vector<QuoteArchiveRow> rows;
+    const CodeRows codes(grid);
     const auto add = [&rows](QuoteArchiveRow row) {
         if (!row.oa_id.isEmpty())
             rows.push_back(std::move(row));
@@ -92,7 +107,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
             if (f.size() < 9)
                 continue;
             QuoteArchiveRow row;
-            row.oa_id = idOfKey(grid, f[5]);
+            row.oa_id = idOfKey(grid, codes, f[5]);
             row.act_kode = code;
             row.volgno = f[0];
             row.naam = f[1];
@@ -111,7 +126,7 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
             if (f.size() < 3)
                 continue;
             QuoteArchiveRow row;
-            row.oa_id = idOfKey(grid, f[2]);
+            row.oa_id = idOfKey(grid, codes, f[2]);
             row.act_kode = code;
             row.volgno = QStringLiteral("-1");
             row.naam = f[0].trimmed();
@@ -123,10 +138,10 @@ std::optional<std::vector<QuoteArchiveRow>> collectQuoteArchive(const StringGrid
         const QString code = mirror.cell(kCode, m);
         for (const QStringList& f : decodeListEntries(mirror.cell(kWithoutTotal, m))) {
             // Only for a subcontractor the project still lists.
-            if (f.size() < 2 || rowOfCode(grid, f[0]) < 0)
+            if (f.size() < 2 || codes.rowOf(f[0]) < 0)
                 continue;
             QuoteArchiveRow row;
-            row.oa_id = idOfKey(grid, f[0]);
+            row.oa_id = idOfKey(grid, codes, f[0]);
             row.act_kode = code;
             row.volgno = QStringLiteral("-2");
             row.naam = f[1];

@@ -25,17 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::vector<project::StoredGrid> stored = project::parseProjectGrids(text);
     const qint64 cells = project::cellsToOpen(stored);
-    if (cells > kFuzzCells && cells <= project::kMaxProjectCells)
+    const qint64 most = project::mostCellsToOpen(stored);
+    if (cells > kFuzzCells && cells <= most)
         return 0;
     project::ProjectGrids grids(QSize(1920, 1080));
     try {
         project::loadStoredGrids(grids, stored);
     } catch (const std::runtime_error&) {
-        if (cells <= project::kMaxProjectCells)
+        if (cells <= most)
             __builtin_trap(); // refused what it should open
         return 0;
     }
-    if (cells > project::kMaxProjectCells)
+    if (cells > most)
         __builtin_trap(); // opened what it should refuse
     // What a save writes of it must open again with the same grids.
     const QString again = project::serialiseProjectGrids(project::gridsForSaving(grids));

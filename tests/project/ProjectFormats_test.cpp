@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace project;
 using namespace project::layout;
 using platform::StringGrid;
@@ -332,10 +334,41 @@ TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIs
     }
 }
 
+TEST(ProjectFormats, CountsFarBeyondTheTextAreRefusedBeforeAnyGridIsMade) {
+    // Each text asks for fewer than 20 million cells, but holds next to
+    // nothing: opening would take hundreds of megabytes for a few cells.
+    const QString damaged[] = {
+        S("#v2\r\ng0-a-5000-2000"),
+        S("#v2\r\ng0-a-60-160000\r\ng0-6-12-x\r\n"),
+        S("g0-t-21-12\r\ng0-4999-1999-x\r\n"),
+    };
+    for (const QString& text : damaged) {
+        project::ProjectGrids grids(testsupport::sample::Screen);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        try {
+            loadStoredGrids(grids, parseProjectGrids(text));
+            ADD_FAILURE() << "no error: " << text.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn veel "
+                        "groter dan wat erin staat. Het project is niet geopend."));
+        }
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_EQ(grids.count(), 0);
+        // The peak resident size (in KiB) grew by no more than a few megabytes.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << text.toStdString();
+    }
+}
+
 TEST(ProjectFormats, TheLargestProjectWeReckonWithOpens) {
-    // 20 tabs of 60 columns over 8,000 rows: 9.6 million cells.
-    QString text = S("#v2\r\n");
-    for (int g = 0; g < 20; ++g)
+    // 20 tabs of 60 columns over 8,000 rows: 9.6 million cells. The first
+    // tab holds a line of text in each row, as a filled project does.
+    QString text = S("#v2\r\ng0-tab 0-60-8010\r\n");
+    for (int row = 10; row < 8010; ++row)
+        text += S("g0-6-%1-regel\r\n").arg(row);
+    for (int g = 1; g < 20; ++g)
         text += S("g%1-tab %1-60-8010\r\ng%1-6-8009-laatste regel\r\n").arg(g);
     project::ProjectGrids grids(testsupport::sample::Screen);
     loadStoredGrids(grids, parseProjectGrids(text));
