@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/StartPage.h"
+#include "app/StartPagePanel.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
@@ -36,20 +37,14 @@
 #include "requests/ProjectGridDisplay.h"
 #include "widgets/MenuHeight.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -60,8 +55,6 @@ using platform::Dialogs;
 namespace app {
 
 namespace {
-
-constexpr QSize kStartPageSize(640, 420);
 
 // Stops a widget from painting for as long as it lives.
 class PaintLock {
@@ -140,20 +133,7 @@ void Tf_s::buildCentralArea() {
     central->installEventFilter(this);
     setCentralWidget(central);
 
-    Panel1 = new QFrame(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->resize(kStartPageSize);
-    auto* layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    RichEdit1 = new QTextEdit(Panel1);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFrameShape(QFrame::NoFrame);
-    RichEdit1->viewport()->setMouseTracking(true);
-    RichEdit1->viewport()->installEventFilter(this);
-    layout->addWidget(RichEdit1);
-
+    Panel1 = new StartPagePanel(services_.shell, central);
     buildProjectGrids(central);
     Panel1->raise();
 }
@@ -237,7 +217,7 @@ void Tf_s::connectCommands() {
         Tf_openingsscherm f_openingsscherm(*this, this);
         if (platform::Dialogs::execModal(f_openingsscherm) == 1)
             if (const std::optional<StartPageRow> row = readStartPage(*db_))
-                showStartPage(row->tekst, row->kleur);
+                Panel1->showStartPage(row->tekst, row->kleur);
     });
 
     // The commands of the subsystems, each in its own class.
@@ -282,7 +262,8 @@ Tf_s::Start Tf_s::FormCreate() {
         session_.mail_klaar = false;
         opgeslagen_cursor = cursor();
         display_->setSavedCursor(opgeslagen_cursor.shape());
-        link_tekst.clear();
+        Panel1->opgeslagen_cursor = opgeslagen_cursor;
+        Panel1->link_tekst.clear();
 
         bool refused = false;
         timed("single instance", [&] {
@@ -321,7 +302,7 @@ Tf_s::Start Tf_s::FormCreate() {
             Panel1->move(int(std::lround((screen.width() - Panel1->width()) * 0.5)),
                          int(std::lround((screen.height() - Panel1->height()) * 0.3)));
             if (const std::optional<StartPageRow> row = readStartPage(*db_))
-                showStartPage(row->tekst, row->kleur);
+                Panel1->showStartPage(row->tekst, row->kleur);
         });
     } catch (const std::exception& failure) {
         reportFailure(failure);
@@ -755,58 +736,9 @@ void Tf_s::ToolButton3Click() {
         informatie(QStringLiteral("de testafdruk kon niet geschreven worden: ") + error);
 }
 
-void Tf_s::showStartPage(const QString& stored, const QString& colourName) {
-    // A start page without content still shows an empty rich text.
-    if (!loadStartPageText(stored, *RichEdit1->document()))
-        RichEdit1->clear();
-    const QColor colour = startPageColour(colourName);
-    if (colour.isValid()) {
-        QPalette palette = RichEdit1->palette();
-        palette.setColor(QPalette::Base, colour);
-        RichEdit1->setPalette(palette);
-    }
-}
-
-void Tf_s::RichEdit1MouseMove(const QPoint& viewportPos) {
-    QTextDocument* document = RichEdit1->document();
-    const QPointF at(viewportPos.x() + RichEdit1->horizontalScrollBar()->value(),
-                     viewportPos.y() + RichEdit1->verticalScrollBar()->value());
-    link_tekst.clear();
-    if (at.y() <= document->size().height()) {
-        const int position = document->documentLayout()->hitTest(at, Qt::ExactHit);
-        if (position >= 0) {
-            // The hit gives the nearer edge of a character; the character is
-            // the one on whose side of that edge the point lies.
-            QTextCursor edge(document);
-            edge.setPosition(position);
-            const int index =
-                viewportPos.x() < RichEdit1->cursorRect(edge).x() ? position - 1 : position;
-            const QTextBlock block = document->findBlock(qMax(index, 0));
-            link_tekst = startPageLink(block.text(), index - block.position());
-        }
-    }
-    RichEdit1->viewport()->setCursor(link_tekst.isEmpty() ? opgeslagen_cursor
-                                                          : QCursor(Qt::PointingHandCursor));
-}
-
-void Tf_s::RichEdit1DblClick() {
-    if (link_tekst.isEmpty())
-        return;
-    if (isWebLink(link_tekst))
-        services_.shell.openWebAddress(link_tekst);
-    else
-        services_.shell.openMailAddress(link_tekst);
-}
-
 bool Tf_s::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
         FormClick();
-    } else if (RichEdit1 != nullptr && watched == RichEdit1->viewport()) {
-        if (event->type() == QEvent::MouseMove)
-            RichEdit1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            RichEdit1DblClick();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -25,9 +25,6 @@
 #include <optional>
 #include <vector>
 
-class QFrame;
-class QTextEdit;
-
 namespace platform {
 class Connectivity;
 class SingleInstance;
@@ -53,6 +50,7 @@ class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
 class RequestMailCommands;
+class StartPagePanel;
 class AttachmentCommands;
 class TenderCommands;
 class Tf_projectinfo;
@@ -261,15 +259,10 @@ public:
     void Vorplandosluiten1Click();
 
     // The start page.
-    QFrame* Panel1 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QString link_tekst;
+    StartPagePanel* Panel1 = nullptr;
     // The hidden test-print button: the numbered test sheet as "test.pdf"
     // in the open project's folder.
     void ToolButton3Click();
-    void showStartPage(const QString& stored, const QString& colourName);
-    void RichEdit1MouseMove(const QPoint& viewportPos);
-    void RichEdit1DblClick();
 
     int boomstand = 1;
     QCursor opgeslagen_cursor;

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/search/u_murvelin_searchform.h"
+#include "app/StartPagePanel.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
@@ -131,10 +132,11 @@ TEST_F(MainWindowTest, AStartWithAValidAccountLogsInAndShowsTheStartPage) {
     EXPECT_EQ(w.session().check_contractor_keyno, QStringLiteral("1"));
 
     EXPECT_TRUE(w.Panel1->isVisible());
-    EXPECT_TRUE(w.RichEdit1->isReadOnly());
-    EXPECT_TRUE(w.RichEdit1->toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")))
-        << w.RichEdit1->toPlainText().toStdString();
-    EXPECT_EQ(w.RichEdit1->palette().color(QPalette::Base), QColor(0, 128, 128));
+    EXPECT_TRUE(w.Panel1->RichEdit1->isReadOnly());
+    EXPECT_TRUE(
+        w.Panel1->RichEdit1->toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")))
+        << w.Panel1->RichEdit1->toPlainText().toStdString();
+    EXPECT_EQ(w.Panel1->RichEdit1->palette().color(QPalette::Base), QColor(0, 128, 128));
 
     EXPECT_EQ(w.buildingTypes.size(), 9);
     EXPECT_TRUE(w.buildingTypes.contains(QStringLiteral("Woningbouw")));
@@ -536,26 +538,28 @@ TEST_F(MainWindowTest, StartPageLinksOpenTheBrowserOrTheMailProgram) {
     Tf_s& w = make();
     DialogScript script;
     start(w);
-    QWidget* viewport = w.RichEdit1->viewport();
+    QWidget* viewport = w.Panel1->RichEdit1->viewport();
 
-    QTest::mouseMove(viewport, pointOver(w.RichEdit1, QStringLiteral("www.vorplando.test")));
-    EXPECT_EQ(w.link_tekst, QStringLiteral("www.vorplando.test"));
+    QTest::mouseMove(viewport,
+                     pointOver(w.Panel1->RichEdit1, QStringLiteral("www.vorplando.test")));
+    EXPECT_EQ(w.Panel1->link_tekst, QStringLiteral("www.vorplando.test"));
     EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseDClick(viewport, Qt::LeftButton, {},
-                       pointOver(w.RichEdit1, QStringLiteral("www.vorplando.test")));
+                       pointOver(w.Panel1->RichEdit1, QStringLiteral("www.vorplando.test")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("http://www.vorplando.test")));
 
-    w.RichEdit1MouseMove(pointOver(w.RichEdit1, QStringLiteral("support@vorplando.test")));
-    EXPECT_EQ(w.link_tekst, QStringLiteral("support@vorplando.test"));
-    w.RichEdit1DblClick();
+    w.Panel1->RichEdit1MouseMove(
+        pointOver(w.Panel1->RichEdit1, QStringLiteral("support@vorplando.test")));
+    EXPECT_EQ(w.Panel1->link_tekst, QStringLiteral("support@vorplando.test"));
+    w.Panel1->RichEdit1DblClick();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("mailto:support@vorplando.test")));
 
-    w.RichEdit1MouseMove(pointOver(w.RichEdit1, QStringLiteral("Welkom")));
-    EXPECT_TRUE(w.link_tekst.isEmpty());
+    w.Panel1->RichEdit1MouseMove(pointOver(w.Panel1->RichEdit1, QStringLiteral("Welkom")));
+    EXPECT_TRUE(w.Panel1->link_tekst.isEmpty());
     EXPECT_NE(viewport->cursor().shape(), Qt::PointingHandCursor);
-    w.RichEdit1DblClick();
+    w.Panel1->RichEdit1DblClick();
     EXPECT_EQ(opened.size(), 2);
 
     // A click on the window's free area hides the start page for good.
