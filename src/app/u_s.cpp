@@ -3,6 +3,7 @@
 #include "app/AddressBookCommands.h"
 #include "app/AttachmentCommands.h"
 #include "app/ComparisonCommands.h"
+#include "app/ProgramCommands.h"
 #include "app/RequestCommands.h"
 #include "app/RequestMailCommands.h"
 #include "app/TenderCommands.h"
@@ -11,9 +12,6 @@
 #include "app/Application.h"
 #include "app/StartPage.h"
 #include "app/StartPagePanel.h"
-#include "app/u_aboutbox.h"
-#include "app/u_account.h"
-#include "app/u_instellingen.h"
 #include "app/u_monitor.h"
 #include "app/u_onderlegger_offertebeheer.h"
 #include "app/u_openingsscherm.h"
@@ -182,12 +180,7 @@ void Tf_s::connectCommands() {
     const auto on = [this, &m](QAction* item, void (Tf_s::*run)()) {
         m.command(item, this, [this, run] { (this->*run)(); });
     };
-    on(m.Account2, &Tf_s::Account2Click);
-    on(m.Instellingen1, &Tf_s::Instellingen1Click);
-    on(m.Monitorseletie1, &Tf_s::Monitorseletie1Click);
-    on(m.Emailaanvragenindemomode1, &Tf_s::Emailaanvragenindemomode1Click);
-    on(m.Help2, &Tf_s::Help2Click);
-    on(m.Info1, &Tf_s::Info1Click);
+    programCommands_ = std::make_unique<ProgramCommands>(m, *this);
     on(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
 
     // The project commands.
@@ -673,47 +666,8 @@ void Tf_s::Project1Click() {
         maak_projectenmenu();
     } else {
         info(QStringLiteral("u dient eerst een account aan te maken"));
-        showAccountWindow();
+        programCommands_->Account2Click();
     }
-}
-
-void Tf_s::showAccountWindow() {
-    Tf_account account(session_, *db_, config_, images_, this);
-    if (Dialogs::execModal(account) == Dialogs::ResultOk)
-        menu_->Project1->menuAction()->setEnabled(true);
-}
-
-void Tf_s::Account2Click() {
-    showAccountWindow();
-}
-
-void Tf_s::Instellingen1Click() {
-    Tf_instellingen settings(config_, images_, this);
-    Dialogs::execModal(settings);
-}
-
-void Tf_s::Monitorseletie1Click() {
-    const QList<QRect> areas = workAreas();
-    if (areas.size() <= 1) {
-        info(QStringLiteral("er is maar 1 monitor beschikbaar"));
-        return;
-    }
-    Tf_monitor monitor(*this, areas, config_.settingsFile(), images_, this);
-    Dialogs::execModal(monitor);
-}
-
-void Tf_s::Emailaanvragenindemomode1Click() {
-    core::SettingsFile(config_.settingsFile())
-        .setDemoMode(menu_->Emailaanvragenindemomode1->isChecked());
-}
-
-void Tf_s::Help2Click() {
-    help_.showTopic(widgets::HelpService::kMainTopic);
-}
-
-void Tf_s::Info1Click() {
-    Tf_aboutbox about(config_.portal().httpUrl, services_.shell, this);
-    Dialogs::execModal(about);
 }
 
 void Tf_s::Vorplandosluiten1Click() {

@@ -49,6 +49,7 @@ namespace app {
 class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
+class ProgramCommands;
 class RequestMailCommands;
 class StartPagePanel;
 class AttachmentCommands;
@@ -99,6 +100,9 @@ public:
     // The address-book search for the current work package, in `mode`.
     void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
     const widgets::HelpService& help() const { return help_; }
+    const platform::Shell& shell() const { return services_.shell; }
+    // The work areas of the monitors (without panels), the first monitor first.
+    QList<QRect> workAreas() const;
 
     // Message boxes: "Informatie" with OK; "Vraag" with Yes and No, giving
     // "yes" or "no". The informatie forms keep the project grids from
@@ -250,12 +254,6 @@ public:
     // Commands.
     void FormClick();
     void Project1Click();
-    void Account2Click();
-    void Instellingen1Click();
-    void Monitorseletie1Click();
-    void Emailaanvragenindemomode1Click();
-    void Help2Click();
-    void Info1Click();
     void Vorplandosluiten1Click();
 
     // The start page.
@@ -285,8 +283,6 @@ private:
     void accountCheck();
     void applyWindowBounds();
     void readProjectChoices();
-    void showAccountWindow();
-    QList<QRect> workAreas() const;
     void updateCloseHint();
     void timed(const char* step, const std::function<void()>& work);
     void buildProjectGrids(QWidget* central);
@@ -317,6 +313,7 @@ private:
     std::unique_ptr<AttachmentCommands> attachmentCommands_;
     std::unique_ptr<ComparisonCommands> comparisonCommands_;
     std::unique_ptr<TenderCommands> tenderCommands_;
+    std::unique_ptr<ProgramCommands> programCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;
     requests::ProjectGridDisplay* display_ = nullptr;
     std::unique_ptr<Tf_projectinfo> projectinfo_;

@@ -587,7 +587,7 @@ TEST_F(MainWindowTest, ABrokenSettingsFileAndAHalfWrittenAccountFileDoNotStopThe
         EXPECT_EQ(settings.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1"));
         settings.menubutton_scherm_sluiten->trigger();
     });
-    w.Instellingen1Click();
+    w.menu().Instellingen1->trigger();
     EXPECT_TRUE(script.finished());
 }
 
@@ -628,7 +628,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
                 monitor.menubutton_opslaan->trigger();
             })
             .expectInfo(app::Tf_monitor::restartNotice());
-        w.Monitorseletie1Click();
+        w.menu().Monitorseletie1->trigger();
         EXPECT_TRUE(script.finished());
     }
     {
@@ -640,7 +640,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
             .expectDialog<app::Tf_monitor>(
                 [](app::Tf_monitor& monitor) { monitor.verwijderen_menubutton->trigger(); })
             .expectInfo(app::Tf_monitor::restartNotice());
-        w.Monitorseletie1Click();
+        w.menu().Monitorseletie1->trigger();
     }
     Tf_s& w = make();
     DialogScript script;
