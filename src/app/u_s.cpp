@@ -362,7 +362,10 @@ QList<QRect> Tf_s::workAreas() const {
 }
 
 void Tf_s::applyWindowBounds() {
-    placeWindowFrame(*this, core::SettingsFile(config_.settingsFile()).startBounds(workAreas()));
+    const QList<QRect> areas = workAreas();
+    placeWindowFrame(
+        *this,
+        pullIntoWorkArea(core::SettingsFile(config_.settingsFile()).startBounds(areas), areas));
 }
 
 void Tf_s::readProjectChoices() {

@@ -655,6 +655,36 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
     EXPECT_EQ(app::windowFrame(again), monitors[0]);
 }
 
+// A monitor whose work area is smaller than its screen (a panel along the
+// top): the window's frame lies inside the work area at every start, also
+// when the stored place hangs over its edges.
+TEST_F(MainWindowTest, TheWindowStartsInsideTheWorkAreaOfItsMonitor) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    const QRect area(0, 40, 1600, 960);
+    const QRect second(1600, 0, 1280, 1000);
+    monitors = {area, second};
+    struct Case {
+        const char* stored; // the [Position] section; empty: none
+        QRect expected;
+    } cases[] = {
+        {"", area},
+        {"Left=0\nTop=0\nWidth=1600\nHeight=1000\n", area},
+        {"Left=1000\nTop=900\nWidth=500\nHeight=600\n", QRect(1000, 400, 500, 600)},
+        {"Left=-300\nTop=-200\nWidth=3000\nHeight=2000\n", area},
+        {"Left=100\nTop=100\nWidth=800\nHeight=600\n", QRect(100, 100, 800, 600)},
+        {"Left=2500\nTop=-50\nWidth=800\nHeight=600\n", QRect(2080, 0, 800, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        home.write(QStringLiteral("instellingen.dat"),
+                   *c.stored ? QByteArray("[Position]\n") + c.stored : QByteArray());
+        Tf_s& w = make();
+        DialogScript script;
+        start(w);
+        EXPECT_EQ(app::windowFrame(w), c.expected);
+    }
+}
+
 TEST_F(MainWindowTest, HelpAndInfo) {
     Tf_s& w = make();
     DialogScript script;
