@@ -33,6 +33,7 @@
 #include "project/ProjectStore.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/MenuHeight.h"
 
 #include <QAction>
@@ -71,13 +72,6 @@ public:
 private:
     QList<QWidget*> widgets_;
 };
-
-// A project name as a menu caption: "&" is shown, not taken as a shortcut.
-QString menuCaption(const QString& name) {
-    QString caption = name;
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return caption;
-}
 
 QSize primaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -621,7 +615,7 @@ void Tf_s::maak_projectenmenu() {
     const core::AccountFile account(config_.accountFile());
     for (const QString& name : core::AccountFile::menuEntries(account.recentProjects())) {
         const QString path = pointerFilePath(name);
-        QAction* item = recent->addAction(menuCaption(name));
+        QAction* item = recent->addAction(widgets::captionOf(name));
         item->setObjectName(QStringLiteral("projectmenuitem"));
         item->setData(path);
         item->setToolTip(path);

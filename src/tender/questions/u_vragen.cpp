@@ -12,6 +12,7 @@
 #include "project/ProjectInfoStore.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
 #include "widgets/u_naam.h"
 
@@ -395,7 +396,7 @@ void Tf_vragen::showSheet() {
     while (TabSet1->count() > 0)
         TabSet1->removeTab(0);
     for (const QString& caption : list_.tabs())
-        TabSet1->addTab(caption);
+        TabSet1->addTab(widgets::captionOf(caption));
     if (list_.selectedTab() >= 0)
         TabSet1->setCurrentIndex(list_.selectedTab());
     busy_ = false;
@@ -635,7 +636,7 @@ void Tf_vragen::Naamwijzigen1Click() {
     if (name.isEmpty() || list_.hasName(name))
         return;
     list_.renameCurrentSheet(name);
-    TabSet1->setTabText(list_.selectedTab(), name);
+    TabSet1->setTabText(list_.selectedTab(), widgets::captionOf(name));
 }
 
 void Tf_vragen::updateFormatButtons() {
