@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -420,6 +421,37 @@ TEST_F(ProjectCommandsTest, AnAmpersandInAUserNameIsShownAsTyped) {
     w.Projectsluiten1Click();
     w.maak_projectenmenu();
     EXPECT_TRUE(shown(w.menu().Onlangsgeopend1).contains(S("Bouw & Co")));
+}
+
+// A tab sent as one file and uploaded: its header looks after a restart as
+// it did before, the upload mark beside the caption and nothing over it.
+TEST_F(ProjectCommandsTest, AReopenedOneFileTabShowsItsHeaderAsBeforeTheRestart) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Kade"), script);
+    StringGrid& grid = w.grid_aanmaken(S("tekeningen"));
+    grid.setCell(SendMethodCol, SendMethodRow, OneFileTab);
+    grid.setCell(TabFileCol, TabFileRow, S("/home/jan/tekeningen.zip"));
+    grid.setCell(HeaderBlockCol, HeaderBlockRow, S("tekeningen (tekeningen.zip)"));
+    grid.setCell(TabUploadCol, TabUploadRow, S("4711"));
+    w.menus_instellen(true);
+    w.resize(1200, 700);
+    w.show();
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.refreshGrids();
+    // The header block: the merged cells at the top, left of the attachments.
+    const auto header = [&w] {
+        QCoreApplication::processEvents();
+        const QImage all = w.display()->grab().toImage();
+        return all.copy(0, 0, all.width(), all.height() / 4);
+    };
+    const QImage before = header();
+    w.Projectsluiten1Click();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Kade/Kade.dat"))));
+    w.menus_instellen(true);
+    w.refreshGrids();
+    const QImage after = header();
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {
