@@ -14,6 +14,7 @@
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
+#include "widgets/WrittenFile.h"
 #include "widgets/u_naam.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -762,12 +763,14 @@ void Tf_vragen::exportTo(const char* kind) {
     const QuestionHeading head = heading();
     const QuestionPrintModel model = printgrid_initieren(list_, head);
     const QString k = QString::fromLatin1(kind);
-    const QString error = k == u"pdf"    ? writeQuestionPdf(model, files.pdf)
-                          : k == u"Word" ? writeQuestionDocx(model, head, files.docx)
-                                         : writeQuestionXlsx(model, head, files.xlsx);
+    const QString path = k == u"pdf" ? files.pdf : k == u"Word" ? files.docx : files.xlsx;
+    const QString error = k == u"pdf"    ? writeQuestionPdf(model, path)
+                          : k == u"Word" ? writeQuestionDocx(model, head, path)
+                                         : writeQuestionXlsx(model, head, path);
     QGuiApplication::restoreOverrideCursor();
-    if (!error.isEmpty())
-        main_.info(error);
+    main_.info(error.isEmpty() ? widgets::writtenFileMessage(
+                                     QStringLiteral("het vragenbestand is aangemaakt"), path)
+                               : error);
 }
 
 void Tf_vragen::pdf_menubuttonClick() {
