@@ -28,6 +28,7 @@
 #include "requests/u_verzendgegevens.h"
 #include "requests/u_zelmaktiviteitenscherm.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/MenuCaption.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -157,7 +158,7 @@ void RequestMailCommands::maak_onderleggermenu() {
     menu_.Emailkoppelenmetbijlagen1->clear();
     project::ProjectGrids& grids = main_.project().tabgrids;
     const auto item = [](QMenu* menu, const QString& entry) {
-        QAction* action = menu->addAction(QFileInfo(entry).fileName());
+        QAction* action = menu->addAction(widgets::captionOf(QFileInfo(entry).fileName()));
         action->setToolTip(entry);
         action->setStatusTip(entry);
         return action;
@@ -207,7 +208,7 @@ void RequestMailCommands::rebuildSelections(QMenu* menu, bool emails) {
         QMenu* submenu = submenus[digit - 1];
         submenu->clear();
         const auto add = [&](const QString& caption, const QString& activity) {
-            QAction* action = submenu->addAction(caption);
+            QAction* action = submenu->addAction(widgets::captionOf(caption));
             action->setToolTip(QString::number(digit) + caption);
             QObject::connect(
                 action, &QAction::triggered, submenu, [this, &grids, emails, digit, activity] {

@@ -7,6 +7,7 @@
 #include "widgets/ImageList.h"
 #include "widgets/MenuHeight.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,11 +22,75 @@ QRect windowFrame(const QWidget& window) {
     return window.frameGeometry();
 }
 
-void placeWindowFrame(QWidget& window, const QRect& bounds) {
-    // Before the window is shown its frame is unknown and counts as none.
+namespace {
+
+bool frameKnown(const QWidget& window) {
+    return window.frameGeometry().size() != window.geometry().size();
+}
+
+void placeFrame(QWidget& window, const QRect& bounds) {
+    // Before the window manager has framed the window its frame counts as none.
     const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
     window.move(bounds.topLeft());
     window.resize(bounds.size() - frameExtra);
+}
+
+// Places the window again when the window manager first reports its frame:
+// placed before that, the title bar and borders would come on top of the
+// bounds and push the bottom of the window off the screen.
+class FrameFit : public QObject {
+public:
+    FrameFit(QWidget& window, const QRect& bounds) : QObject(&window), bounds_(bounds) {
+        setObjectName(QStringLiteral("frameFit"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            frameKnown(*window)) {
+            window->removeEventFilter(this);
+            deleteLater();
+            if (windowFrame(*window) != bounds_)
+                placeFrame(*window, bounds_);
+        }
+        return false;
+    }
+
+private:
+    QRect bounds_;
+};
+
+} // namespace
+
+void placeWindowFrame(QWidget& window, const QRect& bounds) {
+    // Only the latest placement waits for the frame.
+    for (QObject* waiting :
+         window.findChildren<QObject*>(QStringLiteral("frameFit"), Qt::FindDirectChildrenOnly))
+        delete waiting;
+    placeFrame(window, bounds);
+    if (!frameKnown(window))
+        new FrameFit(window, bounds);
+}
+
+QRect pullIntoWorkArea(const QRect& bounds, const QList<QRect>& workAreas) {
+    if (workAreas.isEmpty())
+        return bounds;
+    QRect area = workAreas.first();
+    qint64 best = 0;
+    for (const QRect& candidate : workAreas) {
+        const QRect common = candidate.intersected(bounds);
+        const qint64 overlap = qint64(common.width()) * common.height();
+        if (overlap > best) {
+            best = overlap;
+            area = candidate;
+        }
+    }
+    const QSize size = bounds.size().boundedTo(area.size());
+    const int left = qBound(area.left(), bounds.left(), area.right() + 1 - size.width());
+    const int top = qBound(area.top(), bounds.top(), area.bottom() + 1 - size.height());
+    return QRect(QPoint(left, top), size);
 }
 
 QString Tf_monitor::restartNotice() {

@@ -9,6 +9,7 @@
 #include "project/TemplateStore.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/MenuCaption.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -191,9 +192,8 @@ void Tf_onderlegger_offertebeheer::maak_openenmenu() {
         return;
     }
     for (const QString& name : names) {
-        QString caption = name;
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction* item = Openen1->addAction(caption, this, [this, name] { openen(name); });
+        QAction* item =
+            Openen1->addAction(widgets::captionOf(name), this, [this, name] { openen(name); });
         item->setToolTip(name);
         item->setData(name);
     }

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "project/ProjectInfoRules.h"
 #include "project/ProjectStore.h"
+#include "widgets/MenuCaption.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,8 +105,7 @@ void Tf_projectinfo::vul_onderleggermenus() {
     Projectgegevensopslaanmetprojectonderlegger1->setToolTipsVisible(true);
     const QStringList names = store_.templateNames(session_.login_contractor_id);
     for (const QString& name : names) {
-        QString caption = name;
-        caption.replace(QLatin1String("&"), QLatin1String("&&"));
+        const QString caption = widgets::captionOf(name);
         for (QMenu* menu : {onderleggermenu, Projectgegevensopslaanmetprojectonderlegger1}) {
             QAction* item = menu->addAction(caption);
             item->setToolTip(name);

@@ -3,6 +3,7 @@
 #include "app/u_projectinfo.h"
 
 #include "app/u_projectinfo_layout.h"
+#include "widgets/FieldLimit.h"
 #include "widgets/SuggestionListKeys.h"
 
 #include <QComboBox>
@@ -100,7 +101,7 @@ void Tf_projectinfo::buildWindow() {
     const auto edit = [this](const char* name, int maxLength) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
+        widgets::limitLength(*e, maxLength);
         return e;
     };
     Edit1 = edit("Edit1", 50);

@@ -3,6 +3,7 @@
 #include "app/AddressBookCommands.h"
 #include "app/AttachmentCommands.h"
 #include "app/ComparisonCommands.h"
+#include "app/ProgramCommands.h"
 #include "app/RequestCommands.h"
 #include "app/RequestMailCommands.h"
 #include "app/TenderCommands.h"
@@ -10,9 +11,7 @@
 
 #include "app/Application.h"
 #include "app/StartPage.h"
-#include "app/u_aboutbox.h"
-#include "app/u_account.h"
-#include "app/u_instellingen.h"
+#include "app/StartPagePanel.h"
 #include "app/u_monitor.h"
 #include "app/u_onderlegger_offertebeheer.h"
 #include "app/u_openingsscherm.h"
@@ -34,22 +33,17 @@
 #include "project/ProjectStore.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/MenuHeight.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -60,8 +54,6 @@ using platform::Dialogs;
 namespace app {
 
 namespace {
-
-constexpr QSize kStartPageSize(640, 420);
 
 // Stops a widget from painting for as long as it lives.
 class PaintLock {
@@ -80,13 +72,6 @@ public:
 private:
     QList<QWidget*> widgets_;
 };
-
-// A project name as a menu caption: "&" is shown, not taken as a shortcut.
-QString menuCaption(const QString& name) {
-    QString caption = name;
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return caption;
-}
 
 QSize primaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -140,20 +125,7 @@ void Tf_s::buildCentralArea() {
     central->installEventFilter(this);
     setCentralWidget(central);
 
-    Panel1 = new QFrame(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->resize(kStartPageSize);
-    auto* layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    RichEdit1 = new QTextEdit(Panel1);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFrameShape(QFrame::NoFrame);
-    RichEdit1->viewport()->setMouseTracking(true);
-    RichEdit1->viewport()->installEventFilter(this);
-    layout->addWidget(RichEdit1);
-
+    Panel1 = new StartPagePanel(services_.shell, central);
     buildProjectGrids(central);
     Panel1->raise();
 }
@@ -202,12 +174,7 @@ void Tf_s::connectCommands() {
     const auto on = [this, &m](QAction* item, void (Tf_s::*run)()) {
         m.command(item, this, [this, run] { (this->*run)(); });
     };
-    on(m.Account2, &Tf_s::Account2Click);
-    on(m.Instellingen1, &Tf_s::Instellingen1Click);
-    on(m.Monitorseletie1, &Tf_s::Monitorseletie1Click);
-    on(m.Emailaanvragenindemomode1, &Tf_s::Emailaanvragenindemomode1Click);
-    on(m.Help2, &Tf_s::Help2Click);
-    on(m.Info1, &Tf_s::Info1Click);
+    programCommands_ = std::make_unique<ProgramCommands>(m, *this);
     on(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
 
     // The project commands.
@@ -237,7 +204,7 @@ void Tf_s::connectCommands() {
         Tf_openingsscherm f_openingsscherm(*this, this);
         if (platform::Dialogs::execModal(f_openingsscherm) == 1)
             if (const std::optional<StartPageRow> row = readStartPage(*db_))
-                showStartPage(row->tekst, row->kleur);
+                Panel1->showStartPage(row->tekst, row->kleur);
     });
 
     // The commands of the subsystems, each in its own class.
@@ -282,7 +249,8 @@ Tf_s::Start Tf_s::FormCreate() {
         session_.mail_klaar = false;
         opgeslagen_cursor = cursor();
         display_->setSavedCursor(opgeslagen_cursor.shape());
-        link_tekst.clear();
+        Panel1->opgeslagen_cursor = opgeslagen_cursor;
+        Panel1->link_tekst.clear();
 
         bool refused = false;
         timed("single instance", [&] {
@@ -321,7 +289,7 @@ Tf_s::Start Tf_s::FormCreate() {
             Panel1->move(int(std::lround((screen.width() - Panel1->width()) * 0.5)),
                          int(std::lround((screen.height() - Panel1->height()) * 0.3)));
             if (const std::optional<StartPageRow> row = readStartPage(*db_))
-                showStartPage(row->tekst, row->kleur);
+                Panel1->showStartPage(row->tekst, row->kleur);
         });
     } catch (const std::exception& failure) {
         reportFailure(failure);
@@ -388,7 +356,10 @@ QList<QRect> Tf_s::workAreas() const {
 }
 
 void Tf_s::applyWindowBounds() {
-    placeWindowFrame(*this, core::SettingsFile(config_.settingsFile()).startBounds(workAreas()));
+    const QList<QRect> areas = workAreas();
+    placeWindowFrame(
+        *this,
+        pullIntoWorkArea(core::SettingsFile(config_.settingsFile()).startBounds(areas), areas));
 }
 
 void Tf_s::readProjectChoices() {
@@ -644,7 +615,7 @@ void Tf_s::maak_projectenmenu() {
     const core::AccountFile account(config_.accountFile());
     for (const QString& name : core::AccountFile::menuEntries(account.recentProjects())) {
         const QString path = pointerFilePath(name);
-        QAction* item = recent->addAction(menuCaption(name));
+        QAction* item = recent->addAction(widgets::captionOf(name));
         item->setObjectName(QStringLiteral("projectmenuitem"));
         item->setData(path);
         item->setToolTip(path);
@@ -692,47 +663,8 @@ void Tf_s::Project1Click() {
         maak_projectenmenu();
     } else {
         info(QStringLiteral("u dient eerst een account aan te maken"));
-        showAccountWindow();
+        programCommands_->Account2Click();
     }
-}
-
-void Tf_s::showAccountWindow() {
-    Tf_account account(session_, *db_, config_, images_, this);
-    if (Dialogs::execModal(account) == Dialogs::ResultOk)
-        menu_->Project1->menuAction()->setEnabled(true);
-}
-
-void Tf_s::Account2Click() {
-    showAccountWindow();
-}
-
-void Tf_s::Instellingen1Click() {
-    Tf_instellingen settings(config_, images_, this);
-    Dialogs::execModal(settings);
-}
-
-void Tf_s::Monitorseletie1Click() {
-    const QList<QRect> areas = workAreas();
-    if (areas.size() <= 1) {
-        info(QStringLiteral("er is maar 1 monitor beschikbaar"));
-        return;
-    }
-    Tf_monitor monitor(*this, areas, config_.settingsFile(), images_, this);
-    Dialogs::execModal(monitor);
-}
-
-void Tf_s::Emailaanvragenindemomode1Click() {
-    core::SettingsFile(config_.settingsFile())
-        .setDemoMode(menu_->Emailaanvragenindemomode1->isChecked());
-}
-
-void Tf_s::Help2Click() {
-    help_.showTopic(widgets::HelpService::kMainTopic);
-}
-
-void Tf_s::Info1Click() {
-    Tf_aboutbox about(config_.portal().httpUrl, services_.shell, this);
-    Dialogs::execModal(about);
 }
 
 void Tf_s::Vorplandosluiten1Click() {
@@ -755,58 +687,9 @@ void Tf_s::ToolButton3Click() {
         informatie(QStringLiteral("de testafdruk kon niet geschreven worden: ") + error);
 }
 
-void Tf_s::showStartPage(const QString& stored, const QString& colourName) {
-    // A start page without content still shows an empty rich text.
-    if (!loadStartPageText(stored, *RichEdit1->document()))
-        RichEdit1->clear();
-    const QColor colour = startPageColour(colourName);
-    if (colour.isValid()) {
-        QPalette palette = RichEdit1->palette();
-        palette.setColor(QPalette::Base, colour);
-        RichEdit1->setPalette(palette);
-    }
-}
-
-void Tf_s::RichEdit1MouseMove(const QPoint& viewportPos) {
-    QTextDocument* document = RichEdit1->document();
-    const QPointF at(viewportPos.x() + RichEdit1->horizontalScrollBar()->value(),
-                     viewportPos.y() + RichEdit1->verticalScrollBar()->value());
-    link_tekst.clear();
-    if (at.y() <= document->size().height()) {
-        const int position = document->documentLayout()->hitTest(at, Qt::ExactHit);
-        if (position >= 0) {
-            // The hit gives the nearer edge of a character; the character is
-            // the one on whose side of that edge the point lies.
-            QTextCursor edge(document);
-            edge.setPosition(position);
-            const int index =
-                viewportPos.x() < RichEdit1->cursorRect(edge).x() ? position - 1 : position;
-            const QTextBlock block = document->findBlock(qMax(index, 0));
-            link_tekst = startPageLink(block.text(), index - block.position());
-        }
-    }
-    RichEdit1->viewport()->setCursor(link_tekst.isEmpty() ? opgeslagen_cursor
-                                                          : QCursor(Qt::PointingHandCursor));
-}
-
-void Tf_s::RichEdit1DblClick() {
-    if (link_tekst.isEmpty())
-        return;
-    if (isWebLink(link_tekst))
-        services_.shell.openWebAddress(link_tekst);
-    else
-        services_.shell.openMailAddress(link_tekst);
-}
-
 bool Tf_s::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
         FormClick();
-    } else if (RichEdit1 != nullptr && watched == RichEdit1->viewport()) {
-        if (event->type() == QEvent::MouseMove)
-            RichEdit1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            RichEdit1DblClick();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

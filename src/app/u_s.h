@@ -25,9 +25,6 @@
 #include <optional>
 #include <vector>
 
-class QFrame;
-class QTextEdit;
-
 namespace platform {
 class Connectivity;
 class SingleInstance;
@@ -52,7 +49,9 @@ namespace app {
 class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
+class ProgramCommands;
 class RequestMailCommands;
+class StartPagePanel;
 class AttachmentCommands;
 class TenderCommands;
 class Tf_projectinfo;
@@ -101,6 +100,9 @@ public:
     // The address-book search for the current work package, in `mode`.
     void oa_toevoegen(int mode, addressbook::SearchCallers callers = {});
     const widgets::HelpService& help() const { return help_; }
+    const platform::Shell& shell() const { return services_.shell; }
+    // The work areas of the monitors (without panels), the first monitor first.
+    QList<QRect> workAreas() const;
 
     // Message boxes: "Informatie" with OK; "Vraag" with Yes and No, giving
     // "yes" or "no". The informatie forms keep the project grids from
@@ -254,24 +256,13 @@ public:
     // Commands.
     void FormClick();
     void Project1Click();
-    void Account2Click();
-    void Instellingen1Click();
-    void Monitorseletie1Click();
-    void Emailaanvragenindemomode1Click();
-    void Help2Click();
-    void Info1Click();
     void Vorplandosluiten1Click();
 
     // The start page.
-    QFrame* Panel1 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QString link_tekst;
+    StartPagePanel* Panel1 = nullptr;
     // The hidden test-print button: the numbered test sheet as "test.pdf"
     // in the open project's folder.
     void ToolButton3Click();
-    void showStartPage(const QString& stored, const QString& colourName);
-    void RichEdit1MouseMove(const QPoint& viewportPos);
-    void RichEdit1DblClick();
 
     int boomstand = 1;
     QCursor opgeslagen_cursor;
@@ -294,8 +285,6 @@ private:
     void accountCheck();
     void applyWindowBounds();
     void readProjectChoices();
-    void showAccountWindow();
-    QList<QRect> workAreas() const;
     void updateCloseHint();
     void timed(const char* step, const std::function<void()>& work);
     void buildProjectGrids(QWidget* central);
@@ -326,6 +315,7 @@ private:
     std::unique_ptr<AttachmentCommands> attachmentCommands_;
     std::unique_ptr<ComparisonCommands> comparisonCommands_;
     std::unique_ptr<TenderCommands> tenderCommands_;
+    std::unique_ptr<ProgramCommands> programCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;
     requests::ProjectGridDisplay* display_ = nullptr;
     std::unique_ptr<Tf_projectinfo> projectinfo_;

@@ -1,8 +1,11 @@
 #include "platform/CurlSession.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +27,8 @@ CurlSession::CurlSession() {
             curl_easy_cleanup(easy_);
         if (multi_)
             curl_multi_cleanup(multi_);
+        if (const QString failure = curlLibraryFailure(); !failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
         throw std::bad_alloc();
     }
 }

@@ -18,9 +18,6 @@ using project::RowCodes;
 using Rules = project::ProjectGridRules;
 using Grid = platform::StringGrid;
 
-// The picture before the name of a tab that is sent as one file and was
-// uploaded, in the main window's image list.
-constexpr int kOneFileUploadedImage = 33;
 // A work package's description is shown across columns 6 to 16.
 constexpr int kDescriptionCols = 11;
 
@@ -76,10 +73,9 @@ void fill(Grid& grid, const StoredGrid& stored) {
         grid.setCell(cell.col, cell.row, cell.text);
 
     grid.mergeCells(HeaderBlockCol, HeaderBlockRow, HeaderBlockCols, HeaderBlockRows);
-    if (grid.cell(SendMethodCol, SendMethodRow) == OneFileTab &&
-        !grid.cell(TabUploadCol, TabUploadRow).isEmpty())
-        grid.setImage(HeaderBlockCol, HeaderBlockRow, kOneFileUploadedImage,
-                      Qt::AlignLeft | Qt::AlignTop);
+    // An uploaded one-file tab gets no picture of its own: the display draws
+    // its upload mark from the upload id, as it does before the project is
+    // stored, and a picture here would cover the tab's caption.
     const int end = Rules::usedRowsEnd(grid);
     for (int row = FirstDataRow; row < end; ++row)
         if (Rules::isWorkPackageRow(grid, row))

@@ -3,6 +3,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "requests/ProjectGridLook.h"
+#include "widgets/MenuCaption.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -81,9 +82,9 @@ void DocumentTabBar::rebuild() {
         removeTab(count() - 1);
     for (qsizetype i = 0; i < tabs.size(); ++i) {
         if (i < count())
-            setTabText(static_cast<int>(i), tabs.at(i));
+            setTabText(static_cast<int>(i), widgets::captionOf(tabs.at(i)));
         else
-            addTab(tabs.at(i));
+            addTab(widgets::captionOf(tabs.at(i)));
     }
     setCurrentIndex(grids_.currentTab());
     rebuilding_ = false;

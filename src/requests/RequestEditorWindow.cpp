@@ -4,6 +4,7 @@
 #include "core/RichTextCodec.h"
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
 
@@ -51,7 +52,7 @@ void RequestEditorWindow::fillTemplateMenu(QMenu* menu, const QStringList& list)
     menu->clear();
     for (qsizetype i = 1; i < list.size(); ++i) {
         const QString name = list[i];
-        QAction* item = menu->addAction(name);
+        QAction* item = menu->addAction(widgets::captionOf(name));
         item->setToolTip(name);
         connect(item, &QAction::triggered, this, [this, name] {
             try {

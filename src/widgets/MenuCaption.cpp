@@ -19,4 +19,10 @@ QString plainCaption(const QString& caption) {
     return plain;
 }
 
+QString captionOf(const QString& text) {
+    QString caption = text;
+    caption.replace(u'&', QStringLiteral("&&"));
+    return caption;
+}
+
 } // namespace widgets

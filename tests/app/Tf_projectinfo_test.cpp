@@ -12,8 +12,10 @@
 #include "widgets/DateField.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,6 +302,30 @@ TEST_F(ProjectInfoTest, ASlashTypedInTheNameIsNotEntered) {
     EXPECT_EQ(window->Edit1->text(), QStringLiteral("ab"));
     EXPECT_EQ(window->Edit1->maxLength(), 50);
     EXPECT_EQ(window->Edit8->maxLength(), 8);
+}
+
+// Text that does not fit a field is not cut without a word: the user is told
+// how much the field holds and that only its first part was taken.
+TEST_F(ProjectInfoTest, APasteLongerThanTheFieldIsNotCutSilently) {
+    show();
+    DialogScript script;
+    const QString pasted = QString(330, u'x');
+    QGuiApplication::clipboard()->setText(pasted);
+    script.expectInfo(QStringLiteral("Dit veld kan ten hoogste 50 tekens bevatten; alleen de "
+                                     "eerste 50 tekens zijn overgenomen."));
+    window->Edit3->setFocus();
+    QTest::keyClick(window->Edit3, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(window->Edit3->text(), pasted.left(50));
+    EXPECT_TRUE(window->Edit3->toolTip().contains(QStringLiteral("50")));
+
+    // What fits goes in without a message.
+    window->Edit4->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("06-12345678"));
+    window->Edit4->setFocus();
+    QTest::keyClick(window->Edit4, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Edit4->text(), QStringLiteral("06-12345678"));
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ProjectInfoTest, TheBuildingSiteIsChosenFromThePlaces) {

@@ -18,6 +18,7 @@
 #include "project/ProjectGridsLoad.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/ShBrowseU.h"
 #include "widgets/u_naam.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -383,6 +386,73 @@ TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
     w.menu().Projectinfo2->trigger();
     EXPECT_TRUE(script.finished());
     expectMenus(w, true);
+}
+
+// Names the user typed are shown as typed wherever they become a caption:
+// an "&" is no mark of an Alt+letter ("Tekeningen &bestek" is not drawn as
+// "Tekeningen _bestek").
+TEST_F(ProjectCommandsTest, AnAmpersandInAUserNameIsShownAsTyped) {
+    home.write(S("onderleggers/prijs & levertijd.txt"), "Beste [bijlagen]");
+    home.write(S("onderleggers/herinnering & dank.txt"), "Geen stukken");
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Bouw & Co"), script);
+    w.grid_aanmaken(S("Tekeningen &bestek"));
+    w.grid_aanmaken(S("A&&B"));
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.Projectsluiten1Click();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Bouw & Co/Bouw & Co.dat"))));
+
+    // What is drawn: the caption with its mnemonic marks resolved.
+    ASSERT_EQ(w.TabSet1->count(), 2);
+    EXPECT_EQ(widgets::plainCaption(w.TabSet1->tabText(0)), S("Tekeningen &bestek"));
+    EXPECT_EQ(widgets::plainCaption(w.TabSet1->tabText(1)), S("A&&B"));
+    const auto shown = [](QMenu* menu) {
+        QStringList captions;
+        for (QAction* item : menu->actions())
+            captions << widgets::plainCaption(item->text());
+        return captions;
+    };
+    EXPECT_TRUE(shown(w.menu().Emailkoppelenmetbijlagen1).contains(S("prijs & levertijd.txt")));
+    EXPECT_TRUE(
+        shown(w.menu().Emailtoevoegenzonderbijlagen1).contains(S("herinnering & dank.txt")));
+    w.show();
+    ASSERT_TRUE(w.windowHandle());
+    EXPECT_EQ(w.windowHandle()->title(), S("Vorplando voor project: Bouw & Co"));
+    w.Projectsluiten1Click();
+    w.maak_projectenmenu();
+    EXPECT_TRUE(shown(w.menu().Onlangsgeopend1).contains(S("Bouw & Co")));
+}
+
+// A tab sent as one file and uploaded: its header looks after a restart as
+// it did before, the upload mark beside the caption and nothing over it.
+TEST_F(ProjectCommandsTest, AReopenedOneFileTabShowsItsHeaderAsBeforeTheRestart) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Kade"), script);
+    StringGrid& grid = w.grid_aanmaken(S("tekeningen"));
+    grid.setCell(SendMethodCol, SendMethodRow, OneFileTab);
+    grid.setCell(TabFileCol, TabFileRow, S("/home/jan/tekeningen.zip"));
+    grid.setCell(HeaderBlockCol, HeaderBlockRow, S("tekeningen (tekeningen.zip)"));
+    grid.setCell(TabUploadCol, TabUploadRow, S("4711"));
+    w.menus_instellen(true);
+    w.resize(1200, 700);
+    w.show();
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.refreshGrids();
+    // The header block: the merged cells at the top, left of the attachments.
+    const auto header = [&w] {
+        QCoreApplication::processEvents();
+        const QImage all = w.display()->grab().toImage();
+        return all.copy(0, 0, all.width(), all.height() / 4);
+    };
+    const QImage before = header();
+    w.Projectsluiten1Click();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Kade/Kade.dat"))));
+    w.menus_instellen(true);
+    w.refreshGrids();
+    const QImage after = header();
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {

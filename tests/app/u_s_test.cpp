@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include "addressbook/search/u_murvelin_searchform.h"
+#include "app/StartPagePanel.h"
 #include "app/u_aboutbox.h"
 #include "app/u_account.h"
 #include "app/u_instellingen.h"
@@ -131,10 +132,11 @@ TEST_F(MainWindowTest, AStartWithAValidAccountLogsInAndShowsTheStartPage) {
     EXPECT_EQ(w.session().check_contractor_keyno, QStringLiteral("1"));
 
     EXPECT_TRUE(w.Panel1->isVisible());
-    EXPECT_TRUE(w.RichEdit1->isReadOnly());
-    EXPECT_TRUE(w.RichEdit1->toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")))
-        << w.RichEdit1->toPlainText().toStdString();
-    EXPECT_EQ(w.RichEdit1->palette().color(QPalette::Base), QColor(0, 128, 128));
+    EXPECT_TRUE(w.Panel1->RichEdit1->isReadOnly());
+    EXPECT_TRUE(
+        w.Panel1->RichEdit1->toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")))
+        << w.Panel1->RichEdit1->toPlainText().toStdString();
+    EXPECT_EQ(w.Panel1->RichEdit1->palette().color(QPalette::Base), QColor(0, 128, 128));
 
     EXPECT_EQ(w.buildingTypes.size(), 9);
     EXPECT_TRUE(w.buildingTypes.contains(QStringLiteral("Woningbouw")));
@@ -536,26 +538,28 @@ TEST_F(MainWindowTest, StartPageLinksOpenTheBrowserOrTheMailProgram) {
     Tf_s& w = make();
     DialogScript script;
     start(w);
-    QWidget* viewport = w.RichEdit1->viewport();
+    QWidget* viewport = w.Panel1->RichEdit1->viewport();
 
-    QTest::mouseMove(viewport, pointOver(w.RichEdit1, QStringLiteral("www.vorplando.test")));
-    EXPECT_EQ(w.link_tekst, QStringLiteral("www.vorplando.test"));
+    QTest::mouseMove(viewport,
+                     pointOver(w.Panel1->RichEdit1, QStringLiteral("www.vorplando.test")));
+    EXPECT_EQ(w.Panel1->link_tekst, QStringLiteral("www.vorplando.test"));
     EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseDClick(viewport, Qt::LeftButton, {},
-                       pointOver(w.RichEdit1, QStringLiteral("www.vorplando.test")));
+                       pointOver(w.Panel1->RichEdit1, QStringLiteral("www.vorplando.test")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("http://www.vorplando.test")));
 
-    w.RichEdit1MouseMove(pointOver(w.RichEdit1, QStringLiteral("support@vorplando.test")));
-    EXPECT_EQ(w.link_tekst, QStringLiteral("support@vorplando.test"));
-    w.RichEdit1DblClick();
+    w.Panel1->RichEdit1MouseMove(
+        pointOver(w.Panel1->RichEdit1, QStringLiteral("support@vorplando.test")));
+    EXPECT_EQ(w.Panel1->link_tekst, QStringLiteral("support@vorplando.test"));
+    w.Panel1->RichEdit1DblClick();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("mailto:support@vorplando.test")));
 
-    w.RichEdit1MouseMove(pointOver(w.RichEdit1, QStringLiteral("Welkom")));
-    EXPECT_TRUE(w.link_tekst.isEmpty());
+    w.Panel1->RichEdit1MouseMove(pointOver(w.Panel1->RichEdit1, QStringLiteral("Welkom")));
+    EXPECT_TRUE(w.Panel1->link_tekst.isEmpty());
     EXPECT_NE(viewport->cursor().shape(), Qt::PointingHandCursor);
-    w.RichEdit1DblClick();
+    w.Panel1->RichEdit1DblClick();
     EXPECT_EQ(opened.size(), 2);
 
     // A click on the window's free area hides the start page for good.
@@ -583,7 +587,7 @@ TEST_F(MainWindowTest, ABrokenSettingsFileAndAHalfWrittenAccountFileDoNotStopThe
         EXPECT_EQ(settings.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1"));
         settings.menubutton_scherm_sluiten->trigger();
     });
-    w.Instellingen1Click();
+    w.menu().Instellingen1->trigger();
     EXPECT_TRUE(script.finished());
 }
 
@@ -624,7 +628,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
                 monitor.menubutton_opslaan->trigger();
             })
             .expectInfo(app::Tf_monitor::restartNotice());
-        w.Monitorseletie1Click();
+        w.menu().Monitorseletie1->trigger();
         EXPECT_TRUE(script.finished());
     }
     {
@@ -636,7 +640,7 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
             .expectDialog<app::Tf_monitor>(
                 [](app::Tf_monitor& monitor) { monitor.verwijderen_menubutton->trigger(); })
             .expectInfo(app::Tf_monitor::restartNotice());
-        w.Monitorseletie1Click();
+        w.menu().Monitorseletie1->trigger();
     }
     Tf_s& w = make();
     DialogScript script;
@@ -649,6 +653,36 @@ TEST_F(MainWindowTest, TheMonitorChoiceMovesTheWindowAndPlacesItAtTheNextStart) 
     Tf_s& again = make();
     start(again);
     EXPECT_EQ(app::windowFrame(again), monitors[0]);
+}
+
+// A monitor whose work area is smaller than its screen (a panel along the
+// top): the window's frame lies inside the work area at every start, also
+// when the stored place hangs over its edges.
+TEST_F(MainWindowTest, TheWindowStartsInsideTheWorkAreaOfItsMonitor) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    const QRect area(0, 40, 1600, 960);
+    const QRect second(1600, 0, 1280, 1000);
+    monitors = {area, second};
+    struct Case {
+        const char* stored; // the [Position] section; empty: none
+        QRect expected;
+    } cases[] = {
+        {"", area},
+        {"Left=0\nTop=0\nWidth=1600\nHeight=1000\n", area},
+        {"Left=1000\nTop=900\nWidth=500\nHeight=600\n", QRect(1000, 400, 500, 600)},
+        {"Left=-300\nTop=-200\nWidth=3000\nHeight=2000\n", area},
+        {"Left=100\nTop=100\nWidth=800\nHeight=600\n", QRect(100, 100, 800, 600)},
+        {"Left=2500\nTop=-50\nWidth=800\nHeight=600\n", QRect(2080, 0, 800, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        home.write(QStringLiteral("instellingen.dat"),
+                   *c.stored ? QByteArray("[Position]\n") + c.stored : QByteArray());
+        Tf_s& w = make();
+        DialogScript script;
+        start(w);
+        EXPECT_EQ(app::windowFrame(w), c.expected);
+    }
 }
 
 TEST_F(MainWindowTest, HelpAndInfo) {

@@ -294,7 +294,7 @@ TEST_F(OverviewWindowTest, ThePdfHoldsTitlePagesAndEveryRowAndReplacesTheOldOne)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("oud");
     }
-    script.expectInfo(S("het pdf bestand is aangemaakt"));
+    script.expectInfo(S("het pdf bestand is aangemaakt:\n") + path);
     EXPECT_EQ(w.maak_pdf(), path);
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(S("Totaalofferzicht offertes Sporthal #2 fase")))

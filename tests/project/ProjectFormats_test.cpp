@@ -94,7 +94,8 @@ TEST_F(ProjectFormatsTest, OpeningGivesEveryCellBackAndSavingAgainTheSameText) {
     // What the display needs besides the texts.
     EXPECT_EQ(bestek.mergeAt(ColName, rows.metselwerk), (platform::CellRect{6, 10, 11, 1}));
     EXPECT_EQ(tekeningen.mergeAt(9, 7), (platform::CellRect{5, 5, 14, 5}));
-    EXPECT_EQ(tekeningen.image(5, 5), 33) << "a tab sent as one file, uploaded";
+    EXPECT_EQ(tekeningen.image(5, 5), -1)
+        << "an uploaded one-file tab: its mark is drawn from the upload id, not put in a cell";
     EXPECT_EQ(bestek.image(5, 5), -1);
     EXPECT_EQ(bestek.currentRow(), FirstDataRow);
     // Timmerwerk was collapsed to its subcontractors: its e-mail row is hidden.
@@ -201,7 +202,7 @@ TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     EXPECT_EQ(bestek.cell(19, 10), S("X"));
     const StringGrid& tekeningen = grids.grid(1);
     EXPECT_EQ(tekeningen.cell(TabFileCol, TabFileRow), S("C:/Bouw/tek.zip"));
-    EXPECT_EQ(tekeningen.image(5, 5), 33);
+    EXPECT_EQ(tekeningen.image(5, 5), -1);
     EXPECT_EQ(tekeningen.cell(ColName, 10), S("metselwerk"));
 
     // Saved again, it takes the current form and keeps what it opened with.

@@ -256,9 +256,16 @@ TEST_F(QuestionWindowTest, TheExportsLandInTheProjectFolderAndOpenOnlyWhenMade) 
     w->openExport("Excel");
     EXPECT_TRUE(script.finished());
 
+    // Each export says where its file went.
+    const QString written = S("het vragenbestand is aangemaakt:\n") +
+                            folder.file(S("projecten/School #3/vragenlijst voor School 3."));
+    script.expectInfo(written + S("pdf"))
+        .expectInfo(written + S("docx"))
+        .expectInfo(written + S("xlsx"));
     w->pdf_menubuttonClick();
     w->word_menubuttonClick();
     w->excel_menubuttonClick();
+    EXPECT_TRUE(script.finished());
     // The folder is the project's own, "#" and all; the file names are clean.
     for (const char* ext : {"pdf", "docx", "xlsx"})
         EXPECT_TRUE(folder.exists(S("projecten/School #3/vragenlijst voor School 3.") + S(ext)))

@@ -21,6 +21,7 @@
 #include "project/SubcontractorNames.h"
 #include "widgets/GridPrinter.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/WrittenFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -462,7 +463,8 @@ QString Tf_mirror_totaal::maak_pdf() {
         services_.info(error);
         return {};
     }
-    services_.info(QStringLiteral("het pdf bestand is aangemaakt"));
+    services_.info(
+        widgets::writtenFileMessage(QStringLiteral("het pdf bestand is aangemaakt"), path));
     return path;
 }
 

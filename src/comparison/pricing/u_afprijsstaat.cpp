@@ -12,6 +12,7 @@
 #include "project/ProjectFolder.h"
 #include "requests/RequestTemplates.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -245,7 +246,7 @@ void Tf_afprijsstaat::emailonderleggers_invoeren() {
     const QStringList names = main_.templatesWithoutAttachments();
     for (qsizetype i = 1; i < names.size(); ++i) {
         const QString caption = names[i];
-        QAction* item = Emailopenen1->addAction(caption);
+        QAction* item = Emailopenen1->addAction(widgets::captionOf(caption));
         item->setToolTip(caption);
         connect(item, &QAction::triggered, this, [this, caption] { email_openenClick(caption); });
     }

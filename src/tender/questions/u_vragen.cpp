@@ -12,7 +12,9 @@
 #include "project/ProjectInfoStore.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
+#include "widgets/WrittenFile.h"
 #include "widgets/u_naam.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -395,7 +397,7 @@ void Tf_vragen::showSheet() {
     while (TabSet1->count() > 0)
         TabSet1->removeTab(0);
     for (const QString& caption : list_.tabs())
-        TabSet1->addTab(caption);
+        TabSet1->addTab(widgets::captionOf(caption));
     if (list_.selectedTab() >= 0)
         TabSet1->setCurrentIndex(list_.selectedTab());
     busy_ = false;
@@ -635,7 +637,7 @@ void Tf_vragen::Naamwijzigen1Click() {
     if (name.isEmpty() || list_.hasName(name))
         return;
     list_.renameCurrentSheet(name);
-    TabSet1->setTabText(list_.selectedTab(), name);
+    TabSet1->setTabText(list_.selectedTab(), widgets::captionOf(name));
 }
 
 void Tf_vragen::updateFormatButtons() {
@@ -761,12 +763,14 @@ void Tf_vragen::exportTo(const char* kind) {
     const QuestionHeading head = heading();
     const QuestionPrintModel model = printgrid_initieren(list_, head);
     const QString k = QString::fromLatin1(kind);
-    const QString error = k == u"pdf"    ? writeQuestionPdf(model, files.pdf)
-                          : k == u"Word" ? writeQuestionDocx(model, head, files.docx)
-                                         : writeQuestionXlsx(model, head, files.xlsx);
+    const QString path = k == u"pdf" ? files.pdf : k == u"Word" ? files.docx : files.xlsx;
+    const QString error = k == u"pdf"    ? writeQuestionPdf(model, path)
+                          : k == u"Word" ? writeQuestionDocx(model, head, path)
+                                         : writeQuestionXlsx(model, head, path);
     QGuiApplication::restoreOverrideCursor();
-    if (!error.isEmpty())
-        main_.info(error);
+    main_.info(error.isEmpty() ? widgets::writtenFileMessage(
+                                     QStringLiteral("het vragenbestand is aangemaakt"), path)
+                               : error);
 }
 
 void Tf_vragen::pdf_menubuttonClick() {

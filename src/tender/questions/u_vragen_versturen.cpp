@@ -10,6 +10,7 @@
 #include "requests/RequestTemplates.h"
 #include "requests/RequestText.h"
 #include "tender/questions/QuestionExport.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -219,7 +220,7 @@ void Tf_vragen_versturen::emailonderleggers_invoeren() {
     Onderleggeropenen1->clear();
     const QStringList templates = main_.templatesWithoutAttachments();
     for (int i = 1; i < templates.size(); ++i) {
-        QAction* item = Onderleggeropenen1->addAction(templates[i]);
+        QAction* item = Onderleggeropenen1->addAction(widgets::captionOf(templates[i]));
         item->setToolTip(templates[i]);
         connect(item, &QAction::triggered, this,
                 [this, name = templates[i]] { email_openenClick(name); });

@@ -13,6 +13,7 @@
 #include "tender/result/SubcontractorList.h"
 #include "tender/result/TenderResult.h"
 #include "tender/result/u_aannemers.h"
+#include "widgets/MenuCaption.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -321,7 +322,7 @@ void Tf_aanbesteding::emailonderleggers_invoeren() {
     Emailopenen1->clear();
     const QStringList names = main_.templatesWithoutAttachments();
     for (qsizetype i = 1; i < names.size(); ++i) {
-        QAction* item = Emailopenen1->addAction(names[i]);
+        QAction* item = Emailopenen1->addAction(widgets::captionOf(names[i]));
         item->setToolTip(names[i]);
         const QString caption = names[i];
         connect(item, &QAction::triggered, this, [this, caption] { email_openenClick(caption); });
