@@ -34,7 +34,7 @@ QSize storedSize(const StoredGrid& stored) {
 // Roughly the length of the stored text these grids came from: a line per
 // cell with its numbers, and a header line per grid.
 qint64 storedLength(const std::vector<StoredGrid>& stored) {
-    constexpr qint64 kLinePrefix = 8;
+    constexpr qint64 kLinePrefix = 12; // "g0-6-1234-" and CR LF
     qint64 length = 0;
     for (const StoredGrid& s : stored) {
         length += 2 * kLinePrefix + s.tabKey.size();

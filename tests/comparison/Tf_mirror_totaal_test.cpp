@@ -376,9 +376,11 @@ TEST_P(OverviewPdfTest, EveryAmountWholeTheShownDateAndNoCaptionAlone) {
     Tf_mirror_totaal w(*main);
     w.show();
     DialogScript script;
-    script.expectInfo(S("het pdf bestand is aangemaakt"));
+    const QString expected = QDir(folder.path()).filePath(
+        S("projecten/Sporthal/totaaloverzicht offertes Sporthal.pdf"));
+    script.expectInfo(S("het pdf bestand is aangemaakt:\n") + expected);
     const QString path = w.maak_pdf();
-    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(path, expected);
 
     using testsupport::findWord;
     const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(path);

@@ -368,7 +368,7 @@ TEST(ProjectFormats, TheLargestProjectWeReckonWithOpens) {
     // tab holds a line of text in each row, as a filled project does.
     QString text = S("#v2\r\ng0-tab 0-60-8010\r\n");
     for (int row = 10; row < 8010; ++row)
-        text += S("g0-6-%1-regel\r\n").arg(row);
+        text += S("g0-6-%1-werkpakket %1\r\n").arg(row);
     for (int g = 1; g < 20; ++g)
         text += S("g%1-tab %1-60-8010\r\ng%1-6-8009-laatste regel\r\n").arg(g);
     project::ProjectGrids grids(testsupport::sample::Screen);
