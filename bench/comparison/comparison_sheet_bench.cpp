@@ -2,7 +2,9 @@
 // columns, every line priced. A full recompute, one typed price with the
 // recompute that follows it, and storing and loading the sheet through the
 // project's text. Beside them, as a yardstick, a plain copy of the sheet's
-// grid: what merely touching every cell once costs on this machine.
+// grid: what merely touching every cell once costs on this machine. The
+// recompute and the typed price also run at 500 to 4,000 lines, and a table
+// at the end gives each beside the copy of the grid of its size.
 #include "comparison/sheet/ComparisonSheet.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/ComparisonTotals.h"
@@ -12,6 +14,12 @@
 #include "project/ProjectGridLayout.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 using namespace comparison;
@@ -28,16 +36,17 @@ struct Fixture {
     project::OpenProject project{session, QSize(1920, 1080)};
     ComparisonSheet sheet;
     ComparisonStore store{sheet, project};
+    int lines = 0;
 
-    Fixture() {
+    explicit Fixture(int lineCount) : lines(lineCount) {
         session.open_project_keyno = QStringLiteral("1");
         project.tabgrids.grid_aanmaken(QStringLiteral("t"));
         store.kodeveld = kCode;
-        store.load(FirstLineRow + Lines);
+        store.load(FirstLineRow + lines);
         for (int q = 0; q < Quotes; ++q)
             sheet.offerte_toevoegen(QStringLiteral("offerte %1").arg(q));
         platform::StringGrid& w = sheet.werkgrid;
-        for (int r = FirstLineRow; r < FirstLineRow + Lines; ++r) {
+        for (int r = FirstLineRow; r < FirstLineRow + lines; ++r) {
             w.setCell(ColDescription, r, QStringLiteral("regel %1 metselwerk").arg(r));
             w.setCell(ColQuantity, r, QStringLiteral("12,5"));
             w.setCell(ColUnit, r, QStringLiteral("m2"));
@@ -52,40 +61,49 @@ struct Fixture {
         }
         totals::recomputeAll(sheet);
     }
+
+    // A price typed into a line of the first quote and what follows it.
+    void typePrice(int i) {
+        const int row = FirstLineRow + 1 + (i % (lines - 2));
+        sheet.werkgrid.setCell(FirstQuoteCol, row, QStringLiteral("%1,5").arg(i % 100));
+        totals::recomputeLineFromPrice(sheet, FirstQuoteCol, row);
+        totals::recomputeAll(sheet);
+    }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+Fixture& fixture(int lines = Lines) {
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    std::unique_ptr<Fixture>& f = made[lines];
+    if (!f)
+        f = std::make_unique<Fixture>(lines);
+    return *f;
 }
 
 void BM_Yardstick_CopyGrid(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         platform::StringGrid copy(f.sheet.werkgrid);
         benchmark::DoNotOptimize(copy.cell(20, 20));
     }
 }
-BENCHMARK(BM_Yardstick_CopyGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Yardstick_CopyGrid)->Arg(Lines)->Unit(benchmark::kMillisecond);
 
 void BM_FullRecompute(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state)
         totals::recomputeAll(f.sheet);
 }
-BENCHMARK(BM_FullRecompute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRecompute)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(
+    benchmark::kMillisecond);
 
 void BM_TypedPrice(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
     int i = 0;
-    for (auto _ : state) {
-        const int row = FirstLineRow + 1 + (i++ % (Lines - 2));
-        f.sheet.werkgrid.setCell(FirstQuoteCol, row, QStringLiteral("%1,5").arg(i % 100));
-        totals::recomputeLineFromPrice(f.sheet, FirstQuoteCol, row);
-        totals::recomputeAll(f.sheet);
-    }
+    for (auto _ : state)
+        f.typePrice(i++);
 }
-BENCHMARK(BM_TypedPrice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedPrice)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(
+    benchmark::kMillisecond);
 
 // Into the comparison's row and then into the text the project row holds.
 void BM_StoreWithProject(benchmark::State& state) {
@@ -116,6 +134,48 @@ void BM_LoadWithProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWithProject)->Unit(benchmark::kMillisecond);
 
+// Milliseconds of one run of `work`: the median and the slowest of `runs`.
+template <typename Work> std::pair<double, double> timeRuns(int runs, Work&& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work(i);
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+// Per size: the recompute after a change, the first one after a load (no
+// amounts kept yet), a typed price, and a plain copy of the grid beside them;
+// the time per line shows whether the cost grows linearly.
+void printSummary() {
+    std::printf("\n%6s %12s %12s %12s %12s %10s %10s %14s\n", "lines", "recompute", "cold",
+                "typed", "typed max", "copy", "ratio", "us/line (typ.)");
+    for (int lines : {500, 1000, Lines, 4000}) {
+        Fixture& f = fixture(lines);
+        const auto copy = timeRuns(15, [&](int) {
+            platform::StringGrid copied(f.sheet.werkgrid);
+            benchmark::DoNotOptimize(copied.cell(20, 20));
+        });
+        const auto recompute = timeRuns(15, [&](int) { totals::recomputeAll(f.sheet); });
+        std::vector<std::unique_ptr<ComparisonSheet>> fresh;
+        for (int i = 0; i < 5; ++i) {
+            fresh.push_back(std::make_unique<ComparisonSheet>());
+            fresh.back()->werkgrid = f.sheet.werkgrid;
+        }
+        const auto cold = timeRuns(5, [&](int i) { totals::recomputeAll(*fresh[size_t(i)]); });
+        const auto typed = timeRuns(40, [&](int i) { f.typePrice(i); });
+        std::printf("%6d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %7.2f ms %10.2f %14.2f\n", lines,
+                    recompute.first, cold.first, typed.first, typed.second, copy.first,
+                    recompute.first / copy.first, typed.first * 1000.0 / lines);
+    }
+    std::printf("targets at %d lines x %d quotes: recompute <= 15 ms, typed price <= 20 ms "
+                "(cold: the first recompute of a sheet, no amounts kept yet)\n",
+                Lines, Quotes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +183,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printSummary();
     return 0;
 }

@@ -77,6 +77,12 @@ void ComparisonCommands::Offertesbeoordelen1Click() {
     if (row < 0)
         row = FirstDataRow;
     const QString code = grid->cell(ColWpCode, row);
+    // A spare row below the work packages is no work package: a sheet for
+    // it could be stored but never opened again.
+    if (code.trimmed().isEmpty()) {
+        services_.info(QStringLiteral("er zijn nog geen activiteiten ingevoerd"));
+        return;
+    }
     services_.bevriezen();
     const auto thaw = qScopeGuard([this] { services_.ontdooien(); });
     comparison::Tf_spiegel f_spiegel(services_, services_.dialogParent());

@@ -115,8 +115,8 @@ void Dialogs::error(const QString& text, const QString& caption) {
 }
 
 BoxButton Dialogs::messageBox(const QString& text, const QString& caption, BoxIcon icon,
-                              BoxButtons buttons) {
-    return show({BoxKind::Custom, caption, text, icon, buttons});
+                              BoxButtons buttons, BoxButton enterButton) {
+    return show({BoxKind::Custom, caption, text, icon, buttons, enterButton});
 }
 
 BoxButton Dialogs::show(MessageBoxRecord record) {

@@ -76,9 +76,10 @@ public:
     // Error icon, OK.
     static void error(const QString& text, const QString& caption = QStringLiteral("Foutmelding"));
     // Any other box. The answer is the button chosen; Escape and the close
-    // box choose escapeButton(buttons). No buttons at all means OK.
+    // box choose escapeButton(buttons). No buttons at all means OK. Enter
+    // chooses `defaultButton` (None: the first of the box).
     static BoxButton messageBox(const QString& text, const QString& caption, BoxIcon icon,
-                                BoxButtons buttons);
+                                BoxButtons buttons, BoxButton defaultButton = BoxButton::None);
 
     // Shows a dialog modally and gives its modal result (ResultOk,
     // ResultCancel or what the dialog passed to done()). The caller owns the

@@ -110,4 +110,24 @@ TEST_F(CommandsTest, TheMemoOfASubcontractorRowOpensFromTheProjectGrid) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(CommandsTest, ASpareRowBelowTheWorkPackagesIsNoWorkPackage) {
+    main.session().open_project_keyno = QStringLiteral("1");
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("bestek"));
+    const int wp = addWorkPackage(grids, S("22.10.00"), S("Metselwerk"));
+    addSubcontractor(grids, wp, S("e12"), S("Jansen"));
+    platform::StringGrid* grid = main.project().get_tempgrid();
+    ASSERT_NE(grid, nullptr);
+    const int spare = grid->rowCount() - 1;
+    ASSERT_TRUE(grid->cell(grid::ColWpCode, spare).isEmpty());
+    grids.setCurrentCell(6, spare);
+    const int mirrorRows = main.project().mirror.rowCount();
+    DialogScript script;
+    script.expectInfo(S("er zijn nog geen activiteiten ingevoerd"));
+    menu.Offertesbeoordelen1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.dialogs().isEmpty());
+    EXPECT_EQ(main.project().mirror.rowCount(), mirrorRows);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 
 #include "TestEnvironment.h"
+#include "comparison/prices/PriceOrigins.h"
 #include "comparison/sheet/ComparisonRow.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/ComparisonTotals.h"
@@ -10,6 +11,7 @@
 #include "project/ProjectFormats.h"
 #include "project/ProjectStore.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -298,7 +300,9 @@ TEST_F(StoreTest, ARowInTheOldFormLoadsAndUnreadableItemsAreSkipped) {
     EXPECT_EQ(s.werkgrid.cell(14, RowMemo), S("f1`ansi \\x\ry"));
     EXPECT_EQ(s.resultaat.cell(1, 0), S("eigen"));
     EXPECT_EQ(s.resultaat.cell(2, 0), S("300"));
-    EXPECT_EQ(s.uniek_rownummer(), S("71"));
+    // The counter of handed-out ids stands at 70: lines stored without an id
+    // get theirs above it.
+    EXPECT_EQ(s.werkgrid.cell(ColLineId, 11), S("71"));
 }
 
 TEST_F(StoreTest, AWorkPackageMissingFromTheGridsKeepsItsQuotes) {
@@ -322,6 +326,177 @@ TEST_F(StoreTest, AnUnloadedSheetIsNeverStored) {
     store.kodeveld = kCode;
     store.offerteformulier_invoeren();
     EXPECT_EQ(project.mirror.cell(row::Cells, 0), S("#v2~14^1^ZZ1~"));
+}
+
+// A project row in the database whose comparison was written by an older
+// version: the project text without its version piece, cell 3 without its
+// version item, and a subtotal row stored without a line id.
+TEST_F(StoreTest, ASheetWithoutACodeIsNeverStored) {
+    project.mirror.setCell(row::Code, 0, kCode);
+    ComparisonSheet s;
+    ComparisonStore store(s, project);
+    store.kodeveld = QString();
+    store.load(30);
+    s.offerte_toevoegen(S("eigen"));
+    store.storeAndMark();
+    store.storeAndMark();
+    EXPECT_EQ(project.mirror.rowCount(), 1);
+    EXPECT_EQ(project.mirror.cell(row::Code, 0), kCode);
+}
+
+class OldFormRowTest : public StoreTest {
+protected:
+    testsupport::TestDatabase testDb;
+    platform::Database& db = testDb.db();
+    project::ProjectStore projects{db, S("COMP000001"), S("1")};
+    QString key;
+
+    void insertProject(const QString& mirrorText) {
+        db.execute(S("insert into plivtor_projects (contractor_keyno, project_name, mirror) "
+                     "values (\"1\", \"Brug\", ") +
+                   platform::Database::quote(mirrorText) + S(")"));
+        platform::Query q(db);
+        q << S("select max(project_keyno) as k from plivtor_projects");
+        q.open();
+        key = q.field(S("k"));
+    }
+    // The project opened from its row, as opening a project reads it.
+    void openProject() {
+        const std::optional<project::StoredProject> stored = projects.load(key);
+        ASSERT_TRUE(stored.has_value());
+        project.mirror.setRowCount(1);
+        project.mirror.clearRows(0, 1);
+        project::parseMirror(stored->mirror, project.mirror);
+    }
+    void saveProject() {
+        project::ProjectSave save;
+        save.projectKeyno = key;
+        save.info.project_name = S("Brug");
+        save.mirror = project::serialiseMirror(project.mirror);
+        projects.save(save);
+    }
+    static QString lineIds(const ComparisonSheet& s, int from, int to) {
+        QStringList ids;
+        for (int r = from; r <= to; ++r)
+            ids << s.werkgrid.cell(ColLineId, r);
+        return ids.join(u',');
+    }
+};
+
+TEST_F(OldFormRowTest, StoredLineIdsStayThroughLoadStoreAndReopen) {
+    // Cell 3 as the older versions wrote it: every cell "col^row^text~", row
+    // by row; the layout numbered rows 1-10 and the lines; the subtotal row
+    // was inserted later and has no id; the line under it was numbered 14.
+    QString cells = S("0^0^14~1^0^1~");
+    for (int c = 14; c <= 18; ++c)
+        cells += S("%1^0^eigen~").arg(c);
+    cells += S("0^1^1~1^1^aktiviteitsnummer~14^1^ZZ1~0^2^2~1^2^kode~");
+    for (int c = 14; c <= 18; ++c)
+        cells += S("%1^2^%2~").arg(c).arg(c - 13);
+    cells += S("0^3^3~1^3^omschrijving~0^4^4~1^4^calculator~");
+    for (int r = 5; r <= 10; ++r)
+        cells += S("0^%1^%1~").arg(r);
+    cells += S("10^10^kode~11^10^omschrijving~12^10^hoeveelheid~13^10^ehd~14^10^ehp~15^10^270~"
+               "16^10^opmerkingen~"
+               "0^11^1~11^11^Metselen~12^11^10~13^11^m2~14^11^5~15^11^50~"
+               "0^12^2~11^12^Voegen~15^12^60~"
+               "0^13^3~11^13^Lateien~15^13^70~"
+               "1^14^sub~10^14^subtotaal gevel~11^14^subtotaal gevel~12^14^subtotaal gevel~"
+               "13^14^subtotaal gevel~15^14^180~"
+               "0^15^14~11^15^Steigers~15^15^90~");
+    // The project text of the older versions: "col~row~text`" column by
+    // column, without the version piece.
+    insertProject(S("0~0~") + kCode + S("`1~0~Metselwerk`2~0~Kees`3~0~") + cells + S("`"));
+    openProject();
+
+    ComparisonSheet s;
+    ComparisonStore store(s, project);
+    open(store);
+    ASSERT_EQ(s.werkgrid.cell(ColDescription, 15), S("Steigers"));
+    EXPECT_EQ(lineIds(s, 11, 13), S("1,2,3")) << "ids like header row numbers stay";
+    EXPECT_EQ(s.rowOfLineId(S("14")), 15) << "the line under the subtotal keeps its id";
+    const QString subtotalId = s.werkgrid.cell(ColLineId, 14);
+    EXPECT_EQ(subtotalId, S("15")) << "a row without an id gets one above the highest";
+    // Every line of the sheet has an id of its own.
+    QSet<QString> ids;
+    for (int r = FirstLineRow; r < s.werkgrid.rowCount(); ++r)
+        ids.insert(s.werkgrid.cell(ColLineId, r));
+    EXPECT_EQ(ids.size(), s.werkgrid.rowCount() - FirstLineRow);
+    EXPECT_EQ(s.werkgrid.cell(15, RowHeader), S("270"));
+
+    store.storeAndMark();
+    saveProject();
+    openProject();
+    ComparisonSheet again;
+    ComparisonStore reopened(again, project);
+    open(reopened);
+    EXPECT_EQ(lineIds(again, 11, 15), S("1,2,3,") + subtotalId + S(",14"));
+    EXPECT_EQ(again.rowOfLineId(S("2")), 12);
+    EXPECT_EQ(again.werkgrid.cell(15, 12), S("60"));
+    // New lines go on above every id the sheet has handed out.
+    EXPECT_GT(again.uniek_rownummer().toLongLong(), 15);
+}
+
+TEST_F(OldFormRowTest, PriceOriginsKeepTheirFieldsThroughTheProjectRow) {
+    // An older row: own labour of line 11 and a price-table price of line 12
+    // stored with their fields joined as they were.
+    QString cells = S("1^0^1~");
+    for (int c = 14; c <= 18; ++c)
+        cells += S("%1^0^eigen~").arg(c);
+    cells += S("14^1^ZZ1~");
+    for (int c = 14; c <= 18; ++c)
+        cells += S("%1^2^%2~").arg(c).arg(c - 13);
+    cells += S("0^11^1~11^11^Metselen~12^11^3~13^11^m2~15^11^255~17^11^5~"
+               "18^11^m2|2|40|10|5||~"
+               "0^12^2~11^12^Voegen~12^12^2~13^12^m2~14^12^10,00~15^12^20~17^12^6~"
+               "18^12^oud@@@10,00@@@0@@@10,00@@@0@@@~");
+    insertProject(S("0~0~") + kCode + S("`1~0~Metselwerk`3~0~") + cells + S("`"));
+    openProject();
+    ComparisonSheet s;
+    ComparisonStore store(s, project);
+    open(store);
+    const int k = s.groupOfKey(S("ZZ1"));
+    ASSERT_EQ(k, 14);
+    platform::StringGrid& w = s.werkgrid;
+    w.setCell(ColDescription, 13, S("Lijmen"));
+    w.setCell(ColQuantity, 13, S("3"));
+    w.setCell(ColUnit, 13, S("m|2"));
+    const origins::Labour labour{S("m|2"), S("2"), S("40"), S("10"), S("5"), QString()};
+    origins::writeLabour(s, k, 13, labour, origins::labourTotal(S("3"), labour));
+    w.setCell(ColDescription, 14, S("Gevel"));
+    w.setCell(ColQuantity, 14, S("4"));
+    ASSERT_TRUE(origins::writeTakenPrice(
+        s, k, 14, {S("gevel @@@ achter@"), S("12,50"), 0, S("12,50"), false}));
+    for (int r = 11; r <= 14; ++r)
+        totals::recomputeLineFromEditor(s, r); // the editor passes over every line
+    totals::recomputeAll(s);
+    const QStringList totalsBefore = {w.cell(15, 11), w.cell(15, 12), w.cell(15, 13),
+                                      w.cell(15, 14)};
+    EXPECT_EQ(totalsBefore, QStringList({S("255"), S("20"), S("255"), S("50")}));
+    EXPECT_EQ(s.resultaat.cell(2, 0), S("580"));
+
+    store.storeAndMark();
+    saveProject();
+    openProject();
+    ComparisonSheet again;
+    ComparisonStore reopened(again, project);
+    open(reopened);
+    for (int r = 11; r <= 14; ++r)
+        totals::recomputeLineFromEditor(again, r);
+    totals::recomputeAll(again);
+    const platform::StringGrid& g = again.werkgrid;
+    EXPECT_EQ(QStringList({g.cell(15, 11), g.cell(15, 12), g.cell(15, 13), g.cell(15, 14)}),
+              totalsBefore);
+    EXPECT_EQ(again.resultaat.cell(2, 0), S("580"));
+    EXPECT_EQ(origins::Labour::fromData(g.cell(18, 13)).unit, S("m|2"));
+    EXPECT_EQ(origins::Labour::fromData(g.cell(18, 13)).norm, S("2"));
+    const origins::TakenPrice taken = origins::TakenPrice::fromData(g.cell(18, 14));
+    EXPECT_EQ(taken.description, S("gevel @@@ achter@"));
+    EXPECT_EQ(taken.start, S("12,50"));
+    EXPECT_EQ(taken.entered, S("12,50"));
+    EXPECT_EQ(origins::TakenPrice::fromData(g.cell(18, 12)).description, S("oud"));
+    // What this version writes without a separator inside stays in the old form.
+    EXPECT_EQ(g.cell(18, 11), S("m2|2|40|10|5||"));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "comparison/prices/u_prijs_opslaan.h"
 #include "comparison/prices/u_prijsinschatting.h"
 #include "comparison/prices/u_speciaal.h"
+#include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "core/Session.h"
 #include "platform/Database.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -599,12 +601,17 @@ TEST_F(PriceDialogsTest, TheToolbarButtonsRunTheirCommands) {
         .expectInfo(S("U dient eerst een onderaannemerskolom te selecteren"))
         .expectInfo(S("U dient eerst een offertekolom te selecteren"));
     for (const char* hint :
-         {"calculator", "prijs invoeren uit prijzenbestand", "prijs opnemen in prijzenbestand"}) {
+         {"calculator", "prijs invoeren vanuit prijzen bestand", "prijs opnemen in prijzenbestand"}) {
         auto* button = w->ToolBar1->findChild<QAction*>(S(hint));
         ASSERT_NE(button, nullptr) << hint;
+        EXPECT_EQ(button->toolTip(), S(hint));
         button->trigger();
     }
     EXPECT_TRUE(script.finished());
+    // The assessment rules have their button too.
+    auto* questions = w->ToolBar1->findChild<QAction*>(S("vragenknop"));
+    ASSERT_NE(questions, nullptr);
+    EXPECT_EQ(questions->toolTip(), S("vragenknop"));
 }
 
 TEST_F(PriceDialogsTest, ThePriceListOfAPickedCodeIsForLookingOnly) {
@@ -659,6 +666,26 @@ TEST_F(PriceDialogsTest, PrijzenbestandPicksACodeThenListsItsPrices) {
     });
     menu.Prijzenbestand1->trigger();
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PriceDialogsTest, TheMemoAndPriceDialogsOpenTheirHelp) {
+    Tf_kopieer_prijs copy(main, s, A, 11);
+    Tf_oa_hoeveelheid quantity(main, s, A, 11);
+    Tf_prijsinschatting estimate(main, s, A, 11, 1);
+    Tf_calculator calculator(main);
+    Tf_mirror_memo memo(main);
+    const std::pair<QDialog*, int> dialogs[] = {
+        {&copy, 504}, {&quantity, 504}, {&estimate, 504}, {&calculator, 508}, {&memo, 508}};
+    for (const auto& [dialog, topic] : dialogs) {
+        QAction* help = nullptr;
+        for (QAction* a : dialog->findChild<QMenuBar*>()->actions())
+            if (a->text() == S("Help"))
+                help = a;
+        ASSERT_NE(help, nullptr) << dialog->metaObject()->className();
+        help->trigger();
+        EXPECT_EQ(main.helpTopics.value(main.helpTopics.size() - 1), topic)
+            << dialog->metaObject()->className();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "comparison/prices/PriceOrigins.h"
+#include "comparison/sheet/ComparisonTotals.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,46 @@ TEST_F(OriginsTest, OnlyAQuotedPriceOfARegisteredQuoteIsExported) {
         origin(A2, 11, code);
         EXPECT_EQ(exportRefusal(s, {A2 + 1, 11, true}, false), S(message)) << code;
     }
+}
+
+TEST_F(OriginsTest, SeparatorsInsideOriginDataShiftNoField) {
+    // Quantity 3, unit "m|2", norm 2, wage 40, material 10, equipment 5:
+    // 3 x 2 x 40 + 10 + 5 = 255, also after the editor passed over the line.
+    line(11, "metselwerk", "3", "m|2");
+    const Labour l{S("m|2"), S("2"), S("40"), S("10"), S("5"), S("a|b!124")};
+    writeLabour(s, A, 11, l, labourTotal(S("3"), l));
+    EXPECT_EQ(group(A, 11)[1], S("255"));
+    totals::recomputeLineFromEditor(s, 11);
+    EXPECT_EQ(group(A, 11)[1], S("255"));
+    const Labour back = Labour::fromData(group(A, 11)[4]);
+    EXPECT_EQ(QStringList({back.unit, back.norm, back.wage, back.material, back.equipment,
+                           back.view}),
+              QStringList({l.unit, l.norm, l.wage, l.material, l.equipment, l.view}));
+
+    struct Case {
+        const char* description;
+        const char* start;
+    };
+    for (const Case& c : {Case{"gevel @@@ achter", "12,50"}, Case{"eindigt op @", "7,00"},
+                          Case{"@begint", "1,00"}, Case{"!v2@@@ en !64 en !33", "2,00"},
+                          Case{"gewoon", "3,00"}}) {
+        const TakenPrice p{S(c.description), S(c.start), -5, S(c.start), true};
+        const TakenPrice q = TakenPrice::fromData(p.toData());
+        EXPECT_EQ(q.description, p.description);
+        EXPECT_EQ(q.start, p.start) << c.description;
+        EXPECT_EQ(q.percent, -5) << c.description;
+        EXPECT_EQ(q.entered, p.entered) << c.description;
+        EXPECT_TRUE(q.withDescription) << c.description;
+    }
+    // Data without a separator inside is written as it always was, and data
+    // of older versions reads as it was written.
+    EXPECT_EQ((TakenPrice{S("gewoon"), S("3,00"), 0, S("3,00"), false}).toData(),
+              S("gewoon@@@3,00@@@0@@@3,00@@@0@@@"));
+    const Labour old = Labour::fromData(S("m2|0,75|45|100|0|2@3@#1@#3|"));
+    EXPECT_EQ(old.unit, S("m2"));
+    EXPECT_EQ(old.view, S("2@3@#1@#3"));
+    EXPECT_EQ(totals::eigen_loonkosten_totaal(12, S("m2|0,75|45|100|0||")), S("505"));
+    EXPECT_EQ(TakenPrice::fromData(S("oud@@@10,00@@@0@@@10,00@@@0@@@")).entered, S("10,00"));
 }
 
 } // namespace

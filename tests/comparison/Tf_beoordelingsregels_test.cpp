@@ -226,4 +226,73 @@ TEST_F(RulesWindowTest, TheCodePicker) {
     EXPECT_EQ(closed.result(), 2);
 }
 
+TEST_F(RulesWindowTest, ChangedRulesAreNeverDroppedByAPickOrEscapeWithoutAsking) {
+    Tf_beoordelingsregels w(main);
+    w.show();
+    const auto pickCode = [&w](const char* search) {
+        w.Edit1->clear();
+        QTest::keyClicks(w.Edit1, S(search));
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+    };
+    const auto ruleCount = [this](const char* code) {
+        return assessment::readRules(db.db(), S("A1"), S(code)).value_or(
+                   std::vector<AssessmentRule>{}).size();
+    };
+    pickCode("Kozijnen");
+    ASSERT_EQ(w.code(), S("30.10.00"));
+    DialogScript script;
+    script.expectDialog(typeRule("34", "Vensterbank"));
+    w.regel_toevoegen_menubutton->trigger();
+    ASSERT_EQ(assessment::rulesOf(w.grid).size(), 2u);
+
+    // Annuleren: the pick is taken back, the changed rules stay.
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                     platform::BoxButton::Cancel);
+    pickCode("Deuren");
+    EXPECT_EQ(w.Edit1->text(), S("30.10.00 - Kozijnen"));
+    ASSERT_EQ(assessment::rulesOf(w.grid).size(), 2u);
+    EXPECT_EQ(w.grid.cell(1, 2), S("Vensterbank"));
+    EXPECT_EQ(script.boxes().back().defaultButton, platform::BoxButton::Cancel);
+
+    // Ja: stored under the code they belong to before the next is shown.
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                     platform::BoxButton::Yes);
+    pickCode("Deuren");
+    EXPECT_EQ(w.code(), S("30.20.00"));
+    EXPECT_EQ(ruleCount("30.10.00"), 2u);
+    EXPECT_EQ(w.grid.cell(1, 1), S("Deur"));
+
+    // Nothing changed since: a pick asks nothing.
+    pickCode("Kozijnen");
+    EXPECT_EQ(w.code(), S("30.10.00"));
+
+    // Escape and the close box ask too; Nee lets the window go unstored.
+    w.regel_verwijderen_menubutton->trigger();
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                     platform::BoxButton::Cancel);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ruleCount("30.10.00"), 2u);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(RulesWindowTest, RulesTypedBeforeAPickStayForThePickedCode) {
+    Tf_beoordelingsregels w(main);
+    w.show();
+    DialogScript script;
+    script.expectDialog(typeRule("35", "Dorpel"));
+    w.regel_toevoegen_menubutton->trigger();
+    QTest::keyClicks(w.Edit1, S("Kozijnen"));
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    ASSERT_EQ(assessment::rulesOf(w.grid).size(), 2u);
+    EXPECT_EQ(w.grid.cell(1, 1), S("Dorpel"));
+    EXPECT_EQ(w.grid.cell(1, 2), S("Stelkozijn hout/staal"));
+    EXPECT_TRUE(w.hasUnsavedWork());
+    EXPECT_TRUE(script.finished());
+}
+
 } // namespace

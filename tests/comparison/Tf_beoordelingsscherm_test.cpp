@@ -7,6 +7,7 @@
 
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
+#include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "comparison/overview/u_beoordelingsscherm.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/overview/u_oamemo.h"
@@ -132,6 +133,41 @@ TEST_F(AssessmentWindowTest, TheMenuItemsCheckTheProjectFirst) {
     menu.otaaloverzichtoffertes1->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(main->frozen, 0);
+}
+
+TEST_F(AssessmentWindowTest, APortalSubcontractorTakenInGetsItsAddresseeInEveryGrid) {
+    project();
+    auto& grids = main->project().tabgrids;
+    grids.grid_aanmaken(S("tekeningen"));
+    db.db().execute(
+        S("insert into `plivtor_internet_quotations` (`keyveld`,`project_keyno`,`act_id`,"
+          "`subcontractor_name`,`street`,`zip_code`,`city`,`contact_person_name`,"
+          "`contact_person_telephone`,`contact_person_email`,`download_date`,`invoice`) "
+          "values (9,1,1,'Nieuw BV','Markt 2','6711 AA','Ede','Piet Nieuw','0318123456',"
+          "'piet@nieuw.nl','1-3-2024','')"));
+    const platform::StringGrid& first = grids.first();
+    int row = -1;
+    for (int r = grid::FirstDataRow; r < first.rowCount() && row < 0; ++r)
+        if (first.cell(grid::ColCode, r) == S("i9"))
+            row = r;
+    ASSERT_GE(row, 0);
+    Tf_beoordelingsscherm w(*main);
+    w.show();
+    ASSERT_EQ(w.list.grid.cell(assess::Id, 2), S("onbekend"));
+    DialogScript script;
+    script.expectDialog<addressbook::Tf_murvelin_oa_toevoegen>(
+        [](addressbook::Tf_murvelin_oa_toevoegen& add) {
+            // As the form ends after storing the record.
+            add.new_subcontractor_id = S("SUBN000001");
+            add.accept();
+        });
+    w.gridDblClick(assess::Method, 2);
+    EXPECT_TRUE(script.finished());
+    grids.forEachGrid([&](const platform::StringGrid& g) {
+        EXPECT_EQ(g.cell(grid::ColAddressee, row), S("Piet Nieuw#0318123456#piet@nieuw.nl#"));
+        EXPECT_EQ(g.cell(grid::ColAddressKey, row), S("22.10.00iSUBN000001"));
+    });
+    EXPECT_EQ(main->saves, 1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "DialogScript.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
@@ -13,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -63,6 +65,35 @@ TEST_F(MemoTest, ClosingWritesNothing) {
     memo.scherm_sluiten_menubutton->trigger();
     EXPECT_EQ(memo.result(), 2);
     EXPECT_EQ(cells.cell(14, sheet::RowMemo), S("oud"));
+}
+
+TEST_F(MemoTest, EscapeAsksBeforeATypedMemoGoes) {
+    Tf_mirror_memo memo(main);
+    memo.memo_kolom = 14;
+    memo.targetGrid = &cells;
+    memo.loadMemo(QString());
+    memo.show();
+    {
+        testsupport::DialogScript none; // nothing typed: Escape just closes
+        QTest::keyClick(memo.RichEdit2, Qt::Key_Escape);
+        EXPECT_FALSE(memo.isVisible());
+    }
+    memo.show();
+    QTest::keyClicks(memo.RichEdit2, S("nieuw"));
+    testsupport::DialogScript script;
+    script
+        .expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                   platform::BoxButton::Cancel)
+        .expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), platform::BoxButton::Yes);
+    QTest::keyClick(memo.RichEdit2, Qt::Key_Escape);
+    EXPECT_TRUE(memo.isVisible());
+    memo.close();
+    EXPECT_FALSE(memo.isVisible());
+    EXPECT_EQ(memo.result(), 1);
+    Tf_mirror_memo again(main);
+    again.loadMemo(cells.cell(14, sheet::RowMemo));
+    EXPECT_EQ(again.RichEdit2->toPlainText(), S("nieuw"));
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {

@@ -290,4 +290,139 @@ TEST_F(SpiegelTest, ALineDroppedOnAnotherMovesThereWithItsIdAndHeaderRowsStay) {
     delete mime;
 }
 
+TEST_F(SpiegelTest, EscapeTakesBackOnlyTheCellEditAndTheSheetStaysOpen) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    platform::StringGrid& g = w->sheet.werkgrid;
+    typeInEditor(*w, ColQuantity, 11, "2");
+    typeInGrid(*w, 14, 11, "5");
+    EXPECT_EQ(g.cell(15, 11), S("10"));
+    typeInEditor(*w, ColDescription, 11, "Metselen");
+    QTest::keyClick(w->Edit, Qt::Key_Down);
+    QTest::keyClicks(w->Edit, S("Voeg"));
+    EXPECT_EQ(g.cell(ColDescription, 12), S("Voeg"));
+
+    QTest::keyClick(w->Edit, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(g.cell(ColDescription, 12).isEmpty()) << "the cell being typed goes back";
+    EXPECT_EQ(g.cell(ColDescription, 11), S("Metselen"));
+    // A changed quantity taken back takes its line totals back too.
+    typeInEditor(*w, ColQuantity, 11, "");
+    QTest::keyClick(w->Edit, Qt::Key_End);
+    QTest::keyClicks(w->Edit, S("0"));
+    EXPECT_EQ(g.cell(15, 11), S("100"));
+    QTest::keyClick(w->Edit, Qt::Key_Escape);
+    EXPECT_EQ(g.cell(ColQuantity, 11), S("2"));
+    EXPECT_EQ(g.cell(15, 11), S("10"));
+
+    typeInGrid(*w, 14, 12, "7");
+    QTest::keyClick(w->werkgrid, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(g.cell(14, 12), S("7"));
+    EXPECT_EQ(g.cell(14, 11), S("5"));
+}
+
+TEST_F(SpiegelTest, TheCloseBoxAsksBeforeUnstoredWorkGoes) {
+    auto w = open();
+    {
+        // Nothing typed yet: the sheet closes without a question.
+        DialogScript none;
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(ColDescription, 11, S("Metselen"));
+    const auto asked = [](platform::BoxButton answer) {
+        auto script = std::make_unique<DialogScript>();
+        script->expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), answer);
+        return script;
+    };
+    {
+        auto script = asked(platform::BoxButton::Cancel);
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(script->boxes().at(0).defaultButton, platform::BoxButton::Cancel);
+        EXPECT_TRUE(script->finished());
+    }
+    {
+        auto script = asked(platform::BoxButton::None); // Escape on the question
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+    }
+    {
+        auto script = asked(platform::BoxButton::Yes);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(script->finished());
+    }
+    auto again = open();
+    EXPECT_EQ(again->sheet.werkgrid.cell(ColDescription, 11), S("Metselen"));
+    again->sheet.werkgrid.setCell(ColDescription, 11, S("Voegen"));
+    {
+        auto script = asked(platform::BoxButton::No);
+        again->close();
+        EXPECT_FALSE(again->isVisible());
+    }
+    auto third = open();
+    EXPECT_EQ(third->sheet.werkgrid.cell(ColDescription, 11), S("Metselen"));
+    {
+        // Stored since the last change: no question.
+        third->sheet.werkgrid.setCell(ColDescription, 12, S("Voegen"));
+        third->Offerteschermbewarenenschermsluiten1Click();
+        DialogScript none;
+        third->close();
+        EXPECT_FALSE(third->isVisible());
+    }
+}
+
+TEST_F(SpiegelTest, ALetterInAUnitPriceIsRefusedAndTheLineKeepsItsFigure) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(ColQuantity, 11, S("3"));
+    DialogScript script;
+    const QString refusal =
+        S("een eenheidsprijs bestaat alleen uit cijfers, een minteken en een komma");
+    script.expectInfo(refusal).expectInfo(refusal).expectInfo(refusal);
+    typeInGrid(*w, 14, 11, "1x0");
+    typeInGrid(*w, 14, 12, "e");
+    typeInGrid(*w, 14, 13, " ");
+    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("10"));
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("30"));
+    EXPECT_EQ(w->sheet.resultaat.cell(2, 0), S("30"));
+    EXPECT_TRUE(w->sheet.werkgrid.cell(14, 12).isEmpty());
+    // Grouping points and the decimal comma are a price's own signs.
+    typeInGrid(*w, 14, 12, "1.000,5");
+    w->sheet.werkgrid.setCell(ColQuantity, 12, S("2"));
+    typeInGrid(*w, 14, 12, "0");
+    EXPECT_EQ(w->sheet.werkgrid.cell(15, 12), S("2001"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(SpiegelTest, AClickOnTheRemarksHeaderShowsAMemoAndALongDescriptionIsItsOwnHint) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    {
+        DialogScript none; // no memo yet: a click opens nothing
+        w->werkgrid->hooks().mouseDown(16, RowHeader, Qt::LeftButton, {});
+        EXPECT_TRUE(none.dialogs().isEmpty());
+    }
+    w->sheet.werkgrid.setCell(14, RowMemo, S("{\\rtf1 let op}"));
+    DialogScript script;
+    script.expectDialog<Tf_mirror_memo>([](Tf_mirror_memo& m) { m.sluitenClick(); });
+    w->werkgrid->hooks().mouseDown(16, RowHeader, Qt::LeftButton, {});
+    EXPECT_TRUE(script.finished());
+
+    const QString shortText = S("kort");
+    const QString longText = S("metselwerk gevels in halfsteens verband met gevelstenen, "
+                               "inclusief voegwerk en spouwankers");
+    typeInEditor(*w, ColDescription, 11, "kort");
+    EXPECT_TRUE(w->Edit->toolTip().isEmpty());
+    w->sheet.werkgrid.setCell(ColDescription, 12, longText);
+    w->edit_rij = 12;
+    w->edit_plaatsen();
+    EXPECT_EQ(w->Edit->toolTip(), longText);
+    EXPECT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), shortText);
+}
+
 } // namespace

@@ -2,7 +2,8 @@
 // take-over data of a table price, the labour data with its kept view of the
 // norms list, and that view given back to the list. Whatever a damaged row
 // holds, reading must end without a crash, keep the percentage within its
-// range and give a view text that reads back to itself.
+// range, write fields that read back to themselves and give a view text that
+// reads back to itself.
 #include "comparison/prices/NormsTree.h"
 #include "comparison/prices/PriceOrigins.h"
 
@@ -49,8 +50,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     comparison::origins::raisedPrice(p.start, p.percent);
 
+    // Written again, the fields read back as they were: no field holds
+    // another's text, whatever separators and escapes it contains.
+    const comparison::origins::TakenPrice p2 =
+        comparison::origins::TakenPrice::fromData(p.toData());
+    if (p2.description != p.description || p2.start != p.start || p2.percent != p.percent ||
+        p2.entered != p.entered || p2.withDescription != p.withDescription) {
+        std::fprintf(stderr, "taken price not read back: %s\n", qPrintable(p.toData()));
+        std::abort();
+    }
+
     const comparison::origins::Labour l = comparison::origins::Labour::fromData(text);
     comparison::origins::labourTotal(QStringLiteral("12,5"), l);
+    const comparison::origins::Labour l2 = comparison::origins::Labour::fromData(l.toData());
+    if (l2.unit != l.unit || l2.norm != l.norm || l2.wage != l.wage ||
+        l2.material != l.material || l2.equipment != l.equipment || l2.view != l.view) {
+        std::fprintf(stderr, "labour not read back: %s\n", qPrintable(l.toData()));
+        std::abort();
+    }
 
     comparison::NormsTree tree(sampleRows());
     tree.restore(text);

@@ -1,6 +1,7 @@
 #include "comparison/assessment/RulesWindow.h"
 
 #include "comparison/assessment/u_mirrorvragen_invoerscherm.h"
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
@@ -109,6 +110,40 @@ void RulesWindow::readRules(const QString& code) {
         assessment::readRules(services_.database(), services_.session().login_contractor_id, code);
     stored = rules.has_value();
     showRules(grid, rules.value_or(std::vector<AssessmentRule>{}));
+    clean_ = rulesOf(grid);
+}
+
+void RulesWindow::addStoredRules(const QString& code) {
+    const std::optional<std::vector<AssessmentRule>> rules =
+        assessment::readRules(services_.database(), services_.session().login_contractor_id, code);
+    stored = rules.has_value();
+    for (const AssessmentRule& rule : rules.value_or(std::vector<AssessmentRule>{}))
+        setRule(grid, appendRow(grid), rule);
+    // What the table holds for the code; the rules typed before stay unstored.
+    clean_ = rules.value_or(std::vector<AssessmentRule>{});
+}
+
+bool RulesWindow::hasUnsavedWork() const {
+    return rulesOf(grid) != clean_;
+}
+
+bool RulesWindow::mayDropRules() {
+    if (!hasUnsavedWork())
+        return true;
+    switch (askStoreChanges()) {
+    case UnsavedAnswer::Store:
+        return storeForClosing();
+    case UnsavedAnswer::Drop:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void RulesWindow::reject() {
+    if (mayDropRules())
+        QDialog::reject();
 }
 
 bool RulesWindow::storeRules(const QString& code) {
@@ -120,6 +155,7 @@ bool RulesWindow::storeRules(const QString& code) {
     assessment::storeRules(services_.database(), services_.session().login_contractor_id, code,
                            rules);
     stored = !rules.empty();
+    clean_ = rules;
     return true;
 }
 

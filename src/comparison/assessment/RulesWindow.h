@@ -39,13 +39,27 @@ public:
     void regel_verwijderenClick();
     void regel_wijzigenClick();
 
+    // Whether the rules shown differ from those read or stored last.
+    bool hasUnsavedWork() const;
+    // Escape and the close box: asks "wijzigingen opslaan?" first while the
+    // rules hold changes not stored yet.
+    void reject() override;
+
 protected:
+    // Stores the rules of the window's own code for "Ja" on the question;
+    // false when they could not be stored (the window stays).
+    virtual bool storeForClosing() = 0;
+    // Asks about unstored changes when there are any; true when the window
+    // may go on (stored, dropped or nothing to lose).
+    bool mayDropRules();
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's own commands come before the rule commands.
     RulesWindow(widgets::MainWindowServices& services, const QList<widgets::WindowCommand>& own,
                 int helpTopic, QWidget* parent);
     // Shows the rules stored for `code`, replacing those shown.
     void readRules(const QString& code);
+    // Adds the rules stored for `code` below those shown, which stay.
+    void addStoredRules(const QString& code);
     // Stores the rules shown under `code`; false when there was nothing to
     // store (after saying so).
     bool storeRules(const QString& code);
@@ -55,6 +69,9 @@ protected:
     widgets::MainWindowServices& services_;
     QVBoxLayout* layout_ = nullptr;
     QList<QAction*> ownButtons_;
+
+    // The rules as read or stored last.
+    std::vector<AssessmentRule> clean_;
 
 private:
     int dragFrom_ = -1;

@@ -86,11 +86,27 @@ void Tf_beoordelingsregels::pick() {
     QListWidgetItem* item = ListBox1->currentItem();
     if (!item)
         return;
-    Edit1->setText(item->text());
+    const QString entry = item->text();
     ListBox1->hide();
-    // The picked code's rules replace those shown: storing writes what the
-    // grid shows under the code in the field.
-    readRules(code());
+    if (shownCode_.isEmpty() && hasUnsavedWork()) {
+        // Rules typed before any code was picked are for the picked code:
+        // they stay, and the code's stored rules come below them.
+        Edit1->setText(entry);
+        shownEntry_ = entry;
+        shownCode_ = code();
+        addStoredRules(shownCode_);
+        return;
+    }
+    // The picked code's rules replace those shown; changes to those are
+    // stored or dropped as the user says, or the pick is taken back.
+    if (!mayDropRules()) {
+        Edit1->setText(shownEntry_);
+        return;
+    }
+    Edit1->setText(entry);
+    shownEntry_ = entry;
+    shownCode_ = code();
+    readRules(shownCode_);
 }
 
 void Tf_beoordelingsregels::invoer_verwijderenClick() {
@@ -99,7 +115,19 @@ void Tf_beoordelingsregels::invoer_verwijderenClick() {
     ListBox1->hide();
     assessment::clearGrid(grid);
     stored = false;
+    // Cleared on purpose: nothing shown is left to store under a code.
+    shownEntry_.clear();
+    shownCode_.clear();
+    clean_.clear();
     Edit1->setFocus();
+}
+
+bool Tf_beoordelingsregels::storeForClosing() {
+    if (shownCode_.isEmpty()) {
+        services_.info(QStringLiteral("U dient een activiteit te selecteren"));
+        return false;
+    }
+    return storeRules(shownCode_);
 }
 
 void Tf_beoordelingsregels::opslaanClick() {
@@ -107,8 +135,11 @@ void Tf_beoordelingsregels::opslaanClick() {
         services_.info(QStringLiteral("U dient een activiteit te selecteren"));
         return;
     }
-    if (storeRules(code()))
+    if (storeRules(code())) {
+        shownEntry_ = Edit1->text();
+        shownCode_ = code();
         done(1);
+    }
 }
 
 bool Tf_beoordelingsregels::eventFilter(QObject* watched, QEvent* event) {

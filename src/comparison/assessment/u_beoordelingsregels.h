@@ -35,9 +35,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool storeForClosing() override;
 
 private:
     bool activated_ = false;
+    // The entry and code whose rules the grid shows; empty before a pick.
+    QString shownEntry_;
+    QString shownCode_;
 };
 
 } // namespace comparison

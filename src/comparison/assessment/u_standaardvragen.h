@@ -23,6 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool storeForClosing() override { return storeRules(code_); }
 
 private:
     ComparisonSheet& sheet_;

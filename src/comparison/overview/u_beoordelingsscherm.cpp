@@ -201,11 +201,20 @@ void Tf_beoordelingsscherm::Murvelin_menubuttonClick(int row) {
         return;
     addressbook::Tf_murvelin_oa_toevoegen add(services_, this);
     addressbook::prefillFromPortal(add, services_, *grid, n);
+    // The portal's contact as the form was filled: the row's addressee, which
+    // pricing sheets and rejection letters address.
+    QString addressee;
+    if (!add.contactList().contacts().empty()) {
+        const addressbook::Contact& c = add.contactList().contacts().front();
+        addressee = c.name + u'#' + c.telephone + u'#' + c.email + u'#';
+    }
     if (platform::Dialogs::execModal(add) != platform::Dialogs::ResultOk ||
         add.new_subcontractor_id.isEmpty())
         return;
     const QString id = add.new_subcontractor_id;
     addressbook::portal_link::link(project.tabgrids, *grid, n, id);
+    if (!addressee.isEmpty())
+        project.tabgrids.setCell(pg::ColAddressee, n, addressee);
     // What the form stored is the state at opening: saving adds no second row.
     list.takeOverAdded(row, id, grid->cell(pg::ColAddressKey, n),
                        addressbook::SubcontractorJudgements(services_.database(),

@@ -87,7 +87,7 @@ void PriceCommands::addMenus(QMenu* kolommen, QMenuBar* menuBar, QToolBar* toolB
         b->setObjectName(hint);
         b->setToolTip(hint);
     };
-    button(QStringLiteral("prijs invoeren uit prijzenbestand"), "bookmarks",
+    button(QStringLiteral("prijs invoeren vanuit prijzen bestand"), "bookmarks",
            [this] { Prijzeninlezen1Click(); });
     button(QStringLiteral("prijs opnemen in prijzenbestand"), "save",
            [this] { prijs_opslaanclickClick(); });

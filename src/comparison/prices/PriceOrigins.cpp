@@ -1,6 +1,7 @@
 #include "comparison/prices/PriceOrigins.h"
 
 #include "comparison/sheet/ComparisonTotals.h"
+#include "comparison/sheet/OriginData.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -249,18 +250,12 @@ void writeCopy(ComparisonSheet& sheet, int k, int row, const QString& sourceName
 }
 
 QString Labour::toData() const {
-    QString out;
-    for (const QString& f : {unit, norm, wage, material, equipment, view})
-        out += f + u'|';
-    return out;
+    return origindata::join({unit, norm, wage, material, equipment, view}, origindata::kLabour);
 }
 
 Labour Labour::fromData(const QString& data) {
-    const QStringList f = data.split(u'|');
-    const auto at = [&f](int i) {
-        return i < f.size() ? f[i] : QString();
-    };
-    return {at(0), at(1), at(2), at(3), at(4), at(5)};
+    const QStringList f = origindata::split(data, origindata::kLabour, 6);
+    return {f[0], f[1], f[2], f[3], f[4], f[5]};
 }
 
 QString labourAmount(const QString& quantity, const QString& norm, const QString& wage) {
@@ -287,22 +282,19 @@ void writeLabour(ComparisonSheet& sheet, int k, int row, const Labour& l, const 
 }
 
 QString TakenPrice::toData() const {
-    const QString sep = QStringLiteral("@@@");
-    return description + sep + start + sep + QString::number(percent) + sep + entered + sep +
-           (withDescription ? QStringLiteral("-1") : QStringLiteral("0")) + sep;
+    return origindata::join({description, start, QString::number(percent), entered,
+                             withDescription ? QStringLiteral("-1") : QStringLiteral("0")},
+                            origindata::kPriceTable);
 }
 
 TakenPrice TakenPrice::fromData(const QString& data) {
-    const QStringList f = data.split(QStringLiteral("@@@"));
-    const auto at = [&f](int i) {
-        return i < f.size() ? f[i] : QString();
-    };
+    const QStringList f = origindata::split(data, origindata::kPriceTable, 5);
     TakenPrice p;
-    p.description = at(0);
-    p.start = at(1);
-    p.percent = std::clamp(at(2).toInt(), -100, 100);
-    p.entered = at(3);
-    p.withDescription = at(4) == QLatin1String("-1");
+    p.description = f[0];
+    p.start = f[1];
+    p.percent = std::clamp(f[2].toInt(), -100, 100);
+    p.entered = f[3];
+    p.withDescription = f[4] == QLatin1String("-1");
     return p;
 }
 

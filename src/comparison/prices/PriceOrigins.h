@@ -17,6 +17,8 @@ namespace comparison::origins {
 //   "5" an own labour calculation ("unit|norm|wage|material|equipment|view|"),
 //   "6" a price from the shared price table
 //       ("description@@@start@@@percent@@@entered@@@-1 or 0@@@").
+// A field that holds its separator is escaped (comparison/sheet/OriginData.h),
+// so that a unit "m|2" or a description with "@@@" shifts no other field.
 // The functions here check, write, reopen and remove these entries on the
 // sheet's current line; the dialogs only collect the values.
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -15,7 +16,7 @@ Tf_calculator::Tf_calculator(widgets::MainWindowServices& services, QWidget* par
     : QDialog(parent), services_(services) {
     setWindowTitle(QStringLiteral("formule calculator"));
     auto* layout = new QVBoxLayout(this);
-    widgets::addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Voer resultaat in"), QStringLiteral("invoeren_menubutton"),
           QStringLiteral("voer resultaat in"),
@@ -28,6 +29,7 @@ Tf_calculator::Tf_calculator(widgets::MainWindowServices& services, QWidget* par
           widgets::WindowServices::builtIn(QStringLiteral("close")), [this] {
               Schermsluiten1Click();
           }}});
+    bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(508); });
     layout->addWidget(new QLabel(QStringLiteral("formule invoer"), this));
     Edit1 = new QLineEdit(this);
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));

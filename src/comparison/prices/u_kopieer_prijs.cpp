@@ -6,6 +6,7 @@
 #include "widgets/WindowCommands.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -17,7 +18,7 @@ Tf_kopieer_prijs::Tf_kopieer_prijs(widgets::MainWindowServices& services, Compar
     : QDialog(parent), services_(services), sheet_(sheet), k_(k), row_(row) {
     setWindowTitle(QStringLiteral("prijs kopieeren"));
     auto* layout = new QVBoxLayout(this);
-    widgets::addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Invoeren"), QStringLiteral("invoeren_menubutton"),
           QStringLiteral("markering invoeren"),
@@ -30,6 +31,7 @@ Tf_kopieer_prijs::Tf_kopieer_prijs(widgets::MainWindowServices& services, Compar
           widgets::WindowServices::builtIn(QStringLiteral("close")), [this] {
               scherm_sluiten_menubuttonClick();
           }}});
+    bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     Label1 = new QLabel(this);
     layout->addWidget(Label1);
     list.setColCount(3);

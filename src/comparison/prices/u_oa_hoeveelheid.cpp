@@ -7,6 +7,7 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -18,7 +19,7 @@ Tf_oa_hoeveelheid::Tf_oa_hoeveelheid(widgets::MainWindowServices& services, Comp
     : QDialog(parent), services_(services), sheet_(sheet), k_(k), row_(row) {
     setWindowTitle(QStringLiteral("oa_hoeveelheid"));
     auto* layout = new QVBoxLayout(this);
-    widgets::addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Invoeren"), QStringLiteral("invoeren_menubutton"),
           QStringLiteral("markering invoeren"),
@@ -31,6 +32,7 @@ Tf_oa_hoeveelheid::Tf_oa_hoeveelheid(widgets::MainWindowServices& services, Comp
           widgets::WindowServices::builtIn(QStringLiteral("close")), [this] {
               scherm_sluiten_menubuttonClick();
           }}});
+    bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     auto* form = new QFormLayout;
     layout->addLayout(form);
     Edit1 = new QLineEdit(this);

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -18,7 +19,7 @@ Tf_prijsinschatting::Tf_prijsinschatting(widgets::MainWindowServices& services,
     : QDialog(parent), mode(mode), services_(services), sheet_(sheet), k_(k), row_(row) {
     setWindowTitle(QStringLiteral("prijsinschatting"));
     auto* layout = new QVBoxLayout(this);
-    widgets::addWindowCommands(
+    const widgets::WindowCommandBar bar = widgets::addWindowCommands(
         this, layout,
         {{QStringLiteral("Invoeren"), QStringLiteral("invoeren_menubutton"),
           QStringLiteral("prijsinschaatting invoeren"),
@@ -31,6 +32,7 @@ Tf_prijsinschatting::Tf_prijsinschatting(widgets::MainWindowServices& services,
           widgets::WindowServices::builtIn(QStringLiteral("close")), [this] {
               scherm_sluiten_menubuttonClick();
           }}});
+    bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(504); });
     auto* form = new QFormLayout;
     layout->addLayout(form);
     Edit1 = new QLineEdit(this);

@@ -1,5 +1,7 @@
 #include "comparison/sheet/ComparisonSheet.h"
 
+#include "comparison/sheet/ComparisonTotals.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -216,11 +218,17 @@ void ComparisonSheet::updateMemoIcon(int k) {
 }
 
 qlonglong ComparisonSheet::highestLineId() const {
+    // The counter in (0,0) counts too: a number once handed out may live on
+    // in a pricing sheet after its line was deleted. The header rows hold no
+    // lines.
     qlonglong highest = 0;
     qlonglong value = 0;
-    for (int r = 0; r < werkgrid.rowCount(); ++r)
+    for (int r = 0; r < werkgrid.rowCount(); ++r) {
+        if (r > RowName && r < FirstLineRow)
+            continue;
         if (isLineId(werkgrid.cell(ColLineId, r), value))
             highest = std::max(highest, value);
+    }
     return highest;
 }
 
@@ -248,7 +256,7 @@ QString ComparisonSheet::uniek_rownummer() {
 void ComparisonSheet::repairLineIds() {
     qlonglong highest = highestLineId();
     QSet<qlonglong> seen;
-    for (int r = 1; r < werkgrid.rowCount(); ++r) {
+    for (int r = FirstLineRow; r < werkgrid.rowCount(); ++r) {
         qlonglong value = 0;
         if (!isLineId(werkgrid.cell(ColLineId, r), value) || seen.contains(value)) {
             if (highest < kMaxLineId) {
@@ -432,6 +440,27 @@ QString ComparisonSheet::deletePrice(int col, int row, bool quoteColumnSelected)
     for (int i = 0; i < GroupWidth; ++i)
         werkgrid.setCell(*k + i, row, QString());
     return {};
+}
+
+qlonglong ComparisonSheet::lineAmount(int col, int row) const {
+    const QString text = werkgrid.cell(col, row);
+    if (text.isEmpty())
+        return 0;
+    // One place per line and quote: line totals stand five columns apart.
+    const int groupCount = std::max(1, (werkgrid.colCount() - FirstQuoteCol) / GroupWidth);
+    const size_t places = static_cast<size_t>(werkgrid.rowCount()) * static_cast<size_t>(groupCount);
+    if (amounts_.size() != places)
+        amounts_.assign(places, KeptAmount{});
+    const int group = std::clamp((col - FirstQuoteCol) / GroupWidth, 0, groupCount - 1);
+    KeptAmount& kept = amounts_[static_cast<size_t>(row) * static_cast<size_t>(groupCount) +
+                                static_cast<size_t>(group)];
+    // The same data means the same text: the kept copy holds it, so no other
+    // text can have taken its place.
+    if (kept.text.constData() != text.constData() || kept.text.size() != text.size()) {
+        kept.value = totals::wholeAmount(text);
+        kept.text = text;
+    }
+    return kept.value;
 }
 
 } // namespace comparison

@@ -127,7 +127,8 @@ public:
     // The next line id (`uniek_rownummer`): above every id the sheet holds.
     QString uniek_rownummer();
     // Gives every line without an id, or with the id of a line above it, a
-    // new one.
+    // new one above every id in use; the ids of other lines stay as they
+    // are, and the header rows take no part.
     void repairLineIds();
     // The data row carrying line id `id`; -1 when none.
     int rowOfLineId(const QString& id) const;
@@ -160,7 +161,19 @@ public:
     // The dialog's check of a new quote column name; empty when accepted.
     static QString checkNewName(const QString& typed, const QStringList& lowerCaseNames);
 
+    // The line total in `col` of `row` as a whole number (0 when empty or
+    // not a whole number), as totals::wholeAmount reads it. The amount is
+    // kept with the text it was read from, so that a recompute reads again
+    // only the cells whose text changed since.
+    qlonglong lineAmount(int col, int row) const;
+
 private:
+    struct KeptAmount {
+        QString text; // shares its data with the cell while the cell is unchanged
+        qlonglong value = 0;
+    };
+    mutable std::vector<KeptAmount> amounts_;
+
     void swapGroups(int a, int b);
     qlonglong highestLineId() const;
     qlonglong nextLineId(qlonglong highest) const;

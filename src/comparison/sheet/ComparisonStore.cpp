@@ -5,6 +5,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <algorithm>
 
@@ -130,13 +131,23 @@ void ComparisonStore::load(int layoutRows, const QString& estimator) {
     begroting_veld = project_.begrotingsfile();
 
     if (stored) {
+        // The layout numbers every row; a stored line keeps the id it was
+        // stored with (pricing sheets and combined lines point to it), and a
+        // line stored without one must not keep a layout number that another
+        // line may hold: it gets a fresh id below.
+        QSet<int> storedIds;
         for (const SheetItem& item : decodeSheetItems(mirror.cell(row::Cells, mirror_rij))) {
             if (item.col >= w.colCount())
                 w.setColCount(item.col + 1);
             if (item.row >= w.rowCount())
                 w.setRowCount(item.row + 1);
             w.setCell(item.col, item.row, item.text);
+            if (item.col == ColLineId)
+                storedIds.insert(item.row);
         }
+        for (int r = FirstLineRow; r < w.rowCount(); ++r)
+            if (!storedIds.contains(r))
+                w.setCell(ColLineId, r, QString());
         for (const QString& key :
              mirror.cell(row::Pending, mirror_rij).split(u',', Qt::SkipEmptyParts)) {
             if (sheet_.groupOfKey(key) < 0)
@@ -162,11 +173,36 @@ void ComparisonStore::load(int layoutRows, const QString& estimator) {
         w.setCurrentCell(ColDescription, FirstLineRow);
     totals::bereken_resultaat(sheet_);
     loaded_ = true;
+    clean_ = fingerprint();
+}
+
+QByteArray ComparisonStore::fingerprint() const {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const StringGrid& w = sheet_.werkgrid;
+    const auto add = [&hash](const QString& text) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                    text.size() * qsizetype(sizeof(QChar))));
+        hash.addData(QByteArrayView("\0", 2));
+    };
+    add(calculatorveld);
+    add(QString::number(w.colCount()) + u'x' + QString::number(w.rowCount()));
+    for (int r = 0; r < w.rowCount(); ++r)
+        for (int c = 0; c < w.colCount(); ++c)
+            add(w.ownCell(c, r));
+    return hash.result();
+}
+
+bool ComparisonStore::hasUnsavedWork() const {
+    return loaded_ && fingerprint() != clean_;
 }
 
 void ComparisonStore::offerteformulier_invoeren() {
     if (!loaded_)
         return; // a sheet that was never loaded must not replace the stored one
+    // The code is the row's key: a row without one could never be found, and
+    // every store would add another.
+    if (kodeveld.trimmed().isEmpty())
+        return;
     StringGrid& mirror = project_.mirror;
     if (mirror.colCount() < row::CellCount)
         mirror.setColCount(row::CellCount);
@@ -255,6 +291,7 @@ void ComparisonStore::offerteformulier_invoeren() {
         else
             mirror.removeRows(a, 1);
     }
+    clean_ = fingerprint();
 }
 
 void ComparisonStore::beoordeeld_markeren() {

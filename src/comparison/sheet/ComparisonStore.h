@@ -2,6 +2,7 @@
 
 #include "comparison/sheet/ComparisonSheet.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace project {
@@ -45,6 +46,9 @@ public:
     void beoordeeld_markeren();
     // Both, as "Offertespiegel invoeren en scherm sluiten" does.
     void storeAndMark();
+    // Whether the sheet or its estimator differs from what was loaded or
+    // last stored.
+    bool hasUnsavedWork() const;
 
 private:
     // The project grid row of the work package; -1 when none.
@@ -56,9 +60,13 @@ private:
     void oa_memos_inlezen();
     void memos_inlezen(const QString& cell);
 
+    // A digest of every cell of the sheet and the estimator.
+    QByteArray fingerprint() const;
+
     ComparisonSheet& sheet_;
     project::OpenProject& project_;
     bool loaded_ = false;
+    QByteArray clean_;
 };
 
 // A received quote: its key joins the pending list of the work package's

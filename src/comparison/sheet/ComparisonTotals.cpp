@@ -1,5 +1,6 @@
 #include "comparison/sheet/ComparisonTotals.h"
 
+#include "comparison/sheet/OriginData.h"
 #include "platform/Numbers.h"
 
 #include <QSet>
@@ -36,6 +37,21 @@ const QString kDisplayPattern = QStringLiteral("#,##0.#");
 } // namespace
 
 qlonglong wholeAmount(const QString& text) {
+    // Line totals are mostly plain digits, as the sheet writes them.
+    const qsizetype n = text.size();
+    const bool negative = n > 1 && text[0] == u'-';
+    if (n > 0 && n <= 15) {
+        qlonglong value = 0;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < n; ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                break;
+            value = value * 10 + (ch - u'0');
+        }
+        if (i == n)
+            return negative ? -value : value;
+    }
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
@@ -57,9 +73,9 @@ std::optional<double> typedNumber(const QString& text) {
 }
 
 QString eigen_loonkosten_totaal(double quantity, const QString& originData) {
-    const QStringList f = originData.split(u'|');
+    const QStringList f = origindata::split(originData, origindata::kLabour, 5);
     const auto field = [&f](int i) {
-        return i < f.size() ? typedNumber(f[i]).value_or(0.0) : 0.0;
+        return typedNumber(f[i]).value_or(0.0);
     };
     const double norm = field(1);
     const double wage = field(2);
@@ -115,38 +131,80 @@ void recomputeLineFromPrice(ComparisonSheet& sheet, int k, int row) {
     g.setCell(k + LineTotal, row, amountText(nearest(q * p)));
 }
 
-void bereken_totalen(ComparisonSheet& sheet) {
+namespace {
+
+// The line-total columns (kind "2") from column 14 on.
+std::vector<int> lineTotalColumns(const StringGrid& g) {
+    std::vector<int> cols;
+    for (int c = FirstQuoteCol; c < g.colCount(); ++c)
+        if (g.cell(c, RowKind) == QLatin1String("2"))
+            cols.push_back(c);
+    return cols;
+}
+
+Share shareOfCell(const StringGrid& g, int col, int row) {
+    const QString origin = g.cell(col, row);
+    return origin.isEmpty() ? Share::Oa : shareOfOrigin(origin);
+}
+
+// One walk over the lines in the order the grid keeps them (row by row),
+// for the column totals with their split, the subtotals, or both. Every
+// amount comes from the sheet's kept amounts.
+void walkLines(ComparisonSheet& sheet, bool columnTotals, bool subtotals) {
     StringGrid& g = sheet.werkgrid;
-    const int rows = g.rowCount();
-    std::vector<bool> subtotal(static_cast<size_t>(rows));
-    for (int r = FirstLineRow; r < rows; ++r)
-        subtotal[static_cast<size_t>(r)] = sheet.isSubtotalRow(r);
-    for (int c = FirstQuoteCol; c < g.colCount(); ++c) {
-        if (g.cell(c, RowKind) != QLatin1String("2"))
-            continue;
+    const std::vector<int> cols = lineTotalColumns(g);
+    if (cols.empty())
+        return;
+    struct Sums {
         qlonglong total = 0;
         qlonglong shares[3] = {0, 0, 0};
-        for (int r = FirstLineRow; r < rows; ++r) {
-            if (subtotal[static_cast<size_t>(r)])
+        qlonglong running = 0;
+        int counted = 0;
+    };
+    std::vector<Sums> sums(cols.size());
+    const int rows = g.rowCount();
+    for (int r = FirstLineRow; r < rows; ++r) {
+        if (sheet.isSubtotalRow(r)) {
+            if (!subtotals)
                 continue;
-            const QString text = g.cell(c, r);
-            if (text.isEmpty())
-                continue;
-            const qlonglong v = wholeAmount(text);
-            total += v;
-            shares[static_cast<int>(shareOfOrigin(g.cell(c + 2, r)))] += v;
-        }
-        g.setCell(c, RowHeader, amountText(total));
-        for (int i = 0; i < 3; ++i)
-            g.setCell(c, RowOa + i, QString::number(shares[i]));
-        if (total == 0) {
-            for (int i = 0; i < 3; ++i)
-                g.setCell(c + 1, RowOa + i, QStringLiteral("0"));
+            for (size_t i = 0; i < cols.size(); ++i) {
+                Sums& s = sums[i];
+                g.setCell(cols[i], r, s.counted == 0 ? QString() : QString::number(s.running));
+                s.running = 0;
+                s.counted = 0;
+            }
             continue;
         }
-        const double t = static_cast<double>(total);
-        const qlonglong oa = nearest(static_cast<double>(shares[0]) / t * 100.0);
-        const qlonglong ep = nearest(static_cast<double>(shares[1]) / t * 100.0);
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
+            const qlonglong v = sheet.lineAmount(c, r);
+            Sums& s = sums[i];
+            if (v == 0 && g.cell(c, r).isEmpty())
+                continue;
+            s.running += v;
+            ++s.counted;
+            if (columnTotals) {
+                s.total += v;
+                s.shares[static_cast<int>(shareOfCell(g, c + 2, r))] += v;
+            }
+        }
+    }
+    if (!columnTotals)
+        return;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int c = cols[i];
+        const Sums& s = sums[i];
+        g.setCell(c, RowHeader, amountText(s.total));
+        for (int k = 0; k < 3; ++k)
+            g.setCell(c, RowOa + k, QString::number(s.shares[k]));
+        if (s.total == 0) {
+            for (int k = 0; k < 3; ++k)
+                g.setCell(c + 1, RowOa + k, QStringLiteral("0"));
+            continue;
+        }
+        const double t = static_cast<double>(s.total);
+        const qlonglong oa = nearest(static_cast<double>(s.shares[0]) / t * 100.0);
+        const qlonglong ep = nearest(static_cast<double>(s.shares[1]) / t * 100.0);
         g.setCell(c + 1, RowOa, QString::number(oa));
         g.setCell(c + 1, RowEp, QString::number(ep));
         // The copied share takes up the rounding.
@@ -154,36 +212,14 @@ void bereken_totalen(ComparisonSheet& sheet) {
     }
 }
 
+} // namespace
+
+void bereken_totalen(ComparisonSheet& sheet) {
+    walkLines(sheet, true, false);
+}
+
 void bereken_banden(ComparisonSheet& sheet) {
-    StringGrid& g = sheet.werkgrid;
-    const int rows = g.rowCount();
-    std::vector<int> subtotalRows;
-    for (int r = FirstLineRow; r < rows; ++r)
-        if (sheet.isSubtotalRow(r))
-            subtotalRows.push_back(r);
-    if (subtotalRows.empty())
-        return;
-    for (int c = FirstQuoteCol; c < g.colCount(); ++c) {
-        if (g.cell(c, RowKind) != QLatin1String("2"))
-            continue;
-        qlonglong sum = 0;
-        int count = 0;
-        size_t next = 0;
-        for (int r = FirstLineRow; r < rows && next < subtotalRows.size(); ++r) {
-            if (r == subtotalRows[next]) {
-                g.setCell(c, r, count == 0 ? QString() : QString::number(sum));
-                sum = 0;
-                count = 0;
-                ++next;
-                continue;
-            }
-            const QString text = g.cell(c, r);
-            if (text.isEmpty())
-                continue;
-            sum += wholeAmount(text);
-            ++count;
-        }
-    }
+    walkLines(sheet, false, true);
 }
 
 void bereken_resultaat(ComparisonSheet& sheet) {
@@ -269,8 +305,8 @@ void bereken_resultaat(ComparisonSheet& sheet) {
 }
 
 void recomputeAll(ComparisonSheet& sheet) {
-    bereken_banden(sheet);
-    bereken_totalen(sheet);
+    // Subtotal rows take no part in the column totals, so one walk does both.
+    walkLines(sheet, true, true);
     bereken_resultaat(sheet);
 }
 

@@ -27,6 +27,8 @@ QString unitPriceRefusal(const QString& text, QChar c) {
         return {};
     if (text.size() > 8)
         return kPriceTooLong;
+    if ((c < u'0' || c > u'9') && c != u'-' && c != kDecimal && c != u'.')
+        return kPriceNotANumber;
     if (c == u'-' && !text.isEmpty())
         return QStringLiteral("-");
     if (c == kDecimal && text.contains(kDecimal))

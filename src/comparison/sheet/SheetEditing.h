@@ -17,12 +17,17 @@ constexpr QChar kDecimal = u','; // numbers are typed in the Dutch form
 // decimal separator.
 bool editorAccepts(const ComparisonSheet& sheet, int col, int row, const QString& text, QChar c);
 
-// A unit price takes at most nine characters, one "-" at the start and one
-// decimal separator. Backspace and Delete always pass, so that a full price
-// can be corrected. Gives the refusal message, or empty when accepted.
+// A unit price takes at most nine characters: digits, one "-" at the start,
+// one decimal separator and the points that group thousands. Backspace and
+// Delete always pass, so that a full price can be corrected. Gives the
+// refusal message, or empty when accepted.
 QString unitPriceRefusal(const QString& text, QChar c);
 inline const QString kPriceTooLong =
     QStringLiteral("een eenheidsprijs mag niet meer dan 9 tekens bevaaten");
+// A letter or any other sign would make the price no number, and the line
+// would silently count as nothing.
+inline const QString kPriceNotANumber = QStringLiteral(
+    "een eenheidsprijs bestaat alleen uit cijfers, een minteken en een komma");
 
 // Whether a quote column cell can be typed into: data rows only, never a
 // subtotal row, never a line priced through a dialog.

@@ -1,5 +1,7 @@
 #include "comparison/sheet/u_mirror_memo.h"
 
+#include "comparison/sheet/UnsavedWork.h"
+
 #include "comparison/sheet/ComparisonSheet.h"
 #include "core/RichTextCodec.h"
 #include "platform/Rtf.h"
@@ -99,6 +101,7 @@ Tf_mirror_memo::Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* p
     format->addAction(QStringLiteral("&Kopiëren"), RichEdit2, &QTextEdit::copy);
     format->addAction(QStringLiteral("&Plakken"), RichEdit2, &QTextEdit::paste);
     format->addAction(QStringLiteral("&Herstellen"), RichEdit2, &QTextEdit::undo);
+    bar.menuBar->addAction(QStringLiteral("Help"), this, [this] { services_.showHelp(508); });
     layout->addWidget(RichEdit2);
     resize(520, 360);
 }
@@ -146,11 +149,25 @@ void Tf_mirror_memo::opsommingClick(bool on) {
 
 void Tf_mirror_memo::loadMemo(const QString& stored) {
     RichEdit2->clear();
-    if (stored.isEmpty())
-        return;
     QTextDocument* doc = RichEdit2->document();
-    if (!platform::readRtf(core::tekst_naar_rtf(stored), *doc))
+    if (!stored.isEmpty() && !platform::readRtf(core::tekst_naar_rtf(stored), *doc))
         RichEdit2->setPlainText(stored);
+    doc->setModified(false);
+}
+
+void Tf_mirror_memo::reject() {
+    if (RichEdit2->document()->isModified()) {
+        switch (askStoreChanges()) {
+        case UnsavedAnswer::Store:
+            invoerenClick();
+            return;
+        case UnsavedAnswer::Drop:
+            break;
+        case UnsavedAnswer::Cancel:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 QString Tf_mirror_memo::storedMemo() const {

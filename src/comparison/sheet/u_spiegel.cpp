@@ -8,6 +8,7 @@
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/QuoteSubcontractorRow.h"
 #include "comparison/sheet/SheetEditing.h"
+#include "comparison/sheet/UnsavedWork.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
@@ -282,6 +283,37 @@ void Tf_spiegel::Sluiten1Click() {
     done(2);
 }
 
+bool Tf_spiegel::mayClose() {
+    syncStoreFields();
+    if (!store_.hasUnsavedWork())
+        return true;
+    switch (askStoreChanges()) {
+    case UnsavedAnswer::Store:
+        Offerteschermbewarenenschermsluiten1Click();
+        return true;
+    case UnsavedAnswer::Drop:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Tf_spiegel::reject() {
+    tempbox->hide();
+    if (mayClose())
+        QDialog::reject();
+}
+
+void Tf_spiegel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        tempbox->hide();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 // --- recomputing ------------------------------------------------------------------
 
 void Tf_spiegel::bereken_totalen() {
@@ -324,9 +356,11 @@ void Tf_spiegel::edit_plaatsen() {
         Edit->setGeometry(r);
     }
     const QString text = sheet.werkgrid.cell(edit_kolom, edit_rij);
+    editOriginal_ = text;
     placing_ = false;
     if (Edit->text() != text)
         Edit->setText(text); // moving onto a line recomputes it
+    editorHint();
     Edit->setCursorPosition(0);
     Edit->raise();
     editvisible(true);
@@ -340,10 +374,20 @@ void Tf_spiegel::EditChange(const QString& text) {
     if (sheet.werkgrid.cell(edit_kolom, edit_rij) == text && edit_kolom != ColQuantity)
         return;
     sheet.werkgrid.setCell(edit_kolom, edit_rij, text);
+    editorHint();
     totals::recomputeLineFromEditor(sheet, edit_rij);
     bereken_totalen();
     bereken_resultaat();
     bereken_banden();
+}
+
+void Tf_spiegel::editorHint() {
+    // A description wider than the editor shows whole as its hint.
+    const QString text = Edit->text();
+    const bool wide = edit_kolom == ColDescription &&
+                      Edit->fontMetrics().horizontalAdvance(text + QLatin1Char('d')) >=
+                          Edit->width();
+    Edit->setToolTip(wide ? text : QString());
 }
 
 void Tf_spiegel::writeBack() {
@@ -368,6 +412,11 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
                          ? QStringLiteral("X")
                          : QStringLiteral("Y");
     switch (event->key()) {
+    case Qt::Key_Escape:
+        // Takes back what was typed into this cell; the sheet stays open.
+        if (Edit->text() != editOriginal_)
+            Edit->setText(editOriginal_);
+        return true;
     case Qt::Key_Left:
         if (edit_kolom == ColCode)
             return true;
@@ -685,7 +734,7 @@ bool Tf_spiegel::werkgridKeyPress(QKeyEvent* event, int col, int row) {
             c = editing::kDecimal;
         if (kind == 1) {
             const QString refusal = editing::unitPriceRefusal(text, c);
-            if (refusal == editing::kPriceTooLong) {
+            if (refusal == editing::kPriceTooLong || refusal == editing::kPriceNotANumber) {
                 info(refusal);
                 return true;
             }
@@ -740,6 +789,12 @@ void Tf_spiegel::werkgridMouseDown(int col, int row, Qt::MouseButton button) {
         }
     } else {
         editvisible(false);
+    }
+    // A click on the remarks header of a quote with a memo shows the memo.
+    if (edit_rij == RowHeader && col >= FirstQuoteCol && button == Qt::LeftButton) {
+        const std::optional<int> k = sheet.groupStart(col, 3);
+        if (k && col == *k + Remarks && !sheet.werkgrid.cell(*k, RowMemo).isEmpty())
+            memo_procedure(col);
     }
     if (button == Qt::RightButton && row == RowName && col >= FirstQuoteCol) {
         const std::optional<int> k = sheet.groupStart(col);

@@ -123,8 +123,16 @@ public:
     void Begrotingskolomaanmaken1Click();
     EstimatePanelView* estimatePanel = nullptr;
 
+    // The close box and every other way out but "Scherm sluiten": asks
+    // "wijzigingen opslaan?" while the sheet holds work not stored yet.
+    void reject() override;
+    // Whether the sheet may close now: nothing unstored, or the user chose.
+    bool mayClose();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape never closes the sheet: it only takes back the open cell edit.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,6 +155,7 @@ private:
     bool EditKeyDown(QKeyEvent* event);
     void EditChange(const QString& text);
     void writeBack();
+    void editorHint();
     void leaveEditor();
     void syncStoreFields();
     void info(const QString& text);
@@ -154,6 +163,8 @@ private:
     widgets::MainWindowServices& services_;
     ComparisonStore store_;
     bool placing_ = false;
+    // The text of the editor's cell when the editor came onto it.
+    QString editOriginal_;
     QPoint dragStart_{-1, -1};
     int dragRow_ = -1;
 };

@@ -46,6 +46,12 @@ void Tf_spiegel::buildLineMenus() {
     QMenu* rules = MainMenu1->addMenu(QStringLiteral("Beoordelingsregels"));
     rules->addAction(QStringLiteral("Beoordelingsregels invoeren"), this,
                      [this] { Beoordelingsregelsinvoeren1Click(); });
+    QAction* questions =
+        ToolBar1->addAction(widgets::WindowServices::builtIn(QStringLiteral("edit")),
+                            QStringLiteral("vragenknop"), this,
+                            [this] { Beoordelingsregelsinvoeren1Click(); });
+    questions->setObjectName(QStringLiteral("vragenknop"));
+    questions->setToolTip(QStringLiteral("vragenknop"));
     QMenu* estimate = MainMenu1->addMenu(QStringLiteral("Begroting"));
     estimate->addAction(QStringLiteral("Begroting openen"), this,
                         [this] { Begrotinginlezen1Click(); });
