@@ -126,8 +126,8 @@ TEST_F(PricingSheetTest, TheWorkbookAsOpenpyxlReadsIt) {
         {"D7", 12.5},
         {"D8", 1000},
         {"D9", S("ca. 4")},
-        {"G6", S("=D6*F6")},
-        {"G9", S("=D9*F9")},
+        {"G6", S("=IF(ISNUMBER(D6),D6*F6,\"\")")},
+        {"G9", S("=IF(ISNUMBER(D9),D9*F9,\"\")")},
         {"C10", S("TOTAAL")},
         {"G10", S("=SUM(G6:G9)")},
     };
