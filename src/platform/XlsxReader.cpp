@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -106,43 +107,23 @@ quint64 key(int row, int col) {
     return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
 }
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Characters XML cannot carry stand in a string as "_xHHHH_" (and a
 // literal "_x" that would read as such as "_x005F_x"); this gives the text
 // back.
 QString decodeEscapes(const QString& text) {
     if (!text.contains(QLatin1String("_x")))
         return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' &&
-            text[i + 6] == u'_') {
-            int code = 0;
-            bool hex = true;
-            for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
-                const int d = hexDigit(text[k]);
-                hex = d >= 0;
-                code = code * 16 + d;
-            }
-            if (hex) {
-                result += QChar(static_cast<char16_t>(code));
-                i += 7;
-                continue;
-            }
-        }
-        result += text[i++];
+    qsizetype done = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += QStringView(text).mid(done, m.capturedStart() - done);
+        result += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        done = m.capturedEnd();
     }
+    result += QStringView(text).mid(done);
     return result;
 }
 
@@ -589,7 +570,9 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
         }
         if (type == QLatin1String("inlineStr")) {
             // The text came from <is>.
-        } else if (!hasRaw) {
+        } else if (!hasRaw || (raw.isEmpty() && type != QLatin1String("str"))) {
+            // An empty <v/> is no value (openpyxl writes one for a formula
+            // whose result it did not compute).
             value.kind = XlsxValue::Kind::Empty;
         } else if (type == QLatin1String("s")) {
             bool ok = false;

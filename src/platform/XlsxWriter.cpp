@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -39,9 +40,7 @@ QString xlsxCellName(int row, int col) {
 }
 
 QByteArray xlsxCellText(const QString& text) {
-    const auto isHex = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    };
+    static const QRegularExpression literal(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
     QString escaped;
     escaped.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -55,8 +54,10 @@ QByteArray xlsxCellText(const QString& text) {
                        QString::number(u, 16).toUpper().rightJustified(4, u'0') + u'_';
             continue;
         }
-        if (c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_' &&
-            isHex(text[i + 2]) && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]))
+        if (c == u'_' && literal
+                             .match(text, i, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption)
+                             .hasMatch())
             escaped += QLatin1String("_x005F");
         escaped += c;
     }
