@@ -255,7 +255,7 @@ QString shownDate(double serial, quint8 shown) {
         if (!text.isEmpty())
             text += u' ';
         text += time.toString((shown & S::SecondsShown) ? QStringLiteral("H:mm:ss")
-                                                          : QStringLiteral("H:mm"));
+                                                        : QStringLiteral("H:mm"));
     }
     return text;
 }

@@ -45,7 +45,6 @@ struct XlsxValue {
     enum Shown : quint8 { Plain = 0, DateShown = 1, TimeShown = 2, SecondsShown = 4, From1904 = 8 };
     quint8 shown = Plain;
 
-
     // As the pricing sheets take a value: numbers in the Dutch form without
     // grouping ("12,5", "1234"), a number in a date format as the shown date
     // ("5-3-2025", a time as "14:30"), "WAAR"/"ONWAAR" for booleans, "FOUT"

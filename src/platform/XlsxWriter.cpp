@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 namespace platform {
 
 QString xlsxNumberFormat(const QString& dutch) {
@@ -41,6 +43,12 @@ QString xlsxCellName(int row, int col) {
 
 QByteArray xlsxCellText(const QString& text) {
     static const QRegularExpression literal(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0x20 || c == u'\t' || c == u'\n') && c != u'_' && !c.isSurrogate() &&
+               c.unicode() < 0xFFFE;
+    });
+    if (plain)
+        return text.toUtf8();
     QString escaped;
     escaped.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

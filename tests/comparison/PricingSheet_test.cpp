@@ -4,11 +4,11 @@
 #include "comparison/pricing/PricingSheet.h"
 #include "comparison/sheet/ComparisonSheet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -381,13 +381,9 @@ TEST_F(PricingSheetTest, ATextPriceIsReadInTheDutchFormOrMarked) {
         const char* total; // as the review shows it
         const char* code;
     } cases[] = {
-        {"12.5", "", "5"},
-        {"12,5", "156", ""},     // 12,5 x 12,5 = 156,25
-        {"1.250", "15625", ""},  // grouped: 1250
-        {"1.250,50", "15631", ""},
-        {"€ 12", "", "5"},
-        {"1e3", "", "5"},
-        {"12,5.0", "", "5"},
+        {"12.5", "", "5"},         {"12,5", "156", ""}, // 12,5 x 12,5 = 156,25
+        {"1.250", "15625", ""},                         // grouped: 1250
+        {"1.250,50", "15631", ""}, {"€ 12", "", "5"},   {"1e3", "", "5"}, {"12,5.0", "", "5"},
     };
     for (const Case& c : cases) {
         const QString back = dir.filePath(S("terug(#44#).xlsx"));
@@ -452,7 +448,9 @@ TEST_F(PricingSheetTest, AmountsBeyondAnyAmountAreMarkedNotCast) {
 // character, a NUL) come back as they were written: no line shows as
 // changed and every id is found.
 TEST_F(PricingSheetTest, TextsWithControlCharactersComeBackUnchanged) {
-    line(12, "21.1\x13", "metsel\x01werk", "12,5", "m\x1f" "2");
+    line(12, "21.1\x13", "metsel\x01werk", "12,5",
+         "m\x1f"
+         "2");
     s.werkgrid.setCell(sheet::ColDescription, 13, QString::fromUtf16(u"voeg\0werk", 9));
     s.werkgrid.setCell(sheet::ColCode, 15, S("_x0041_"));
     s.werkgrid.setCell(sheet::ColLineId, 13, S("id\x13"));
@@ -520,15 +518,17 @@ TEST_F(PricingSheetTest, TwoHundredLinesInLibreOfficeCalc) {
     for (int k = 0; k < Lines; ++k) {
         const int row = sheet::FirstLineRow + k;
         big.werkgrid.setCell(sheet::ColCode, row, QStringLiteral("21.%1").arg(k + 1));
-        big.werkgrid.setCell(sheet::ColDescription, row,
-                             QStringLiteral("regel %1 metselwerk in halfsteens verband").arg(k + 1));
+        big.werkgrid.setCell(
+            sheet::ColDescription, row,
+            QStringLiteral("regel %1 metselwerk in halfsteens verband").arg(k + 1));
         big.werkgrid.setCell(sheet::ColQuantity, row, S(quantities[k % 6]));
         big.werkgrid.setCell(sheet::ColUnit, row, S("m2"));
     }
     big.repairLineIds();
     const QString base = dir.filePath(S("afprijsstaat voor metselwerk.xlsx"));
-    PricingHeader header{S("12-3-2026 10:15:00"), S("7"),          S("21.00.00"),
-                         S("School"),             S("metselwerk"), PricingSheet::headings(big)};
+    PricingHeader header{S("12-3-2026 10:15:00"), S("7"),
+                         S("21.00.00"),           S("School"),
+                         S("metselwerk"),         PricingSheet::headings(big)};
     QString error;
     ASSERT_TRUE(PricingSheet::write(base, header, PricingSheet::lines(big), &error))
         << error.toStdString();
@@ -564,19 +564,18 @@ TEST_F(PricingSheetTest, TwoHundredLinesInLibreOfficeCalc) {
 
     const QString pdf = convertWithLibreOffice(back, S("pdf"), dir.path(), S("pdf"));
     const QString info = run(S("pdfinfo"), {pdf});
-    const int pages =
-        QRegularExpression(S("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+    const int pages = QRegularExpression(S("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
     EXPECT_GE(pages, 1);
     EXPECT_LE(pages, 8); // column strips took 15
     EXPECT_TRUE(QRegularExpression(S("Page size:\\s+841.\\d+ x 595")).match(info).hasMatch())
         << info.toStdString(); // A4 landscape
     for (int page = 1; page <= pages; ++page) {
         const QString text = run(S("pdftotext"), {S("-layout"), S("-f"), QString::number(page),
-                                                 S("-l"), QString::number(page), pdf, S("-")});
+                                                  S("-l"), QString::number(page), pdf, S("-")});
         // Every page carries the headings and every column, the remarks
         // too, so no column went to a page of its own.
-        for (const char* heading : {"kode", "omschrijving", "hoeveelheid", "ehp", "totaal",
-                                    "opmerkingen"})
+        for (const char* heading :
+             {"kode", "omschrijving", "hoeveelheid", "ehp", "totaal", "opmerkingen"})
             EXPECT_TRUE(text.contains(S(heading))) << page << heading;
         EXPECT_TRUE(text.contains(S("metselwerk in halfsteens"))) << page;
     }

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         totals << f.value(6);
     }
     const PricingHeader header{QStringLiteral("12-3-2026 10:15:00"), QStringLiteral("7"),
-                               QStringLiteral("21.00.00"), QStringLiteral("School"),
-                               QStringLiteral("metselwerk"), {}};
+                               QStringLiteral("21.00.00"),           QStringLiteral("School"),
+                               QStringLiteral("metselwerk"),         {}};
     const QString path = dir.filePath(QStringLiteral("afprijsstaat.xlsx"));
     QString error;
     if (!PricingSheet::write(path, header, lines, &error)) {
@@ -73,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto number = platform::parseNumber(line.quantity);
         if (number) {
             const auto back = platform::parseNumber(quantity);
-            if (!back ||
-                QString::number(*back, 'g', 15) != QString::number(*number, 'g', 15))
+            if (!back || QString::number(*back, 'g', 15) != QString::number(*number, 'g', 15))
                 fail("the quantity", k, line.quantity, quantity);
         } else if (quantity != line.quantity) {
             fail("the quantity", k, line.quantity, quantity);

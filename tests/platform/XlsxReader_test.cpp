@@ -205,18 +205,19 @@ TEST(XlsxReaderTest, RefusesWhatIsNoWorkbookOrTooLarge) {
 // strings, as the file format describes them.
 TEST(XlsxReaderTest, DecodesEscapedCharactersInStrings) {
     XlsxReader reader;
-    ASSERT_TRUE(reader.open(handMade(
-        "<worksheet><sheetData><row r=\"1\">"
-        "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-        "<c r=\"C1\" t=\"s\"><v>2</v></c>"
-        "<c r=\"D1\" t=\"inlineStr\"><is><t>x_x000D__x000a_y</t></is></c>"
-        "<c r=\"E1\" t=\"inlineStr\"><is><t>_x00zz_ _x41_ _X0041_</t></is></c>"
-        "</row></sheetData></worksheet>",
-        "<sst><si><t>a_x0013_b</t></si><si><t>_x005F_x0041_</t></si>"
-        "<si><r><t>_x00</t></r><r><t>41_</t></r></si></sst>")));
+    ASSERT_TRUE(
+        reader.open(handMade("<worksheet><sheetData><row r=\"1\">"
+                             "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                             "<c r=\"C1\" t=\"s\"><v>2</v></c>"
+                             "<c r=\"D1\" t=\"inlineStr\"><is><t>x_x000D__x000a_y</t></is></c>"
+                             "<c r=\"E1\" t=\"inlineStr\"><is><t>_x00zz_ _x41_ _X0041_</t></is></c>"
+                             "</row></sheetData></worksheet>",
+                             "<sst><si><t>a_x0013_b</t></si><si><t>_x005F_x0041_</t></si>"
+                             "<si><r><t>_x00</t></r><r><t>41_</t></r></si></sst>")));
     const auto sheet = reader.readSheet(1);
     ASSERT_TRUE(sheet) << reader.error().toStdString();
-    EXPECT_EQ(sheet->text(0, 0), S("a\x13" "b"));
+    EXPECT_EQ(sheet->text(0, 0), S("a\x13"
+                                   "b"));
     EXPECT_EQ(sheet->text(0, 1), S("_x0041_"));
     EXPECT_EQ(sheet->text(0, 2), S("A")); // one string over two runs
     EXPECT_EQ(sheet->text(0, 3), S("x\r\ny"));
@@ -230,7 +231,8 @@ TEST(XlsxReaderTest, WrittenTextsReadBackAsTheyWere) {
     QTemporaryDir dir;
     const QString path = dir.filePath(S("teksten.xlsx"));
     const QString texts[] = {
-        S("regel\x13" "een"),
+        S("regel\x13"
+          "een"),
         QString::fromUtf16(u"a\0b", 3),
         S("_x0041_ en _x005F_"),
         S("tab\tnieuwe\nregel\r\nterug"),
@@ -324,8 +326,7 @@ struct Cost {
 };
 
 // CPU time and how far the process's peak memory grew while `work` ran.
-template <typename F>
-Cost measure(F work) {
+template <typename F> Cost measure(F work) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     work();

@@ -147,8 +147,8 @@ void PricingReadBack::normalise(StringGrid& grid) {
             !quantityInWords) {
             const QString product =
                 quantityNumber ? wholeText(*quantityNumber * *priceNumber) : QString();
-            if (product.isEmpty() || (product != total &&
-                                      !(product == QLatin1String("0") && total.isEmpty())))
+            if (product.isEmpty() ||
+                (product != total && !(product == QLatin1String("0") && total.isEmpty())))
                 code = BadTotal;
         }
         grid.setCell(CheckCode, row, code);
