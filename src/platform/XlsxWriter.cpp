@@ -42,7 +42,10 @@ QString xlsxCellName(int row, int col) {
 }
 
 QByteArray xlsxCellText(const QString& text) {
-    static const QRegularExpression literal(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
+    // "_x0000" before a character that is escaped in turn ends in the "_"
+    // of that escape: every "_x" with four hex digits is escaped, whatever
+    // follows it.
+    static const QRegularExpression literal(QStringLiteral("_x[0-9A-Fa-f]{4}"));
     const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         return (c.unicode() >= 0x20 || c == u'\t' || c == u'\n') && c != u'_' && !c.isSurrogate() &&
                c.unicode() < 0xFFFE;

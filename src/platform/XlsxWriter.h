@@ -40,8 +40,8 @@ QString xlsxNumberFormat(const QString& dutch);
 QString xlsxCellName(int row, int col);
 // A text as a cell stores it: characters XML cannot carry (control
 // characters, NUL included, and lone surrogates) as "_xHHHH_", and a literal
-// text of that form as "_x005F_xHHHH_", so that every reader that decodes the
-// escapes gets the text back as it was.
+// "_xHHHH" as "_x005F_xHHHH", so that every reader that decodes the escapes
+// gets the text back as it was.
 QByteArray xlsxCellText(const QString& text);
 
 class XlsxWorkbook;

@@ -235,6 +235,7 @@ TEST(XlsxReaderTest, WrittenTextsReadBackAsTheyWere) {
           "een"),
         QString::fromUtf16(u"a\0b", 3),
         S("_x0041_ en _x005F_"),
+        S("_x0000\x10" "00"), // the next escape must not close the literal
         S("tab\tnieuwe\nregel\r\nterug"),
         QString(QChar(0xD800)) + S("los"),
         QString(QChar(0xFFFE)) + QChar(0xFFFF),
