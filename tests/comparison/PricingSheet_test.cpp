@@ -273,6 +273,24 @@ TEST_F(PricingSheetTest, AFileThatIsNoPricingSheet) {
               S("dit is geen afprijslijst"));
 }
 
+// On paper landscape A4, one page across with the heading rows on every
+// page; on screen the heading rows stay while the lines scroll.
+TEST_F(PricingSheetTest, PrintAndScreenKeepTheHeadings) {
+    QProcess p;
+    p.start(S("/usr/bin/python3"),
+            {S("-c"),
+             S("import sys, openpyxl\n"
+               "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; u = s.page_setup\n"
+               "wide = 1 if u.fitToWidth is None else u.fitToWidth  # the format's default\n"
+               "print(s.freeze_panes, s.print_title_rows, u.orientation, u.paperSize,\n"
+               "      s.sheet_properties.pageSetUpPr.fitToPage, wide, u.fitToHeight)\n"),
+             writeBase()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              S("A6 $1:$5 landscape 9 True 1 0"))
+        << p.readAllStandardError().toStdString();
+}
+
 // A subcontractor who adds a sheet of notes and saves the workbook there, or
 // puts it in front: the pricing sheet is still found and read.
 TEST_F(PricingSheetTest, ThePricingSheetIsReadWhicheverSheetWasActive) {
