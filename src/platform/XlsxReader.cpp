@@ -127,6 +127,29 @@ QString decodeEscapes(const QString& text) {
     return result;
 }
 
+// The text of the element the reader stands on, its children's text
+// included, read in a loop: a file that nests elements a million deep must
+// not exhaust the stack, as a recursive reading would.
+QString elementText(QXmlStreamReader& xml) {
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 // The text of a string item (<si> or <is>): its <t> parts, the phonetic runs
 // (<rPh>) left out. The reader stands on the item's start.
 QString readStringItem(QXmlStreamReader& xml) {
@@ -139,7 +162,7 @@ QString readStringItem(QXmlStreamReader& xml) {
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += elementText(xml);
         } else if (token == QXmlStreamReader::EndElement) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -558,7 +581,7 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("v")) {
-                raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                raw = elementText(xml);
                 hasRaw = true;
             } else if (xml.name() == QLatin1String("is")) {
                 value.kind = XlsxValue::Kind::String;

@@ -224,6 +224,23 @@ TEST(XlsxReaderTest, DecodesEscapedCharactersInStrings) {
     EXPECT_EQ(sheet->text(0, 4), S("_x00zz_ _x41_ _X0041_")); // no escapes
 }
 
+// Elements nested a million deep inside a value or a string: read in a
+// loop, not by recursion that would exhaust the stack.
+TEST(XlsxReaderTest, DeeplyNestedTextDoesNotExhaustTheStack) {
+    const int depth = 1000000;
+    const QByteArray open = QByteArray("<b>").repeated(depth);
+    const QByteArray close = QByteArray("</b>").repeated(depth);
+    const QByteArray sheet = "<worksheet><sheetData><row><c><v>1" + open + "2" + close +
+                             "</v></c><c t=\"inlineStr\"><is><t>a" + open + "b" + close +
+                             "</t></is></c></row></sheetData></worksheet>";
+    XlsxReader reader;
+    ASSERT_TRUE(reader.open(handMade(sheet.constData())));
+    const auto values = reader.readSheet(1);
+    ASSERT_TRUE(values) << reader.error().toStdString();
+    EXPECT_EQ(values->text(0, 0), S("12"));
+    EXPECT_EQ(values->text(0, 1), S("ab"));
+}
+
 // Whatever text is written into a workbook comes back as it was: control
 // characters, a NUL inside the text, lone surrogates, characters XML
 // excludes, and literal texts that look like escapes.
@@ -235,7 +252,8 @@ TEST(XlsxReaderTest, WrittenTextsReadBackAsTheyWere) {
           "een"),
         QString::fromUtf16(u"a\0b", 3),
         S("_x0041_ en _x005F_"),
-        S("_x0000\x10" "00"), // the next escape must not close the literal
+        S("_x0000\x10"
+          "00"), // the next escape must not close the literal
         S("tab\tnieuwe\nregel\r\nterug"),
         QString(QChar(0xD800)) + S("los"),
         QString(QChar(0xFFFE)) + QChar(0xFFFF),
