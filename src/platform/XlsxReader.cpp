@@ -372,7 +372,7 @@ QString XlsxReader::memberFault(const QIODevice& device, bool xmlError) const {
 bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     package_ = std::move(package);
     sheets_.clear();
-    shared_.clear();
+    sharedPath_.clear();
     xfShown_.clear();
     date1904_ = false;
     budget_ = kWorkbookCap;
@@ -440,18 +440,32 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
         return fail(QStringLiteral("het bestand is geen excel werkmap"));
     if (active_ < 0 || active_ >= static_cast<int>(sheets_.size()))
         active_ = 0;
-    return readSharedStrings(sharedPath) && readStyles(stylesPath);
+    sharedPath_ = sharedPath;
+    return readStyles(stylesPath);
 }
 
-bool XlsxReader::readSharedStrings(const QString& path) {
-    auto device = member(path);
+bool XlsxReader::readSharedStrings(QHash<int, QString>& texts) {
+    QHash<int, QString> wanted;
+    wanted.swap(texts);
+    int highest = -1;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        highest = std::max(highest, it.key());
+    auto device = member(sharedPath_);
     if (!device)
         return true; // a workbook without strings has none
     QXmlStreamReader xml(device.get());
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-            shared_ << readStringItem(xml);
+    int index = 0;
+    while (!xml.atEnd() && index <= highest) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
+            continue;
+        if (wanted.contains(index))
+            texts.insert(index, readStringItem(xml));
+        else
+            xml.skipCurrentElement();
+        ++index;
     }
+    if (index > highest)
+        return true; // the rest is not needed
     if (const QString fault = memberFault(*device, xml.hasError()); !fault.isEmpty())
         return fail(fault.startsWith(QLatin1String("de werkmap"))
                         ? fault
@@ -517,6 +531,14 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
         return std::nullopt;
     }
     XlsxSheetValues values;
+    struct SharedCell {
+        int row;
+        int col;
+        int index;
+        XlsxValue value;
+    };
+    std::vector<SharedCell> sharedCells;
+    QHash<int, QString> strings;
     const auto tooLarge = [&] {
         fail(QStringLiteral("het werkblad %1 is te groot").arg(name));
         return std::nullopt;
@@ -598,12 +620,15 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
             // whose result it did not compute).
             value.kind = XlsxValue::Kind::Empty;
         } else if (type == QLatin1String("s")) {
+            // Its text comes from the shared strings once the sheet is read.
             bool ok = false;
             const int i = raw.trimmed().toInt(&ok);
-            if (ok && i >= 0 && i < shared_.size()) {
+            if (ok && i >= 0) {
                 value.kind = XlsxValue::Kind::String;
-                value.text = shared_[i];
+                sharedCells.push_back({row, col, i, value});
+                strings.insert(i, QString());
             }
+            continue;
         } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
             value.kind = XlsxValue::Kind::String;
             value.text = raw;
@@ -641,6 +666,18 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
                  ? fault
                  : QStringLiteral("het werkblad %1 is beschadigd").arg(name));
         return std::nullopt;
+    }
+    if (!sharedCells.empty()) {
+        if (!readSharedStrings(strings))
+            return std::nullopt;
+        for (SharedCell& cell : sharedCells) {
+            cell.value.text = strings.value(cell.index);
+            if (cell.value.text.isEmpty())
+                continue; // an empty text, or an index beyond the table
+            values.cells_.insert(key(cell.row, cell.col), cell.value);
+            values.rows_ = std::max(values.rows_, cell.row + 1);
+            values.cols_ = std::max(values.cols_, cell.col + 1);
+        }
     }
     return values;
 }

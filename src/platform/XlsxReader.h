@@ -112,7 +112,10 @@ public:
 
 private:
     bool fail(const QString& text);
-    bool readSharedStrings(const QString& path);
+    // The shared strings of the indices in `texts`, read as far as the
+    // highest of them: a table of millions of strings costs only what the
+    // sheet uses of it. An index beyond the table is left out.
+    bool readSharedStrings(QHash<int, QString>& texts);
     bool readStyles(const QString& path);
     // A member, counted against what is left of the workbook's cap.
     std::unique_ptr<QIODevice> member(const QString& path);
@@ -126,7 +129,7 @@ private:
     };
     std::unique_ptr<XlsxPackage> package_;
     std::vector<Sheet> sheets_;
-    QStringList shared_;
+    QString sharedPath_;
     std::vector<quint8> xfShown_; // per cell format: XlsxValue::Shown
     bool date1904_ = false;
     qint64 budget_ = kWorkbookCap;

@@ -370,6 +370,7 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
         const char* members;
         const char* error; // nullptr: read
         long maxGrowthMb = 40;
+        int rows = 0; // of a sheet that is read
     } cases[] = {
         {"4 million cells far right of the columns read",
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
@@ -388,8 +389,8 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
          "'</sheetData></worksheet>')",
          "het werkblad Prijsaanvraag is te groot"},
         {"two members that together unpack beyond the workbook's cap",
-         "z.writestr('xl/sharedStrings.xml', '<sst><si><t>a</t></si><!--' + 'a' * (40 << 20) + "
-         "'--></sst>')\n"
+         "z.writestr('xl/sharedStrings.xml', '<sst><!--' + 'a' * (40 << 20) + "
+         "'--><si><t>a</t></si></sst>')\n"
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
          "<v>0</v></c></row></sheetData><!--' + 'b' * (40 << 20) + '--></worksheet>')",
          "de werkmap is te groot: uitgepakt meer dan 64 MB",
@@ -400,7 +401,13 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
          "''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"J%d\"><v>1</v></c></row>'"
          " % (r, r, r, r) for r in range(1, 5001)) + '</sheetData></worksheet>')",
-         nullptr},
+         nullptr, 40, 5000},
+        {"millions of shared strings of which the sheet uses one",
+         "z.writestr('xl/sharedStrings.xml', '<sst>' + '<si><t>a</t></si>' * 3900000 + "
+         "'</sst>')\n"
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
+         "<v>5</v></c></row></sheetData></worksheet>')",
+         nullptr, 40, 1},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(S("groot.xlsx"));
@@ -417,7 +424,7 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
             EXPECT_EQ(reader.error(), S(c.error)) << c.what;
         } else {
             ASSERT_TRUE(sheet) << c.what << reader.error().toStdString();
-            EXPECT_EQ(sheet->rowCount(), 5000) << c.what;
+            EXPECT_EQ(sheet->rowCount(), c.rows) << c.what;
             EXPECT_EQ(sheet->colCount(), 1) << c.what;
         }
         // Before, the first of these took 6.5 s and 481 MB.
