@@ -337,6 +337,8 @@ TEST_F(PricingSheetTest, QuantitiesKeepTheirDecimalsAndAreNoDifference) {
     line(12, "21.1", "metselwerk", "12,00", "m2");
     line(13, "21.2", "voegwerk", "1.234,50", "m2");
     line(15, "21.3", "lateien", "12,753", "st");
+    // More digits than the workbook keeps: the same number all the same.
+    line(16, "21.4", "ankers", "10.006.744.073.709.551.615", "st");
     s.werkgrid.setCell(sheet::ColQuantity, 11, S("7"));
     const QString base = writeBase();
     const QJsonObject cells = readWithOpenpyxl(base)[S("cells")].toObject();

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto number = platform::parseNumber(line.quantity);
         if (number) {
             const auto back = platform::parseNumber(quantity);
-            if (!back || QString::number(*back, 'g', 15) != QString::number(*number, 'g', 15))
+            // The workbook keeps 16 significant digits.
+            if (!back || std::fabs(*back - *number) > 1e-15 * std::fabs(*number))
                 fail("the quantity", k, line.quantity, quantity);
         } else if (quantity != line.quantity) {
             fail("the quantity", k, line.quantity, quantity);

@@ -39,8 +39,10 @@ QString wholeText(double value) {
     return QString::number(static_cast<qlonglong>(whole));
 }
 
+// Whether two readings are one number: the workbook keeps 16 significant
+// digits, so a number with more comes back within a part in 10^15.
 bool sameNumber(double a, double b) {
-    return QString::number(a, 'g', 15) == QString::number(b, 'g', 15);
+    return std::fabs(a - b) <= 1e-15 * std::max(std::fabs(a), std::fabs(b));
 }
 
 // The pricing sheet of a workbook: the first sheet, or a later one that
