@@ -102,8 +102,8 @@ public:
     int activeSheet() const { return active_; }
     // The values of sheet `index`; nothing with error() when it cannot be
     // read. A reader that needs only part of a sheet names it: cells right of
-    // `maxCols` columns are passed over (a row that holds more of them than
-    // anything it reads could need refuses the sheet), and a cell below
+    // `maxCols` columns are passed over (a sheet in which they outnumber the
+    // cells read by tens of thousands is refused), and a row or cell below
     // `maxRows` rows refuses the sheet at once, without reading further.
     std::optional<XlsxSheetValues> readSheet(int index, int maxRows = kMaxRows,
                                              int maxCols = kMaxCols);
