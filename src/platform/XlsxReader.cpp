@@ -1,24 +1,81 @@
 #include "platform/XlsxReader.h"
 
+#include "platform/Dates.h"
 #include "platform/ZipReader.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 namespace {
 
-// The members of a ZIP file, read into memory.
+// The members of a ZIP file, unpacked while they are read.
 class ZipPackage : public XlsxPackage {
 public:
     ZipReader zip;
 
-    std::optional<QByteArray> member(const QString& path, qint64 cap) override {
-        return zip.readPath(path, cap);
+    std::unique_ptr<QIODevice> member(const QString& path) override {
+        return zip.openPath(path, XlsxReader::kWorkbookCap);
     }
+};
+
+// A member's bytes as they come, counted against what is left of the
+// workbook's cap: the cap holds before the bytes are kept anywhere.
+class BudgetDevice : public QIODevice {
+public:
+    BudgetDevice(std::unique_ptr<QIODevice> inner, qint64& budget)
+        : inner_(std::move(inner)), budget_(budget) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return finished_; }
+    qint64 bytesAvailable() const override { return finished_ ? 0 : 1; }
+    bool exceeded() const { return exceeded_; }
+    bool damaged() const { return damaged_; }
+
+    // Reads what is left, so that a ZIP member's checksum is checked too.
+    void drain() {
+        char buffer[65536];
+        while (!finished_ && read(buffer, sizeof buffer) > 0) {
+        }
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (finished_)
+            return exceeded_ || damaged_ ? -1 : 0;
+        if (maxSize <= 0)
+            return 0;
+        const qint64 n = inner_->read(data, maxSize);
+        if (n < 0) {
+            finished_ = damaged_ = true;
+            return -1;
+        }
+        if (n == 0) {
+            finished_ = true;
+            return 0;
+        }
+        budget_ -= n;
+        if (budget_ < 0) {
+            finished_ = exceeded_ = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::unique_ptr<QIODevice> inner_;
+    qint64& budget_;
+    bool finished_ = false;
+    bool exceeded_ = false;
+    bool damaged_ = false;
 };
 
 // "B12" as (row 11, col 1); nothing for a reference that is no cell.
@@ -50,6 +107,49 @@ quint64 key(int row, int col) {
     return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
 }
 
+// Characters XML cannot carry stand in a string as "_xHHHH_" (and a
+// literal "_x" that would read as such as "_x005F_x"); this gives the text
+// back.
+QString decodeEscapes(const QString& text) {
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    result.reserve(text.size());
+    qsizetype done = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += QStringView(text).mid(done, m.capturedStart() - done);
+        result += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        done = m.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+
+// The text of the element the reader stands on, its children's text
+// included, read in a loop: a file that nests elements a million deep must
+// not exhaust the stack, as a recursive reading would.
+QString elementText(QXmlStreamReader& xml) {
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 // The text of a string item (<si> or <is>): its <t> parts, the phonetic runs
 // (<rPh>) left out. The reader stands on the item's start.
 QString readStringItem(QXmlStreamReader& xml) {
@@ -62,7 +162,7 @@ QString readStringItem(QXmlStreamReader& xml) {
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += elementText(xml);
         } else if (token == QXmlStreamReader::EndElement) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -70,7 +170,7 @@ QString readStringItem(QXmlStreamReader& xml) {
                 break;
         }
     }
-    return text;
+    return decodeEscapes(text);
 }
 
 // A member path from a relationship's target, relative to the folder "xl".
@@ -82,13 +182,117 @@ QString memberPath(const QString& target) {
     return path;
 }
 
+// How the spreadsheet's built-in number formats show a number.
+quint8 builtInShown(int id) {
+    using S = XlsxValue::Shown;
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return S::DateShown;
+    if (id == 18 || id == 20)
+        return S::TimeShown;
+    if (id == 19 || id == 21 || id == 45 || id == 47)
+        return S::TimeShown | S::SecondsShown;
+    if (id == 22)
+        return S::DateShown | S::TimeShown;
+    return S::Plain;
+}
+
+// How a format code shows a positive number: its first section, without
+// quoted text, escaped characters, fills, paddings and bracketed parts,
+// shows a date when it names a day or a year, a time when it names hours or
+// seconds ("m" alone is a month or a minute). An elapsed time ("[h]:mm")
+// counts hours, not a time of day, and stays a number.
+quint8 formatShown(QStringView code) {
+    using S = XlsxValue::Shown;
+    quint8 shown = S::Plain;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u';')
+            break;
+        if (c == u'"') {
+            const qsizetype close = code.indexOf(u'"', i + 1);
+            if (close < 0)
+                break;
+            i = close;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype close = code.indexOf(u']', i + 1);
+            if (close < 0)
+                break;
+            const QStringView inside = code.mid(i + 1, close - i - 1);
+            if (!inside.isEmpty() && QStringLiteral("hHmMsS").contains(inside[0]))
+                return S::Plain;
+            i = close;
+        } else if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            shown |= S::TimeShown;
+            i += 4;
+        } else if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            shown |= S::TimeShown;
+            i += 2;
+        } else {
+            switch (c.toLower().unicode()) {
+            case u'd':
+            case u'y':
+                shown |= S::DateShown;
+                break;
+            case u'h':
+                shown |= S::TimeShown;
+                break;
+            case u's':
+                shown |= S::TimeShown | S::SecondsShown;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return shown;
+}
+
+// A date serial as the format shows it: the date in the shown date pattern,
+// the time as "14:30"; empty when the number is no date of the calendar.
+QString shownDate(double serial, quint8 shown) {
+    using S = XlsxValue::Shown;
+    if (!(serial >= 0 && serial < 2958466)) // up to 31-12-9999
+        return {};
+    double days = std::floor(serial);
+    qint64 seconds = std::llround((serial - days) * 86400);
+    if (seconds >= 86400) {
+        days += 1;
+        seconds -= 86400;
+    }
+    QString text;
+    if (shown & S::DateShown) {
+        QDate date;
+        if (shown & S::From1904)
+            date = QDate(1904, 1, 1).addDays(static_cast<qint64>(days));
+        else if (days >= 1)
+            // The spreadsheet counts a 29 February 1900 that never was.
+            date = QDate(1899, 12, days < 61 ? 31 : 30).addDays(static_cast<qint64>(days));
+        if (!date.isValid())
+            return {};
+        text = formatShortDate(date);
+    }
+    if (shown & S::TimeShown) {
+        const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+        if (!text.isEmpty())
+            text += u' ';
+        text += time.toString((shown & S::SecondsShown) ? QStringLiteral("H:mm:ss")
+                                                        : QStringLiteral("H:mm"));
+    }
+    return text;
+}
+
 } // namespace
 
-std::optional<QByteArray> XlsxMemoryPackage::member(const QString& path, qint64 cap) {
+std::unique_ptr<QIODevice> XlsxMemoryPackage::member(const QString& path) {
     const auto it = members.constFind(path);
-    if (it == members.constEnd() || it->size() > cap)
-        return std::nullopt;
-    return *it;
+    if (it == members.constEnd())
+        return nullptr;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(*it);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }
 
 QString XlsxValue::displayText() const {
@@ -106,6 +310,11 @@ QString XlsxValue::displayText() const {
     }
     if (!std::isfinite(number))
         return QStringLiteral("FOUT");
+    if (shown & (DateShown | TimeShown)) {
+        const QString date = shownDate(number, shown);
+        if (!date.isEmpty())
+            return date;
+    }
     QString digits = QString::number(number, 'g', 15);
     if (digits.contains(u'e')) {
         digits = QString::number(number, 'f', 10);
@@ -143,38 +352,75 @@ bool XlsxReader::openData(const QByteArray& data) {
     return open(std::move(package));
 }
 
+std::unique_ptr<QIODevice> XlsxReader::member(const QString& path) {
+    std::unique_ptr<QIODevice> inner = package_->member(path);
+    if (!inner)
+        return nullptr;
+    return std::make_unique<BudgetDevice>(std::move(inner), budget_);
+}
+
+QString XlsxReader::memberFault(const QIODevice& device, bool xmlError) const {
+    const auto& counted = static_cast<const BudgetDevice&>(device);
+    if (counted.exceeded())
+        return QStringLiteral("de werkmap is te groot: uitgepakt meer dan %1 MB")
+            .arg(kWorkbookCap / (1024 * 1024));
+    if (counted.damaged() || xmlError)
+        return QStringLiteral("beschadigd");
+    return {};
+}
+
 bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     package_ = std::move(package);
     sheets_.clear();
-    shared_.clear();
+    sharedPath_.clear();
+    xfShown_.clear();
+    date1904_ = false;
+    budget_ = kWorkbookCap;
     active_ = 0;
     error_.clear();
-    const std::optional<QByteArray> workbook =
-        package_->member(QStringLiteral("xl/workbook.xml"), kMemberCap);
-    if (!workbook)
-        return fail(QStringLiteral("het bestand is geen excel werkmap"));
+    const auto noWorkbook = [this](const QString& fault) {
+        return fail(fault.startsWith(QLatin1String("de werkmap"))
+                        ? fault
+                        : QStringLiteral("het bestand is geen excel werkmap"));
+    };
 
-    // Relationship ids to member paths.
+    // Relationship ids to member paths, and where the strings and the
+    // formats are kept.
     QHash<QString, QString> targets;
-    if (const auto rels =
-            package_->member(QStringLiteral("xl/_rels/workbook.xml.rels"), kMemberCap)) {
-        QXmlStreamReader xml(*rels);
+    QString sharedPath = QStringLiteral("xl/sharedStrings.xml");
+    QString stylesPath = QStringLiteral("xl/styles.xml");
+    if (auto rels = member(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        QXmlStreamReader xml(rels.get());
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement ||
                 xml.name() != QLatin1String("Relationship"))
                 continue;
             const QXmlStreamAttributes attributes = xml.attributes();
-            targets.insert(attributes.value(QLatin1String("Id")).toString(),
-                           memberPath(attributes.value(QLatin1String("Target")).toString()));
+            const QString target = memberPath(attributes.value(QLatin1String("Target")).toString());
+            targets.insert(attributes.value(QLatin1String("Id")).toString(), target);
+            const QStringView type = attributes.value(QLatin1String("Type"));
+            if (type.endsWith(QLatin1String("/sharedStrings")))
+                sharedPath = target;
+            else if (type.endsWith(QLatin1String("/styles")))
+                stylesPath = target;
         }
+        const QString fault = memberFault(*rels, false);
+        if (fault.startsWith(QLatin1String("de werkmap")))
+            return fail(fault);
     }
 
-    QXmlStreamReader xml(*workbook);
+    auto workbook = member(QStringLiteral("xl/workbook.xml"));
+    if (!workbook)
+        return fail(QStringLiteral("het bestand is geen excel werkmap"));
+    QXmlStreamReader xml(workbook.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("workbookView")) {
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const QStringView flag = attributes.value(QLatin1String("date1904"));
+            date1904_ = flag == QLatin1String("1") || flag == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("workbookView")) {
             active_ = attributes.value(QLatin1String("activeTab")).toInt();
         } else if (xml.name() == QLatin1String("sheet")) {
             QString id;
@@ -188,24 +434,79 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
             sheets_.push_back({attributes.value(QLatin1String("name")).toString(), path});
         }
     }
-    if (xml.hasError() || sheets_.empty())
+    if (const QString fault = memberFault(*workbook, xml.hasError()); !fault.isEmpty())
+        return noWorkbook(fault);
+    if (sheets_.empty())
         return fail(QStringLiteral("het bestand is geen excel werkmap"));
     if (active_ < 0 || active_ >= static_cast<int>(sheets_.size()))
         active_ = 0;
-    return readSharedStrings();
+    sharedPath_ = sharedPath;
+    return readStyles(stylesPath);
 }
 
-bool XlsxReader::readSharedStrings() {
-    const auto bytes = package_->member(QStringLiteral("xl/sharedStrings.xml"), kMemberCap);
-    if (!bytes)
+bool XlsxReader::readSharedStrings(QHash<int, QString>& texts) {
+    QHash<int, QString> wanted;
+    wanted.swap(texts);
+    int highest = -1;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        highest = std::max(highest, it.key());
+    auto device = member(sharedPath_);
+    if (!device)
         return true; // a workbook without strings has none
-    QXmlStreamReader xml(*bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-            shared_ << readStringItem(xml);
+    QXmlStreamReader xml(device.get());
+    int index = 0;
+    while (!xml.atEnd() && index <= highest) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
+            continue;
+        if (wanted.contains(index))
+            texts.insert(index, readStringItem(xml));
+        else
+            xml.skipCurrentElement();
+        ++index;
     }
-    if (xml.hasError())
-        return fail(QStringLiteral("de teksten van de werkmap zijn beschadigd"));
+    if (index > highest)
+        return true; // the rest is not needed
+    if (const QString fault = memberFault(*device, xml.hasError()); !fault.isEmpty())
+        return fail(fault.startsWith(QLatin1String("de werkmap"))
+                        ? fault
+                        : QStringLiteral("de teksten van de werkmap zijn beschadigd"));
+    return true;
+}
+
+bool XlsxReader::readStyles(const QString& path) {
+    auto device = member(path);
+    if (!device)
+        return true; // without formats every number shows as a number
+    QHash<int, quint8> custom;
+    bool inCellFormats = false;
+    QXmlStreamReader xml(device.get());
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+            inCellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            custom.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                          formatShown(attributes.value(QLatin1String("formatCode"))));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellFormats = true;
+        } else if (inCellFormats && xml.name() == QLatin1String("xf")) {
+            const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+            quint8 shown = custom.contains(id) ? custom.value(id) : builtInShown(id);
+            if (shown != XlsxValue::Plain && date1904_)
+                shown |= XlsxValue::From1904;
+            xfShown_.push_back(shown);
+        }
+    }
+    // Formats only change how numbers show: damaged ones show them plainly,
+    // but a workbook over its cap is refused as a whole.
+    const QString fault = memberFault(*device, xml.hasError());
+    if (fault.startsWith(QLatin1String("de werkmap")))
+        return fail(fault);
+    if (!fault.isEmpty())
+        xfShown_.clear();
     return true;
 }
 
@@ -216,24 +517,39 @@ QStringList XlsxReader::sheetNames() const {
     return names;
 }
 
-std::optional<XlsxSheetValues> XlsxReader::readSheet(int index) {
+std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int maxCols) {
     if (!package_ || index < 0 || index >= static_cast<int>(sheets_.size())) {
         fail(QStringLiteral("het werkblad bestaat niet"));
         return std::nullopt;
     }
-    const auto bytes = package_->member(sheets_[static_cast<size_t>(index)].path, kMemberCap);
-    if (!bytes) {
-        fail(QStringLiteral("het werkblad %1 kan niet gelezen worden")
-                 .arg(sheets_[static_cast<size_t>(index)].name));
+    maxRows = std::clamp(maxRows, 0, kMaxRows);
+    maxCols = std::clamp(maxCols, 0, kMaxCols);
+    const QString& name = sheets_[static_cast<size_t>(index)].name;
+    auto device = member(sheets_[static_cast<size_t>(index)].path);
+    if (!device) {
+        fail(QStringLiteral("het werkblad %1 kan niet gelezen worden").arg(name));
         return std::nullopt;
     }
     XlsxSheetValues values;
+    struct SharedCell {
+        int row;
+        int col;
+        int index;
+        XlsxValue value;
+    };
+    std::vector<SharedCell> sharedCells;
+    QHash<int, QString> strings;
     const auto tooLarge = [&] {
-        fail(QStringLiteral("het werkblad %1 is te groot")
-                 .arg(sheets_[static_cast<size_t>(index)].name));
+        fail(QStringLiteral("het werkblad %1 is te groot").arg(name));
         return std::nullopt;
     };
-    QXmlStreamReader xml(*bytes);
+    // Cells right of what the caller reads cost parsing all the same: a
+    // sheet that holds far more of them than of the cells read is no sheet
+    // of the kind the caller expects.
+    constexpr qint64 kPassOverAllowance = 65536;
+    qint64 kept = 0;
+    qint64 passedOver = 0;
+    QXmlStreamReader xml(device.get());
     int row = -1;
     int col = -1;
     while (!xml.atEnd()) {
@@ -242,9 +558,11 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index) {
         if (xml.name() == QLatin1String("row")) {
             bool ok = false;
             const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            if (ok && (r < 1 || r > kMaxRows))
+            if (ok && (r < 1 || r > maxRows))
                 return tooLarge();
             row = ok ? r - 1 : row + 1;
+            if (row >= maxRows)
+                return tooLarge();
             col = -1;
             continue;
         }
@@ -262,9 +580,19 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index) {
             row = std::max(row, 0);
             ++col;
         }
-        if (row >= kMaxRows || col >= kMaxCols)
+        if (row >= maxRows || col >= kMaxCols)
+            return tooLarge();
+        if (col >= maxCols) {
+            if (++passedOver > kept + kPassOverAllowance)
+                return tooLarge();
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (++kept > kMaxCells)
             return tooLarge();
         const QString type = attributes.value(QLatin1String("t")).toString();
+        bool styled = false;
+        const int style = attributes.value(QLatin1String("s")).toInt(&styled);
         XlsxValue value;
         QString raw;
         bool hasRaw = false;
@@ -275,26 +603,32 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index) {
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("v")) {
-                raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                raw = elementText(xml);
                 hasRaw = true;
             } else if (xml.name() == QLatin1String("is")) {
                 value.kind = XlsxValue::Kind::String;
                 value.text = readStringItem(xml);
             } else {
+                value.formula = value.formula || xml.name() == QLatin1String("f");
                 xml.skipCurrentElement();
             }
         }
         if (type == QLatin1String("inlineStr")) {
             // The text came from <is>.
-        } else if (!hasRaw) {
+        } else if (!hasRaw || (raw.isEmpty() && type != QLatin1String("str"))) {
+            // An empty <v/> is no value (openpyxl writes one for a formula
+            // whose result it did not compute).
             value.kind = XlsxValue::Kind::Empty;
         } else if (type == QLatin1String("s")) {
+            // Its text comes from the shared strings once the sheet is read.
             bool ok = false;
             const int i = raw.trimmed().toInt(&ok);
-            if (ok && i >= 0 && i < shared_.size()) {
+            if (ok && i >= 0) {
                 value.kind = XlsxValue::Kind::String;
-                value.text = shared_[i];
+                sharedCells.push_back({row, col, i, value});
+                strings.insert(i, QString());
             }
+            continue;
         } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
             value.kind = XlsxValue::Kind::String;
             value.text = raw;
@@ -310,24 +644,40 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index) {
             if (ok) {
                 value.kind = XlsxValue::Kind::Number;
                 value.number = number;
+                if (styled && style >= 0 && static_cast<size_t>(style) < xfShown_.size())
+                    value.shown = xfShown_[static_cast<size_t>(style)];
             } else {
                 value.kind = XlsxValue::Kind::String;
                 value.text = raw;
             }
         }
-        if (value.kind == XlsxValue::Kind::Empty ||
+        // A formula without a stored result is kept: its reader may compute it.
+        if ((value.kind == XlsxValue::Kind::Empty && !value.formula) ||
             (value.kind == XlsxValue::Kind::String && value.text.isEmpty()))
             continue;
-        if (values.cells_.size() >= kMaxCells)
-            return tooLarge();
         values.cells_.insert(key(row, col), value);
         values.rows_ = std::max(values.rows_, row + 1);
         values.cols_ = std::max(values.cols_, col + 1);
     }
-    if (xml.hasError()) {
-        fail(QStringLiteral("het werkblad %1 is beschadigd")
-                 .arg(sheets_[static_cast<size_t>(index)].name));
+    if (!xml.hasError())
+        static_cast<BudgetDevice&>(*device).drain();
+    if (const QString fault = memberFault(*device, xml.hasError()); !fault.isEmpty()) {
+        fail(fault.startsWith(QLatin1String("de werkmap"))
+                 ? fault
+                 : QStringLiteral("het werkblad %1 is beschadigd").arg(name));
         return std::nullopt;
+    }
+    if (!sharedCells.empty()) {
+        if (!readSharedStrings(strings))
+            return std::nullopt;
+        for (SharedCell& cell : sharedCells) {
+            cell.value.text = strings.value(cell.index);
+            if (cell.value.text.isEmpty())
+                continue; // an empty text, or an index beyond the table
+            values.cells_.insert(key(cell.row, cell.col), cell.value);
+            values.rows_ = std::max(values.rows_, cell.row + 1);
+            values.cols_ = std::max(values.cols_, cell.col + 1);
+        }
     }
     return values;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,16 +17,17 @@ namespace platform {
 class XlsxPackage {
 public:
     virtual ~XlsxPackage() = default;
-    // The member's bytes; nothing when it is missing, damaged or larger
-    // than `cap`.
-    virtual std::optional<QByteArray> member(const QString& path, qint64 cap) = 0;
+    // The member as a device that yields its bytes as they are read (a ZIP
+    // member unpacks while it is read, so a reader that stops early never
+    // unpacks the rest); a failed read means damage. Nothing when missing.
+    virtual std::unique_ptr<QIODevice> member(const QString& path) = 0;
 };
 
 // A package held as a map of members (tests and the fuzz target).
 class XlsxMemoryPackage : public XlsxPackage {
 public:
     QHash<QString, QByteArray> members;
-    std::optional<QByteArray> member(const QString& path, qint64 cap) override;
+    std::unique_ptr<QIODevice> member(const QString& path) override;
 };
 
 // One cell value as the workbook holds it.
@@ -34,10 +36,19 @@ struct XlsxValue {
     Kind kind = Kind::Empty;
     double number = 0;
     QString text; // strings; the error's code ("#DIV/0!") for errors
+    // The cell holds a formula (its value is the result the program that
+    // saved it computed; Empty when it stored none).
+    bool formula = false;
+    // How the cell's number format shows a number: as a date, a time of
+    // day, or both (DateShown | TimeShown), with seconds or not; From1904
+    // when the workbook counts its dates from 1904.
+    enum Shown : quint8 { Plain = 0, DateShown = 1, TimeShown = 2, SecondsShown = 4, From1904 = 8 };
+    quint8 shown = Plain;
 
     // As the pricing sheets take a value: numbers in the Dutch form without
-    // grouping ("12,5", "1234"), "WAAR"/"ONWAAR" for booleans, "FOUT" for an
-    // error value, strings as they stand.
+    // grouping ("12,5", "1234"), a number in a date format as the shown date
+    // ("5-3-2025", a time as "14:30"), "WAAR"/"ONWAAR" for booleans, "FOUT"
+    // for an error value, strings as they stand.
     QString displayText() const;
     friend bool operator==(const XlsxValue&, const XlsxValue&) = default;
 };
@@ -59,14 +70,17 @@ private:
 };
 
 // Reads the values of an xlsx workbook (what a spreadsheet shows, not how):
-// the workbook's sheets, shared and inline strings, numbers, booleans, error
-// values and the cached results of formulas. Sizes are capped, so that a
-// small file that unpacks to gigabytes or claims a million columns is
-// refused with a message instead of filling the memory.
+// the workbook's sheets, shared and inline strings, numbers (dates where the
+// cell's format shows one), booleans, error values and the cached results of
+// formulas. Sizes are capped, so that a small file that unpacks to gigabytes
+// or claims a million columns is refused with a message instead of filling
+// the memory: the unpacked bytes of all members together are counted while
+// they come against one cap.
 class XlsxReader {
 public:
-    // The most a member may unpack to, and the largest used range read.
-    static constexpr qint64 kMemberCap = qint64(64) * 1024 * 1024;
+    // The most all members of one workbook may unpack to, and the largest
+    // used range read.
+    static constexpr qint64 kWorkbookCap = qint64(64) * 1024 * 1024;
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxCols = 16384;
     static constexpr qint64 kMaxCells = 4 * 1024 * 1024;
@@ -86,14 +100,28 @@ public:
     QStringList sheetNames() const;
     // The sheet that was active when the workbook was saved.
     int activeSheet() const { return active_; }
-    // The values of sheet `index`; nothing with error() when it cannot be read.
-    std::optional<XlsxSheetValues> readSheet(int index);
+    // The values of sheet `index`; nothing with error() when it cannot be
+    // read. A reader that needs only part of a sheet names it: cells right of
+    // `maxCols` columns are passed over (a sheet in which they outnumber the
+    // cells read by tens of thousands is refused), and a row or cell below
+    // `maxRows` rows refuses the sheet at once, without reading further.
+    std::optional<XlsxSheetValues> readSheet(int index, int maxRows = kMaxRows,
+                                             int maxCols = kMaxCols);
 
     QString error() const { return error_; }
 
 private:
     bool fail(const QString& text);
-    bool readSharedStrings();
+    // The shared strings of the indices in `texts`, read as far as the
+    // highest of them: a table of millions of strings costs only what the
+    // sheet uses of it. An index beyond the table is left out.
+    bool readSharedStrings(QHash<int, QString>& texts);
+    bool readStyles(const QString& path);
+    // A member, counted against what is left of the workbook's cap.
+    std::unique_ptr<QIODevice> member(const QString& path);
+    // After a member was parsed: the message when its XML or its bytes
+    // failed, else empty.
+    QString memberFault(const QIODevice& device, bool xmlError) const;
 
     struct Sheet {
         QString name;
@@ -101,7 +129,10 @@ private:
     };
     std::unique_ptr<XlsxPackage> package_;
     std::vector<Sheet> sheets_;
-    QStringList shared_;
+    QString sharedPath_;
+    std::vector<quint8> xfShown_; // per cell format: XlsxValue::Shown
+    bool date1904_ = false;
+    qint64 budget_ = kWorkbookCap;
     int active_ = 0;
     QString error_;
 };

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -36,6 +39,40 @@ QString xlsxCellName(int row, int col) {
     for (int n = col + 1; n > 0; n = (n - 1) / 26)
         letters.prepend(QChar(u'A' + (n - 1) % 26));
     return letters + QString::number(row + 1);
+}
+
+QByteArray xlsxCellText(const QString& text) {
+    // "_x0000" before a character that is escaped in turn ends in the "_"
+    // of that escape: every "_x" with four hex digits is escaped, whatever
+    // follows it.
+    static const QRegularExpression literal(QStringLiteral("_x[0-9A-Fa-f]{4}"));
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0x20 || c == u'\t' || c == u'\n') && c != u'_' && !c.isSurrogate() &&
+               c.unicode() < 0xFFFE;
+    });
+    if (plain)
+        return text.toUtf8();
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        const bool lone =
+            (c.isHighSurrogate() && !(i + 1 < text.size() && text[i + 1].isLowSurrogate())) ||
+            (c.isLowSurrogate() && !(i > 0 && text[i - 1].isHighSurrogate()));
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF || lone) {
+            escaped += QLatin1String("_x") +
+                       QString::number(u, 16).toUpper().rightJustified(4, u'0') + u'_';
+            continue;
+        }
+        if (c == u'_' && literal
+                             .match(text, i, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption)
+                             .hasMatch())
+            escaped += QLatin1String("_x005F");
+        escaped += c;
+    }
+    return escaped.toUtf8();
 }
 
 namespace {
@@ -173,7 +210,7 @@ void XlsxSheet::writeString(int row, int col, const QString& text, const XlsxFor
     if (!sheet_)
         return;
     book_->fail(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
-                                       static_cast<lxw_col_t>(col), text.toUtf8().constData(),
+                                       static_cast<lxw_col_t>(col), xlsxCellText(text).constData(),
                                        book_->format(format)),
                 "tekst");
 }
@@ -185,7 +222,7 @@ void XlsxSheet::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol,
     book_->fail(worksheet_merge_range(
                     sheet_, static_cast<lxw_row_t>(firstRow), static_cast<lxw_col_t>(firstCol),
                     static_cast<lxw_row_t>(lastRow), static_cast<lxw_col_t>(lastCol),
-                    text.toUtf8().constData(), book_->format(format)),
+                    xlsxCellText(text).constData(), book_->format(format)),
                 "samenvoegen");
 }
 
@@ -229,6 +266,26 @@ void XlsxSheet::setColumns(int firstCol, int lastCol, double width, const XlsxFo
 void XlsxSheet::hideZeros() {
     if (sheet_)
         worksheet_hide_zero(sheet_);
+}
+
+void XlsxSheet::printLandscapeA4(int pagesWide) {
+    if (!sheet_)
+        return;
+    worksheet_set_landscape(sheet_);
+    worksheet_set_paper(sheet_, 9); // A4
+    worksheet_fit_to_pages(sheet_, static_cast<uint16_t>(pagesWide), 0);
+}
+
+void XlsxSheet::repeatRows(int firstRow, int lastRow) {
+    if (sheet_)
+        book_->fail(worksheet_repeat_rows(sheet_, static_cast<lxw_row_t>(firstRow),
+                                          static_cast<lxw_row_t>(lastRow)),
+                    "koppen");
+}
+
+void XlsxSheet::freezePanes(int row, int col) {
+    if (sheet_)
+        worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col));
 }
 
 void XlsxSheet::protect(const QString& password) {

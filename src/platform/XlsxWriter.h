@@ -38,6 +38,11 @@ struct XlsxFormat {
 QString xlsxNumberFormat(const QString& dutch);
 // The name of a cell, rows and columns counted from 0: (12, 6) is "G13".
 QString xlsxCellName(int row, int col);
+// A text as a cell stores it: characters XML cannot carry (control
+// characters, NUL included, and lone surrogates) as "_xHHHH_", and a literal
+// "_xHHHH" as "_x005F_xHHHH", so that every reader that decodes the escapes
+// gets the text back as it was.
+QByteArray xlsxCellText(const QString& text);
 
 class XlsxWorkbook;
 
@@ -58,6 +63,13 @@ public:
     void setColumns(int firstCol, int lastCol, double width, const XlsxFormat& format = {},
                     bool hidden = false);
     void hideZeros();
+    // Printing: landscape on A4, `pagesWide` pages across and as many down
+    // as the rows take.
+    void printLandscapeA4(int pagesWide);
+    // Rows repeated at the top of every printed page.
+    void repeatRows(int firstRow, int lastRow);
+    // Rows above `row` and columns left of `col` stay in view while scrolling.
+    void freezePanes(int row, int col);
     // Protects the sheet, its drawing objects and scenarios; cells written
     // with an unlocked format stay open to input.
     void protect(const QString& password);

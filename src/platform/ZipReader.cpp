@@ -184,4 +184,55 @@ std::optional<QByteArray> ZipReader::readAt(quint64 i, const QString& name, qint
     return bytes;
 }
 
+std::unique_ptr<ZipMemberDevice> ZipReader::openPath(const QString& path, qint64 cap) {
+    const zip_int64_t index =
+        archive_ ? zip_name_locate(archive_, path.toUtf8().constData(), ZIP_FL_NOCASE) : -1;
+    zip_file_t* file = index < 0 ? nullptr : zip_fopen_index(archive_, zip_uint64_t(index), 0);
+    if (!file) {
+        fail(QStringLiteral("Het archief bevat geen %1").arg(path));
+        return nullptr;
+    }
+    std::unique_ptr<ZipMemberDevice> device(new ZipMemberDevice(file, cap));
+    device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return device;
+}
+
+ZipMemberDevice::ZipMemberDevice(zip_file* file, qint64 cap) : file_(file), cap_(cap) {}
+
+ZipMemberDevice::~ZipMemberDevice() {
+    if (file_)
+        zip_fclose(file_);
+}
+
+qint64 ZipMemberDevice::bytesAvailable() const {
+    // Unknown until unpacked; a reader that asks must still try to read.
+    return QIODevice::bytesAvailable() + (finished_ ? 0 : 1);
+}
+
+qint64 ZipMemberDevice::readData(char* data, qint64 maxSize) {
+    if (finished_ || !file_)
+        return damaged_ || tooLarge_ ? -1 : 0;
+    if (maxSize <= 0)
+        return 0;
+    const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+    if (n < 0) {
+        damaged_ = finished_ = true;
+        return -1;
+    }
+    if (n == 0) {
+        finished_ = true;
+        // libzip checks the member's checksum at its end.
+        if (zip_fclose(file_) != 0)
+            damaged_ = true;
+        file_ = nullptr;
+        return damaged_ ? -1 : 0;
+    }
+    count_ += n;
+    if (count_ > cap_) {
+        tooLarge_ = finished_ = true;
+        return -1;
+    }
+    return n;
+}
+
 } // namespace platform

@@ -1,13 +1,45 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct zip;
+struct zip_file;
 
 namespace platform {
+
+// One member of an archive, unpacked while it is read (see
+// ZipReader::openPath). Reading stops with an error at the member's cap or at
+// damage; the device must not outlive its ZipReader.
+class ZipMemberDevice : public QIODevice {
+public:
+    ~ZipMemberDevice() override;
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return finished_; }
+    qint64 bytesAvailable() const override;
+    // Whether more than the cap came out, or the member is damaged.
+    bool tooLarge() const { return tooLarge_; }
+    bool damaged() const { return damaged_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    friend class ZipReader;
+    ZipMemberDevice(zip_file* file, qint64 cap);
+
+    zip_file* file_;
+    qint64 cap_;
+    qint64 count_ = 0;
+    bool finished_ = false;
+    bool tooLarge_ = false;
+    bool damaged_ = false;
+};
 
 // Reads a ZIP archive from a file or from memory, member by member, into
 // memory: nothing is ever written to disk, so no member can land outside a
@@ -53,6 +85,12 @@ public:
     // the bytes stay in memory, so a folder in the path is no risk.
     // Nothing with error() when it is missing, damaged or larger than `cap`.
     std::optional<QByteArray> readPath(const QString& path, qint64 cap = kDefaultMemberCap);
+
+    // The member at `path`, found as readPath finds it, as a device that
+    // unpacks while it is read: a reader that stops early never unpacks the
+    // rest, and the bytes are counted against `cap` as they come. Nothing
+    // with error() when the member is missing.
+    std::unique_ptr<ZipMemberDevice> openPath(const QString& path, qint64 cap);
 
     QString error() const { return error_; }
 

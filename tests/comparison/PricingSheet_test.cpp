@@ -4,12 +4,20 @@
 #include "comparison/pricing/PricingSheet.h"
 #include "comparison/sheet/ComparisonSheet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Failures name the texts.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 using namespace comparison;
 using platform::StringGrid;
@@ -45,6 +53,14 @@ void fillIn(const QString& from, const QString& to, const QJsonObject& values) {
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 
+// Runs a script with openpyxl over a workbook: argv[1] in, argv[2] out.
+void python(const QString& script, const QStringList& args) {
+    QProcess p;
+    p.start(S("/usr/bin/python3"), QStringList{S("-c"), script} + args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 class PricingSheetTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -78,6 +94,23 @@ protected:
         EXPECT_TRUE(PricingSheet::write(path, header, PricingSheet::lines(s), &error))
             << error.toStdString();
         return path;
+    }
+
+    // The review of a returned workbook as the read-back window shows it.
+    StringGrid review(const QString& path) {
+        StringGrid g;
+        EXPECT_EQ(PricingReadBack::read(path, g), QString());
+        EXPECT_EQ(PricingReadBack::identityRefusal(g, S("7"), S("21.00.00")), QString());
+        PricingReadBack::normalise(g);
+        PricingReadBack::compare(g, s);
+        return g;
+    }
+    // The review row of the sheet's line at `row`; -1 when none.
+    static int reviewRow(const StringGrid& g, const QString& id) {
+        for (int r = review::FirstLine; r < g.rowCount(); ++r)
+            if (g.cell(review::Id, r) == id)
+                return r;
+        return -1;
     }
 
     ComparisonSheet s;
@@ -126,8 +159,8 @@ TEST_F(PricingSheetTest, TheWorkbookAsOpenpyxlReadsIt) {
         {"D7", 12.5},
         {"D8", 1000},
         {"D9", S("ca. 4")},
-        {"G6", S("=D6*F6")},
-        {"G9", S("=D9*F9")},
+        {"G6", S("=IF(ISNUMBER(D6),D6*F6,\"\")")},
+        {"G9", S("=IF(ISNUMBER(D9),D9*F9,\"\")")},
         {"C10", S("TOTAAL")},
         {"G10", S("=SUM(G6:G9)")},
     };
@@ -238,6 +271,337 @@ TEST_F(PricingSheetTest, AFileThatIsNoPricingSheet) {
     ASSERT_EQ(PricingReadBack::read(other, g), QString());
     EXPECT_EQ(PricingReadBack::identityRefusal(g, S("7"), S("21.00.00")),
               S("dit is geen afprijslijst"));
+}
+
+// On paper landscape A4, one page across with the heading rows on every
+// page; on screen the heading rows stay while the lines scroll.
+TEST_F(PricingSheetTest, PrintAndScreenKeepTheHeadings) {
+    QProcess p;
+    p.start(S("/usr/bin/python3"),
+            {S("-c"),
+             S("import sys, openpyxl\n"
+               "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; u = s.page_setup\n"
+               "wide = 1 if u.fitToWidth is None else u.fitToWidth  # the format's default\n"
+               "print(s.freeze_panes, s.print_title_rows, u.orientation, u.paperSize,\n"
+               "      s.sheet_properties.pageSetUpPr.fitToPage, wide, u.fitToHeight)\n"),
+             writeBase()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              S("A6 $1:$5 landscape 9 True 1 0"))
+        << p.readAllStandardError().toStdString();
+}
+
+// A subcontractor who adds a sheet of notes and saves the workbook there, or
+// puts it in front: the pricing sheet is still found and read.
+TEST_F(PricingSheetTest, ThePricingSheetIsReadWhicheverSheetWasActive) {
+    const QString base = writeBase();
+    struct Case {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a note sheet after it, saved active",
+         "b.create_sheet('Notities')['A2'] = 'eigen'; b.active = 1"},
+        {"a note sheet in front of it, saved active",
+         "n = b.create_sheet('Notities', 0); n['A2'] = 'eigen'; b.active = 0"},
+    };
+    for (const Case& c : cases) {
+        const QString back = dir.filePath(S("terug(#44#).xlsx"));
+        python(S("import sys, openpyxl\n"
+                 "b = openpyxl.load_workbook(sys.argv[1])\n"
+                 "b['Prijsaanvraag']['F7'] = 10\n") +
+                   S(c.script) + S("\nb.save(sys.argv[2])\n"),
+               {base, back});
+        const StringGrid g = review(back);
+        const int row = reviewRow(g, id(12));
+        ASSERT_GE(row, 0) << c.what;
+        EXPECT_EQ(g.cell(review::UnitPrice, row), S("10")) << c.what;
+        EXPECT_EQ(g.cell(review::Total, row), S("125")) << c.what;
+        EXPECT_EQ(g.cell(review::CheckCode, row), S("")) << c.what;
+    }
+    // A workbook whose sheets carry no marker is still no pricing sheet.
+    const QString other = dir.filePath(S("ander.xlsx"));
+    python(S("import sys, openpyxl\n"
+             "b = openpyxl.load_workbook(sys.argv[1]); s = b['Prijsaanvraag']\n"
+             "s.protection.sheet = False; s['A2'] = 'iets'\n"
+             "b.create_sheet('Notities'); b.active = 1; b.save(sys.argv[2])\n"),
+           {base, other});
+    StringGrid g;
+    ASSERT_EQ(PricingReadBack::read(other, g), QString());
+    EXPECT_EQ(PricingReadBack::identityRefusal(g, S("7"), S("21.00.00")),
+              S("dit is geen afprijslijst"));
+}
+
+// Quantities show the decimals they have (at most two) and come back as
+// numbers: "12,00" as 12 is the same quantity, not a change.
+TEST_F(PricingSheetTest, QuantitiesKeepTheirDecimalsAndAreNoDifference) {
+    line(12, "21.1", "metselwerk", "12,00", "m2");
+    line(13, "21.2", "voegwerk", "1.234,50", "m2");
+    line(15, "21.3", "lateien", "12,753", "st");
+    // More digits than the workbook keeps: the same number all the same.
+    line(16, "21.4", "ankers", "10.006.744.073.709.551.615", "st");
+    s.werkgrid.setCell(sheet::ColQuantity, 11, S("7"));
+    const QString base = writeBase();
+    const QJsonObject cells = readWithOpenpyxl(base)[S("cells")].toObject();
+    struct Case {
+        const char* cell;
+        double value;
+        const char* format;
+    } cases[] = {
+        {"D6", 7, "#,##0"},
+        {"D7", 12, "#,##0.00"},
+        {"D8", 1234.5, "#,##0.00"},
+        {"D9", 12.753, "#,##0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cells[S(c.cell)].toObject()[S("value")].toDouble(), c.value) << c.cell;
+        EXPECT_EQ(cells[S(c.cell)].toObject()[S("format")].toString(), S(c.format)) << c.cell;
+    }
+    const QString back = dir.filePath(S("terug(#44#).xlsx"));
+    fillIn(base, back, QJsonObject{{S("F7"), 10}, {S("G7"), 120}, {S("F8"), 2}, {S("G8"), 2469}});
+    const StringGrid g = review(back);
+    for (int row = review::FirstLine; row < g.rowCount() - 1; ++row)
+        for (int col = review::SheetCode; col < review::Columns; ++col)
+            EXPECT_EQ(g.cell(col, row), S("")) << row << "," << col;
+    EXPECT_EQ(g.cell(review::Quantity, 6), S("12"));
+    EXPECT_EQ(g.cell(review::CheckCode, 6), S(""));
+    EXPECT_EQ(g.cell(review::CheckCode, 7), S(""));
+    // A quantity that really changed still shows.
+    s.werkgrid.setCell(sheet::ColQuantity, 12, S("12,5"));
+    const StringGrid changed = review(back);
+    EXPECT_EQ(changed.cell(review::SheetCode + 2, 6), S("12,5"));
+}
+
+// A date typed in a remark shows as a date in the shown date pattern, with
+// the spreadsheet's built-in date format and with a format of its own.
+TEST_F(PricingSheetTest, ADateInARemarkShowsAsADate) {
+    const QString base = writeBase();
+    const QString back = dir.filePath(S("terug(#44#).xlsx"));
+    python(S("import sys, datetime, openpyxl\n"
+             "b = openpyxl.load_workbook(sys.argv[1]); s = b.worksheets[0]\n"
+             "s['H6'] = datetime.date(2025, 3, 1); s['H6'].number_format = 'mm-dd-yy'\n"
+             "s['H7'] = datetime.date(2025, 12, 24); s['H7'].number_format = 'd/mm/yyyy'\n"
+             "s['H8'] = datetime.datetime(2025, 3, 1, 8, 0)\n"
+             "s['H8'].number_format = 'dd-mm-yyyy hh:mm'\n"
+             "s['H9'] = 45717\n"
+             "b.save(sys.argv[2])\n"),
+           {base, back});
+    const StringGrid g = review(back);
+    EXPECT_EQ(g.cell(review::Remark, 5), S("1-3-2025"));
+    EXPECT_EQ(g.cell(review::Remark, 6), S("24-12-2025"));
+    EXPECT_EQ(g.cell(review::Remark, 7), S("1-3-2025 8:00"));
+    EXPECT_EQ(g.cell(review::Remark, 8), S("45717")); // a number stays a number
+}
+
+// Prices are read in the Dutch form; a text that is no Dutch number is
+// marked as a wrong unit price, never read as some other number.
+TEST_F(PricingSheetTest, ATextPriceIsReadInTheDutchFormOrMarked) {
+    const QString base = writeBase();
+    struct Case {
+        const char* price;
+        const char* total; // as the review shows it
+        const char* code;
+    } cases[] = {
+        {"12.5", "", "5"},         {"12,5", "156", ""}, // 12,5 x 12,5 = 156,25
+        {"1.250", "15625", ""},                         // grouped: 1250
+        {"1.250,50", "15631", ""}, {"€ 12", "", "5"},   {"1e3", "", "5"}, {"12,5.0", "", "5"},
+    };
+    for (const Case& c : cases) {
+        const QString back = dir.filePath(S("terug(#44#).xlsx"));
+        fillIn(base, back, QJsonObject{{S("F7"), S(c.price)}});
+        const StringGrid g = review(back);
+        EXPECT_EQ(g.cell(review::UnitPrice, 6), S(c.price)) << c.price;
+        EXPECT_EQ(g.cell(review::Total, 6), S(c.total)) << c.price;
+        EXPECT_EQ(g.cell(review::CheckCode, 6), S(c.code)) << c.price;
+    }
+}
+
+// openpyxl, like some other programs, stores formulas without their
+// results: the totals are then computed from quantity and unit price, and a
+// line whose quantity is in words stands as priced.
+TEST_F(PricingSheetTest, AWorkbookSavedWithoutComputedTotals) {
+    const QString base = writeBase();
+    const QString back = dir.filePath(S("terug(#44#).xlsx"));
+    fillIn(base, back, QJsonObject{{S("F7"), 10.4}, {S("F8"), 2.5}, {S("F9"), 30}});
+    // The lines' formulas are there, their results are not.
+    const QJsonObject cells = readWithOpenpyxl(back)[S("cells")].toObject();
+    EXPECT_TRUE(cells[S("G7")].toObject()[S("value")].toString().startsWith(S("=IF(")));
+    const StringGrid g = review(back);
+    struct Expect {
+        int row;
+        const char* total;
+    } expected[] = {{5, ""}, {6, "130"}, {7, "2500"}, {8, ""}};
+    for (const Expect& e : expected) {
+        EXPECT_EQ(g.cell(review::Total, e.row), S(e.total)) << e.row;
+        EXPECT_EQ(g.cell(review::CheckCode, e.row), S("")) << e.row;
+    }
+    EXPECT_FALSE(PricingReadBack::hasCheckCodes(g));
+}
+
+// A total or price of 10^19 or more is no amount: it is marked, never cast
+// into a wrong whole number.
+TEST_F(PricingSheetTest, AmountsBeyondAnyAmountAreMarkedNotCast) {
+    StringGrid g;
+    g.setColCount(review::Columns);
+    g.setRowCount(9);
+    const char* rows[][3] = {
+        // quantity, price, total
+        {"2", "5", "10000000000000000000"},
+        {"2", "10000000000000000000", ""},
+        {"10000000000000000", "1", "10000000000000000"},
+        {"2", "5", "-100000000000000000000"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        g.setCell(review::Quantity, 5 + i, S(rows[i][0]));
+        g.setCell(review::UnitPrice, 5 + i, S(rows[i][1]));
+        g.setCell(review::Total, 5 + i, S(rows[i][2]));
+    }
+    PricingReadBack::normalise(g);
+    EXPECT_EQ(g.cell(review::Total, 5), S("10000000000000000000"));
+    EXPECT_EQ(g.cell(review::CheckCode, 5), S("6"));
+    EXPECT_EQ(g.cell(review::CheckCode, 6), S("5"));
+    EXPECT_EQ(g.cell(review::CheckCode, 7), S("6"));
+    EXPECT_EQ(g.cell(review::Total, 8), S("-100000000000000000000"));
+    EXPECT_EQ(g.cell(review::CheckCode, 8), S("6"));
+}
+
+// Texts with characters a workbook cannot carry as they are (a control
+// character, a NUL) come back as they were written: no line shows as
+// changed and every id is found.
+TEST_F(PricingSheetTest, TextsWithControlCharactersComeBackUnchanged) {
+    line(12, "21.1\x13", "metsel\x01werk", "12,5",
+         "m\x1f"
+         "2");
+    s.werkgrid.setCell(sheet::ColDescription, 13, QString::fromUtf16(u"voeg\0werk", 9));
+    s.werkgrid.setCell(sheet::ColCode, 15, S("_x0041_"));
+    s.werkgrid.setCell(sheet::ColLineId, 13, S("id\x13"));
+    const QString base = writeBase();
+    const StringGrid g = review(base);
+    for (const int row : {12, 13, 15}) {
+        const int r = reviewRow(g, id(row));
+        ASSERT_GE(r, 0) << row;
+        for (int col = review::SheetCode; col < review::Columns; ++col)
+            EXPECT_EQ(g.cell(col, r), S("")) << row << "," << col;
+    }
+    EXPECT_EQ(g.cell(review::Code, reviewRow(g, id(15))), S("_x0041_"));
+    const int k = PricingReadBack::createGroup(s, S("e12"), S("Bouw"));
+    EXPECT_TRUE(PricingReadBack::writeLine(s, k, g, reviewRow(g, id(13))));
+}
+
+// Runs LibreOffice headless with a profile of its own (Dutch, and computing
+// every formula on load, as a subcontractor's Calc would once anything
+// changes) to convert `file` into `outDir`; gives the converted file.
+QString convertWithLibreOffice(const QString& file, const QString& filter, const QString& outDir,
+                               const QString& extension) {
+    const QString profile = outDir + S("/profiel");
+    QDir().mkpath(profile + S("/user"));
+    QFile settings(profile + S("/user/registrymodifications.xcu"));
+    EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+        "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop "
+        "oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
+        "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+        "oor:op=\"fuse\"><value>nl-NL</value></prop></item>\n"
+        "</oor:items>\n");
+    settings.close();
+    QProcess office;
+    office.start(S("libreoffice"), {S("-env:UserInstallation=file://") + profile, S("--headless"),
+                                    S("--convert-to"), filter, S("--outdir"), outDir, file});
+    EXPECT_TRUE(office.waitForFinished(180000));
+    EXPECT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    return outDir + u'/' + QFileInfo(file).completeBaseName() + u'.' + extension;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A pricing sheet of 200 lines, with quantities that have decimals and
+// quantities in words, priced and opened in LibreOffice Calc: no error
+// values, the quantities with their decimals, and on paper every column on
+// one page across with the headings on every page.
+TEST_F(PricingSheetTest, TwoHundredLinesInLibreOfficeCalc) {
+    constexpr int Lines = 200;
+    ComparisonSheet big;
+    big.werkgrid_opbouwen(sheet::FirstLineRow + Lines);
+    const char* headings[] = {"kode", "omschrijving", "hoeveelheid", "ehd"};
+    for (int i = 0; i < 4; ++i)
+        big.werkgrid.setCell(sheet::ColCode + i, sheet::RowHeader, S(headings[i]));
+    const char* quantities[] = {"12,75", "1.250,5", "ca. 40", "3", "0,05", "2.000"};
+    for (int k = 0; k < Lines; ++k) {
+        const int row = sheet::FirstLineRow + k;
+        big.werkgrid.setCell(sheet::ColCode, row, QStringLiteral("21.%1").arg(k + 1));
+        big.werkgrid.setCell(
+            sheet::ColDescription, row,
+            QStringLiteral("regel %1 metselwerk in halfsteens verband").arg(k + 1));
+        big.werkgrid.setCell(sheet::ColQuantity, row, S(quantities[k % 6]));
+        big.werkgrid.setCell(sheet::ColUnit, row, S("m2"));
+    }
+    big.repairLineIds();
+    const QString base = dir.filePath(S("afprijsstaat voor metselwerk.xlsx"));
+    PricingHeader header{S("12-3-2026 10:15:00"), S("7"),
+                         S("21.00.00"),           S("School"),
+                         S("metselwerk"),         PricingSheet::headings(big)};
+    QString error;
+    ASSERT_TRUE(PricingSheet::write(base, header, PricingSheet::lines(big), &error))
+        << error.toStdString();
+    const QString back = dir.filePath(S("afprijsstaat voor Bouw(#44#).xlsx"));
+    python(S("import sys, openpyxl\n"
+             "b = openpyxl.load_workbook(sys.argv[1]); s = b.worksheets[0]\n"
+             "for r in range(6, 206): s.cell(r, 6).value = 10\n"
+             "b.save(sys.argv[2])\n"),
+           {base, back});
+
+    const QString csv = convertWithLibreOffice(
+        back, S("csv:Text - txt - csv (StarCalc):59,34,76,1,,1043,false,true,true"), dir.path(),
+        S("csv"));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly)) << csv.toStdString();
+    const QStringList rows = QString::fromUtf8(csvFile.readAll()).split(u'\n');
+    ASSERT_GE(rows.size(), 5 + Lines + 1);
+    for (const QString& row : rows)
+        EXPECT_FALSE(row.contains(u'#') || row.contains(S("Err:"))) << row.toStdString();
+    // D shown, G computed (10 a unit, shown whole), per kind of quantity.
+    const char* shown[][2] = {{"12,75", "128"}, {"1.250,5", "12.505"}, {"ca. 40", ""},
+                              {"3", "30"},      {"0,05", "1"},         {"2.000", "20.000"}};
+    for (int k = 0; k < Lines; ++k) {
+        const QStringList cells = rows[5 + k].split(u';');
+        ASSERT_GE(cells.size(), 7) << k;
+        EXPECT_EQ(cells[3], S(shown[k % 6][0])) << k;
+        EXPECT_EQ(cells[6], S(shown[k % 6][1])) << k;
+    }
+    const QStringList total = rows[5 + Lines].split(u';');
+    ASSERT_GE(total.size(), 7);
+    EXPECT_EQ(total[2], S("TOTAAL"));
+    EXPECT_FALSE(total[6].isEmpty());
+
+    const QString pdf = convertWithLibreOffice(back, S("pdf"), dir.path(), S("pdf"));
+    const QString info = run(S("pdfinfo"), {pdf});
+    const int pages = QRegularExpression(S("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 8); // column strips took 15
+    EXPECT_TRUE(QRegularExpression(S("Page size:\\s+841.\\d+ x 595")).match(info).hasMatch())
+        << info.toStdString(); // A4 landscape
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = run(S("pdftotext"), {S("-layout"), S("-f"), QString::number(page),
+                                                  S("-l"), QString::number(page), pdf, S("-")});
+        // Every page carries the headings and every column, the remarks
+        // too, so no column went to a page of its own.
+        for (const char* heading :
+             {"kode", "omschrijving", "hoeveelheid", "ehp", "totaal", "opmerkingen"})
+            EXPECT_TRUE(text.contains(S(heading))) << page << heading;
+        EXPECT_TRUE(text.contains(S("metselwerk in halfsteens"))) << page;
+    }
+    qInfo().noquote() << "pdf:" << pdf;
+    if (qEnvironmentVariableIsSet("VORPLANDO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VORPLANDO_KEEP_PDF"));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // strings and the sheet of a package in memory, so that the XML readers get
 // inputs beyond what survives the archive's checksums. Every sheet must read
 // or be refused, never crash or hang, and stay within the used range it
-// reports.
+// reports (and within the part asked for, when a part is asked for).
 #include "platform/XlsxReader.h"
 
 #include <cstdint>
@@ -28,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!opened)
         return 0;
     for (int i = 0; i < reader.sheetNames().size(); ++i) {
+        // As a returned pricing sheet is read: columns A to H of at most
+        // 100,000 rows.
+        if (const auto part = reader.readSheet(i, 100000, 8))
+            if (part->rowCount() > 100000 || part->colCount() > 8)
+                std::abort();
         const auto sheet = reader.readSheet(i);
         if (!sheet)
             continue;

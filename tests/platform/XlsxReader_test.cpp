@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using platform::XlsxMemoryPackage;
 using platform::XlsxReader;
@@ -197,6 +198,239 @@ TEST(XlsxReaderTest, RefusesWhatIsNoWorkbookOrTooLarge) {
     EXPECT_FALSE(reader.readSheet(2));
     auto noWorkbook = std::make_unique<XlsxMemoryPackage>();
     EXPECT_FALSE(reader.open(std::move(noWorkbook)));
+}
+
+// Strings may carry characters XML cannot hold as "_xHHHH_"; a literal
+// "_x" of that form is written "_x005F_x". Both in shared and in inline
+// strings, as the file format describes them.
+TEST(XlsxReaderTest, DecodesEscapedCharactersInStrings) {
+    XlsxReader reader;
+    ASSERT_TRUE(
+        reader.open(handMade("<worksheet><sheetData><row r=\"1\">"
+                             "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                             "<c r=\"C1\" t=\"s\"><v>2</v></c>"
+                             "<c r=\"D1\" t=\"inlineStr\"><is><t>x_x000D__x000a_y</t></is></c>"
+                             "<c r=\"E1\" t=\"inlineStr\"><is><t>_x00zz_ _x41_ _X0041_</t></is></c>"
+                             "</row></sheetData></worksheet>",
+                             "<sst><si><t>a_x0013_b</t></si><si><t>_x005F_x0041_</t></si>"
+                             "<si><r><t>_x00</t></r><r><t>41_</t></r></si></sst>")));
+    const auto sheet = reader.readSheet(1);
+    ASSERT_TRUE(sheet) << reader.error().toStdString();
+    EXPECT_EQ(sheet->text(0, 0), S("a\x13"
+                                   "b"));
+    EXPECT_EQ(sheet->text(0, 1), S("_x0041_"));
+    EXPECT_EQ(sheet->text(0, 2), S("A")); // one string over two runs
+    EXPECT_EQ(sheet->text(0, 3), S("x\r\ny"));
+    EXPECT_EQ(sheet->text(0, 4), S("_x00zz_ _x41_ _X0041_")); // no escapes
+}
+
+// Elements nested a million deep inside a value or a string: read in a
+// loop, not by recursion that would exhaust the stack.
+TEST(XlsxReaderTest, DeeplyNestedTextDoesNotExhaustTheStack) {
+    const int depth = 1000000;
+    const QByteArray open = QByteArray("<b>").repeated(depth);
+    const QByteArray close = QByteArray("</b>").repeated(depth);
+    const QByteArray sheet = "<worksheet><sheetData><row><c><v>1" + open + "2" + close +
+                             "</v></c><c t=\"inlineStr\"><is><t>a" + open + "b" + close +
+                             "</t></is></c></row></sheetData></worksheet>";
+    XlsxReader reader;
+    ASSERT_TRUE(reader.open(handMade(sheet.constData())));
+    const auto values = reader.readSheet(1);
+    ASSERT_TRUE(values) << reader.error().toStdString();
+    EXPECT_EQ(values->text(0, 0), S("12"));
+    EXPECT_EQ(values->text(0, 1), S("ab"));
+}
+
+// Whatever text is written into a workbook comes back as it was: control
+// characters, a NUL inside the text, lone surrogates, characters XML
+// excludes, and literal texts that look like escapes.
+TEST(XlsxReaderTest, WrittenTextsReadBackAsTheyWere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("teksten.xlsx"));
+    const QString texts[] = {
+        S("regel\x13"
+          "een"),
+        QString::fromUtf16(u"a\0b", 3),
+        S("_x0041_ en _x005F_"),
+        S("_x0000\x10"
+          "00"), // the next escape must not close the literal
+        S("tab\tnieuwe\nregel\r\nterug"),
+        QString(QChar(0xD800)) + S("los"),
+        QString(QChar(0xFFFE)) + QChar(0xFFFF),
+        S("\u20ac 12,50 \U0001F600"),
+    };
+    {
+        platform::XlsxWorkbook book(path);
+        platform::XlsxSheet sheet = book.addSheet(S("Prijsaanvraag"));
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            sheet.writeString(i, 0, texts[i]);
+            sheet.mergeRange(i, 1, i, 2, texts[i]);
+        }
+        ASSERT_TRUE(book.close()) << book.errorString().toStdString();
+    }
+    XlsxReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error().toStdString();
+    const auto sheet = reader.readSheet(0);
+    ASSERT_TRUE(sheet) << reader.error().toStdString();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        EXPECT_EQ(sheet->text(i, 0), texts[i]) << i;
+        EXPECT_EQ(sheet->text(i, 1), texts[i]) << i;
+    }
+}
+
+// A number shows as its format shows it: dates (built-in and own formats)
+// in the shown date pattern, times as times, everything else as a number.
+TEST(XlsxReaderTest, DatesShowInTheShownDatePattern) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("datums.xlsx"));
+    const QString path1904 = dir.filePath(S("datums1904.xlsx"));
+    runPython(S("import sys, datetime, openpyxl\n"
+                "for path, epoch in ((sys.argv[1], False), (sys.argv[2], True)):\n"
+                "    b = openpyxl.Workbook(); s = b.active\n"
+                "    if epoch: b.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904\n"
+                "    def put(cell, value, fmt):\n"
+                "        s[cell] = value; s[cell].number_format = fmt\n"
+                "    put('A1', datetime.date(2025, 3, 1), 'mm-dd-yy')\n"
+                "    put('A2', datetime.date(2025, 12, 24), 'dd/mm/yyyy')\n"
+                "    put('A3', datetime.date(2025, 3, 1), '[$-413]d\\\\ mmmm\\\\ yyyy;@')\n"
+                "    put('A4', datetime.datetime(2025, 3, 1, 14, 30), 'd-m-yyyy h:mm')\n"
+                "    put('A5', datetime.time(9, 5, 7), 'h:mm:ss')\n"
+                "    put('A6', 1.5, '[h]:mm')\n"
+                "    put('A7', 45717, '0 \"dagen\"')\n"
+                "    put('A8', 0.25, '0%')\n"
+                "    put('A9', 12.5, '#,##0.00 [$\\u20ac-413]')\n"
+                "    put('A10', 45717, 'General')\n"
+                "    put('A11', -5, 'dd-mm-yyyy')\n"
+                "    b.save(path)\n"),
+              {path, path1904});
+    for (const QString& file : {path, path1904}) {
+        XlsxReader reader;
+        ASSERT_TRUE(reader.open(file)) << reader.error().toStdString();
+        const auto sheet = reader.readSheet(0);
+        ASSERT_TRUE(sheet) << reader.error().toStdString();
+        const char* expected[] = {"1-3-2025", "24-12-2025", "1-3-2025", "1-3-2025 14:30",
+                                  "9:05:07",  "1,5",        nullptr,    "0,25",
+                                  "12,5",     nullptr,      nullptr};
+        for (int row = 0; row < int(std::size(expected)); ++row)
+            if (expected[row]) {
+                EXPECT_EQ(sheet->text(row, 0), S(expected[row])) << row << file.toStdString();
+            }
+        EXPECT_EQ(sheet->value(6, 0).kind, XlsxValue::Kind::Number);
+        // A negative number is no date: it shows as the number it is.
+        EXPECT_EQ(sheet->text(10, 0).left(1), S("-"));
+    }
+    qputenv("VORPLANDO_SHORT_DATE", "dd/MM/yyyy");
+    XlsxReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.readSheet(0)->text(0, 0), S("01/03/2025"));
+    qunsetenv("VORPLANDO_SHORT_DATE");
+}
+
+// Writes an xlsx package with Python's zipfile (deflated), members given as
+// Python expressions, so that a test can make a small file that unpacks big.
+void zipPackage(const QString& path, const QString& members) {
+    runPython(S("import sys, zipfile\n"
+                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                "wb = ('<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                "main\"><sheets><sheet name=\"Prijsaanvraag\" sheetId=\"1\"/></sheets>"
+                "</workbook>')\n"
+                "z.writestr('xl/workbook.xml', wb)\n") +
+                  members + S("\nz.close()\n"),
+              {path});
+}
+
+struct Cost {
+    double cpuSeconds;
+    long peakGrowthKb;
+};
+
+// CPU time and how far the process's peak memory grew while `work` ran.
+template <typename F> Cost measure(F work) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    work();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return {seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+                seconds(before.ru_stime),
+            after.ru_maxrss - before.ru_maxrss};
+}
+
+// Small files that declare millions of cells or unpack to more than a
+// workbook may: refused, or read, at a cost bounded by what the caller reads,
+// not by what the file declares. The bytes are counted as they unpack, all
+// members together.
+TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        const char* members;
+        const char* error; // nullptr: read
+        long maxGrowthMb = 40;
+        int rows = 0; // of a sheet that is read
+    } cases[] = {
+        {"4 million cells far right of the columns read",
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
+         "'<row>' + '<c><v>0</v></c>' * 16384 + '</row>' * 1 + "
+         "('<row>' + '<c><v>0</v></c>' * 16384 + '</row>') * 255 + "
+         "'</sheetData></worksheet>')",
+         "het werkblad Prijsaanvraag is te groot"},
+        {"4 million rows of one cell",
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
+         "'<row><c><v>1</v></c></row>' * 2400000 + '</sheetData></worksheet>')",
+         "het werkblad Prijsaanvraag is te groot"},
+        {"a cell far below",
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
+         "'<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"200000\"><c r=\"A200000\">"
+         "<v>1</v></c></row>' + '<row><c><v>0</v></c></row>' * 2000000 + "
+         "'</sheetData></worksheet>')",
+         "het werkblad Prijsaanvraag is te groot"},
+        {"two members that together unpack beyond the workbook's cap",
+         "z.writestr('xl/sharedStrings.xml', '<sst><!--' + 'a' * (40 << 20) + "
+         "'--><si><t>a</t></si></sst>')\n"
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
+         "<v>0</v></c></row></sheetData><!--' + 'b' * (40 << 20) + '--></worksheet>')",
+         "de werkmap is te groot: uitgepakt meer dan 64 MB",
+         // The XML reader keeps one text (here a comment of 40 MB) whole: the
+         // cost is bounded by the cap, not by what the file declares.
+         200},
+        {"a sheet with a few notes right of the lines",
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
+         "''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"J%d\"><v>1</v></c></row>'"
+         " % (r, r, r, r) for r in range(1, 5001)) + '</sheetData></worksheet>')",
+         nullptr, 40, 5000},
+        {"millions of shared strings of which the sheet uses one",
+         "z.writestr('xl/sharedStrings.xml', '<sst>' + '<si><t>a</t></si>' * 3900000 + "
+         "'</sst>')\n"
+         "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
+         "<v>5</v></c></row></sheetData></worksheet>')",
+         nullptr, 40, 1},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(S("groot.xlsx"));
+        zipPackage(path, S(c.members));
+        EXPECT_LT(QFile(path).size(), 200 * 1024) << c.what;
+        std::optional<XlsxSheetValues> sheet;
+        XlsxReader reader;
+        const Cost cost = measure([&] {
+            if (reader.open(path))
+                sheet = reader.readSheet(0, 100000, 8);
+        });
+        if (c.error) {
+            EXPECT_FALSE(sheet) << c.what;
+            EXPECT_EQ(reader.error(), S(c.error)) << c.what;
+        } else {
+            ASSERT_TRUE(sheet) << c.what << reader.error().toStdString();
+            EXPECT_EQ(sheet->rowCount(), c.rows) << c.what;
+            EXPECT_EQ(sheet->colCount(), 1) << c.what;
+        }
+        // Before, the first of these took 6.5 s and 481 MB.
+        EXPECT_LT(cost.cpuSeconds, 1.5) << c.what;
+        EXPECT_LT(cost.peakGrowthKb, c.maxGrowthMb * 1024) << c.what;
+    }
 }
 
 } // namespace

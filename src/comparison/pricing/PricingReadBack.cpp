@@ -15,16 +15,57 @@ namespace {
 
 constexpr int kReadCols = 8; // A to H
 
-// A number of the returned sheet: the Dutch form the reader writes, read
-// leniently so that a typed "12.5" counts too.
+// Amounts beyond this are no amounts of a building project; keeping them
+// below 2^53 keeps every whole number exact in a double and every cast sound.
+constexpr double kLargest = 9.0e15;
+
+// A number of the returned sheet in the Dutch form: the form the reader
+// gives numbers in and the form a subcontractor types. A text in another
+// form ("12.5") is no number here: guessing could price a line at a tenth
+// or a thousandfold. Beyond kLargest a value is unreadable too.
 std::optional<double> numberOf(const QString& text) {
-    if (text.trimmed().isEmpty())
+    const auto n = platform::parseNumber(text);
+    if (!n || !(std::fabs(*n) <= kLargest))
         return std::nullopt;
-    return platform::parseNumberLenient(text);
+    return n;
 }
 
+// The number rounded to a whole one (halves to even), in decimal digits;
+// empty when it lies beyond what an amount can be.
 QString wholeText(double value) {
-    return QString::number(static_cast<qlonglong>(platform::roundHalfEven(value)));
+    const double whole = platform::roundHalfEven(value);
+    if (!(std::fabs(whole) <= kLargest))
+        return {};
+    return QString::number(static_cast<qlonglong>(whole));
+}
+
+// Whether two readings are one number: the workbook keeps 16 significant
+// digits, so a number with more comes back within a part in 10^15.
+bool sameNumber(double a, double b) {
+    return std::fabs(a - b) <= 1e-15 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The pricing sheet of a workbook: the first sheet, or a later one that
+// carries the marker (a subcontractor may add a sheet of his own and save
+// the workbook there). Only A to H of the rows a pricing sheet can hold are
+// read.
+std::optional<platform::XlsxSheetValues> pricingSheet(platform::XlsxReader& reader,
+                                                      QString* error) {
+    std::optional<platform::XlsxSheetValues> first;
+    const int count = static_cast<int>(reader.sheetNames().size());
+    for (int i = 0; i < count; ++i) {
+        auto values = reader.readSheet(i, PricingReadBack::MaxRows, kReadCols);
+        if (!values) {
+            if (i == 0)
+                *error = reader.error();
+            continue;
+        }
+        if (values->text(1, 0) == PricingSheet::Marker)
+            return values;
+        if (i == 0)
+            first = std::move(values);
+    }
+    return first;
 }
 
 } // namespace
@@ -33,11 +74,10 @@ QString PricingReadBack::read(const QString& path, StringGrid& grid) {
     platform::XlsxReader reader;
     if (!reader.open(path))
         return reader.error();
-    const auto values = reader.readSheet(reader.activeSheet());
+    QString error;
+    const auto values = pricingSheet(reader, &error);
     if (!values)
-        return reader.error();
-    if (values->rowCount() > MaxRows)
-        return QStringLiteral("de afprijsstaat is te groot");
+        return error;
     const int rows = std::max(values->rowCount(), review::FirstLine);
     const StringGrid::UpdateBlock block(grid);
     grid.clear();
@@ -46,6 +86,22 @@ QString PricingReadBack::read(const QString& path, StringGrid& grid) {
     for (int row = 0; row < values->rowCount(); ++row)
         for (int col = 0; col < std::min(values->colCount(), kReadCols); ++col)
             grid.setCell(col, row, values->text(row, col));
+    // A program that stores no computed results (openpyxl, some others)
+    // leaves the line totals empty: the total is then what its formula
+    // computes, the quantity times the unit price.
+    for (int row = review::FirstLine; row < values->rowCount(); ++row) {
+        const platform::XlsxValue total = values->value(row, review::Total);
+        if (total.kind != platform::XlsxValue::Kind::Empty || !total.formula)
+            continue;
+        const auto quantity = numberOf(grid.cell(review::Quantity, row));
+        const auto price = numberOf(grid.cell(review::UnitPrice, row));
+        if (quantity && price) {
+            platform::XlsxValue product;
+            product.kind = platform::XlsxValue::Kind::Number;
+            product.number = *quantity * *price;
+            grid.setCell(review::Total, row, product.displayText());
+        }
+    }
     return {};
 }
 
@@ -67,6 +123,7 @@ void PricingReadBack::normalise(StringGrid& grid) {
         if (total == QLatin1String("0")) {
             grid.setCell(Total, row, QString());
         } else if (!total.isEmpty() && total != Error) {
+            // A total beyond any amount stays as it reads and fails the check.
             if (const auto n = numberOf(total))
                 grid.setCell(Total, row, wholeText(*n));
         }
@@ -83,13 +140,17 @@ void PricingReadBack::normalise(StringGrid& grid) {
         const auto priceNumber = numberOf(price);
         if (!price.isEmpty() && !priceNumber)
             code = BadPrice;
-        if (!quantity.isEmpty() && !price.isEmpty() && priceNumber && total != Error) {
-            // A quantity that is no number cannot give the total: the line is
-            // checked as one whose product is wrong.
-            const auto quantityNumber = numberOf(quantity);
+        // A quantity in words ("ca. 40") gives no product to check against:
+        // the sheet's formula leaves its total empty and the line stands as
+        // priced. A quantity beyond any amount cannot give one either.
+        const auto quantityNumber = numberOf(quantity);
+        const bool quantityInWords = !platform::parseNumber(quantity);
+        if (!quantity.isEmpty() && !price.isEmpty() && priceNumber && total != Error &&
+            !quantityInWords) {
             const QString product =
                 quantityNumber ? wholeText(*quantityNumber * *priceNumber) : QString();
-            if (product != total && !(product == QLatin1String("0") && total.isEmpty()))
+            if (product.isEmpty() ||
+                (product != total && !(product == QLatin1String("0") && total.isEmpty())))
                 code = BadTotal;
         }
         grid.setCell(CheckCode, row, code);
@@ -122,7 +183,15 @@ void PricingReadBack::compare(StringGrid& grid, const ComparisonSheet& sheet) {
             continue;
         for (int i = 0; i < 4; ++i) {
             const QString mine = sheet.werkgrid.cell(sheet::ColCode + i, line);
-            if (grid.cell(Code + i, row) != mine)
+            const QString theirs = grid.cell(Code + i, row);
+            // A quantity travels as a number: "12,00" comes back as "12".
+            if (Code + i == Quantity) {
+                const auto a = platform::parseNumber(mine);
+                const auto b = platform::parseNumber(theirs);
+                if (a && b && sameNumber(*a, *b))
+                    continue;
+            }
+            if (theirs != mine)
                 grid.setCell(SheetCode + i, row,
                              mine.trimmed().isEmpty() ? QStringLiteral("leeg") : mine);
         }

@@ -39,11 +39,16 @@ public:
     static inline const QString NoQuantity = QStringLiteral("3");
     static inline const QString BadPrice = QStringLiteral("5");
     static inline const QString BadTotal = QStringLiteral("6");
-    // The most lines a returned sheet may hold.
+    // The most rows a pricing sheet can hold: a comparison sheet holds no
+    // more, and so no more lines. A workbook with a cell below them is
+    // refused without reading further.
     static constexpr int MaxRows = 100000;
 
-    // Reads the workbook's active sheet into the review grid: columns A to H
-    // only, at most MaxRows rows. Empty on success, else the message.
+    // Reads the pricing sheet of the workbook (the first sheet, or the one
+    // that carries the marker, whichever sheet was active) into the review
+    // grid: columns A to H only, at most MaxRows rows; a line total whose
+    // formula has no stored result becomes quantity times unit price. Empty
+    // on success, else the message.
     static QString read(const QString& path, platform::StringGrid& grid);
     // Why the workbook does not belong to this comparison (its A2 to A4);
     // empty when it does.

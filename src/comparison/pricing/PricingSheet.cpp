@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace comparison {
 
 using namespace comparison::sheet;
@@ -20,6 +22,13 @@ bool rowHasText(const platform::StringGrid& grid, int row) {
         if (!grid.cell(col, row).trimmed().isEmpty())
             return true;
     return false;
+}
+
+// The decimals a quantity typed in the Dutch form has, at most two.
+int decimalsOf(const QString& quantity) {
+    const QString t = quantity.trimmed();
+    const qsizetype comma = t.indexOf(u',');
+    return comma < 0 ? 0 : static_cast<int>(std::min<qsizetype>(t.size() - comma - 1, 2));
 }
 
 } // namespace
@@ -99,6 +108,11 @@ bool PricingSheet::write(const QString& path, const PricingHeader& header,
     amount.numberFormat = QStringLiteral("#.##0");
     XlsxFormat quantity = amount;
     quantity.align = XlsxAlign::Right;
+    // A quantity shows the decimals it has, up to two: 12,75 shown as 13
+    // would be priced as 13 while the total takes 12,75.
+    XlsxFormat quantityDecimals[3] = {quantity, quantity, quantity};
+    quantityDecimals[1].numberFormat = QStringLiteral("#.##0,0");
+    quantityDecimals[2].numberFormat = QStringLiteral("#.##0,00");
     // F to H of the lines take input, the line total too: a subcontractor
     // may write a total of his own, which the read-back checks.
     XlsxFormat lineTotal = amount;
@@ -148,12 +162,15 @@ bool PricingSheet::write(const QString& path, const PricingHeader& header,
         // A quantity that reads as a number goes in as one, so that the
         // line's formula computes in every spreadsheet program.
         if (const auto number = platform::parseNumber(line.quantity))
-            s.writeNumber(row, 3, *number, quantity);
+            s.writeNumber(row, 3, *number, quantityDecimals[decimalsOf(line.quantity)]);
         else
             s.writeString(row, 3, line.quantity, quantity);
         s.writeString(row, 4, line.unit, left);
         s.writeBlank(row, 5, price);
-        s.writeFormula(row, 6, QStringLiteral("=D%1*F%1").arg(row + 1), lineTotal);
+        // A quantity in words ("ca. 40") gives no total rather than an error
+        // that would spread to the sum.
+        s.writeFormula(row, 6, QStringLiteral("=IF(ISNUMBER(D%1),D%1*F%1,\"\")").arg(row + 1),
+                       lineTotal);
         s.writeBlank(row, 7, remark);
     }
     s.writeString(totalRow, 2, QStringLiteral("TOTAAL"), left);
@@ -161,6 +178,11 @@ bool PricingSheet::write(const QString& path, const PricingHeader& header,
                    count > 0 ? QStringLiteral("=SUM(G%1:G%2)").arg(FirstLineRow + 1).arg(totalRow)
                              : QStringLiteral("=0"),
                    total);
+    // On paper: every column on one page across, the heading rows on every
+    // page; on screen the heading rows stay while the lines scroll.
+    s.printLandscapeA4(1);
+    s.repeatRows(0, FirstLineRow - 1);
+    s.freezePanes(FirstLineRow, 0);
     s.selectCell(1, 1);
     s.protect(Password);
     if (!book.close()) {

@@ -33,8 +33,9 @@ struct PricingHeader {
 // One worksheet "Prijsaanvraag": A1 "t" + timestamp, A2 "@afprijsstaat", A3
 // the project key, A4 the work package code, B1 to B3 the heading texts, row
 // 5 the column headings, from row 6 one line each (A id, B code, C
-// description, D quantity, E unit, F unit price, G "=D*F", H remark), after
-// them "TOTAAL" with the sum of G. Only F to H of the lines take input.
+// description, D quantity, E unit, F unit price, G quantity times unit price,
+// empty for a quantity in words, H remark), after them "TOTAAL" with the sum
+// of G. Only F to H of the lines take input.
 class PricingSheet {
 public:
     static inline const QString Marker = QStringLiteral("@afprijsstaat");
