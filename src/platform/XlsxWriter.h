@@ -57,6 +57,9 @@ public:
     // Width in characters, as the spreadsheet counts them; 0 hides.
     void setColumns(int firstCol, int lastCol, double width, const XlsxFormat& format = {},
                     bool hidden = false);
+    // Height in points; a spreadsheet does not grow a row for wrapped text
+    // by itself.
+    void setRowHeight(int row, double points);
     void hideZeros();
     // Protects the sheet, its drawing objects and scenarios; cells written
     // with an unlocked format stay open to input.

@@ -3,6 +3,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/RowCodes.h"
 
+#include <QSet>
 #include <array>
 
 namespace tender {
@@ -85,14 +86,19 @@ void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
         if (projectGrid.cell(grid::ColState, row) != Rejected)
             list.addCheckBox(oa::Box, at, checkedAtFirst(st));
     }
-    // One letter per subcontractor: only its first chosen row stays chosen.
+    oneRowPerSubcontractor(list);
+}
+
+void SubcontractorList::oneRowPerSubcontractor(StringGrid& list) {
+    QSet<QString> chosen;
     for (int row = 1; row < list.rowCount(); ++row) {
         if (!isChosen(list, row))
             continue;
         const QString code = list.cell(oa::Code, row);
-        for (int later = row + 1; later < list.rowCount(); ++later)
-            if (list.cell(oa::Code, later) == code && list.hasCheckBox(oa::Box, later))
-                list.setChecked(oa::Box, later, false);
+        if (chosen.contains(code))
+            list.setChecked(oa::Box, row, false);
+        else
+            chosen.insert(code);
     }
 }
 
@@ -100,6 +106,8 @@ void SubcontractorList::setChecked(StringGrid& list, const QString& status, bool
     for (int row = 1; row < list.rowCount(); ++row)
         if (list.cell(oa::Status, row) == status && list.hasCheckBox(oa::Box, row))
             list.setChecked(oa::Box, row, check);
+    // A subcontractor under several work packages gets one letter.
+    oneRowPerSubcontractor(list);
 }
 
 bool SubcontractorList::isChosen(const StringGrid& list, int row) {
@@ -107,8 +115,15 @@ bool SubcontractorList::isChosen(const StringGrid& list, int row) {
 }
 
 void SubcontractorList::markRejected(StringGrid& list, int row) {
-    list.removeCheckBox(oa::Box, row);
-    list.setCell(oa::Box, row, QString());
+    // Every row of the subcontractor: its letter went, under whichever work
+    // package it stands.
+    const QString code = list.cell(oa::Code, row);
+    for (int r = 1; r < list.rowCount(); ++r) {
+        if (r != row && (code.isEmpty() || list.cell(oa::Code, r) != code))
+            continue;
+        list.removeCheckBox(oa::Box, r);
+        list.setCell(oa::Box, r, QString());
+    }
 }
 
 } // namespace tender
