@@ -415,9 +415,17 @@ TEST_F(RejectionLetterTest, ASubcontractorUnderTwoWorkPackagesGetsOneLetter) {
     for (int row = grid::FirstDataRow; row < g.rowCount(); ++row)
         rejectionRows += g.cell(grid::ColCode, row).startsWith(S("ala")) ? 1 : 0;
     EXPECT_EQ(rejectionRows, 1);
-    // Neither row of Jansen can be chosen again.
+    // Neither row of Jansen can be chosen again, also when the window opens
+    // anew.
     EXPECT_FALSE(w.oagrid.hasCheckBox(oa::Box, 2));
     EXPECT_FALSE(w.oagrid.hasCheckBox(oa::Box, 6));
+    w.scherm_sluiten_menubutton->trigger();
+    Tf_aanbesteding again(*main);
+    again.show();
+    ASSERT_EQ(again.oagrid.cell(oa::Code, 6), S("e1"));
+    EXPECT_FALSE(again.oagrid.hasCheckBox(oa::Box, 2));
+    EXPECT_FALSE(again.oagrid.hasCheckBox(oa::Box, 6));
+    EXPECT_TRUE(again.oagrid.hasCheckBox(oa::Box, 3));
 }
 
 TEST_F(RejectionLetterTest, ATemplateWithoutTheLowestBidderAsksFirst) {

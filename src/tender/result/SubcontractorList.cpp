@@ -53,6 +53,15 @@ bool SubcontractorList::checkedAtFirst(const QString& status) {
 void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
     const StringGrid::UpdateBlock block(list);
     setUp(list);
+    // A letter goes to the subcontractor, not to one of its rows: once it
+    // went, no row of it can be chosen again.
+    QSet<QString> rejected;
+    for (int row = grid::FirstDataRow; row < projectGrid.rowCount(); ++row) {
+        if (projectGrid.cell(grid::ColName, row).isEmpty())
+            break;
+        if (projectGrid.cell(grid::ColState, row) == Rejected)
+            rejected.insert(projectGrid.cell(grid::ColCode, row));
+    }
     bool first = true;
     for (int row = grid::FirstDataRow; row < projectGrid.rowCount(); ++row) {
         if (projectGrid.cell(grid::ColName, row).isEmpty())
@@ -83,7 +92,7 @@ void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
         list.setCell(oa::Email, at, hashField(addressee, 2));
         list.setCell(oa::Status, at, st);
         list.setImage(oa::Image, at, project::quoteStatus::image(st), Qt::AlignCenter);
-        if (projectGrid.cell(grid::ColState, row) != Rejected)
+        if (!rejected.contains(code))
             list.addCheckBox(oa::Box, at, checkedAtFirst(st));
     }
     oneRowPerSubcontractor(list);
