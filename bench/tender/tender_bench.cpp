@@ -96,6 +96,22 @@ void BM_QuestionList20x200StoreAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_QuestionList20x200StoreAndLoad)->Unit(benchmark::kMillisecond);
 
+// A damaged list of 2,000 sheets of one line, all of one name (arg 0) or each
+// of its own (arg 1), against a real list of as many lines (arg 2: 2,000 rows
+// of one sheet): loading costs about the same.
+void BM_QuestionListManySheets(benchmark::State& state) {
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += state.range(0) == 0   ? QStringLiteral("Blad~%1~%1~3~1~1\r\n").arg(i)
+                : state.range(0) == 1 ? QStringLiteral("Blad %1~%1~%1~3~1~1\r\n").arg(i)
+                                      : QStringLiteral("Blad~0~0~3~%1~1\r\n").arg(i + 1);
+    for (auto _ : state) {
+        QuestionList loaded;
+        benchmark::DoNotOptimize(loadQuestionList(loaded, text));
+    }
+}
+BENCHMARK(BM_QuestionListManySheets)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 double g_docxSeconds = 0;
 
 // The print model built from the list and the Word file written to disk.

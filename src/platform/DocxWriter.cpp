@@ -220,6 +220,8 @@ void appendTable(QString& out, const DocxTable& table) {
     out += QLatin1String("</w:tblGrid>");
     for (const DocxTableRow& row : table.rows) {
         out += QLatin1String("<w:tr>");
+        if (row.heading)
+            out += QLatin1String("<w:trPr><w:tblHeader/></w:trPr>");
         size_t col = 0;
         for (const DocxCell& cell : row.cells) {
             const int span = std::max(1, cell.span);

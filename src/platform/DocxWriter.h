@@ -47,6 +47,9 @@ struct DocxTableRow {
     std::vector<DocxCell> cells;
     QColor shading; // invalid: none
     bool bold = false;
+    // A heading row: repeated at the top of every page the table runs onto
+    // (only the rows at the top of a table can be).
+    bool heading = false;
 };
 
 // A table style: the id the document refers to and the name Word shows

@@ -263,6 +263,12 @@ void XlsxSheet::setColumns(int firstCol, int lastCol, double width, const XlsxFo
                 "kolom");
 }
 
+void XlsxSheet::setRowHeight(int row, double points) {
+    if (!sheet_)
+        return;
+    book_->fail(worksheet_set_row(sheet_, static_cast<lxw_row_t>(row), points, nullptr), "rij");
+}
+
 void XlsxSheet::hideZeros() {
     if (sheet_)
         worksheet_hide_zero(sheet_);

@@ -62,6 +62,9 @@ public:
     // Width in characters, as the spreadsheet counts them; 0 hides.
     void setColumns(int firstCol, int lastCol, double width, const XlsxFormat& format = {},
                     bool hidden = false);
+    // Height in points; a spreadsheet does not grow a row for wrapped text
+    // by itself.
+    void setRowHeight(int row, double points);
     void hideZeros();
     // Printing: landscape on A4, `pagesWide` pages across and as many down
     // as the rows take.

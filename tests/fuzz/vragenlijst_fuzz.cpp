@@ -1,6 +1,7 @@
 // The stored question list over any text: a damaged or foreign `vragenlijst`
 // must load as consistent sheets and tabs (each tab one sheet), never crash,
-// hang or grow without bound; what loads stores and loads again the same.
+// hang or grow without bound; what loads stores and loads again the same,
+// the lines it could not read included.
 #include "tender/questions/QuestionList.h"
 
 #include <cstdint>
@@ -16,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < list.sheetCount(); ++i)
         if (list.tabs().count(list.sheetName(i)) != 1)
             std::abort();
+    // Lines that could not be read are stored as they were, and are the
+    // only ones that cannot be read the second time.
     const QString stored = tender::storeQuestionList(list);
     tender::QuestionList again;
-    if (tender::loadQuestionList(again, stored) != 0 || tender::storeQuestionList(again) != stored)
+    if (tender::loadQuestionList(again, stored) != list.unreadLines.size() ||
+        tender::storeQuestionList(again) != stored)
         std::abort();
     return 0;
 }

@@ -99,3 +99,19 @@ TEST(HolidaysTest, WeekdayNumberFromMondayOrFromAShortDateText) {
     EXPECT_EQ(tender::monthName(3), QStringLiteral("maart"));
     EXPECT_EQ(tender::monthName(13), QString());
 }
+
+TEST(HolidaysTest, DayAndMonthNamesAreTheDutchOnes) {
+    // The names the chart and the holiday list show, written out here so
+    // that a change of the locale's data is noticed.
+    const char* const days[] = {"maandag", "dinsdag",  "woensdag", "donderdag",
+                                "vrijdag", "zaterdag", "zondag"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tender::dayName(QDate(2026, 3, 16).addDays(i)), QString::fromUtf8(days[i]));
+    const char* const months[] = {"januari",   "februari", "maart",    "april",
+                                  "mei",       "juni",     "juli",     "augustus",
+                                  "september", "oktober",  "november", "december"};
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(tender::monthName(m), QString::fromUtf8(months[m - 1])) << m;
+    EXPECT_EQ(tender::monthName(0), QString());
+    EXPECT_EQ(tender::dayName(QDate()), QString());
+}

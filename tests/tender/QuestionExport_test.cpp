@@ -9,10 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,13 +72,118 @@ QJsonObject runFacts(const QString& script, const QString& path) {
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// The file converted to PDF by LibreOffice, as the people who get it open
+// it; the PDF's path, or empty when the conversion failed.
+QString libreOfficePdf(const QString& path, const QTemporaryDir& dir) {
+    QProcess office;
+    office.start(S("libreoffice"),
+                 {S("-env:UserInstallation=file://") + dir.filePath(S("profiel")), S("--headless"),
+                  S("--convert-to"), S("pdf"), S("--outdir"), dir.filePath(S("pdf")), path});
+    office.waitForFinished(180000);
+    EXPECT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    const QString pdf = dir.filePath(S("pdf/") + QFileInfo(path).completeBaseName() + S(".pdf"));
+    return QFile::exists(pdf) ? pdf : QString();
+}
+
+// The pages of a PDF as pdftotext lays them out.
+QStringList pdfPages(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    pdftotext.waitForFinished(60000);
+    EXPECT_EQ(pdftotext.exitCode(), 0);
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// 120 questions of one sheet, their texts without digits, so that every
+// number in the output is a question number.
+QuestionList& manyQuestions(QuestionList& list) {
+    QStringList rows;
+    for (int i = 0; i < 120; ++i)
+        rows << S("%1|blad|Welke maat heeft de wand aan de noordzijde?|x").arg(i / 3);
+    addSheet(list, S("Tekeningen"), rows);
+    return list;
+}
+
+const QuestionHeading wordless{S("Bouwbedrijf"), S("School"), S("vandaag")};
+
+// The question numbers that stand whole at the start of a line.
+QSet<int> wholeNumbers(const QStringList& pages) {
+    QSet<int> numbers;
+    static const QRegularExpression leading(S("^\\s*(\\d+)\\s"));
+    for (const QString& page : pages)
+        for (const QString& line : page.split(u'\n'))
+            if (const QRegularExpressionMatch m = leading.match(line); m.hasMatch())
+                numbers.insert(m.captured(1).toInt());
+    return numbers;
+}
+
 } // namespace
+
+TEST(QuestionExportTest, TheWordFileOpensInWriterWithWholeNumbersAndItsHeadingOnEveryPage) {
+    QuestionList list;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("vragenlijst voor School.docx"));
+    ASSERT_EQ(writeQuestionDocx(printgrid_initieren(manyQuestions(list), wordless), wordless, path),
+              QString());
+    const QString pdf = libreOfficePdf(path, dir);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    const QSet<int> numbers = wholeNumbers(pages);
+    for (int n = 1; n <= 120; ++n)
+        EXPECT_TRUE(numbers.contains(n)) << n << " is not on one line";
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(S("referentie\\s+vragen"))))
+            << "page " << p + 1 << " has no heading row:\n"
+            << pages[p].toStdString();
+        EXPECT_TRUE(pages[p].contains(S("blz. %1").arg(p + 1))) << p + 1;
+    }
+}
+
+TEST(QuestionExportTest, ThePdfShowsEveryNumberOnOneLine) {
+    QuestionList list;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("vragenlijst voor School.pdf"));
+    ASSERT_EQ(writeQuestionPdf(printgrid_initieren(manyQuestions(list), wordless), path),
+              QString());
+    const QSet<int> numbers = wholeNumbers(pdfPages(path));
+    for (int n = 1; n <= 120; ++n)
+        EXPECT_TRUE(numbers.contains(n)) << n << " is not on one line";
+}
+
+TEST(QuestionExportTest, TheExcelFileOpensInCalcWithLongQuestionsWhole) {
+    // A question of many lines, and a reference longer than its one question.
+    QString question;
+    for (int i = 0; i < 60; ++i)
+        question += S("woord%1 ").arg(QChar(u'a' + i % 26));
+    question += S("slotwoordvraag");
+    QString reference = S("referentie");
+    for (int i = 0; i < 6; ++i)
+        reference += S(" deel%1").arg(QChar(u'a' + i));
+    reference += S(" slotwoordref");
+    QuestionList list;
+    addSheet(list, S("Tekeningen"),
+             {S("1|kort|") + question + S("|x"), S("2|") + reference + S("|Kort?|x"),
+              S("3|laatste|Nog een?|x")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("vragenlijst voor School.xlsx"));
+    ASSERT_EQ(writeQuestionXlsx(printgrid_initieren(list, wordless), wordless, path), QString());
+    const QString pdf = libreOfficePdf(path, dir);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = pdfPages(pdf).join(u'\n');
+    for (const char* end : {"slotwoordvraag", "slotwoordref", "Nog een?"})
+        EXPECT_TRUE(text.contains(S(end))) << end << " is cut off:\n" << text.toStdString();
+}
 
 TEST(QuestionExportTest, ThePrintModelHoldsTheHeadingAndTheCheckedQuestionsOfEachSheet) {
     QuestionList list;
     sample(list);
     const QuestionPrintModel model = printgrid_initieren(list, heading);
-    EXPECT_EQ(model.widths[0], 20);
+    // The sheet's 20 pixels widen to what three digits need.
+    EXPECT_EQ(model.widths[0], 40);
     EXPECT_EQ(model.widths[1], 94);
     EXPECT_EQ(model.widths[2], 491);
     const struct {
@@ -158,7 +266,7 @@ TEST(QuestionExportTest, TheWordFileHasTheHeadingTheTableAndThePageNumber) {
     const QJsonObject table = facts[S("tables")].toArray()[0].toObject();
     EXPECT_EQ(table[S("style")].toString(), S("Table Grid"));
     // 0.75 pt a pixel; the question column takes the rest of the 453 pt between the margins.
-    EXPECT_EQ(table[S("widths")].toArray(), (QJsonArray{15 * 20, 70 * 20, 368 * 20}));
+    EXPECT_EQ(table[S("widths")].toArray(), (QJsonArray{30 * 20, 70 * 20, 353 * 20}));
     QStringList grid;
     for (const QJsonValue row : table[S("grid")].toArray()) {
         QStringList cells;

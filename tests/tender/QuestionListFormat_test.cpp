@@ -5,6 +5,8 @@
 #include "core/RichTextCodec.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
+#include <sys/resource.h>
 
 using platform::StringGrid;
 using tender::QuestionList;
@@ -126,8 +128,82 @@ TEST(QuestionListFormatTest, OldRowsWithoutAVersionLineStillRead) {
     EXPECT_TRUE(a.isChecked(colCheck, 1)); // anything but "false" is checked
     EXPECT_FALSE(a.isChecked(colCheck, 2));
     EXPECT_EQ(a.rowHeight(1), 30);
-    // id 4 on rows 1, 2 and 4: merged from its first row over three rows.
-    EXPECT_EQ(a.mergeAt(colReference, 1), (platform::CellRect{colReference, 1, 1, 3}));
+    // id 4 on rows 1, 2 and 4: rows 1 and 2 are one reference; row 3 (id 7)
+    // between them and row 4 keeps its own empty reference.
+    EXPECT_EQ(a.mergeAt(colReference, 1), (platform::CellRect{colReference, 1, 1, 2}));
+    EXPECT_EQ(a.cell(colReference, 3), QString());
+    EXPECT_FALSE(a.isMerged(colReference, 4));
+}
+
+TEST(QuestionListFormatTest, OneIdOnRowsThatAreNotNextToEachOtherComesBackExactly) {
+    // Id 2 on rows 3, 4 and 6 with id 3 on row 5 between them, each row with
+    // its reference text, written as the stored form says.
+    const QString empty =
+        QStringLiteral("{`rtf1`ansi`ansicpg1252`deff0`deflang1043{`fonttbl{`f0`fnil "
+                       "Arial;}}!13!10`viewkind4`uc1`pard`f0`fs20 !13!10`par }!13!10");
+    const char* const ids[] = {"1", "1", "2", "2", "3", "2"};
+    const char* const references[] = {"blad 1", "blad 1", "gevel", "gevel", "dak", "gevel"};
+    QStringList rows{QStringLiteral("vragenlijst versie 2")};
+    for (int r = 1; r <= 6; ++r) {
+        const QString prefix = QStringLiteral("Tekeningen~0~0~");
+        const QString row = QString::number(r);
+        rows << prefix + "0~" + row + "~22" << prefix + "1~" + row + "~"
+             << prefix + "2~" + row + "~" << prefix + "3~" + row + "~" + ids[r - 1]
+             << prefix + "4~" + row + "~" + row << prefix + "5~" + row + "~false"
+             << prefix + "6~" + row + "~" << prefix + "7~" + row + "~" + references[r - 1]
+             << prefix + "8~" + row + "~" + empty << prefix + "9~" + row + "~piet";
+    }
+    const QString stored = lines(rows);
+    QuestionList list;
+    EXPECT_EQ(tender::loadQuestionList(list, stored), 0);
+    const StringGrid& grid = list.sheet(0);
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(grid.cell(colReference, r), QString::fromUtf8(references[r - 1])) << r;
+    EXPECT_EQ(grid.mergeAt(colReference, 3).rows, 2);
+    EXPECT_FALSE(grid.isMerged(colReference, 5));
+    EXPECT_EQ(tender::storeQuestionList(list), stored);
+}
+
+// CPU time of the process in seconds.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double loadSeconds(const QString& text) {
+    QuestionList list;
+    const double start = cpuSeconds();
+    tender::loadQuestionList(list, text);
+    return cpuSeconds() - start;
+}
+
+// A list of n lines: one line per sheet, every sheet of one name or each of
+// its own, or (as a real list of that size) n rows of one sheet.
+QString handMade(int n, const char* kind) {
+    QStringList out;
+    for (int i = 0; i < n; ++i) {
+        if (kind == std::string_view("one name"))
+            out << QStringLiteral("Blad~%1~%1~3~1~1").arg(i);
+        else if (kind == std::string_view("own names"))
+            out << QStringLiteral("Blad %1~%1~%1~3~1~1").arg(i);
+        else
+            out << QStringLiteral("Blad~0~0~3~%1~1").arg(i + 1);
+    }
+    return lines(out);
+}
+
+TEST(QuestionListFormatTest, ManySheetsCostNoMoreThanManyRows) {
+    QuestionList list;
+    tender::loadQuestionList(list, handMade(1500, "one name"));
+    ASSERT_EQ(list.sheetCount(), 1500);
+    EXPECT_EQ(list.sheetName(1499), QStringLiteral("Blad (1500)"));
+    for (const auto& [n, kind] : {std::pair{1500, "one name"}, std::pair{8000, "own names"}}) {
+        const double normal = loadSeconds(handMade(n, "rows"));
+        EXPECT_LE(loadSeconds(handMade(n, kind)), 10 * normal + 0.25)
+            << n << " sheets of " << kind << ", against " << normal << " s for as many rows";
+    }
 }
 
 TEST(QuestionListFormatTest, MalformedLinesArePassedOverWithoutShiftingTheSheets) {
@@ -175,7 +251,7 @@ TEST(QuestionListStoreTest, StoresOnTheOpenProjectsRowOfTheCompanyOnly) {
     store.save(QStringLiteral("7"), text);
     EXPECT_EQ(store.load(QStringLiteral("7")), text);
     // Another company's project is neither read nor written.
-    store.save(QStringLiteral("8"), text);
+    EXPECT_FALSE(store.save(QStringLiteral("8"), text));
     EXPECT_EQ(tender::QuestionListStore(db, QStringLiteral("2")).load(QStringLiteral("8")),
               QString());
     EXPECT_EQ(store.load(QStringLiteral("8")), QString());

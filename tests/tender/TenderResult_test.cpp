@@ -138,6 +138,21 @@ TEST(TenderResultTest, StoresOnTheProjectRowOfTheCompanyOnly) {
     EXPECT_EQ(TenderResultStore(db, S("2")).load(S("8")), QString());
 }
 
+TEST(CompetingContractorsTest, ABidIsReadAsWholeEurosInTheDutchForm) {
+    const std::pair<const char*, qint64> read[] = {
+        {"1250000", 1250000},        {"1.250.000", 1250000},
+        {" 1.250.000,00 ", 1250000}, {"0", 0},
+        {"1.250.000,", 1250000},     {"999.999.999.999.999", 999999999999999},
+    };
+    for (const auto& [text, value] : read)
+        EXPECT_EQ(CompetingContractors::readBid(S(text)), std::optional<qint64>(value)) << text;
+    // Never another number than the one typed: cents, other separators,
+    // signs and too many digits are refused.
+    for (const char* text : {"1.250.000,50", "1,250,000", "1.25", "12a", "", "-1",
+                             "1.000.000.000.000.000", "1 250 000"})
+        EXPECT_EQ(CompetingContractors::readBid(S(text)), std::nullopt) << text;
+}
+
 TEST(CompetingContractorsTest, RefusesIncompleteOrDuplicateEntries) {
     struct Case {
         ContractorEntry entry;
@@ -152,7 +167,16 @@ TEST(CompetingContractorsTest, RefusesIncompleteOrDuplicateEntries) {
         {contractor("Bouw", "Ede", ""), "U heeft nog geen inschrijfbedrag ingevoerd",
          CompetingContractors::Bid},
         {contractor("Bouw", "Ede", "12a"),
-         "het inschrijfbedrag moet een geheel getal van ten hoogste 15 cijfers zijn",
+         "het inschrijfbedrag \"12a\" is geen bedrag; typ het bedrag in hele euro's, "
+         "bijvoorbeeld 1.250.000",
+         CompetingContractors::Bid},
+        {contractor("Bouw", "Ede", "-5"),
+         "het inschrijfbedrag \"-5\" is geen bedrag; typ het bedrag in hele euro's, "
+         "bijvoorbeeld 1.250.000",
+         CompetingContractors::Bid},
+        {contractor("Bouw", "Ede", "1.250.000,50"),
+         "het inschrijfbedrag \"1.250.000,50\" heeft centen; typ het bedrag in hele euro's, "
+         "bijvoorbeeld 1.250.000",
          CompetingContractors::Bid},
         {contractor("Bouw", "Ede", "1234567890123456"),
          "het inschrijfbedrag moet een geheel getal van ten hoogste 15 cijfers zijn",
@@ -271,7 +295,7 @@ TEST(SubcontractorListTest, ListsWorkPackagesAndSubcontractorsWithTheirStatus) {
     EXPECT_FALSE(list.hasCheckBox(oa::Box, 6));
     SubcontractorList::setChecked(list, S("wel"), true);
     EXPECT_TRUE(list.isChecked(oa::Box, 3));
-    EXPECT_TRUE(list.isChecked(oa::Box, 8));
+    EXPECT_FALSE(list.isChecked(oa::Box, 8)) << "the same subcontractor: one letter";
     SubcontractorList::setChecked(list, S("leeg"), true);
     EXPECT_TRUE(SubcontractorList::isChosen(list, 5));
     SubcontractorList::markRejected(list, 5);

@@ -155,6 +155,66 @@ TEST_F(TenderWindowTest, AnEmptyResultIsStoredAsOneLineAndAFailedSaveIsSaid) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(TenderWindowTest, ABidTypedWithSeparatorsIsReadAsADutchNumber) {
+    Tf_aanbesteding w(*main);
+    w.show();
+    DialogScript script;
+    script.expectDialog<Tf_aannemers>([](Tf_aannemers& d) {
+        const auto typeBid = [&d](const char* bid) {
+            d.Edit(6)->clear();
+            d.Edit(6)->setFocus();
+            QTest::keyClicks(d.Edit(6), S(bid));
+            EXPECT_EQ(d.Edit(6)->text(), S(bid)) << "the field keeps what was typed";
+            d.invoeren_menubutton->trigger();
+        };
+        d.Edit(1)->setText(S("Bouw"));
+        d.Edit(2)->setText(S("Ede"));
+        typeBid("1.250.000,50"); // cents: refused, nothing entered
+        typeBid("1,2,3");        // no number
+        typeBid("1.250.000");
+        d.Edit(1)->setText(S("Noord"));
+        d.Edit(2)->setText(S("Assen"));
+        typeBid("1.300.000,00");
+        d.Schermsluiten1->trigger();
+    });
+    script
+        .expectInfo(S("het inschrijfbedrag \"1.250.000,50\" heeft centen; typ het bedrag in hele "
+                      "euro's, bijvoorbeeld 1.250.000"))
+        .expectInfo(S("het inschrijfbedrag \"1,2,3\" is geen bedrag; typ het bedrag in hele "
+                      "euro's, bijvoorbeeld 1.250.000"));
+    w.aannemer_toevoegen_menubutton->trigger();
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(w.grid.rowCount(), 3);
+    EXPECT_EQ(w.grid.cell(bids::Key, 1), S("Bouw - Ede"));
+    EXPECT_EQ(w.grid.cell(bids::Amount, 1), S("1250000"));
+    EXPECT_EQ(w.grid.cell(bids::Bid, 1), S("1.250.000"));
+    EXPECT_EQ(w.grid.cell(bids::SortKey, 1), S("1001250000"));
+    EXPECT_EQ(w.grid.cell(bids::Amount, 2), S("1300000"));
+    EXPECT_EQ(w.grid.cell(bids::Difference, 2), S("50.000"));
+    EXPECT_EQ(w.grid.cell(bids::Percent, 2), S("4,0"));
+}
+
+TEST_F(TenderWindowTest, AResultThatCouldNotBeReadIsNeverSavedOver) {
+    const QString kept = S("1~Bouw - Ede~1.000~~~Bouw~Ede~~~~~1000~1000001000~\r\n");
+    TenderResultStore(db.db(), S("1")).save(S("7"), kept);
+    // The read fails: the column is out of reach while the window opens.
+    db.db().execute(S("ALTER TABLE plivtor_projects RENAME COLUMN uitslag TO uitslag_weg"));
+    DialogScript script;
+    script.answer(platform::BoxButton::Ok);
+    Tf_aanbesteding w(*main);
+    w.show();
+    ASSERT_EQ(script.texts().size(), 1u);
+    EXPECT_TRUE(
+        script.texts()[0].startsWith(S("de aanbestedingsuitslag kon niet gelezen worden: ")))
+        << script.texts()[0].toStdString();
+    db.db().execute(S("ALTER TABLE plivtor_projects RENAME COLUMN uitslag_weg TO uitslag"));
+    script.expectInfo(S("de aanbestedingsuitslag kan niet opgeslagen worden: de opgeslagen uitslag "
+                        "kon bij het openen niet gelezen worden"));
+    w.Opslaan1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(stored(), kept);
+}
+
 TEST_F(TenderWindowTest, AContractorIsPickedFromTheAddressBase) {
     Tf_aanbesteding w(*main);
     w.show();
@@ -322,6 +382,50 @@ TEST_F(RejectionLetterTest, OnlyTheLetterThatWentOutIsRecordedAndTheFailuresAreN
     EXPECT_TRUE(body.contains(S("Jan {de} Calculator")));
     EXPECT_TRUE(body.contains(S("Beste Jan,")));
     EXPECT_TRUE(mailtest::receivedFor(env, refused).empty());
+}
+
+TEST_F(RejectionLetterTest, ASubcontractorUnderTwoWorkPackagesGetsOneLetter) {
+    Tf_aanbesteding w(*main);
+    w.show();
+    enterLowestBid(w);
+    w.opslaan_menubuttonClick();
+    // Grondwerk: Jansen, Pietersen, Klaassen; Metselwerk: Jansen again.
+    ASSERT_EQ(w.oagrid.rowCount(), 7);
+    ASSERT_EQ(w.oagrid.cell(oa::Code, 6), S("e1"));
+    EXPECT_TRUE(SubcontractorList::isChosen(w.oagrid, 2));
+    EXPECT_FALSE(SubcontractorList::isChosen(w.oagrid, 6));
+    // "ontvangen offertes" twice: out, and back in at the first row only.
+    w.offerte_binnen_menubutton->trigger();
+    w.offerte_binnen_menubutton->trigger();
+    EXPECT_TRUE(SubcontractorList::isChosen(w.oagrid, 2));
+    EXPECT_FALSE(SubcontractorList::isChosen(w.oagrid, 6));
+    // Even when the user ticks the second row by hand, one letter goes.
+    w.oagrid.setChecked(oa::Box, 6, true);
+    for (int row : {3, 4})
+        w.oagrid.setChecked(oa::Box, row, false);
+
+    w.editor->setText(S("Beste [contactnaam], de laagste was [laagste inschrijver]."));
+    DialogScript script;
+    script.expectInfo(S("de e-mails zijn verzonden"));
+    w.afschrijvingen_verzenden_menubuttonClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(mailtest::receivedFor(env, good).size(), 1u);
+    const platform::StringGrid& g = grids().first();
+    int rejectionRows = 0;
+    for (int row = grid::FirstDataRow; row < g.rowCount(); ++row)
+        rejectionRows += g.cell(grid::ColCode, row).startsWith(S("ala")) ? 1 : 0;
+    EXPECT_EQ(rejectionRows, 1);
+    // Neither row of Jansen can be chosen again, also when the window opens
+    // anew.
+    EXPECT_FALSE(w.oagrid.hasCheckBox(oa::Box, 2));
+    EXPECT_FALSE(w.oagrid.hasCheckBox(oa::Box, 6));
+    w.scherm_sluiten_menubutton->trigger();
+    Tf_aanbesteding again(*main);
+    again.show();
+    ASSERT_EQ(again.oagrid.cell(oa::Code, 6), S("e1"));
+    EXPECT_FALSE(again.oagrid.hasCheckBox(oa::Box, 2));
+    EXPECT_FALSE(again.oagrid.hasCheckBox(oa::Box, 6));
+    EXPECT_TRUE(again.oagrid.hasCheckBox(oa::Box, 3));
 }
 
 TEST_F(RejectionLetterTest, ATemplateWithoutTheLowestBidderAsksFirst) {

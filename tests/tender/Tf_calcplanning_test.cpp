@@ -13,8 +13,10 @@
 #include "tender/planning/u_projectgegevens.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -188,6 +190,27 @@ TEST_F(CalcPlanningTest, SwitchingRefusals) {
     script.expectInfo(
         QStringLiteral("u kunt deze optie alleen binnen een geopend project gebruiken"));
     w->Opslaam1Click();
+}
+
+TEST_F(CalcPlanningTest, TheMenuWerkdatumWithoutAnOpenProjectSaysSo) {
+    const auto w = open();
+    openProject(QString(), QString());
+    {
+        DialogScript script;
+        script.expectInfo(
+            QStringLiteral("u kunt deze optie alleen gebruiken binnen een geopend project"));
+        // The user opens the menu; its message follows once the menu is gone.
+        w->show();
+        w->Werkdatum1->popup(QPoint());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(w->Werkdatum1->isVisible());
+    }
+    openProject(QStringLiteral("7"), QStringLiteral("school"));
+    DialogScript quiet;
+    EXPECT_TRUE(w->Werkdatum1Click());
+    EXPECT_TRUE(quiet.boxes().empty());
 }
 
 TEST_F(CalcPlanningTest, SwitchedDaysSurviveTheSettingsDialogAndOnlyTheOpenProjectIsStored) {

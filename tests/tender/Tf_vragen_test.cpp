@@ -181,6 +181,119 @@ TEST_F(QuestionWindowTest, AQuestionTypedInTheWindowIsStoredAndOpensAgain) {
     EXPECT_TRUE(grid.isChecked(colCheck, 2));
 }
 
+TEST_F(QuestionWindowTest, ADoubleClickOnTheEdgeOfAQuestionCellKeepsTheQuestion) {
+    {
+        auto w = open();
+        newSheet(*w, S("Tekeningen"));
+        StringGrid& grid = *w->list().get_tempgrid();
+        grid.setCell(colReference, 1, S("blad 3"));
+        clickCell(*w, colQuestion, 1);
+        type(*w, S("Welke maat?"));
+        // The editor lies a few pixels inside the cell: a double click in that
+        // strip reaches the grid itself.
+        const QRect cell = w->gridView->visualRect(w->gridView->model()->index(1, colQuestion));
+        const QPoint edge = cell.topLeft() + QPoint(2, 2);
+        ASSERT_FALSE(w->temprich->geometry().contains(edge));
+        QTest::mouseDClick(w->gridView->viewport(), Qt::LeftButton, {}, edge);
+        EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke maat?"));
+        // The reference keeps its text too; the questioner takes the name.
+        QTest::mouseDClick(
+            w->gridView->viewport(), Qt::LeftButton, {},
+            w->gridView->visualRect(w->gridView->model()->index(1, colReference)).center());
+        EXPECT_EQ(grid.cell(colReference, 1), S("blad 3"));
+        w->Opslaan1Click();
+    }
+    auto again = open();
+    ASSERT_EQ(again->list().sheetCount(), 1);
+    EXPECT_EQ(plain(again->list().sheet(0).cell(colQuestion, 1)), S("Welke maat?"));
+    EXPECT_EQ(again->list().sheet(0).cell(colReference, 1), S("blad 3"));
+}
+
+TEST_F(QuestionWindowTest, AStoreOntoADeletedProjectRowIsRefusedAndSaid) {
+    auto w = open();
+    newSheet(*w, S("Tekeningen"));
+    w->list().get_tempgrid()->setCell(colReference, 1, S("blad 3"));
+    // Another workstation deleted the project meanwhile.
+    db.db().execute(S("DELETE FROM plivtor_projects WHERE project_keyno=5"));
+    DialogScript script;
+    script.expectInfo(
+        S("de vragenlijst is niet opgeslagen: het project staat niet meer in de database"));
+    w->Opslaan1Click();
+    EXPECT_TRUE(script.finished());
+    Query count(db.db());
+    count << S("select count(*) as n from plivtor_projects where project_keyno=5");
+    count.open();
+    EXPECT_EQ(count.field(S("n")), S("0"));
+    // The sheets stay, so the user can still export or copy them.
+    EXPECT_EQ(w->list().sheetCount(), 1);
+}
+
+TEST_F(QuestionWindowTest, UnreadableStoredLinesAreToldAndKeptUnlessTheUserDropsThem) {
+    // A stored list as another workstation left it: two good lines and one
+    // whose row is no number.
+    const QString good = questionListVersionLine + S("\r\n") +
+                         S("Tekeningen~0~0~3~1~1\r\nTekeningen~0~0~7~1~blad 3\r\n");
+    const QString broken = S("Tekeningen~0~0~7~een~kapot");
+    const auto store = [&](const QString& text) {
+        Query q(db.db());
+        q << S("update plivtor_projects set vragenlijst=") + Database::quote(text) +
+                 S(" where project_keyno=5");
+        q.execute();
+    };
+    const QString question = S("1 regel van de opgeslagen vragenlijst kon niet gelezen worden; ze "
+                               "blijven bij het opslaan bewaard.\nWilt U deze regels bij het "
+                               "opslaan verwijderen?");
+    store(good + broken + S("\r\n"));
+    {
+        DialogScript script;
+        script.expectQuestion(question, platform::BoxButton::No);
+        auto w = open();
+        EXPECT_TRUE(script.finished());
+        ASSERT_EQ(w->list().sheetCount(), 1);
+        EXPECT_EQ(w->list().sheet(0).cell(colReference, 1), S("blad 3"));
+        w->list().sheet(0).setCell(colReference, 1, S("blad 4"));
+        w->Opslaan1Click();
+    }
+    EXPECT_TRUE(stored().contains(S("~blad 4\r\n")));
+    EXPECT_TRUE(stored().endsWith(broken + S("\r\n"))) << stored().toStdString();
+    {
+        DialogScript script;
+        script.expectQuestion(question, platform::BoxButton::Yes);
+        auto w = open();
+        EXPECT_TRUE(script.finished());
+        w->Opslaan1Click();
+    }
+    EXPECT_FALSE(stored().contains(broken));
+    EXPECT_TRUE(stored().contains(S("~blad 4\r\n")));
+}
+
+TEST_F(QuestionWindowTest, AListThatCouldNotBeReadIsNeverStoredOver) {
+    const QString kept = questionListVersionLine + S("\r\nTekeningen~0~0~7~1~blad 3\r\n");
+    {
+        Query q(db.db());
+        q << S("update plivtor_projects set vragenlijst=") + Database::quote(kept) +
+                 S(" where project_keyno=5");
+        q.execute();
+    }
+    // The read fails: the column is out of reach while the window opens.
+    db.db().execute(S("ALTER TABLE plivtor_projects RENAME COLUMN vragenlijst TO vragenlijst_weg"));
+    DialogScript script;
+    script.answer(platform::BoxButton::Ok);
+    auto w = open();
+    ASSERT_EQ(script.texts().size(), 1u);
+    EXPECT_TRUE(script.texts()[0].startsWith(S("de vragenlijst kon niet gelezen worden: ")))
+        << script.texts()[0].toStdString();
+    db.db().execute(S("ALTER TABLE plivtor_projects RENAME COLUMN vragenlijst_weg TO vragenlijst"));
+
+    // The user starts anew in the empty window and stores.
+    newSheet(*w, S("Nieuw"));
+    script.expectInfo(S("de vragenlijst kan niet opgeslagen worden: de opgeslagen vragenlijst "
+                        "kon bij het openen niet gelezen worden"));
+    w->Opslaan1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(stored(), kept);
+}
+
 TEST_F(QuestionWindowTest, CommandsWithoutASheetSayWhyAndImportsAskBeforeReplacing) {
     auto w = open();
     DialogScript script;

@@ -85,7 +85,7 @@ TEST(YearOverviewTest, ProjectsAreGroupedByYearBuildingTypeAndTenderType) {
     EXPECT_TRUE(o.grid.isMergeBase(2, 4)); // column 2 of the two projects
     EXPECT_TRUE(o.grid.isMerged(2, 5));
     EXPECT_TRUE(o.grid.isMergeBase(1, 6)); // the next building type's header
-    EXPECT_FALSE(o.grid.isMerged(2, 8)); // a single project needs no merge
+    EXPECT_FALSE(o.grid.isMerged(2, 8));   // a single project needs no merge
     EXPECT_TRUE(o.isProjectRow(4));
     EXPECT_FALSE(o.isProjectRow(3));
 }
@@ -119,10 +119,13 @@ TEST(YearOverviewTest, SharesPerProjectAndGroup) {
     // Type O: own 1000 + 990 against the lowest 1000 + 500 + 900, the
     // project without an own bid counting its lowest only: (1990 - 2400) /
     // 2400. The year adds own 7 against lowest 0.
-    // Ranks: the own line, -1 without one, nothing without a bid.
+    // Ranks: the own line, -1 without one, also for a stored result without
+    // bids, whose bids are empty.
     EXPECT_EQ(o.grid.cell(col::Rank, 8), S("1"));
     EXPECT_EQ(o.grid.cell(col::Rank, 9), S("-1"));
-    EXPECT_EQ(o.grid.cell(col::Rank, 10), QString());
+    EXPECT_EQ(o.grid.cell(col::Rank, 10), S("-1"));
+    EXPECT_EQ(o.grid.cell(col::OwnBid, 10), QString());
+    EXPECT_EQ(o.grid.cell(col::LowestBid, 10), QString());
     EXPECT_EQ(o.grid.cell(col::Rank, 11), S("2"));
     EXPECT_EQ(o.grid.cell(col::OwnBid, 4), S("4000000000"));
 }
@@ -136,6 +139,7 @@ TEST(YearOverviewTest, FiveYearsOfPlaces) {
                 result({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "*11"})),
         project(S("d"), QDate(2022, 3, 1), {}, {}, result({"1"})),
         project(S("e"), QDate(2023, 3, 1), {}, {}),
+        project(S("leeg"), QDate(2023, 4, 1), {}, {}, QString(13, u'~') + S("\r\n")),
         project(S("f"), QDate(2021, 3, 1), {}, {}, result({"*1"})), // too old
         project(S("g"), QDate(), {}, {}, result({"*1"})),           // no date
     });
@@ -156,11 +160,12 @@ TEST(YearOverviewTest, FiveYearsOfPlaces) {
     };
     EXPECT_EQ(row(0), S("|tot.|1|2|3|4|5|6|7|8|9|>9|?").split(u'|'));
     EXPECT_EQ(row(1), line(S("2022"), S("2"), {{11, "2"}})) << "11th and without an own bid";
-    EXPECT_EQ(row(2), line(S("2023"), S("1"), {{12, "1"}})) << "no result";
+    EXPECT_EQ(row(2), line(S("2023"), S("2"), {{11, "1"}, {12, "1"}}))
+        << "a result without bids has no own place; no result has none known";
     EXPECT_EQ(row(3), line(S("2024"), {}, {}));
     EXPECT_EQ(row(4), line(S("2025"), {}, {}));
     EXPECT_EQ(row(5), line(S("2026"), S("2"), {{2, "1"}, {3, "1"}}));
-    EXPECT_EQ(row(6), line({}, {}, {{2, "1"}, {3, "1"}, {11, "2"}, {12, "1"}}));
+    EXPECT_EQ(row(6), line({}, {}, {{2, "1"}, {3, "1"}, {11, "3"}, {12, "1"}}));
     // Without a date the project stands in the year 1899.
     EXPECT_EQ(o.grid.cell(0, 1), S("jaar 1899 (1 project)"));
 }

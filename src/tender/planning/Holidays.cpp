@@ -2,7 +2,7 @@
 
 #include "platform/Dates.h"
 
-#include <array>
+#include <QLocale>
 
 namespace tender {
 
@@ -47,18 +47,7 @@ void feestdagen_aanmaken(int year, THolidayTable& table) {
 }
 
 int WeekNum(const QDate& date) {
-    if (!date.isValid())
-        return 0;
-    const QDate newYear(date.year(), 1, 1);
-    // Offset by the weekday of 1 January, Monday 7 .. Sunday 6, Friday 4.
-    static constexpr std::array<int, 8> offsets = {0, 7, 8, 9, 10, 4, 5, 6};
-    const int w = static_cast<int>(
-        (offsets[static_cast<size_t>(newYear.dayOfWeek())] + newYear.daysTo(date)) / 7);
-    if (w == 0)
-        return WeekNum(QDate(date.year() - 1, 12, 31));
-    if (w == 53 && QDate(date.year(), 12, 31).dayOfWeek() <= Qt::Wednesday)
-        return 1;
-    return w;
+    return date.isValid() ? date.weekNumber() : 0;
 }
 
 int weekdagnummer(const QString& text, const QDate& date) {
@@ -67,18 +56,14 @@ int weekdagnummer(const QString& text, const QDate& date) {
 }
 
 QString dayName(const QDate& date) {
-    static const std::array<const char*, 8> names = {"",          "maandag", "dinsdag",  "woensdag",
-                                                     "donderdag", "vrijdag", "zaterdag", "zondag"};
-    return date.isValid() ? QString::fromUtf8(names[static_cast<size_t>(date.dayOfWeek())])
+    return date.isValid() ? QLocale(QLocale::Dutch).dayName(date.dayOfWeek(), QLocale::LongFormat)
                           : QString();
 }
 
 QString monthName(int month) {
-    static const std::array<const char*, 12> names = {
-        "januari", "februari", "maart",     "april",   "mei",      "juni",
-        "juli",    "augustus", "september", "oktober", "november", "december"};
-    return month >= 1 && month <= 12 ? QString::fromUtf8(names[static_cast<size_t>(month - 1)])
-                                     : QString();
+    return month >= 1 && month <= 12
+               ? QLocale(QLocale::Dutch).standaloneMonthName(month, QLocale::LongFormat)
+               : QString();
 }
 
 } // namespace tender

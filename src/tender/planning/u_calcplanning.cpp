@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -93,8 +94,8 @@ Tf_calcplanning::Tf_calcplanning(widgets::MainWindowServices& main, QWidget* par
     Updateplanning1->setVisible(false);
     Updateplanning1->setEnabled(false);
     Sluitne1 = projecten->addAction(QStringLiteral("&Calculatieplanning sluiten"));
-    Weekendwerken2 = MainMenu1->addMenu(QStringLiteral("Werkdatum"))
-                         ->addAction(QStringLiteral("Datum aan-/uitzetten"));
+    Werkdatum1 = MainMenu1->addMenu(QStringLiteral("Werkdatum"));
+    Weekendwerken2 = Werkdatum1->addAction(QStringLiteral("Datum aan-/uitzetten"));
     QMenu* beeld = MainMenu1->addMenu(QStringLiteral("&Beeld"));
     QMenu* kalender = beeld->addMenu(QStringLiteral("&Week/maand kalender"));
     auto* kalenderGroup = new QActionGroup(this);
@@ -189,6 +190,15 @@ Tf_calcplanning::Tf_calcplanning(widgets::MainWindowServices& main, QWidget* par
     connect(sluiten_menubutton, &QToolButton::clicked, this, &Tf_calcplanning::Sluitne1Click);
     connect(Updateplanning1, &QAction::triggered, this, &Tf_calcplanning::maak_blad);
     connect(Weekendwerken2, &QAction::triggered, this, &Tf_calcplanning::Weekendwerken2Click);
+    connect(Werkdatum1, &QMenu::aboutToShow, this, [this] {
+        // The message waits until the menu has gone, so that no box opens
+        // under a menu that holds the mouse.
+        if (!main_.projectOpen()) {
+            QMetaObject::invokeMethod(Werkdatum1, &QMenu::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Werkdatum1Click(); }, Qt::QueuedConnection);
+        }
+    });
     for (QAction* view : {Weekkalender1, Maandkalender1, Geenweekendstonen1, Weekendstonen1})
         connect(view, &QAction::triggered, this, &Tf_calcplanning::maak_blad);
     connect(Instellingen1, &QAction::triggered, this, &Tf_calcplanning::Instellingen1Click);
@@ -355,6 +365,14 @@ void Tf_calcplanning::Weekendwerken2Click() {
     }
     if (index >= 0 && index < chart_.rowCount())
         fillProjectRow(index);
+}
+
+bool Tf_calcplanning::Werkdatum1Click() {
+    if (main_.projectOpen())
+        return true;
+    main_.informatie(
+        QStringLiteral("u kunt deze optie alleen gebruiken binnen een geopend project"));
+    return false;
 }
 
 void Tf_calcplanning::Opslaam1Click() {

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QToolButton;
 
@@ -41,6 +42,7 @@ public:
     QAction* Opslaan1 = nullptr;
     QAction* Sluitne1 = nullptr;
     QAction* Updateplanning1 = nullptr;
+    QMenu* Werkdatum1 = nullptr;
     QAction* Weekendwerken2 = nullptr;
     QAction* Weekkalender1 = nullptr;
     QAction* Maandkalender1 = nullptr;
@@ -59,6 +61,9 @@ public:
     void maak_blad();
     // "Datum aan-/uitzetten": switches the selected day of the open project.
     void Weekendwerken2Click();
+    // Opening the menu "Werkdatum": its days belong to the open project, so
+    // without one it says so; false then.
+    bool Werkdatum1Click();
     // "Opslaan": stores the open project's switched days.
     void Opslaam1Click();
     void Sluitne1Click();

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <cmath>
+#include <map>
 
 namespace tender {
 
@@ -27,6 +28,14 @@ bool hasCheckedQuestions(const QuestionList& list) {
     return false;
 }
 
+namespace {
+// The number column's least width: three digits of Arial 10 with the cell's
+// padding, in the grid's pixels and, beside Word's cell margins, in points.
+// The sheet's own 20 pixels would break every number from 10 over two lines.
+constexpr int minimumNumberPixels = 40;
+constexpr int minimumNumberPoints = 30;
+} // namespace
+
 QuestionPrintModel printgrid_initieren(const QuestionList& list, const QuestionHeading& heading) {
     QuestionPrintModel model;
     if (const StringGrid* current = list.get_tempgrid()) {
@@ -34,6 +43,7 @@ QuestionPrintModel printgrid_initieren(const QuestionList& list, const QuestionH
         model.widths[1] = current->colWidth(colReference);
         model.widths[2] = current->colWidth(colQuestion);
     }
+    model.widths[0] = std::max(model.widths[0], minimumNumberPixels);
     auto headingRow = [&](Kind kind, const QString& text, int height) {
         QuestionPrintRow row;
         row.kind = kind;
@@ -112,6 +122,34 @@ int runLength(const QuestionPrintModel& model, size_t at) {
     return count;
 }
 
+// How many lines a text takes in a column of `width` characters when the
+// spreadsheet wraps it at word boundaries. Characters are counted as wide as
+// the digit the width is measured in, so a line holds no more than this and
+// a row made this high shows the whole text.
+int wrappedLines(const QString& text, double width) {
+    const int capacity = std::max(1, static_cast<int>(width) - 1);
+    int lines = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        int used = 0;
+        int count = 1;
+        for (const QString& word : paragraph.split(u' ')) {
+            const int length = static_cast<int>(word.size());
+            const int needed = used == 0 ? length : used + 1 + length;
+            if (needed <= capacity) {
+                used = needed;
+                continue;
+            }
+            if (used > 0)
+                ++count;
+            // A word longer than the line is cut over as many lines as it needs.
+            count += (length - 1) / capacity;
+            used = length % capacity == 0 && length > 0 ? capacity : length % capacity;
+        }
+        lines += count;
+    }
+    return std::max(1, lines);
+}
+
 QString plainText(const QString& rtf) {
     QTextDocument document;
     if (!platform::readRtf(rtf, document))
@@ -135,7 +173,9 @@ platform::DocxDocument questionDocx(const QuestionPrintModel& model,
     const auto points = [](double value) {
         return static_cast<int>(std::nearbyint(value));
     };
-    const int w1 = points(0.75 * model.widths[0]);
+    // Word's cell margins take 10.8 pt of the number column: it gets at least
+    // what three digits need beside them.
+    const int w1 = std::max(points(0.75 * model.widths[0]), minimumNumberPoints);
     const int w2 = points(0.75 * model.widths[1]);
     const int text =
         points(DocxDocument::pageWidthTwips / 20.0) - 2 * points(DocxDocument::marginTwips / 20.0);
@@ -153,6 +193,7 @@ platform::DocxDocument questionDocx(const QuestionPrintModel& model,
                   cell(QStringLiteral("vragen"))};
     head.shading = QColor(0xC0, 0xC0, 0xC0);
     head.bold = true;
+    head.heading = true;
     table.rows.push_back(head);
 
     for (size_t p = 4; p < model.rows.size(); ++p) {
@@ -198,6 +239,16 @@ QString writeQuestionXlsx(const QuestionPrintModel& model, const QuestionHeading
     using namespace platform;
     XlsxWorkbook book(path);
     XlsxSheet sheet = book.addSheet(QStringLiteral("vragenlijst"));
+    // Rows are made as high as their wrapped texts: a spreadsheet keeps a row
+    // at one line and cuts the rest off.
+    constexpr double lineHeight = 15; // points, the workbook's default font
+    const double widths[3] = {model.widths[0] / 7.0, model.widths[1] / 7.0, model.widths[2] / 7.0};
+    const double allWidth = widths[0] + widths[1] + widths[2];
+    std::map<int, double> heights;
+    const auto fit = [&](int row, const QString& text, double width) {
+        double& height = heights[row];
+        height = std::max(height, wrappedLines(text, width) * lineHeight);
+    };
     XlsxFormat cellFormat;
     cellFormat.align = XlsxAlign::Left;
     cellFormat.valign = XlsxVAlign::Top;
@@ -205,9 +256,13 @@ QString writeQuestionXlsx(const QuestionPrintModel& model, const QuestionHeading
     for (int c = 0; c < 3; ++c)
         sheet.setColumns(c, c, model.widths[c] / 7.0, cellFormat);
 
-    sheet.mergeRange(0, 0, 0, 2, QStringLiteral("project: ") + heading.projectName, cellFormat);
-    sheet.mergeRange(1, 0, 1, 2, QStringLiteral("vragenlijst van ") + heading.company, cellFormat);
-    sheet.mergeRange(2, 0, 2, 2, QStringLiteral("datum: ") + heading.date, cellFormat);
+    const QString headingLines[3] = {QStringLiteral("project: ") + heading.projectName,
+                                     QStringLiteral("vragenlijst van ") + heading.company,
+                                     QStringLiteral("datum: ") + heading.date};
+    for (int h = 0; h < 3; ++h) {
+        sheet.mergeRange(h, 0, h, 2, headingLines[h], cellFormat);
+        fit(h, headingLines[h], allWidth);
+    }
     sheet.mergeRange(3, 0, 3, 2, QString(), cellFormat);
     XlsxFormat headFormat = cellFormat;
     headFormat.bold = true;
@@ -218,12 +273,19 @@ QString writeQuestionXlsx(const QuestionPrintModel& model, const QuestionHeading
 
     // Worksheet rows from 0: the spacer of the model lands on row 5 (the
     // sixth), so the first title stands on the seventh.
+    struct Reference {
+        int row;
+        int rows;
+        QString text;
+    };
+    std::vector<Reference> references;
     int r = 5;
     for (size_t p = 3; p < model.rows.size(); ++p) {
         const QuestionPrintRow& row = model.rows[p];
         if (row.kind == Kind::Title) {
             if (!row.number.isEmpty()) {
                 sheet.mergeRange(r, 0, r, 2, row.number, cellFormat);
+                fit(r, row.number, allWidth);
                 ++r;
             }
             continue;
@@ -242,10 +304,30 @@ QString writeQuestionXlsx(const QuestionPrintModel& model, const QuestionHeading
                 sheet.mergeRange(r, 1, r + length - 1, 1, row.reference, cellFormat);
             else if (first && !row.reference.isEmpty())
                 sheet.writeString(r, 1, row.reference, cellFormat);
-            sheet.writeString(r, 2, plainText(row.question), cellFormat);
+            if (first)
+                references.push_back({r, length, row.reference});
+            const QString question = plainText(row.question);
+            sheet.writeString(r, 2, question, cellFormat);
+            fit(r, question, widths[2]);
+            fit(r, row.number, widths[0]);
         }
         ++r;
     }
+    // A reference merged over its questions' rows gets the room it needs in
+    // its last row.
+    for (const Reference& reference : references) {
+        double over = 0;
+        for (int i = 0; i < reference.rows; ++i)
+            over += std::max(heights[reference.row + i], lineHeight);
+        const double needed = wrappedLines(reference.text, widths[1]) * lineHeight;
+        if (needed > over) {
+            double& last = heights[reference.row + reference.rows - 1];
+            last = std::max(last, lineHeight) + needed - over;
+        }
+    }
+    for (const auto& [row, height] : heights)
+        if (height > 0)
+            sheet.setRowHeight(row, height);
     return book.close() ? QString() : book.errorString();
 }
 

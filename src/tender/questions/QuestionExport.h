@@ -38,7 +38,9 @@ struct QuestionPrintRow {
 };
 
 struct QuestionPrintModel {
-    int widths[3] = {20, 94, 491}; // number, reference, question, in pixels
+    // Number, reference, question, in pixels: the current sheet's widths, the
+    // number column at least as wide as three digits need.
+    int widths[3] = {40, 94, 491};
     std::vector<QuestionPrintRow> rows;
 };
 

@@ -214,20 +214,10 @@ void QuestionList::add_merging(StringGrid& grid) {
 }
 
 void QuestionList::merge_grid(StringGrid& grid) {
-    splitKeepingReferences(grid);
-    std::vector<std::pair<QString, std::pair<int, int>>> ids; // id, first row, count
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString id = grid.cell(colId, r);
-        auto it =
-            std::find_if(ids.begin(), ids.end(), [&](const auto& e) { return e.first == id; });
-        if (it == ids.end())
-            ids.push_back({id, {r, 1}});
-        else
-            ++it->second.second;
-    }
-    for (const auto& [id, place] : ids)
-        if (place.second > 1)
-            grid.mergeCells(colReference, place.first, 1, place.second);
+    // Only rows next to each other form one reference: rows of one id with
+    // another reference between them keep texts of their own, so a merge
+    // over the gap would show and store the neighbour's text.
+    add_merging(grid);
 }
 
 QString QuestionList::nieuw_volgno(const StringGrid& grid) {

@@ -83,13 +83,19 @@ public:
     // The default questioner.
     QString userName;
 
+    // Lines of the stored text that could not be read. They are written back
+    // as they were at the end of the stored text, so that a store never
+    // erases what a load could not show, unless the user agreed to drop them.
+    QStringList unreadLines;
+
     // --- sheet rules ------------------------------------------------------
     static void nummeren(platform::StringGrid& grid);
     static void rownummeren(platform::StringGrid& grid);
     // Merges the reference column over each run of rows with one id; every row
     // of a run carries the run's reference text, so no split loses it.
     static void add_merging(platform::StringGrid& grid);
-    // After loading: per id, from its first row over as many rows as carry it.
+    // After loading: as add_merging; rows of one id that are not next to each
+    // other stay references of their own.
     static void merge_grid(platform::StringGrid& grid);
     static QString nieuw_volgno(const platform::StringGrid& grid);
     // Splits the merges of the sheet, leaving the reference text in every row.
@@ -136,7 +142,8 @@ private:
 // line, questions with "!13", "!10" and "`") still read.
 QString storeQuestionList(const QuestionList& list);
 // Builds the sheets and tabs from the text, replacing what the list held. A
-// line that cannot be read is passed over and told in the result's count.
+// line that cannot be read is passed over, kept in the list's unreadLines and
+// counted in the result.
 int loadQuestionList(QuestionList& list, const QString& text);
 
 // The version line of the current form.

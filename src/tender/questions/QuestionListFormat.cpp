@@ -7,6 +7,8 @@
 #include "core/RichTextCodec.h"
 #include "tender/questions/QuestionList.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -138,11 +140,15 @@ std::optional<StoredLine> readLine(const QString& line, bool current) {
 
 QString storeQuestionList(const QuestionList& list) {
     QString text = questionListVersionLine + QStringLiteral("\r\n");
+    // The first tab of each caption, looked up once per sheet.
+    QHash<QString, int> tabIndex;
+    for (int t = static_cast<int>(list.tabs().size()) - 1; t >= 0; --t)
+        tabIndex.insert(list.tabs()[t], t);
     for (int s = 0; s < list.sheetCount(); ++s) {
         StringGrid& grid = list.sheet(s);
         const QString name = grid.cell(0, 0);
         const QString prefix = escapeText(name, false) + u'~' + QString::number(s) + u'~' +
-                               QString::number(list.tabs().indexOf(name)) + u'~';
+                               QString::number(tabIndex.value(name, -1)) + u'~';
         for (int r = 1; r < grid.rowCount(); ++r) {
             grid.setCell(colHeight, r, QString::number(grid.rowHeight(r)));
             for (int c = 0; c < questionColumns; ++c) {
@@ -161,11 +167,14 @@ QString storeQuestionList(const QuestionList& list) {
             }
         }
     }
+    for (const QString& line : list.unreadLines)
+        text += line + QStringLiteral("\r\n");
     return text;
 }
 
 int loadQuestionList(QuestionList& list, const QString& text) {
     list.clear();
+    list.unreadLines.clear();
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
@@ -182,22 +191,36 @@ int loadQuestionList(QuestionList& list, const QString& text) {
     };
     std::map<int, Built> bySheetIndex; // stored sheet index -> sheet
     std::vector<std::pair<int, QString>> tabRows;
-    int skipped = 0;
+    // The names in use (compared without regard to case), and per stored name
+    // the next number to try for a second sheet of that name: each sheet
+    // costs the same however many share its name.
+    QSet<QString> names;
+    QHash<QString, int> nextNumber;
     int rowsInAll = 0;
+    const auto unread = [&list](const QString& line) {
+        list.unreadLines << line;
+    };
     for (const QString& line : std::as_const(lines)) {
         if (line.isEmpty())
             continue;
         const std::optional<StoredLine> stored = readLine(line, current);
         if (!stored) {
-            ++skipped;
+            unread(line);
             continue;
         }
         auto it = bySheetIndex.find(stored->sheetIndex);
         if (it == bySheetIndex.end()) {
             // Names are unique: a second sheet of one name is told apart.
             QString name = stored->sheetName;
-            for (int n = 2; list.hasName(name); ++n)
-                name = stored->sheetName + QStringLiteral(" (%1)").arg(n);
+            const QString key = name.toCaseFolded();
+            if (names.contains(key)) {
+                int& n = nextNumber[key];
+                n = std::max(n, 2);
+                do
+                    name = stored->sheetName + QStringLiteral(" (%1)").arg(n++);
+                while (names.contains(name.toCaseFolded()));
+            }
+            names.insert(name.toCaseFolded());
             StringGrid& grid = list.maak_grid(name);
             rowsInAll += 1;
             it = bySheetIndex.insert({stored->sheetIndex, {&grid, stored->tabIndex}}).first;
@@ -207,7 +230,7 @@ int loadQuestionList(QuestionList& list, const QString& text) {
         if (stored->row >= grid.rowCount()) {
             const int growth = stored->row + 1 - grid.rowCount();
             if (rowsInAll + growth > maxRowsInAll) {
-                ++skipped;
+                unread(line);
                 continue;
             }
             rowsInAll += growth;
@@ -239,7 +262,7 @@ int loadQuestionList(QuestionList& list, const QString& text) {
     for (const auto& [index, name] : tabRows)
         list.addTab(name);
     list.selectTab(0);
-    return skipped;
+    return static_cast<int>(list.unreadLines.size());
 }
 
 } // namespace tender

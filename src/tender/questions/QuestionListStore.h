@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Database.h"
+#include "tender/common/ProjectText.h"
 
 #include <QString>
 
@@ -12,15 +12,17 @@ namespace tender {
 class QuestionListStore {
 public:
     QuestionListStore(platform::Database& db, QString contractorKeyno)
-        : db_(db), contractorKeyno_(std::move(contractorKeyno)) {}
+        : text_(db, QStringLiteral("vragenlijst"), std::move(contractorKeyno)) {}
 
     // `vragenlijst_lezen`: the stored text, empty when there is none.
-    QString load(const QString& projectKeyno) const;
-    void save(const QString& projectKeyno, const QString& text) const;
+    QString load(const QString& projectKeyno) const { return text_.load(projectKeyno); }
+    // False when the project's row is gone: nothing is written.
+    bool save(const QString& projectKeyno, const QString& text) const {
+        return text_.save(projectKeyno, text);
+    }
 
 private:
-    platform::Database& db_;
-    QString contractorKeyno_;
+    ProjectText text_;
 };
 
 } // namespace tender

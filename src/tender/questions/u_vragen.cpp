@@ -3,6 +3,7 @@
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
+#include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/Rtf.h"
@@ -20,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -146,7 +148,11 @@ Tf_vragen::Tf_vragen(widgets::MainWindowServices& main, QWidget* parent)
         list_.checkBoxClicked(row);
     };
     hooks.doubleClick = [this](int col, int row, Qt::KeyboardModifiers) {
-        if (StringGrid* grid = list_.get_tempgrid(); grid && row >= 1 && col >= colReference)
+        // Only the questioner takes the user's name: the question editor lies a
+        // few pixels inside its cell, so a double click on the cell's edge
+        // lands here and must not replace the question.
+        if (StringGrid* grid = list_.get_tempgrid();
+            grid && row >= 1 && row < grid->rowCount() && col == colQuestioner)
             grid->setCell(col, row, list_.userName);
         if (col == colQuestion)
             placeEditor();
@@ -359,13 +365,31 @@ void Tf_vragen::FormActivate() {
         resize(width(), screen->availableGeometry().height());
     list_.userName = core::SettingsFile(main_.configuration().settingsFile()).local().gebruiker;
     const QuestionListStore store(main_.database(), main_.session().login_contractor_keyno);
-    const QString text = store.load(main_.session().open_project_keyno);
+    QString text;
+    try {
+        text = store.load(main_.session().open_project_keyno);
+    } catch (const platform::DatabaseError& error) {
+        // An empty window must not be stored over the list it could not read.
+        loadFailed_ = true;
+        main_.info(QStringLiteral("de vragenlijst kon niet gelezen worden: ") + error.message());
+    }
     if (!text.isEmpty()) {
         main_.bevriezen();
         const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
         loadQuestionList(list_, text);
     }
     showSheet();
+    if (const qsizetype unread = list_.unreadLines.size(); unread > 0) {
+        const QString count =
+            unread == 1
+                ? QStringLiteral("1 regel van de opgeslagen vragenlijst kon")
+                : QStringLiteral("%1 regels van de opgeslagen vragenlijst konden").arg(unread);
+        if (main_.informatie_vraag(count + QStringLiteral(" niet gelezen worden; ze blijven bij "
+                                                          "het opslaan bewaard.\nWilt U deze "
+                                                          "regels bij het opslaan verwijderen?"),
+                                   platform::BoxButton::No) == QStringLiteral("yes"))
+            list_.unreadLines.clear();
+    }
 }
 
 QuestionHeading Tf_vragen::heading() const {
@@ -548,8 +572,15 @@ void Tf_vragen::Opslaan1Click() {
         main_.info(QStringLiteral("er zijn nog geen vragen aanwezig"));
         return;
     }
+    if (loadFailed_) {
+        main_.info(QStringLiteral("de vragenlijst kan niet opgeslagen worden: de opgeslagen "
+                                  "vragenlijst kon bij het openen niet gelezen worden"));
+        return;
+    }
     const QuestionListStore store(main_.database(), main_.session().login_contractor_keyno);
-    store.save(main_.session().open_project_keyno, storeQuestionList(list_));
+    if (!store.save(main_.session().open_project_keyno, storeQuestionList(list_)))
+        main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: het project staat niet "
+                                  "meer in de database"));
 }
 
 void Tf_vragen::Afsluiten1Click() {

@@ -101,6 +101,7 @@ private:
     widgets::MainWindowServices& main_;
     QuestionList list_;
     bool opened_ = false;
+    bool loadFailed_ = false; // the stored list could not be read: no store
     bool busy_ = false;
     bool changeLock_ = false;
     bool resizeLock_ = false;

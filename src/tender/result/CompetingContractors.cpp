@@ -4,6 +4,8 @@
 #include "platform/Numbers.h"
 #include "tender/result/TenderResult.h"
 
+#include <cmath>
+
 namespace tender {
 
 using platform::StringGrid;
@@ -14,15 +16,6 @@ namespace {
 // holding them would break the stored rows.
 bool breaksStoredLine(const QString& text) {
     return text.contains(u'~') || text.contains(u'\n') || text.contains(u'\r');
-}
-
-bool isDigits(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 // A LIKE pattern that finds `text` anywhere, its own "%", "_" and "\" taken
@@ -36,6 +29,15 @@ QString containsPattern(const QString& text) {
 }
 
 } // namespace
+
+std::optional<qint64> CompetingContractors::readBid(const QString& text) {
+    // Whole euros in the Dutch form: "1.250.000", "1250000" or "1.250.000,00".
+    const std::optional<double> number = platform::parseNumber(text);
+    static const double limit = std::pow(10.0, MaxBidDigits);
+    if (!number || *number < 0 || *number >= limit || *number != std::floor(*number))
+        return std::nullopt;
+    return static_cast<qint64>(*number);
+}
 
 bool CompetingContractors::isOwnCompany(const ContractorEntry& entry) {
     return entry.name == TenderResult::OwnCompany;
@@ -54,7 +56,18 @@ CompetingContractors::check(const ContractorEntry& entry) {
     if (entry.bid.trimmed().isEmpty())
         return Refusal{QStringLiteral("U heeft nog geen inschrijfbedrag ingevoerd"), Bid};
     const QString bid = entry.bid.trimmed();
-    if (!isDigits(bid) || bid.size() > MaxBidDigits)
+    const std::optional<double> number = platform::parseNumber(bid);
+    if (!number || *number < 0)
+        return Refusal{QStringLiteral("het inschrijfbedrag \"%1\" is geen bedrag; typ het bedrag "
+                                      "in hele euro's, bijvoorbeeld 1.250.000")
+                           .arg(bid),
+                       Bid};
+    if (*number != std::floor(*number))
+        return Refusal{QStringLiteral("het inschrijfbedrag \"%1\" heeft centen; typ het bedrag "
+                                      "in hele euro's, bijvoorbeeld 1.250.000")
+                           .arg(bid),
+                       Bid};
+    if (!readBid(bid))
         return Refusal{QStringLiteral("het inschrijfbedrag moet een geheel getal van ten hoogste "
                                       "%1 cijfers zijn")
                            .arg(MaxBidDigits),
@@ -103,8 +116,9 @@ CompetingContractors::enter(StringGrid& grid, int row, const ContractorEntry& en
 
 void CompetingContractors::writeRow(StringGrid& grid, int row, const ContractorEntry& entry) {
     const bool own = isOwnCompany(entry);
-    const QString bid = entry.bid.trimmed();
-    const qint64 amount = bid.toLongLong();
+    // The grid keeps the bid as plain digits, whatever separators were typed.
+    const qint64 amount = readBid(entry.bid.trimmed()).value_or(0);
+    const QString bid = QString::number(amount);
     grid.setCell(bids::Key, row, own ? TenderResult::OwnCompany : key(entry));
     grid.setCell(bids::Bid, row,
                  platform::formatNumber(static_cast<double>(amount), QStringLiteral("#,##0.#")));

@@ -13,7 +13,7 @@ class Database;
 namespace tender {
 
 // One contractor's entry in the dialog of competing contractors: the six
-// fields, the bid as typed (digits).
+// fields, the bid as typed (a Dutch number of whole euros, "1.250.000").
 struct ContractorEntry {
     QString name;
     QString place;
@@ -49,6 +49,10 @@ public:
         Field focus;
     };
 
+    // A bid as typed, read as a Dutch number of whole euros ("1.250.000",
+    // "1250000", "1.250.000,00"); nothing for any other text, cents, a
+    // negative amount or more than MaxBidDigits digits.
+    static std::optional<qint64> readBid(const QString& text);
     static bool isOwnCompany(const ContractorEntry& entry);
     // name + " - " + place, as typed.
     static QString key(const ContractorEntry& entry);

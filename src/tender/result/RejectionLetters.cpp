@@ -11,6 +11,7 @@
 #include "tender/result/TenderResult.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace tender {
 
@@ -101,9 +102,14 @@ std::vector<RejectionRun::Letter> RejectionRun::prepare(const QString& templateR
                                                         const Ui& ui) const {
     std::vector<Letter> letters;
     const QString lowest = RejectionLetters::lowestBidder(bidGrid_);
+    // One letter per subcontractor, whatever rows of it are chosen.
+    QSet<QString> codes;
     for (int row = 1; row < list_.rowCount(); ++row) {
         if (!SubcontractorList::isChosen(list_, row))
             continue;
+        if (codes.contains(list_.cell(oa::Code, row)))
+            continue;
+        codes.insert(list_.cell(oa::Code, row));
         Letter letter;
         letter.listRow = row;
         letter.code = list_.cell(oa::Code, row);

@@ -3,6 +3,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/RowCodes.h"
 
+#include <QSet>
 #include <array>
 
 namespace tender {
@@ -52,6 +53,15 @@ bool SubcontractorList::checkedAtFirst(const QString& status) {
 void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
     const StringGrid::UpdateBlock block(list);
     setUp(list);
+    // A letter goes to the subcontractor, not to one of its rows: once it
+    // went, no row of it can be chosen again.
+    QSet<QString> rejected;
+    for (int row = grid::FirstDataRow; row < projectGrid.rowCount(); ++row) {
+        if (projectGrid.cell(grid::ColName, row).isEmpty())
+            break;
+        if (projectGrid.cell(grid::ColState, row) == Rejected)
+            rejected.insert(projectGrid.cell(grid::ColCode, row));
+    }
     bool first = true;
     for (int row = grid::FirstDataRow; row < projectGrid.rowCount(); ++row) {
         if (projectGrid.cell(grid::ColName, row).isEmpty())
@@ -82,17 +92,22 @@ void SubcontractorList::fill(StringGrid& list, const StringGrid& projectGrid) {
         list.setCell(oa::Email, at, hashField(addressee, 2));
         list.setCell(oa::Status, at, st);
         list.setImage(oa::Image, at, project::quoteStatus::image(st), Qt::AlignCenter);
-        if (projectGrid.cell(grid::ColState, row) != Rejected)
+        if (!rejected.contains(code))
             list.addCheckBox(oa::Box, at, checkedAtFirst(st));
     }
-    // One letter per subcontractor: only its first chosen row stays chosen.
+    oneRowPerSubcontractor(list);
+}
+
+void SubcontractorList::oneRowPerSubcontractor(StringGrid& list) {
+    QSet<QString> chosen;
     for (int row = 1; row < list.rowCount(); ++row) {
         if (!isChosen(list, row))
             continue;
         const QString code = list.cell(oa::Code, row);
-        for (int later = row + 1; later < list.rowCount(); ++later)
-            if (list.cell(oa::Code, later) == code && list.hasCheckBox(oa::Box, later))
-                list.setChecked(oa::Box, later, false);
+        if (chosen.contains(code))
+            list.setChecked(oa::Box, row, false);
+        else
+            chosen.insert(code);
     }
 }
 
@@ -100,6 +115,8 @@ void SubcontractorList::setChecked(StringGrid& list, const QString& status, bool
     for (int row = 1; row < list.rowCount(); ++row)
         if (list.cell(oa::Status, row) == status && list.hasCheckBox(oa::Box, row))
             list.setChecked(oa::Box, row, check);
+    // A subcontractor under several work packages gets one letter.
+    oneRowPerSubcontractor(list);
 }
 
 bool SubcontractorList::isChosen(const StringGrid& list, int row) {
@@ -107,8 +124,15 @@ bool SubcontractorList::isChosen(const StringGrid& list, int row) {
 }
 
 void SubcontractorList::markRejected(StringGrid& list, int row) {
-    list.removeCheckBox(oa::Box, row);
-    list.setCell(oa::Box, row, QString());
+    // Every row of the subcontractor: its letter went, under whichever work
+    // package it stands.
+    const QString code = list.cell(oa::Code, row);
+    for (int r = 1; r < list.rowCount(); ++r) {
+        if (r != row && (code.isEmpty() || list.cell(oa::Code, r) != code))
+            continue;
+        list.removeCheckBox(oa::Box, r);
+        list.setCell(oa::Box, r, QString());
+    }
 }
 
 } // namespace tender

@@ -40,12 +40,15 @@ public:
     static void fill(platform::StringGrid& list, const platform::StringGrid& projectGrid);
 
     // A selection button: chooses (check) or leaves out every subcontractor
-    // of the status; rows without a box stay as they are.
+    // of the status; rows without a box stay as they are. A subcontractor
+    // stays chosen at one row only.
     static void setChecked(platform::StringGrid& list, const QString& status, bool check);
+    // A subcontractor chosen at several rows stays chosen at its first.
+    static void oneRowPerSubcontractor(platform::StringGrid& list);
 
     // Whether a row is a subcontractor that can be chosen and is.
     static bool isChosen(const platform::StringGrid& list, int row);
-    // After a letter went out: the row can no longer be chosen.
+    // After a letter went out: the subcontractor's rows can no longer be chosen.
     static void markRejected(platform::StringGrid& list, int row);
 };
 

@@ -1,6 +1,5 @@
 #include "tender/result/TenderResult.h"
 
-#include "platform/Database.h"
 #include "platform/Numbers.h"
 
 #include <QStringList>
@@ -182,33 +181,6 @@ int TenderResult::ownRow(const StringGrid& grid) {
         if (grid.cell(bids::Key, row) == OwnCompany)
             return row;
     return -1;
-}
-
-QString TenderResultStore::load(const QString& projectKeyno) const {
-    platform::Query query(db_);
-    query << QStringLiteral("select `uitslag` from `plivtor_projects`")
-          << QStringLiteral(" where project_keyno=") + platform::Database::quote(projectKeyno) +
-                 QStringLiteral(" and contractor_keyno=") +
-                 platform::Database::quote(contractorKeyno_);
-    query.open();
-    return query.isEmpty() ? QString() : query.field(QStringLiteral("uitslag"));
-}
-
-bool TenderResultStore::save(const QString& projectKeyno, const QString& text) const {
-    const QString where =
-        QStringLiteral(" where project_keyno=") + platform::Database::quote(projectKeyno) +
-        QStringLiteral(" and contractor_keyno=") + platform::Database::quote(contractorKeyno_);
-    platform::Query update(db_);
-    update << QStringLiteral("UPDATE `plivtor_projects` SET `uitslag`=") +
-                  platform::Database::quote(text)
-           << where;
-    if (update.execute() > 0)
-        return true;
-    // An unchanged text touches no row; the row may still be there.
-    platform::Query exists(db_);
-    exists << QStringLiteral("select project_keyno from `plivtor_projects`") << where;
-    exists.open();
-    return !exists.isEmpty();
 }
 
 } // namespace tender

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StringGrid.h"
+#include "tender/common/ProjectText.h"
 
 #include <QString>
 #include <optional>
@@ -79,17 +80,18 @@ public:
 class TenderResultStore {
 public:
     TenderResultStore(platform::Database& db, QString contractorKeyno)
-        : db_(db), contractorKeyno_(std::move(contractorKeyno)) {}
+        : text_(db, QStringLiteral("uitslag"), std::move(contractorKeyno)) {}
 
     // The stored text; empty when there is none or the row is not the company's.
-    QString load(const QString& projectKeyno) const;
+    QString load(const QString& projectKeyno) const { return text_.load(projectKeyno); }
     // Gives false when the project's row is not there to write (it was
     // deleted meanwhile); statement errors are thrown.
-    bool save(const QString& projectKeyno, const QString& text) const;
+    bool save(const QString& projectKeyno, const QString& text) const {
+        return text_.save(projectKeyno, text);
+    }
 
 private:
-    platform::Database& db_;
-    QString contractorKeyno_;
+    ProjectText text_;
 };
 
 } // namespace tender

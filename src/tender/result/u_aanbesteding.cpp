@@ -3,6 +3,7 @@
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
@@ -263,7 +264,14 @@ void Tf_aanbesteding::thaw() {
 void Tf_aanbesteding::FormActivate() {
     PageControl1->setCurrentIndex(0);
     const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
-    TenderResult::loadUitslag(grid, store.load(main_.project().keyno()));
+    try {
+        TenderResult::loadUitslag(grid, store.load(main_.project().keyno()));
+    } catch (const platform::DatabaseError& error) {
+        // An empty grid must not be saved over the result it could not read.
+        loadFailed_ = true;
+        main_.info(QStringLiteral("de aanbestedingsuitslag kon niet gelezen worden: ") +
+                   error.message());
+    }
     if (const platform::StringGrid* projectGrid = main_.project().get_tempgrid())
         SubcontractorList::fill(oagrid, *projectGrid);
     if (!frozen_) {
@@ -273,6 +281,11 @@ void Tf_aanbesteding::FormActivate() {
 }
 
 void Tf_aanbesteding::opslaan_menubuttonClick() {
+    if (loadFailed_) {
+        main_.info(QStringLiteral("de aanbestedingsuitslag kan niet opgeslagen worden: de "
+                                  "opgeslagen uitslag kon bij het openen niet gelezen worden"));
+        return;
+    }
     bool saved = false;
     try {
         const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);

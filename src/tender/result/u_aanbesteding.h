@@ -101,6 +101,7 @@ private:
 
     widgets::MainWindowServices& main_;
     bool activated_ = false;
+    bool loadFailed_ = false; // the stored result could not be read: no save
     bool frozen_ = false;
     QString templatePath_;
     RejectionRun* run_ = nullptr;

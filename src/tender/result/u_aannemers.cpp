@@ -74,9 +74,10 @@ Tf_aannemers::Tf_aannemers(widgets::MainWindowServices& main, platform::StringGr
             labels_[static_cast<size_t>(i)] = label;
         edits_[static_cast<size_t>(i)] = edit;
     }
+    // Digits with the Dutch separators: a typed "1.250.000" stays whole and is
+    // read as one number when entered, never as its digits run together.
     Edit(6)->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(CompetingContractors::MaxBidDigits)),
-        Edit(6)));
+        QRegularExpression(QStringLiteral("[0-9.,]{0,24}")), Edit(6)));
     Edit(6)->setAlignment(Qt::AlignRight);
     zoeken_button = new QToolButton(this);
     zoeken_button->setObjectName(QStringLiteral("zoeken_button"));

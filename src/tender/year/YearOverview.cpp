@@ -218,7 +218,9 @@ void YearOverview::build(std::vector<YearProject> projects) {
         grid.setCell(col::Constructor, row, p.constructor);
         grid.setCell(col::TenderDate, row,
                      p.tenderDate.isValid() ? platform::formatShortDate(p.tenderDate) : QString());
-        if (r.hasBids()) {
+        // A stored result, also one without bids, has a place: the own line's,
+        // or -1 without one.
+        if (!r.rows.empty()) {
             grid.setCell(col::Rank, row, QString::number(r.ownRank));
             grid.setCell(col::OwnBid, row, r.ownBid);
             grid.setCell(col::LowestBid, row, r.lowestBid);
@@ -300,8 +302,8 @@ void YearOverview::statistics(const std::vector<YearProject>& projects,
         const int row = date.year() - (currentYear_ - 4) + 1;
         if (row < 1 || row > 5)
             continue;
-        int column = 12; // "?": no known place
-        if (results[i].hasBids())
+        int column = 12; // "?": no stored result
+        if (!results[i].rows.empty())
             column =
                 results[i].ownRank >= 1 && results[i].ownRank <= 9 ? results[i].ownRank + 1 : 11;
         ++counts[row][column];
