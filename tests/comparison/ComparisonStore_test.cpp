@@ -350,6 +350,7 @@ protected:
     platform::Database& db = testDb.db();
     project::ProjectStore projects{db, S("COMP000001"), S("1")};
     QString key;
+    QString version; // of the row as this test opened or last saved it
 
     void insertProject(const QString& mirrorText) {
         db.execute(S("insert into plivtor_projects (contractor_keyno, project_name, mirror) "
@@ -364,6 +365,7 @@ protected:
     void openProject() {
         const std::optional<project::StoredProject> stored = projects.load(key);
         ASSERT_TRUE(stored.has_value());
+        version = stored->version;
         project.mirror.setRowCount(1);
         project.mirror.clearRows(0, 1);
         project::parseMirror(stored->mirror, project.mirror);
@@ -373,7 +375,8 @@ protected:
         save.projectKeyno = key;
         save.info.project_name = S("Brug");
         save.mirror = project::serialiseMirror(project.mirror);
-        projects.save(save);
+        save.version = version;
+        version = projects.save(save);
     }
     static QString lineIds(const ComparisonSheet& s, int from, int to) {
         QStringList ids;
