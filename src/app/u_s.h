@@ -183,6 +183,10 @@ public:
     void OpslaanAls1Click();
     void Projectsluiten1Click();
     void Projectverwijderen1Click();
+    // Shows why a command that closes, opens or deletes the project must wait
+    // (mails or an upload of the open project still under way) and gives
+    // true; false when it may run.
+    bool projectCommandRefused();
     void Projectinfo2Click();
     // Shows the changed name of `idgrid` row `row` in every grid and has
     // the work package's comparison take it.
