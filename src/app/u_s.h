@@ -163,7 +163,7 @@ public:
     // hint of the ticked item of "E-mail koppelen (met bijlagen)" (empty when
     // none is ticked), and ticking the item with that hint (none for an
     // unknown or empty one).
-    QString emailonderlegger() const;
+    QString emailonderlegger() const override;
     void kies_emailonderlegger(const QString& hint);
 
     // The project information window, alive from its first use to the end.
