@@ -57,7 +57,8 @@ void MailBatch::start() {
         state->outcomes[size_t(index)].Started = true;
         ++state->pending;
         if (!state->busy)
-            state->busy = std::make_unique<BackgroundWork>(QStringLiteral("het verzenden van de e-mails"));
+            state->busy =
+                std::make_unique<BackgroundWork>(QStringLiteral("het verzenden van de e-mails"));
         // The callbacks hold the state, not the batch: they only run while the
         // receiver (owned by the batch) exists, and the state outlives both.
         auto log = [this, state, index](const QString& text) {

@@ -309,8 +309,7 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
     case SmtpSettings::Security::StartTlsIfOffered:
         // Without a login nothing secret goes over the line, and a plain
         // connection will do; a password is never sent without TLS.
-        curl_easy_setopt(h, CURLOPT_USE_SSL,
-                         long(server.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(server.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         break;
     case SmtpSettings::Security::None:
     case SmtpSettings::Security::ImplicitTls:
@@ -419,7 +418,8 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         return loginNotCompleted(QStringLiteral("de server biedt geen inlog aan"));
     if (code == CURLE_LOGIN_DENIED && !watch.authSent)
         return loginNotCompleted(QStringLiteral("de server biedt geen AUTH LOGIN aan"));
-    if (code == CURLE_USE_SSL_FAILED && server.security == SmtpSettings::Security::StartTlsIfOffered)
+    if (code == CURLE_USE_SSL_FAILED &&
+        server.security == SmtpSettings::Security::StartTlsIfOffered)
         return TransferError::make(
             Kind::Tls,
             QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; het "

@@ -76,9 +76,8 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
         query << QStringLiteral("insert into `projectonderleggers` "
                                 "(`contractor_id`, `naam`, `tabs`, `email`, `grid`) values (") +
                      q(contractorId_) + QStringLiteral(", ") + q(clean(name)) +
-                     QStringLiteral(", ") +
-                     q(stored.tabs) + QStringLiteral(", ") + q(stored.email) +
-                     QStringLiteral(", ") + q(stored.grid) + u')';
+                     QStringLiteral(", ") + q(stored.tabs) + QStringLiteral(", ") +
+                     q(stored.email) + QStringLiteral(", ") + q(stored.grid) + u')';
     }
     query.execute();
     transaction.commit();

@@ -15,8 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QEventLoop>
+#include <QFont>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -293,8 +293,8 @@ bool RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
                 reason = QStringLiteral("afgebroken");
             report_.failed << QStringLiteral("%1 <%2>: %3").arg(p.name, p.mail.Recipient, reason);
             if (!result.Detail.isEmpty())
-                report_.details << QStringLiteral("Melding bij %1: %2")
-                                       .arg(p.mail.Recipient, result.Detail);
+                report_.details
+                    << QStringLiteral("Melding bij %1: %2").arg(p.mail.Recipient, result.Detail);
         }
     };
     try {
@@ -318,7 +318,8 @@ bool RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
 }
 
 QString RequestSender::failureMessage() const {
-    QString text = QStringLiteral("Deze e-mails zijn niet verzonden:\n") + report_.failed.join(u'\n');
+    QString text =
+        QStringLiteral("Deze e-mails zijn niet verzonden:\n") + report_.failed.join(u'\n');
     if (!report_.details.isEmpty())
         text += QStringLiteral("\n\n") + report_.details.join(u'\n');
     return text;

@@ -12,8 +12,8 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>

@@ -236,9 +236,9 @@ void paintPicture(QPainter& p, const Picture& picture) {
         p.drawPolyline(QPolygonF({QPointF(0.8, 1.8), QPointF(5.8, 6), QPointF(10.8, 1.8)}));
         p.setBrush(colour);
         p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(6, 10), QPointF(10.5, 10), QPointF(10.5, 7.5),
-                                 QPointF(15.5, 12), QPointF(10.5, 16), QPointF(10.5, 13.8),
-                                 QPointF(6, 13.8)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(6, 10), QPointF(10.5, 10), QPointF(10.5, 7.5), QPointF(15.5, 12),
+                       QPointF(10.5, 16), QPointF(10.5, 13.8), QPointF(6, 13.8)}));
         break;
     }
     case Shape::ArrowUp:

@@ -197,8 +197,7 @@ TEST_F(WorkPackageEntryTest, PresenceCountsLinkedAddressKeysOnly) {
         metselwerk, {{ColCode, S("i8")}, {ColName, S("      Nog niet")}, {ColAddressKey, Unknown}});
     // Entered without attachments: no key, so not present for the sheets,
     // but selected, which refuses a second entry.
-    EXPECT_EQ(Entry::presentIds(bestek(), metselwerk),
-              (QStringList{S("ZZ99"), S("LINKED0001")}));
+    EXPECT_EQ(Entry::presentIds(bestek(), metselwerk), (QStringList{S("ZZ99"), S("LINKED0001")}));
     EXPECT_TRUE(Entry::isSelected(bestek(), metselwerk, Stenen.id));
     EXPECT_FALSE(Entry::isSelected(bestek(), metselwerk, S("LINKED0001")))
         << "linked, but no row of its own: it may still be entered";

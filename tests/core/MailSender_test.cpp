@@ -289,10 +289,10 @@ TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
         EXPECT_EQ(out.logs.mid(0, 2 + c.attempts), startOf(c.attempts));
         EXPECT_TRUE(out.result.Error.startsWith(c.errorStart)) << out.result.Error.toStdString();
         // The log keeps its own words for a login that could not be done.
-        EXPECT_TRUE(out.logs.last().startsWith(exception(
-            m, c.errorStart.startsWith(QLatin1String("Het inloggen"))
-                   ? QStringLiteral("Authentification has not completed.")
-                   : out.result.Error)))
+        EXPECT_TRUE(out.logs.last().startsWith(
+            exception(m, c.errorStart.startsWith(QLatin1String("Het inloggen"))
+                             ? QStringLiteral("Authentification has not completed.")
+                             : out.result.Error)))
             << out.logs.last().toStdString();
         EXPECT_FALSE(out.result.Sent);
         EXPECT_EQ(out.doneCount, 1);
@@ -597,9 +597,8 @@ TEST_F(MailSenderTest, TheSenderIsAnAddressAndTheMessageIdCarriesItsDomain) {
         QString idDomain;
     };
     const std::vector<Case> cases = {
-        {"login is an address", QStringLiteral("calc@bouw.test"),
-         QStringLiteral("jan@elders.test"), QStringLiteral("calc@bouw.test"),
-         QStringLiteral("bouw.test")},
+        {"login is an address", QStringLiteral("calc@bouw.test"), QStringLiteral("jan@elders.test"),
+         QStringLiteral("calc@bouw.test"), QStringLiteral("bouw.test")},
         {"login is a name", env.user, QStringLiteral("jan@bouwbedrijf.test"),
          QStringLiteral("jan@bouwbedrijf.test"), QStringLiteral("bouwbedrijf.test")},
         {"neither is an address", env.user, QString(), env.user, env.host},

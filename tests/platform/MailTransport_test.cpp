@@ -225,8 +225,7 @@ TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDe
          [](SmtpSettings&, MailMessage& m) {
              m.to.address = mailtest::uniqueAddress(QStringLiteral("geweigerd"));
          },
-         QStringLiteral("De mailserver weigert het adres van de ontvanger"),
-         QStringLiteral("550")},
+         QStringLiteral("De mailserver weigert het adres van de ontvanger"), QStringLiteral("550")},
         {"certificate not trusted",
          [](SmtpSettings& s, MailMessage&) {
              s.security = Security::ImplicitTls;
@@ -236,8 +235,7 @@ TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDe
          QStringLiteral("Het certificaat van de mailserver wordt niet vertrouwd; de e-mail is "
                         "niet verzonden"),
          QStringLiteral("certificate")},
-        {"no connection",
-         [](SmtpSettings& s, MailMessage&) { s.port = mailtest::closedPort(); },
+        {"no connection", [](SmtpSettings& s, MailMessage&) { s.port = mailtest::closedPort(); },
          QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), QString()},
     };
     for (const Case& c : cases) {
@@ -248,8 +246,7 @@ TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDe
         const TransferError e = MailTransport::send(s, m);
         EXPECT_EQ(e.message, c.message) << e.text().toStdString();
         EXPECT_FALSE(e.detail.isEmpty());
-        EXPECT_TRUE(e.detail.contains(c.detailPart, Qt::CaseInsensitive))
-            << e.detail.toStdString();
+        EXPECT_TRUE(e.detail.contains(c.detailPart, Qt::CaseInsensitive)) << e.detail.toStdString();
     }
 }
 

@@ -76,10 +76,9 @@ TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
         const char* name;
         bool taken;
     } cases[] = {
-        {"", "Woning", true},          {"Kantoor", "Woning", true}, {"Woning", "Woning", false},
-        {"", "woning", false},         {"", "Woning ", true},       {"", " Woning", true},
-        {"", "Elders", false},         {"Kantoor", "Kantoor", false},
-        {"Woning ", "Woning", false},
+        {"", "Woning", true},  {"Kantoor", "Woning", true},   {"Woning", "Woning", false},
+        {"", "woning", false}, {"", "Woning ", true},         {"", " Woning", true},
+        {"", "Elders", false}, {"Kantoor", "Kantoor", false}, {"Woning ", "Woning", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded)), c.taken) << c.loaded << "/" << c.name;

@@ -8,9 +8,9 @@
 #include "TestEnvironment.h"
 #include "core/Configuration.h"
 #include "core/MailSender.h"
+#include "platform/Database.h"
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
-#include "platform/Database.h"
 #include "platform/Rtf.h"
 #include "project/RowCodes.h"
 #include "requests/RequestSender.h"
@@ -248,8 +248,9 @@ TEST_F(RequestSenderTest, ARequestMailIsTextAndHtmlWithAWorkingLinkToTheConfigur
     mailtest::writeFile(config.settingsFile(), account.toUtf8());
 
     // A template from elsewhere whose rich text names no font.
-    mailtest::writeFile(QDir(folder).filePath(QStringLiteral("Offerte.txt")),
-                        QByteArrayLiteral("{\\rtf1\\ansi Geachte [aktiviteit],\\par Graag uw prijs.}"));
+    mailtest::writeFile(
+        QDir(folder).filePath(QStringLiteral("Offerte.txt")),
+        QByteArrayLiteral("{\\rtf1\\ansi Geachte [aktiviteit],\\par Graag uw prijs.}"));
     const QString address = mailtest::uniqueAddress();
     RequestProject p({address});
     requests::SendSettings s = settings();
@@ -269,19 +270,18 @@ TEST_F(RequestSenderTest, ARequestMailIsTextAndHtmlWithAWorkingLinkToTheConfigur
               (QJsonArray{QStringLiteral("multipart/mixed"),
                           QJsonArray{QStringLiteral("multipart/alternative"),
                                      QStringLiteral("text/plain"), QStringLiteral("text/html")}}));
-    EXPECT_EQ(mail.value(QStringLiteral("from")).toObject(),
-              (QJsonObject{{QStringLiteral("name"), QStringLiteral("Bouw B.V.")},
-                           {QStringLiteral("address"),
-                            QStringLiteral("calculatie@bouwbedrijf.test")}}));
+    EXPECT_EQ(
+        mail.value(QStringLiteral("from")).toObject(),
+        (QJsonObject{{QStringLiteral("name"), QStringLiteral("Bouw B.V.")},
+                     {QStringLiteral("address"), QStringLiteral("calculatie@bouwbedrijf.test")}}));
     const QString messageId = mail.value(QStringLiteral("message_id")).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[!-;=?-~]+@bouwbedrijf\\.test>$"))
                     .match(messageId)
                     .hasMatch())
         << messageId.toStdString();
 
-    const QString key = registrations(p.grids.first().cell(ColSequence, p.mails[0]))
-                            .value(0)
-                            .section(u'|', 0, 0);
+    const QString key =
+        registrations(p.grids.first().cell(ColSequence, p.mails[0])).value(0).section(u'|', 0, 0);
     ASSERT_FALSE(key.isEmpty());
     const QString link = testsupport::requiredEnv("VORPLANDO_PORTAL_URL") +
                          QStringLiteral("/download?link_id=") + key + u'-' + projectKey +

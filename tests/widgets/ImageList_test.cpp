@@ -2,8 +2,8 @@
 #include "widgets/ImageList.h"
 
 #include <QImage>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "addressbook/search/u_murvelin_result.h"
 
-#include "addressbook/TemplateChoice.h"
 #include "addressbook/SubcontractorWindows.h"
+#include "addressbook/TemplateChoice.h"
 #include "addressbook/WorkPackageEntry.h"
 #include "addressbook/u_oa_memo.h"
 #include "addressbook/u_oa_statistieken.h"
