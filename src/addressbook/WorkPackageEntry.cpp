@@ -67,10 +67,12 @@ QStringList WorkPackageEntry::presentIds(const Grid& grid, int workPackageRow) {
     if (workPackageRow < FirstDataRow)
         return ids;
     const int end = ProjectGridRules::groupEnd(grid, workPackageRow);
+    // Only a row linked by its address-book key counts: one entered without
+    // attachments has none, and entering it again is refused by its row
+    // ("is al geselecteerd"), not by the sheet's mark.
     for (int row = workPackageRow + 1; row < end; ++row) {
-        const QString code = ProjectGridRules::code(grid, row);
-        if (RowCodes::isAddressBook(code))
-            ids << RowCodes::idOf(code);
+        if (ProjectGridRules::code(grid, row).isEmpty())
+            continue;
         const QString key = grid.cell(ColAddressKey, row);
         if (!key.isEmpty() && key != Unknown && key.size() > 9)
             ids << RowCodes::addressBookId(key);

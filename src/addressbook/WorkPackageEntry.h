@@ -78,10 +78,10 @@ public:
     // holds.
     static QString attachmentList(const project::ProjectGrids& grids, int workPackageRow);
 
-    // The address-book ids already in the work package: the ids of its
-    // subcontractor rows ("e" + id), and the ids that the address-book key in
-    // column 11 links a row to (a portal subcontractor taken into the
-    // address book counts as that subcontractor).
+    // The address-book ids already in the work package: the ids that the
+    // address-book key in column 11 links its rows to (a portal subcontractor
+    // taken into the address book counts as that subcontractor). A row
+    // entered without attachments has no key and is not counted here.
     static QStringList presentIds(const Grid& grid, int workPackageRow);
     // Whether the work package holds a subcontractor row "e" + id.
     static bool isSelected(const Grid& grid, int workPackageRow, const QString& subcontractorId);

@@ -1,6 +1,7 @@
 #include "addressbook/u_archief.h"
 
 #include "addressbook/SubcontractorWindows.h"
+#include "addressbook/TemplateChoice.h"
 #include "addressbook/WorkPackageEntry.h"
 #include "addressbook/u_oa_memo.h"
 #include "addressbook/u_oa_statistieken.h"
@@ -312,6 +313,7 @@ void Tf_archief::FormActivate() {
 
     ComboBox21->clear();
     ComboBox21->addItems(services_.templatesWithAttachments());
+    selectProjectTemplate(*ComboBox21, services_.emailonderlegger());
     ComboBox22->clear();
     ComboBox22->addItems(services_.templatesWithoutAttachments());
 

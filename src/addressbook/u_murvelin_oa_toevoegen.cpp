@@ -156,7 +156,39 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
     lookup_->start();
 }
 
+std::optional<GeoCoordinates> Tf_murvelin_oa_toevoegen::placeCoordinates() const {
+    const CompanyDataPanel& p = *panel;
+    if (!p.isDutch(AddressKind::Location))
+        return std::nullopt;
+    const QString city = p.Edit33->text().trimmed();
+    for (const Place& place : p.plaatsgrid) {
+        if (place.plaats.compare(city, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString lat = place.location_lat.trimmed().replace(u',', u'.');
+        const QString lng = place.location_lng.trimmed().replace(u',', u'.');
+        if (lat.isEmpty() || lng.isEmpty())
+            return std::nullopt;
+        return GeoCoordinates{lat, lng};
+    }
+    return std::nullopt;
+}
+
 void Tf_murvelin_oa_toevoegen::store(std::optional<GeoCoordinates> coordinates) {
+    // Without the address's own coordinates the place's stand in, so that a
+    // radius search still finds the subcontractor; the user hears of it.
+    QString notice;
+    if (!coordinates) {
+        coordinates = placeCoordinates();
+        const QString city = panel->Edit33->text().trimmed();
+        notice = coordinates
+                     ? QStringLiteral("Het exacte adres is niet gevonden; de onderaannemer krijgt "
+                                      "de coördinaten van de plaats %1.")
+                           .arg(city)
+                     : QStringLiteral("Het exacte adres is niet gevonden en de plaats \"%1\" "
+                                      "heeft geen coördinaten; de onderaannemer wordt bij het "
+                                      "zoeken binnen een straal niet gevonden.")
+                           .arg(city);
+    }
     pending_.coordinates = coordinates;
     pending_.contacts = contacts_;
     try {
@@ -170,6 +202,8 @@ void Tf_murvelin_oa_toevoegen::store(std::optional<GeoCoordinates> coordinates) 
         return;
     }
     contacts_ = pending_.contacts;
+    if (!notice.isEmpty())
+        services_.info(notice);
     done(1);
 }
 

@@ -67,6 +67,9 @@ protected:
     void reject() override;
 
 private:
+    // The coordinates of the location's place in the place table; nothing
+    // for a foreign address or a place without them.
+    std::optional<GeoCoordinates> placeCoordinates() const;
     void store(std::optional<GeoCoordinates> coordinates);
 
     widgets::MainWindowServices& services_;

@@ -305,6 +305,9 @@ void RequestMailCommands::Emailsverzenden1Click() {
     ui.save = [this] {
         return main_.Opslaan1Click();
     };
+    ui.openProjectKey = [this] {
+        return main_.session().open_project_keyno;
+    };
     const Busy busy(menu_.Emailsverzenden1);
     sender.Emailsverzenden1Click(ui);
     main_.refreshGrids();

@@ -19,6 +19,7 @@
 #include "app/u_sprint.h"
 #include "core/AccountFile.h"
 #include "core/AccountStore.h"
+#include "core/BackgroundWork.h"
 #include "core/Configuration.h"
 #include "core/NameRules.h"
 #include "core/SettingsFile.h"
@@ -175,15 +176,24 @@ void Tf_s::connectCommands() {
         m.command(item, this, [this, run] { (this->*run)(); });
     };
     programCommands_ = std::make_unique<ProgramCommands>(m, *this);
-    on(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
+    // The commands that close, open or delete the open project wait for the
+    // work that records its results in it (mails under way, an upload).
+    const auto onProject = [this, &m](QAction* item, void (Tf_s::*run)()) {
+        m.command(item, this, [this, run] {
+            if (projectCommandRefused())
+                return;
+            (this->*run)();
+        });
+    };
+    onProject(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
 
     // The project commands.
-    on(m.Nieuw1, &Tf_s::Nieuw1Click);
-    on(m.Zoeken1, &Tf_s::Zoeken1Click);
+    onProject(m.Nieuw1, &Tf_s::Nieuw1Click);
+    onProject(m.Zoeken1, &Tf_s::Zoeken1Click);
     m.command(m.Opslaan1, this, [this] { Opslaan1Click(); });
-    on(m.OpslaanAls1, &Tf_s::OpslaanAls1Click);
-    on(m.Projectverwijderen1, &Tf_s::Projectverwijderen1Click);
-    on(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
+    onProject(m.OpslaanAls1, &Tf_s::OpslaanAls1Click);
+    onProject(m.Projectverwijderen1, &Tf_s::Projectverwijderen1Click);
+    onProject(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
     m.command(m.Projectonderleggeraanmaken1, this, [this] {
@@ -621,8 +631,10 @@ void Tf_s::maak_projectenmenu() {
         item->setToolTip(path);
         item->setStatusTip(path);
         item->setEnabled(!path.isEmpty() && QFileInfo(path).isFile());
-        connect(item, &QAction::triggered, this,
-                [this, item] { projectmenuitemClick(item->data().toString()); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!projectCommandRefused())
+                projectmenuitemClick(item->data().toString());
+        });
     }
     // An empty submenu is shown disabled: once popped up empty, the window
     // system keeps it empty for the rest of the run, even after projects
@@ -665,6 +677,14 @@ void Tf_s::Project1Click() {
         info(QStringLiteral("u dient eerst een account aan te maken"));
         programCommands_->Account2Click();
     }
+}
+
+bool Tf_s::projectCommandRefused() {
+    const QString refusal = core::BackgroundWork::refusal();
+    if (refusal.isEmpty())
+        return false;
+    informatie(refusal);
+    return true;
 }
 
 void Tf_s::Vorplandosluiten1Click() {

@@ -165,7 +165,7 @@ public:
     // hint of the ticked item of "E-mail koppelen (met bijlagen)" (empty when
     // none is ticked), and ticking the item with that hint (none for an
     // unknown or empty one).
-    QString emailonderlegger() const;
+    QString emailonderlegger() const override;
     void kies_emailonderlegger(const QString& hint);
 
     // The project information window, alive from its first use to the end.
@@ -187,6 +187,10 @@ public:
     void opslaanAlsNieuwProject(const QString& newName);
     void Projectsluiten1Click();
     void Projectverwijderen1Click();
+    // Shows why a command that closes, opens or deletes the project must wait
+    // (mails or an upload of the open project still under way) and gives
+    // true; false when it may run.
+    bool projectCommandRefused();
     void Projectinfo2Click();
     // Shows the changed name of `idgrid` row `row` in every grid and has
     // the work package's comparison take it.

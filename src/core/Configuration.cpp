@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace core {
 
@@ -89,11 +88,11 @@ PortalSettings Configuration::portal() const {
     while (p.httpUrl.endsWith(QLatin1Char('/')))
         p.httpUrl.chop(1);
     p.linkUrl = value("VORPLANDO_PORTAL_LINK_URL", section, QStringLiteral("link_url"), QString());
-    if (p.linkUrl.isEmpty() && !p.httpUrl.isEmpty()) {
-        const QUrl url(p.httpUrl);
-        if (!url.host().isEmpty())
-            p.linkUrl = QStringLiteral("https://") + url.host();
-    }
+    // A subcontractor reaches the portal where the program does, unless a
+    // public address of its own is configured; a link built from the host
+    // alone would lose a port or a plain-http portal.
+    if (p.linkUrl.isEmpty())
+        p.linkUrl = p.httpUrl;
     while (p.linkUrl.endsWith(QLatin1Char('/')))
         p.linkUrl.chop(1);
     return p;

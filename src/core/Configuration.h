@@ -15,8 +15,8 @@ struct PortalSettings {
     QString ftpUser;
     QString ftpPassword;
     QString httpUrl; // e.g. "https://portal.example.nl", without a trailing slash
-    // The public address that the download links of request mails name;
-    // by default the https form of the portal's host.
+    // The public address that the download links of request mails name,
+    // without a trailing slash; by default httpUrl as it stands.
     QString linkUrl;
 };
 

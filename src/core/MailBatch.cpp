@@ -1,5 +1,7 @@
 #include "core/MailBatch.h"
 
+#include "core/BackgroundWork.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -15,15 +17,30 @@ struct MailBatch::State {
     int pending = 0;
     bool stopRequested = false;
     QPointer<QEventLoop> loop; // the wait() under way, if any
+    // Held while mails are under way: their results belong to the open
+    // project, which must stay open until they are in.
+    std::unique_ptr<BackgroundWork> busy;
+
+    void oneFewer() {
+        if (--pending == 0)
+            busy.reset();
+    }
 };
 
 MailBatch::MailBatch()
     : state_(std::make_shared<State>()), receiver_(std::make_unique<QObject>()) {}
 
-MailBatch::~MailBatch() = default;
+MailBatch::~MailBatch() {
+    // Nobody is left to record the results of mails still under way.
+    state_->busy.reset();
+}
 
 int MailBatch::add(const TRTFMail& mail) {
     state_->mails.push_back(mail);
+    // Mail readers and spam filters expect the text beside the HTML.
+    TRTFMail& added = state_->mails.back();
+    if (added.PlainBody.isEmpty() && !added.HtmlBody.isEmpty())
+        added.PlainBody = TRTFMail::plainOf(added.HtmlBody);
     state_->outcomes.emplace_back();
     return int(state_->mails.size()) - 1;
 }
@@ -39,6 +56,9 @@ void MailBatch::start() {
             continue;
         state->outcomes[size_t(index)].Started = true;
         ++state->pending;
+        if (!state->busy)
+            state->busy =
+                std::make_unique<BackgroundWork>(QStringLiteral("het verzenden van de e-mails"));
         // The callbacks hold the state, not the batch: they only run while the
         // receiver (owned by the batch) exists, and the state outlives both.
         auto log = [this, state, index](const QString& text) {
@@ -52,7 +72,7 @@ void MailBatch::start() {
                 return;
             outcome.Finished = true;
             outcome.Result = result;
-            --state->pending;
+            state->oneFewer();
             if (onMailDone)
                 onMailDone(index, result);
             if (state->pending == 0 && state->loop)
@@ -82,7 +102,7 @@ bool MailBatch::wait() {
         if (outcome.Started && !outcome.Finished) {
             outcome.Finished = true;
             outcome.Result.Stopped = true;
-            --state->pending;
+            state->oneFewer();
         }
     }
     return failed().empty();
@@ -137,6 +157,19 @@ QString MailBatch::failureText() const {
         if (recipient.isEmpty())
             recipient = QStringLiteral("(geen e-mailadres)");
         lines << recipient + QStringLiteral(": ") + reason;
+    }
+    if (const QString details = detailText(); !details.isEmpty())
+        lines << QString() << details;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString MailBatch::detailText() const {
+    QStringList lines;
+    for (const int index : failed()) {
+        const QString& detail = state_->outcomes[size_t(index)].Result.Detail;
+        if (!detail.isEmpty())
+            lines << QStringLiteral("Melding bij %1: %2")
+                         .arg(state_->mails[size_t(index)].Recipient, detail);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -61,8 +61,12 @@ public:
     const Outcome& outcome(int index) const;
     std::vector<int> sent() const;
     std::vector<int> failed() const; // finished without being sent, stopped ones included
-    // "recipient: error" per failed mail, one per line, in the order added.
+    // "recipient: error" per failed mail, one per line, in the order added;
+    // then, after an empty line, detailText().
     QString failureText() const;
+    // What the server or the library said of each failed mail, one line
+    // "Melding bij recipient: ..." each; empty when they said nothing.
+    QString detailText() const;
 
 private:
     struct State;

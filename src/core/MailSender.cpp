@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
 
@@ -75,12 +76,24 @@ platform::SmtpSettings smtpSettings(const TRTFMail& mail) {
     return s;
 }
 
-QString errorText(const platform::TransferError& e) {
-    // A login that could not be done is reported in these words, which the
-    // callers know.
+// The error text of the log: a login that could not be done is logged in
+// these words, which the log's readers know; the rest as the transport says
+// it, detail included.
+QString logText(const platform::TransferError& e) {
     if (e.kind == platform::TransferError::Kind::LoginNotCompleted)
         return QStringLiteral("Authentification has not completed.");
     return e.text();
+}
+
+void fail(TMailResult& result, const platform::TransferError& e) {
+    result.Error = e.message;
+    result.Detail = e.detail;
+    if (e.kind == platform::TransferError::Kind::LoginNotCompleted)
+        result.Detail =
+            logText(e) + (e.detail.isEmpty() ? QString() : QStringLiteral(" ") + e.detail);
+    // One line each, whatever the server put in its reply.
+    for (QString* text : {&result.Error, &result.Detail})
+        *text = text->simplified();
 }
 
 } // namespace
@@ -134,8 +147,33 @@ TRTFMail TRTFMail::FromSettings(const Configuration& config) {
     mail.AuthType = small(smtp.authType);
     mail.MaxAttemptCount = smtp.maxAttemptCount;
     mail.FromName = settings.senderName();
+    if (!isMailAddress(mail.UserName)) {
+        const QString own = settings.local().emailadres.trimmed();
+        if (isMailAddress(own))
+            mail.FromAddress = own;
+    }
     mail.CAFile = config.mailCaFile();
     return mail;
+}
+
+bool TRTFMail::isMailAddress(const QString& text) {
+    const QString address = text.trimmed();
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0 || at == address.size() - 1)
+        return false;
+    for (const QChar c : address)
+        if (c.isSpace() || c.unicode() < 0x20 || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char(',') || c == QLatin1Char(';'))
+            return false;
+    return true;
+}
+
+QString TRTFMail::plainOf(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    QString text = document.toPlainText();
+    text.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+    return text;
 }
 
 QString TMailSender::AttemptFailedText(const TRTFMail& mail, int attempt, const QString& error) {
@@ -219,10 +257,11 @@ void TMailSender::RunSteps(TMailResult& result) {
         return stopped();
 
     platform::MailMessage message;
-    message.from = {mail_.UserName, mail_.FromName};
+    message.from = {mail_.senderAddress(), mail_.FromName};
     message.to = {mail_.Recipient, mail_.RecipientName};
     message.subject = mail_.Subject;
     message.html = mail_.HtmlBody;
+    message.text = mail_.PlainBody;
     message.attachments = mail_.Attachments;
     // The worker thread and the moment of building; the transport adds a random part
     // so that two mails of one second never share an id.
@@ -230,11 +269,11 @@ void TMailSender::RunSteps(TMailResult& result) {
         QStringLiteral("%1.%2")
             .arg(quintptr(QThread::currentThreadId()))
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))),
-        mail_.UserName);
+        message.from.address, mail_.SMTPServer);
     if (const platform::TransferError e = platform::MailTransport::check(server, message);
         e.failed()) {
-        result.Error = errorText(e);
-        Log(ExceptionText(mail_, result.Error));
+        fail(result, e);
+        Log(ExceptionText(mail_, logText(e)));
         return;
     }
 
@@ -247,9 +286,9 @@ void TMailSender::RunSteps(TMailResult& result) {
             break;
         if (stop_)
             return stopped();
-        const QString error = errorText(e);
+        const QString error = logText(e);
         if (attempt >= attempts) {
-            result.Error = error;
+            fail(result, e);
             Log(ExceptionText(mail_, error));
             return;
         }

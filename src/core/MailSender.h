@@ -23,7 +23,9 @@ struct TRTFMail {
     QString RecipientName;
     QString SMTPServer;
     qint32 SMTPServerPort = 0; // 1 to 65535; others are refused, never wrapped
-    QString UserName;          // the SMTP login, and the From address
+    QString UserName;          // the SMTP login
+    // The sender's address (From and envelope). Empty: the login.
+    QString FromAddress;
     QString Password;
     bool UseSSL = false;
     // 0 SSL 2 .. 5 TLS 1.2. Kept for the settings; the connection uses TLS 1.2
@@ -38,21 +40,36 @@ struct TRTFMail {
     QString FromName;
     QString Subject;
     QString HtmlBody;
+    // The same text as plain text, sent beside the HTML as its alternative.
+    QString PlainBody;
     QStringList Attachments; // full paths, in order
     // A CA file to verify a private mail server with; empty: the system's store.
     QString CAFile;
 
     // A mail with the account of this workstation filled in: [FROM] of
     // instellingen.dat with the defaults every mail reader uses, the company
-    // name of [Lokaal] as the sender's name, and the configured CA file.
+    // name of [Lokaal] as the sender's name, and the configured CA file. The
+    // sender's address is the login when that is an e-mail address (most
+    // servers accept no other), else the user's own address of [Lokaal].
     static TRTFMail FromSettings(const Configuration& config);
+
+    // The sender's address as it goes out.
+    QString senderAddress() const { return FromAddress.isEmpty() ? UserName : FromAddress; }
+    // "name@domain", without blanks: what may stand as a sender's address.
+    static bool isMailAddress(const QString& text);
+    // The plain text of an HTML body, for PlainBody. Main thread.
+    static QString plainOf(const QString& html);
 };
 
 // How a run ended, handed to OnDone. Only Sent means the server took the mail.
 struct TMailResult {
     bool Sent = false;
     bool Stopped = false; // OnLog answered false, or the program is closing
-    QString Error;        // the last error when neither sent nor stopped
+    // The last error when neither sent nor stopped: a Dutch sentence by what
+    // went wrong, for the user.
+    QString Error;
+    // What the mail server or the library said about it, for a detail line.
+    QString Detail;
 };
 
 // Sends one TRTFMail in the background, with MaxAttemptCount attempts, and

@@ -173,20 +173,73 @@ TransferError invalid(const QString& message) {
 }
 
 // Watches the commands of one attempt: a login was asked for, so the envelope
-// must not go out before an AUTH did.
+// must not go out before an AUTH did. The last command tells which step a
+// refusal of the server answered.
 struct LoginWatch {
     CurlSession* session = nullptr;
     bool loginWanted = false;
     bool authSent = false;
+    QByteArray lastCommand;
 
     static void onCommand(void* self, const QByteArray& line) {
         auto* watch = static_cast<LoginWatch*>(self);
+        // The QUIT after a refusal says nothing about what was refused.
+        if (!line.toUpper().startsWith("QUIT"))
+            watch->lastCommand = line.left(16).toUpper();
         if (line.startsWith("AUTH "))
             watch->authSent = true;
         else if (line.startsWith("MAIL FROM") && watch->loginWanted && !watch->authSent)
             watch->session->abortOnNextReply();
     }
 };
+
+// The library's failure as the user reads it: one Dutch sentence by what went
+// wrong with the mail server, what the server or the library said kept as the
+// detail.
+TransferError mailError(TransferError e, const LoginWatch& watch) {
+    QString message;
+    switch (e.kind) {
+    case Kind::HostNotFound:
+        message = QStringLiteral("De mailserver is niet gevonden; controleer de naam van de "
+                                 "server in de instellingen");
+        break;
+    case Kind::Connect:
+        message = QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt");
+        break;
+    case Kind::Timeout:
+        message = QStringLiteral("De mailserver antwoordt niet op tijd");
+        break;
+    case Kind::Connection:
+        message = QStringLiteral("De verbinding met de mailserver is verbroken");
+        break;
+    case Kind::Tls:
+        if (e.libraryCode == CURLE_PEER_FAILED_VERIFICATION ||
+            e.libraryCode == CURLE_SSL_CACERT_BADFILE ||
+            e.detail.contains(QLatin1String("certificate"), Qt::CaseInsensitive))
+            message = QStringLiteral("Het certificaat van de mailserver wordt niet vertrouwd; "
+                                     "de e-mail is niet verzonden");
+        else if (e.libraryCode == CURLE_USE_SSL_FAILED)
+            message = QStringLiteral("De mailserver biedt geen beveiligde verbinding aan");
+        else
+            message = QStringLiteral("De beveiligde verbinding met de mailserver is mislukt");
+        break;
+    case Kind::Login:
+        message = QStringLiteral("De mailserver weigert de gebruikersnaam of het wachtwoord");
+        break;
+    case Kind::Refused:
+        if (watch.lastCommand.startsWith("RCPT"))
+            message = QStringLiteral("De mailserver weigert het adres van de ontvanger");
+        else if (watch.lastCommand.startsWith("MAIL"))
+            message = QStringLiteral("De mailserver weigert het afzenderadres");
+        else
+            message = QStringLiteral("De mailserver weigert de e-mail");
+        break;
+    default:
+        return e;
+    }
+    e.message = message;
+    return e;
+}
 
 TransferError loginNotCompleted(const QString& detail) {
     return TransferError::make(Kind::LoginNotCompleted,
@@ -196,12 +249,17 @@ TransferError loginNotCompleted(const QString& detail) {
 
 } // namespace
 
-QString MailTransport::makeMessageId(const QString& prefix, const QString& fromAddress) {
+QString MailTransport::makeMessageId(const QString& prefix, const QString& fromAddress,
+                                     const QString& fallbackDomain) {
     const QString address = QString::fromLatin1(envelopeAddress(fromAddress));
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
     QString domain = at < 0 ? QString() : address.mid(at + 1);
+    // A sender without a domain: the mail server's name is the one real name
+    // at hand, better than one made up.
     if (domain.isEmpty())
-        domain = QStringLiteral("vorplando.local");
+        domain = QString::fromLatin1(QUrl::toAce(fallbackDomain.trimmed()));
+    if (domain.isEmpty())
+        domain = QStringLiteral("localhost");
     const quint64 random = QRandomGenerator::system()->generate64();
     return QStringLiteral("%1.%2@%3").arg(prefix).arg(random, 16, 16, QLatin1Char('0')).arg(domain);
 }
@@ -249,7 +307,9 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         break;
     case SmtpSettings::Security::StartTlsIfOffered:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // Without a login nothing secret goes over the line, and a plain
+        // connection will do; a password is never sent without TLS.
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(server.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         break;
     case SmtpSettings::Security::None:
     case SmtpSettings::Security::ImplicitTls:
@@ -264,7 +324,7 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
         const CURLcode code = session.perform(cancel);
         if (code != CURLE_OK)
-            return session.error(code);
+            return mailError(session.error(code), LoginWatch{});
         return loginNotCompleted(QStringLiteral("geen gebruikersnaam"));
     }
 
@@ -275,7 +335,7 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     }
-    LoginWatch watch{&session, server.login, false};
+    LoginWatch watch{&session, server.login, false, {}};
     session.observeCommands(&LoginWatch::onCommand, &watch);
 
     const QByteArray from = '<' + envelopeAddress(message.from.address) + '>';
@@ -287,7 +347,7 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
     const QString messageId =
         isValidMessageId(message.messageId)
             ? message.messageId
-            : makeMessageId(QStringLiteral("vorplando"), message.from.address);
+            : makeMessageId(QStringLiteral("vorplando"), message.from.address, server.host);
     const QString subject = oneLine(message.subject);
     Slist headers;
     append(headers, "Date: " + headerDate(message.date.isValid() ? message.date
@@ -306,10 +366,31 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
     if (!mime)
         throw std::bad_alloc();
     const QByteArray html = message.html.toUtf8();
-    curl_mimepart* body = curl_mime_addpart(mime.get());
-    curl_mime_data(body, html.constData(), size_t(html.size()));
-    curl_mime_type(body, "text/html; charset=utf-8");
-    curl_mime_encoder(body, "quoted-printable");
+    const QByteArray text = message.text.toUtf8();
+    if (text.isEmpty()) {
+        curl_mimepart* body = curl_mime_addpart(mime.get());
+        curl_mime_data(body, html.constData(), size_t(html.size()));
+        curl_mime_type(body, "text/html; charset=utf-8");
+        curl_mime_encoder(body, "quoted-printable");
+    } else {
+        // The plain text first: a reader shows the last alternative it can.
+        Mime alternatives(curl_mime_init(h));
+        if (!alternatives)
+            throw std::bad_alloc();
+        const std::pair<const QByteArray*, const char*> bodies[] = {
+            {&text, "text/plain; charset=utf-8"}, {&html, "text/html; charset=utf-8"}};
+        for (const auto& [data, type] : bodies) {
+            curl_mimepart* part = curl_mime_addpart(alternatives.get());
+            curl_mime_data(part, data->constData(), size_t(data->size()));
+            curl_mime_type(part, type);
+            curl_mime_encoder(part, "quoted-printable");
+        }
+        curl_mimepart* body = curl_mime_addpart(mime.get());
+        if (curl_mime_subparts(body, alternatives.get()) != CURLE_OK)
+            throw std::bad_alloc();
+        (void)alternatives.release(); // the outer tree owns it now
+        curl_mime_type(body, "multipart/alternative");
+    }
 
     const QMimeDatabase types;
     for (const QString& path : message.attachments) {
@@ -337,7 +418,16 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         return loginNotCompleted(QStringLiteral("de server biedt geen inlog aan"));
     if (code == CURLE_LOGIN_DENIED && !watch.authSent)
         return loginNotCompleted(QStringLiteral("de server biedt geen AUTH LOGIN aan"));
-    return session.error(code);
+    if (code == CURLE_USE_SSL_FAILED &&
+        server.security == SmtpSettings::Security::StartTlsIfOffered)
+        return TransferError::make(
+            Kind::Tls,
+            QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; het "
+                           "wachtwoord wordt niet onbeveiligd verzonden en de e-mail is niet "
+                           "verzonden. Kies in de instellingen een beveiligde verbinding die "
+                           "de server kent, of een andere server"),
+            session.error(code).detail);
+    return mailError(session.error(code), watch);
 }
 
 } // namespace platform

@@ -34,21 +34,31 @@ struct SmtpSettings {
     TransferTimeouts timeouts;
 };
 
-// One HTML mail with its attachments.
+// One mail: its HTML and, when given, the same text as plain text (the two go
+// out as alternatives, as mail readers and spam filters expect), and its
+// attachments.
 struct MailMessage {
     MailAddress from;
     MailAddress to;
     QString subject;
     QString html;
+    QString text;
     QStringList attachments; // full paths, in order
     QString messageId;       // without the angle brackets; made up when empty
     QDateTime date;          // the Date header; the moment of sending when not valid
 };
 
 // Sends one mail over SMTP, synchronously: connect, TLS as asked, AUTH LOGIN
-// when asked, the envelope and the message as MIME (an HTML part in
-// quoted-printable, the attachments in base64, non-ASCII names and subject as
-// encoded words), and QUIT. Every line stays well under 1000 bytes.
+// when asked, the envelope and the message as MIME (the plain and the HTML
+// text as multipart/alternative in quoted-printable, the attachments in
+// base64, non-ASCII names and subject as encoded words), and QUIT. Every line
+// stays well under 1000 bytes. A password never goes over a connection
+// without TLS: with StartTlsIfOffered and a login, a server that offers no
+// STARTTLS is refused (Kind::Tls) before the login.
+//
+// Every failure carries a Dutch sentence by its kind (no connection, refused
+// by the server, certificate not trusted, ...) as its message and what the
+// server or the library said as its detail.
 class MailTransport {
 public:
     // What can be refused without a connection: the server and port, the two
@@ -63,8 +73,10 @@ public:
                               CancelToken* cancel = nullptr);
 
     // A unique id for a Message-ID header: the prefix, a point, a random part,
-    // "@" and the domain of the sender's address.
-    static QString makeMessageId(const QString& prefix, const QString& fromAddress);
+    // "@" and the domain of the sender's address (or, for an address without
+    // one, `fallbackDomain`, the mail server's name).
+    static QString makeMessageId(const QString& prefix, const QString& fromAddress,
+                                 const QString& fallbackDomain = {});
 };
 
 } // namespace platform

@@ -20,8 +20,35 @@ struct SpanKey {
     bool strike = false;
     bool underline = false;
     int vertical = 0; // 1 up, 2 down
+    QString href;     // a link's target, escaped for the attribute
     bool operator==(const SpanKey&) const = default;
 };
+
+// Text for a double-quoted attribute: nothing in it can end the attribute or
+// open a tag.
+QString attributeText(const QString& text) {
+    QString result;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            result += QLatin1String("&amp;");
+            break;
+        case u'"':
+            result += QLatin1String("&quot;");
+            break;
+        case u'<':
+            result += QLatin1String("&lt;");
+            break;
+        case u'>':
+            result += QLatin1String("&gt;");
+            break;
+        default:
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+                result += c;
+        }
+    }
+    return result;
+}
 
 struct ElementKey {
     QString align;
@@ -181,6 +208,8 @@ private:
         line_ += QLatin1String("<SPAN STYLE=\"color: #") + key.color +
                  QLatin1String("; font-size: ") + QString::number(key.points) +
                  QLatin1String("pt; font-family: ") + key.family + QLatin1String(";\">");
+        if (!key.href.isEmpty())
+            line_ += QLatin1String("<A HREF=\"") + key.href + QLatin1String("\">");
         if (key.bold)
             line_ += QLatin1String("<B>");
         if (key.italic)
@@ -212,6 +241,8 @@ private:
             line_ += QLatin1String("</I>");
         if (span_.bold)
             line_ += QLatin1String("</B>");
+        if (!span_.href.isEmpty())
+            line_ += QLatin1String("</A>");
         line_ += QLatin1String("</SPAN>");
         spanOpen_ = false;
     }
@@ -237,6 +268,8 @@ private:
             else if (c != u'"' && c != u';' && c != u'\'' && c != u'\\' && c.unicode() >= 0x20)
                 key.family += c;
         }
+        if (format.isAnchor())
+            key.href = attributeText(format.anchorHref());
         key.bold = r.bold;
         key.italic = r.italic;
         key.strike = r.strike;

@@ -17,7 +17,8 @@ namespace platform {
 // and for every bulleted line. Within an element each further line begins with
 // <BR>. Each run of equal formatting is a SPAN whose style gives "color: #%s;
 // font-size: %dpt; font-family: %s;", with <B>, <I>, <STRIKE>, <U>, <SUP> and
-// <SUB> inside it. The second of two spaces (and a space that starts a line)
+// <SUB> inside it, and a link (an anchor with a target) as <A HREF> around
+// its text. The second of two spaces (and a space that starts a line)
 // is "&nbsp;", an empty line holds "&nbsp;" so that it keeps its height, and
 // "<", ">", "&", quotes and every character outside ASCII are written as
 // entities, so that the mail reads the same in any character set. Paragraph

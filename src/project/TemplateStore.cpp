@@ -11,6 +11,12 @@ QString q(const QString& value) {
     return Database::quote(value);
 }
 
+// A name as it is stored and looked for: blanks around it mean nothing to the
+// user, and the server would compare "a" and "a " as one name anyway.
+QString clean(const QString& name) {
+    return name.trimmed();
+}
+
 } // namespace
 
 QStringList TemplateStore::names() {
@@ -27,7 +33,7 @@ QStringList TemplateStore::names() {
 std::optional<StoredTemplate> TemplateStore::load(const QString& name) {
     Query query(db_);
     query << QStringLiteral("select * from `projectonderleggers` where `contractor_id`=") +
-                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(clean(name));
     query.open();
     if (query.isEmpty())
         return std::nullopt;
@@ -35,21 +41,22 @@ std::optional<StoredTemplate> TemplateStore::load(const QString& name) {
                           query.field(QStringLiteral("grid"))};
 }
 
-bool TemplateStore::exists(const QString& name) {
+bool TemplateStore::exists(const QString& name, const QString& except) {
+    // Names are compared as the server compares them (its collation decides
+    // on case and trailing blanks): two names it takes for one would share
+    // every later update and delete.
     Query query(db_);
-    query << QStringLiteral("select `naam` from `projectonderleggers` where `contractor_id`=") +
-                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+    query << QStringLiteral("select count(*) as `n` from `projectonderleggers` where "
+                            "`contractor_id`=") +
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(clean(name));
+    if (!clean(except).isEmpty())
+        query << QStringLiteral(" and not (`naam`=") + q(clean(except)) + u')';
     query.open();
-    // The server's comparison ignores trailing blanks; names are compared
-    // exactly.
-    for (query.first(); !query.eof(); query.next())
-        if (query.field(QStringLiteral("naam")) == name)
-            return true;
-    return false;
+    return query.field(QStringLiteral("n")).toInt() > 0;
 }
 
 bool TemplateStore::nameTaken(const QString& name, const QString& loadedName) {
-    return name != loadedName && exists(name);
+    return exists(name, loadedName);
 }
 
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
@@ -58,19 +65,19 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
     if (nameTaken(name, loadedName))
         return Saved::NameTaken;
     Query query(db_);
-    if (!loadedName.isEmpty() && exists(loadedName)) {
-        query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(name) +
+    if (!clean(loadedName).isEmpty() && exists(loadedName)) {
+        query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(clean(name)) +
                      QStringLiteral(", `tabs`=") + q(stored.tabs) + QStringLiteral(", `email`=") +
                      q(stored.email) + QStringLiteral(", `grid`=") + q(stored.grid)
               << QStringLiteral(" where `contractor_id`=") + q(contractorId_) +
-                     QStringLiteral(" and `naam`=") + q(loadedName);
+                     QStringLiteral(" and `naam`=") + q(clean(loadedName));
     } else {
         // New, or the loaded one was deleted meanwhile: nothing typed is lost.
         query << QStringLiteral("insert into `projectonderleggers` "
                                 "(`contractor_id`, `naam`, `tabs`, `email`, `grid`) values (") +
-                     q(contractorId_) + QStringLiteral(", ") + q(name) + QStringLiteral(", ") +
-                     q(stored.tabs) + QStringLiteral(", ") + q(stored.email) +
-                     QStringLiteral(", ") + q(stored.grid) + u')';
+                     q(contractorId_) + QStringLiteral(", ") + q(clean(name)) +
+                     QStringLiteral(", ") + q(stored.tabs) + QStringLiteral(", ") +
+                     q(stored.email) + QStringLiteral(", ") + q(stored.grid) + u')';
     }
     query.execute();
     transaction.commit();
@@ -80,7 +87,7 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
 bool TemplateStore::remove(const QString& name) {
     Query query(db_);
     query << QStringLiteral("delete from `projectonderleggers` where `contractor_id`=") +
-                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(name);
+                 q(contractorId_) + QStringLiteral(" and `naam`=") + q(clean(name));
     return query.execute() > 0;
 }
 

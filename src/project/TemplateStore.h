@@ -20,7 +20,9 @@ public:
     QStringList names();
     std::optional<StoredTemplate> load(const QString& name);
     // Whether another template of the company than the loaded one has the
-    // name, compared exactly.
+    // name, compared as the server compares names (so, with the schema's
+    // binary collation, by case but without trailing blanks). Names are
+    // trimmed throughout.
     bool nameTaken(const QString& name, const QString& loadedName);
     enum class Saved { Yes, NameTaken };
     // Updates the template loaded as `loadedName` (which renames it), or
@@ -31,7 +33,8 @@ public:
     bool remove(const QString& name);
 
 private:
-    bool exists(const QString& name);
+    // A template of that name, other than one named `except`.
+    bool exists(const QString& name, const QString& except = {});
 
     platform::Database& db_;
     QString contractorId_;

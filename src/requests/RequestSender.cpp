@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFont>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -28,6 +29,12 @@ using project::RowCodes;
 namespace {
 
 const QString kNoTabs = QStringLiteral("er zijn nog geen bijlagentabs aangemaakt");
+
+// The font of the mail-text editor, in which a text without a font of its own
+// is shown and written.
+QFont editorFont() {
+    return QFont(QStringLiteral("Arial"), 10);
+}
 
 // The entries ",g-n," of an attachment list as (grid number, attachment number).
 std::vector<std::pair<QString, QString>> entries(const QString& list) {
@@ -182,10 +189,13 @@ RequestSender::Prepared RequestSender::prepare(int row) {
     Prepared p;
     p.row = row;
     p.sequence = grid.cell(ColSequence, row);
+    p.name = nameOf(row);
 
     // The template through the editor's reading and writing, so that every
     // text, stored or plain, is rich-text source before it is filled.
     QTextDocument document;
+    // A text that names no font is in the editor's font, as the user saw it.
+    document.setDefaultFont(editorFont());
     loadInto(document, rowText(row));
     const QString source = platform::writeRtf(document);
     const QString filled = RequestText::fillRtf(
@@ -205,13 +215,17 @@ RequestSender::Prepared RequestSender::prepare(int row) {
         cursor.insertBlock();
         cursor.insertText(QStringLiteral("downloadlink voor het downloaden van de bestanden"));
         cursor.insertBlock();
-        QTextCharFormat link = format;
-        link.setForeground(QColor(Qt::blue));
-        link.setFontWeight(QFont::Bold);
-        link.setFontPointSize(size + 1);
-        cursor.insertText(downloadLink(p.downloadKey), link);
+        const QString url = downloadLink(p.downloadKey);
+        QTextCharFormat shown = format;
+        shown.setForeground(QColor(Qt::blue));
+        shown.setFontWeight(QFont::Bold);
+        shown.setFontPointSize(size + 1);
+        QTextCharFormat link = shown;
+        link.setAnchor(true);
+        link.setAnchorHref(url);
+        cursor.insertText(url, link);
         cursor.insertBlock();
-        QTextCharFormat note = link;
+        QTextCharFormat note = shown;
         note.setFontItalic(true);
         note.setFontPointSize(size + 1 - 2);
         cursor.insertText(
@@ -234,6 +248,7 @@ RequestSender::Prepared RequestSender::prepare(int row) {
     }
     p.mail.Subject = subject(settings_.info.project_name);
     p.mail.HtmlBody = platform::richTextToHtml(document);
+    p.mail.PlainBody = document.toPlainText();
     p.mail.Attachments.clear();
     return p;
 }
@@ -250,15 +265,22 @@ bool RequestSender::markSent(const QString& sequence, const QString& sentText) {
     return true;
 }
 
-void RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
-    (void)ui;
+bool RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
     core::MailBatch batch;
     std::vector<Prepared> prepared;
+    bool stillOpen = true;
     const auto finish = [&] {
         batch.wait();
+        // The grids are the open project's: when another one took its place
+        // meanwhile, a row of the same number there is not this mail's row.
+        stillOpen = !ui.openProjectKey || ui.openProjectKey() == settings_.projectKey;
         for (int index = 0; index < batch.count(); ++index) {
             const Prepared& p = prepared[size_t(index)];
             const core::TMailResult& result = batch.outcome(index).Result;
+            if (result.Sent && !stillOpen) {
+                report_.sentElsewhere << QStringLiteral("%1 <%2>").arg(p.name, p.mail.Recipient);
+                continue;
+            }
             if (result.Sent) {
                 if (markSent(p.sequence, p.sentText))
                     ++report_.sent;
@@ -269,8 +291,10 @@ void RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
                 reason = QStringLiteral("geen e-mailadres");
             else if (reason.isEmpty())
                 reason = QStringLiteral("afgebroken");
-            report_.failed
-                << QStringLiteral("%1 <%2>: %3").arg(nameOf(p.row), p.mail.Recipient, reason);
+            report_.failed << QStringLiteral("%1 <%2>: %3").arg(p.name, p.mail.Recipient, reason);
+            if (!result.Detail.isEmpty())
+                report_.details
+                    << QStringLiteral("Melding bij %1: %2").arg(p.mail.Recipient, result.Detail);
         }
     };
     try {
@@ -290,6 +314,15 @@ void RequestSender::sendRows(const std::vector<int>& rows, const Ui& ui) {
         throw;
     }
     finish();
+    return stillOpen;
+}
+
+QString RequestSender::failureMessage() const {
+    QString text =
+        QStringLiteral("Deze e-mails zijn niet verzonden:\n") + report_.failed.join(u'\n');
+    if (!report_.details.isEmpty())
+        text += QStringLiteral("\n\n") + report_.details.join(u'\n');
+    return text;
 }
 
 void RequestSender::Emailsverzenden1Click(const Ui& ui) {
@@ -358,7 +391,15 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
             ready.push_back(row);
     }
 
-    sendRows(ready, ui);
+    if (!sendRows(ready, ui)) {
+        ui.inform(QStringLiteral("Het project is gesloten voordat de e-mails verzonden waren; "
+                                 "deze e-mails zijn verzonden, maar dat staat niet in het "
+                                 "project:\n") +
+                  report_.sentElsewhere.join(u'\n'));
+        if (!report_.failed.isEmpty())
+            ui.inform(failureMessage());
+        return;
+    }
 
     if (report_.withoutTemplate > 0)
         ui.inform(QStringLiteral("niet alle e-mails zijn verzonden omdat er geen onderlegger "
@@ -369,8 +410,7 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
                                  "niet verzonden:\n") +
                   report_.notUploaded.join(u'\n'));
     if (!report_.failed.isEmpty())
-        ui.inform(QStringLiteral("Deze e-mails zijn niet verzonden:\n") +
-                  report_.failed.join(u'\n'));
+        ui.inform(failureMessage());
     if (ui.save)
         ui.save();
 }

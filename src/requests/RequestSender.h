@@ -49,12 +49,16 @@ public:
         std::function<bool(const QString&)> ask; // true for "yes"
         std::function<void()> upload;            // `Uploaden1Click`
         std::function<bool()> save;              // `Opslaan1Click`
+        // The key of the project open now; the results of a send are
+        // recorded only in the project that started it.
+        std::function<QString()> openProjectKey;
     };
 
     // One request ready to go.
     struct Prepared {
         int row = -1;
         QString sequence; // column 8, to find the row again after the wait
+        QString name;     // the subcontractor's, for the messages after the wait
         core::TRTFMail mail;
         QString sentText; // the rich text as sent, for column 7
         QString downloadKey;
@@ -94,6 +98,11 @@ public:
         QStringList failed;      // "name <address>: reason"
         QStringList notUploaded; // names whose attachments are not on the portal
         int withoutTemplate = 0;
+        // The project was no longer open when the mails had gone: nothing
+        // was recorded, these went out all the same.
+        QStringList sentElsewhere;
+        // "Melding bij address: ..." per failed mail the server said something of.
+        QStringList details;
         std::vector<qint64> preparationNs; // per row prepared, for the benchmark
     };
     const Report& report() const { return report_; }
@@ -101,8 +110,11 @@ public:
     static QString subject(const QString& projectName);
 
 private:
-    void sendRows(const std::vector<int>& rows, const Ui& ui);
+    // False when the project that started the send is no longer open.
+    bool sendRows(const std::vector<int>& rows, const Ui& ui);
     QString rowText(int row) const;
+    // The failed mails, each with its Dutch reason; the server's words last.
+    QString failureMessage() const;
     int subcontractorRowOf(int row) const;
     QString nameOf(int row) const;
 

@@ -1,5 +1,6 @@
 #include "requests/UploadPanel.h"
 
+#include "core/BackgroundWork.h"
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "project/ProjectGrids.h"
@@ -12,6 +13,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -101,8 +103,11 @@ PortalUploadCommand::PortalUploadCommand(widgets::MainWindowServices& main,
     : main_(main), grids_(grids), isConnected_(std::move(isConnectedToInternet)) {}
 
 bool PortalUploadCommand::Uploaden1Click() {
-    if (isConnected_ && !isConnected_())
+    if (isConnected_ && !isConnected_()) {
+        main_.informatie(
+            QStringLiteral("Er is geen internetverbinding\n\rU kunt geen bestanden uploaden"));
         return false;
+    }
     const platform::StringGrid* current = grids_.get_tempgrid();
     if (const QString refusal =
             UploadPlan::checkCommand(grids_, current ? current->currentCol() : -1);
@@ -127,6 +132,19 @@ bool PortalUploadCommand::Uploaden1Click() {
         panel.move(qRound((area.width() - panel.width()) / 2.0),
                    qRound((area.height() - panel.height()) / 2.0));
     }
+    // The files that arrive are recorded in this project: it stays open until
+    // the run has ended.
+    const core::BackgroundWork busy(QStringLiteral("het uploaden van de bijlagen"));
+    // "annuleren" hides the panel, but the file under way still arrives and
+    // is written into the grids: until then the window takes no input.
+    QPointer<QWidget> held;
+    QObject::connect(panel.Button1, &QPushButton::clicked, &panel, [&run, &held, this] {
+        QWidget* owner = main_.dialogParent();
+        if (run.running() && owner && owner->window()->isEnabled()) {
+            held = owner->window();
+            held->setEnabled(false);
+        }
+    });
     QEventLoop wait;
     QObject::connect(&run, &PortalUploadRun::finished, &wait, &QEventLoop::quit);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -138,6 +156,8 @@ bool PortalUploadCommand::Uploaden1Click() {
     if (run.running())
         wait.exec();
     panel.hide();
+    if (held)
+        held->setEnabled(true);
     QApplication::restoreOverrideCursor();
     main_.refreshGrids();
     if (const QString message = run.report().message(); !message.isEmpty())

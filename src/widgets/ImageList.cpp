@@ -29,6 +29,7 @@ enum class Shape {
     Document,
     Folder,
     Envelope,
+    EnvelopeSent, // an envelope with an arrow: the mail went out
     ArrowUp,
     ArrowDown,
     ArrowLeft,
@@ -227,6 +228,19 @@ void paintPicture(QPainter& p, const Picture& picture) {
         p.drawRect(QRectF(1.5, 3.5, 13, 9));
         p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)}));
         break;
+    case Shape::EnvelopeSent: {
+        // Smaller, so that the arrow beside it reads at 16 pixels; a sent and
+        // an unsent mail must differ by more than a tint.
+        p.setBrush(light);
+        p.drawRect(QRectF(0.8, 1.8, 10, 7));
+        p.drawPolyline(QPolygonF({QPointF(0.8, 1.8), QPointF(5.8, 6), QPointF(10.8, 1.8)}));
+        p.setBrush(colour);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(
+            QPolygonF({QPointF(6, 10), QPointF(10.5, 10), QPointF(10.5, 7.5), QPointF(15.5, 12),
+                       QPointF(10.5, 16), QPointF(10.5, 13.8), QPointF(6, 13.8)}));
+        break;
+    }
     case Shape::ArrowUp:
     case Shape::ArrowDown:
     case Shape::ArrowLeft:
@@ -332,7 +346,7 @@ void paintPicture(QPainter& p, const Picture& picture) {
 
 // The status pictures drawn in the project grid's cells, numbered from 1.
 constexpr std::array<Picture, ImageList::GridPictureCount> kGridPictures = {{
-    {Shape::Envelope, kBlue},     // 1 request sent
+    {Shape::EnvelopeSent, kBlue}, // 1 request sent
     {Shape::Envelope, kGrey},     // 2 request not sent
     {Shape::Document, kGrey},     // 3 request with attachments
     {Shape::Envelope, kRed},      // 4 request downloaded

@@ -90,6 +90,9 @@ public:
     virtual QStringList templatesWithoutAttachments() const = 0;
     // Reads the template lists again, after a window saved a template.
     virtual void lees_onderleggers_in() = 0;
+    // The project's e-mail template, as listed with attachments (the item
+    // ticked in the main window's template menu); empty when none is.
+    virtual QString emailonderlegger() const { return {}; }
     // Demo mode: mails go to the user's own address.
     virtual bool demoMode() const = 0;
 

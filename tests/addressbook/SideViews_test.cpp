@@ -209,6 +209,9 @@ TEST_F(PortalViewTest, TakingTheSubcontractorInLinksItsRowsInEveryGridAndSaves) 
         newId = add.new_subcontractor_id;
     });
     script.answer(platform::BoxButton::Ok);
+    // No lookup address is configured here: the place's coordinates stand in.
+    script.expectInfo(S("Het exacte adres is niet gevonden; de onderaannemer krijgt de "
+                        "coördinaten van de plaats Amsterdam."));
     view->opnemenClick();
     ASSERT_EQ(newId.size(), 10);
 

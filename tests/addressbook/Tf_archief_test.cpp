@@ -59,7 +59,8 @@ protected:
         main = std::make_unique<FakeMainWindow>(folder.path(), db.settings());
         main->session().login_contractor_id = Own;
         main->session().login_contractor_keyno = OwnKeyno;
-        main->withAttachments = {S(" ?"), S("aanvraag met bijlagen")};
+        main->withAttachments = {S(" ?"), S("aanvraag met bijlagen"), S("kort.txt")};
+        main->projectTemplate = S("aanvraag met bijlagen");
         main->withoutAttachments = {S("  ?"), S("aanvraag kort")};
         project::ProjectGrids& grids = main->project().tabgrids;
         grids.grid_aanmaken(S("bestek"));
@@ -161,13 +162,15 @@ TEST_F(ArchiveWindowTest, EnteringASubcontractorWritesEveryGridAndIsRefusedTheSe
     main->project().tabgrids.grid(1).setCurrentCell(ColName, metselwerk);
     auto window = open();
     Tf_archief& w = *window;
+    // Entered without attachments, so without its address key: not shown as
+    // present; the work package itself refuses a second entry.
     for (const int row : {SchoolA, BrugA}) {
-        EXPECT_EQ(text(w, A::ColPresent, row), S("aanwezig"));
-        EXPECT_EQ(w.datagrid.image(A::ColWith, row), -1);
+        EXPECT_EQ(text(w, A::ColPresent, row), QString());
+        EXPECT_EQ(w.datagrid.image(A::ColWith, row), 81);
     }
 
     DialogScript script;
-    script.expectInfo(S("A Dak - Amsterdam is al opgenomen in deze activiteit"))
+    script.expectInfo(S("A Dak is al geselecteerd voor deze activiteit"))
         .expectInfo(S("dit is geen onderaannemersregel"))
         .expectInfo(S("deze onderaannemer staat niet meer in het adressenbestand"));
     w.datagrid.setCurrentCell(A::ColWith, SchoolA);
@@ -177,8 +180,9 @@ TEST_F(ArchiveWindowTest, EnteringASubcontractorWritesEveryGridAndIsRefusedTheSe
     w.datagrid.setCurrentCell(A::ColWithout, HalD);
     w.toevoegen(false);
 
-    // B with attachments by a double-click on its picture.
-    w.ComboBox21->setCurrentIndex(1);
+    // B with attachments by a double-click on its picture, with the
+    // project's template, which the list chose by itself.
+    EXPECT_EQ(w.ComboBox21->currentText(), S("aanvraag met bijlagen"));
     w.datagridDblClick(A::ColWith, HalB);
     EXPECT_TRUE(script.finished());
     for (const int row : {HalB, BrugB}) {

@@ -114,10 +114,17 @@ TEST_F(AddWindowTest, StoresTheCoordinatesTheSiteGives) {
     EXPECT_EQ(window->new_subcontractor_id.size(), 10);
 }
 
-TEST_F(AddWindowTest, WithoutCoordinatesTheRecordIsStoredAfterThreeAsks) {
+const QString kPlaceOnly = QStringLiteral("Het exacte adres is niet gevonden; de onderaannemer "
+                                          "krijgt de coördinaten van de plaats Amsterdam.");
+
+// A radius search must still find the subcontractor: without the address's
+// own coordinates it gets its place's, and the user is told.
+TEST_F(AddWindowTest, WithoutCoordinatesTheRecordGetsItsPlacesAfterThreeAsks) {
     GeocodeServer site;
     start(site.url());
     fill(QStringLiteral("Dak BV"), QStringLiteral("2000 XX"));
+    DialogScript script;
+    script.expectInfo(kPlaceOnly);
     window->menubutton_opslaanClick();
     // The save waits for the lookup and cannot be given twice.
     EXPECT_TRUE(window->lookingUp());
@@ -125,7 +132,7 @@ TEST_F(AddWindowTest, WithoutCoordinatesTheRecordIsStoredAfterThreeAsks) {
     window->menubutton_opslaanClick();
     const auto stored = save();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored, (std::pair{QStringLiteral("NULL"), QStringLiteral("NULL")}));
+    EXPECT_EQ(*stored, (std::pair{QStringLiteral("52.3676"), QStringLiteral("4.9041")}));
     EXPECT_EQ(site.count(QStringLiteral("2000XX")), 3);
 }
 
@@ -133,9 +140,22 @@ TEST_F(AddWindowTest, AnEmptyLookupAddressStoresAtOnceAndADuplicateIsRefused) {
     start(QString());
     fill(QStringLiteral("Dak BV"), QStringLiteral("1011 AB"));
     EXPECT_FALSE(window->lookingUp());
-    window->menubutton_opslaanClick();
+    {
+        DialogScript script;
+        script.expectInfo(kPlaceOnly);
+        window->menubutton_opslaanClick();
+    }
     EXPECT_FALSE(window->lookingUp());
     ASSERT_EQ(window->result(), 1);
+    {
+        Query query(db.db());
+        query << QStringLiteral("select location_lat, location_lng from "
+                                "`murvelin_onderaannemers` where `subcontractor_id`=") +
+                     Database::quote(window->new_subcontractor_id);
+        query.open();
+        EXPECT_EQ(query.field(QStringLiteral("location_lat")), QStringLiteral("52.3676"));
+        EXPECT_EQ(query.field(QStringLiteral("location_lng")), QStringLiteral("4.9041"));
+    }
 
     window = std::make_unique<Tf_murvelin_oa_toevoegen>(*main);
     window->FormCreate();

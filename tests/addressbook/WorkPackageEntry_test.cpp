@@ -184,7 +184,7 @@ TEST_F(WorkPackageEntryTest, TheCurrentRowOfTheCurrentTabChoosesTheWorkPackage) 
     EXPECT_EQ(Entry::currentWorkPackageRow(ProjectGrids{FullHd}), -1);
 }
 
-TEST_F(WorkPackageEntryTest, PresenceCountsSubcontractorRowsAndLinkedAddressKeys) {
+TEST_F(WorkPackageEntryTest, PresenceCountsLinkedAddressKeysOnly) {
     EXPECT_EQ(Entry::presentIds(bestek(), metselwerk), QStringList{S("ZZ99")});
     Entry::enter(grids, metselwerk, Stenen, Piet, Entry::Attachments::Without, S("t"));
     // A portal subcontractor linked to the address book by its key.
@@ -195,8 +195,9 @@ TEST_F(WorkPackageEntryTest, PresenceCountsSubcontractorRowsAndLinkedAddressKeys
     ASSERT_GT(portal, metselwerk);
     grids.insertSubcontractorRow(
         metselwerk, {{ColCode, S("i8")}, {ColName, S("      Nog niet")}, {ColAddressKey, Unknown}});
-    EXPECT_EQ(Entry::presentIds(bestek(), metselwerk),
-              (QStringList{S("ZZ99"), S("AB12cd34EF"), S("LINKED0001")}));
+    // Entered without attachments: no key, so not present for the sheets,
+    // but selected, which refuses a second entry.
+    EXPECT_EQ(Entry::presentIds(bestek(), metselwerk), (QStringList{S("ZZ99"), S("LINKED0001")}));
     EXPECT_TRUE(Entry::isSelected(bestek(), metselwerk, Stenen.id));
     EXPECT_FALSE(Entry::isSelected(bestek(), metselwerk, S("LINKED0001")))
         << "linked, but no row of its own: it may still be entered";

@@ -61,9 +61,14 @@ TEST(Configuration, TheDownloadLinkBase) {
         const char* url;
         const char* linkUrl;
         const char* expected;
-    } cases[] = {{"http://portaal.example.nl:8080/", nullptr, "https://portaal.example.nl"},
-                 {"http://127.0.0.1:8080", "http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
-                 {nullptr, nullptr, ""}};
+    } cases[] = {
+        // Without a link base of its own the link takes the portal's address
+        // as configured: scheme, host, port and folder.
+        {"http://portaal.example.nl:8080/", nullptr, "http://portaal.example.nl:8080"},
+        {"https://www.example.nl/portaal/", nullptr, "https://www.example.nl/portaal"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"http://10.0.0.5:8080", "https://portaal.example.nl", "https://portaal.example.nl"},
+        {nullptr, nullptr, ""}};
     for (const auto& c : cases) {
         std::vector<std::pair<const char*, const char*>> values;
         if (c.url)

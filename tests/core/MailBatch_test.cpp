@@ -115,10 +115,16 @@ TEST_F(MailBatchTest, EachFailureIsReportedForItsOwnMailOnly) {
     EXPECT_TRUE(batch.outcome(1).Result.Error.startsWith(QStringLiteral("De bijlage")));
     EXPECT_FALSE(batch.outcome(2).Result.Error.isEmpty());
     const QStringList lines = batch.failureText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
+    // A Dutch sentence per mail; what the library said only at the end.
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith(missingAttachment.Recipient + QStringLiteral(": De bijlage")));
-    EXPECT_TRUE(lines[1].startsWith(deadServer.Recipient + QStringLiteral(": ")));
+    EXPECT_EQ(lines[1], deadServer.Recipient + QStringLiteral(": Er kan geen verbinding met de "
+                                                              "mailserver worden gemaakt"));
     EXPECT_EQ(lines[2], QStringLiteral("(geen e-mailadres): niet verzonden"));
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Melding bij ") + deadServer.Recipient +
+                                    QStringLiteral(": ")));
+    EXPECT_EQ(batch.detailText(), lines[4]);
     EXPECT_EQ(mailtest::receivedFor(env, good.Recipient).size(), 1u);
     EXPECT_TRUE(mailtest::receivedFor(env, missingAttachment.Recipient).empty());
 }

@@ -218,11 +218,17 @@ TEST_F(MailSenderTest, ARefusedLoginFailsEveryAttemptAndEndsInTheException) {
     const Outcome out = sendAndWait(m);
 
     ASSERT_EQ(out.logs.size(), 6) << out.logs.join(QLatin1Char('\n')).toStdString();
-    const QString error = out.result.Error;
-    EXPECT_TRUE(error.contains(QStringLiteral("535"))) << error.toStdString();
-    EXPECT_EQ(out.logs, startOf(1)
-                            << attemptFailed(m, 1, error)
-                            << QStringLiteral("Try Send... Attempt #2") << exception(m, error));
+    // The user reads a Dutch sentence; the server's words are the detail,
+    // and the log carries both.
+    EXPECT_EQ(out.result.Error,
+              QStringLiteral("De mailserver weigert de gebruikersnaam of het wachtwoord"));
+    EXPECT_TRUE(out.result.Detail.contains(QStringLiteral("535")))
+        << out.result.Detail.toStdString();
+    EXPECT_EQ(out.logs.mid(0, 3), startOf(1));
+    EXPECT_TRUE(out.logs[3].startsWith(attemptFailed(m, 1, out.result.Error)));
+    EXPECT_TRUE(out.logs[3].contains(QStringLiteral("535")));
+    EXPECT_EQ(out.logs[4], QStringLiteral("Try Send... Attempt #2"));
+    EXPECT_TRUE(out.logs[5].startsWith(exception(m, out.result.Error)));
     EXPECT_EQ(out.doneCount, 1);
     EXPECT_FALSE(out.result.Sent);
     EXPECT_FALSE(out.result.Stopped);
@@ -254,19 +260,19 @@ TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
     };
     const std::vector<Case> cases = {
         {"unreachable host", [](TRTFMail& m) { m.SMTPServerPort = mailtest::closedPort(); },
-         QStringLiteral("Er kan geen verbinding met de server worden gemaakt"), 1},
+         QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), 1},
         {"no attempts counts as one",
          [](TRTFMail& m) {
              m.SMTPServerPort = mailtest::closedPort();
              m.MaxAttemptCount = 0;
          },
-         QStringLiteral("Er kan geen verbinding met de server worden gemaakt"), 1},
+         QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), 1},
         {"login asked, none offered",
          [this](TRTFMail& m) {
              m.SMTPServerPort = env.starttlsPort;
              m.UseSSL = false;
          },
-         QStringLiteral("Authentification has not completed."), 1},
+         QStringLiteral("Het inloggen op de mailserver is niet gelukt"), 1},
         {"port wraps no more", [this](TRTFMail& m) { m.SMTPServerPort = 65536 + env.plainPort; },
          QStringLiteral("De poort %1 van de mailserver").arg(65536 + env.plainPort), 0},
         {"missing attachment",
@@ -282,7 +288,12 @@ TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
             << out.logs.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(out.logs.mid(0, 2 + c.attempts), startOf(c.attempts));
         EXPECT_TRUE(out.result.Error.startsWith(c.errorStart)) << out.result.Error.toStdString();
-        EXPECT_EQ(out.logs.last(), exception(m, out.result.Error));
+        // The log keeps its own words for a login that could not be done.
+        EXPECT_TRUE(out.logs.last().startsWith(
+            exception(m, c.errorStart.startsWith(QLatin1String("Het inloggen"))
+                             ? QStringLiteral("Authentification has not completed.")
+                             : out.result.Error)))
+            << out.logs.last().toStdString();
         EXPECT_FALSE(out.result.Sent);
         EXPECT_EQ(out.doneCount, 1);
         EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
@@ -572,6 +583,56 @@ TEST_F(MailSenderTest, ClosingTheProgramStopsTheMailsAndWaitsForThem) {
     delete window;
     QCoreApplication::processEvents();
     EXPECT_EQ(calls->done, doneBefore);
+}
+
+// Most servers take only an e-mail address as the sender, and a reader trusts
+// a Message-ID of the sender's own domain: a login that is no address gives
+// way to the user's own address.
+TEST_F(MailSenderTest, TheSenderIsAnAddressAndTheMessageIdCarriesItsDomain) {
+    struct Case {
+        const char* label;
+        QString login;
+        QString own;
+        QString from;
+        QString idDomain;
+    };
+    const std::vector<Case> cases = {
+        {"login is an address", QStringLiteral("calc@bouw.test"), QStringLiteral("jan@elders.test"),
+         QStringLiteral("calc@bouw.test"), QStringLiteral("bouw.test")},
+        {"login is a name", env.user, QStringLiteral("jan@bouwbedrijf.test"),
+         QStringLiteral("jan@bouwbedrijf.test"), QStringLiteral("bouwbedrijf.test")},
+        {"neither is an address", env.user, QString(), env.user, env.host},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir home;
+        const core::Configuration config(home.path(), QProcessEnvironment());
+        platform::IniFile ini(config.settingsFile());
+        ini.writeString(QStringLiteral("FROM"), QStringLiteral("UserName"), c.login);
+        ini.writeString(QStringLiteral("Lokaal"), QStringLiteral("e-mailadres"), c.own);
+        TRTFMail m = mail();
+        const TRTFMail read = TRTFMail::FromSettings(config);
+        EXPECT_EQ(read.UserName, c.login);
+        EXPECT_EQ(read.senderAddress(), c.from);
+        m.UserName = read.UserName;
+        m.FromAddress = read.FromAddress;
+        m.AuthType = 0;
+        const Outcome out = sendAndWait(m);
+        ASSERT_TRUE(out.result.Sent) << out.result.Error.toStdString();
+        const auto received = mailtest::receivedFor(env, m.Recipient);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].envelope.value(QStringLiteral("mail_from")).toString(), c.from);
+        const QJsonObject parsed = mailtest::parsed(received[0]);
+        EXPECT_EQ(parsed.value(QStringLiteral("from"))
+                      .toObject()
+                      .value(QStringLiteral("address"))
+                      .toString(),
+                  c.from);
+        EXPECT_TRUE(parsed.value(QStringLiteral("message_id"))
+                        .toString()
+                        .endsWith(u'@' + c.idDomain + u'>'))
+            << parsed.value(QStringLiteral("message_id")).toString().toStdString();
+    }
 }
 
 TEST(TRTFMail, FromSettingsReadsTheAccountWithTheMailReadersDefaults) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using platform::MailMessage;
@@ -171,18 +172,20 @@ TEST_F(MailTransportTest, EachSecurityModeReachesItsListener) {
         Security security;
         int port;
         const char* portKind;
+        bool login = true;
     };
     const std::vector<Case> cases = {
         {"plain", Security::None, env.plainPort, "plain"},
         {"starttls", Security::StartTls, env.starttlsPort, "starttls"},
         {"starttls when offered", Security::StartTlsIfOffered, env.starttlsPort, "starttls"},
-        {"not offered, so plain", Security::StartTlsIfOffered, env.plainPort, "plain"},
+        {"not offered, no login, so plain", Security::StartTlsIfOffered, env.plainPort, "plain",
+         false},
         {"implicit", Security::ImplicitTls, env.tlsPort, "tls"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString recipient = mailtest::uniqueAddress();
-        SmtpSettings s = server(c.security);
+        SmtpSettings s = server(c.security, c.login);
         s.port = c.port;
         const TransferError e = MailTransport::send(s, message(recipient));
         ASSERT_FALSE(e.failed()) << e.text().toStdString();
@@ -191,6 +194,87 @@ TEST_F(MailTransportTest, EachSecurityModeReachesItsListener) {
         EXPECT_EQ(received[0].envelope.value(QStringLiteral("port_kind")).toString(),
                   QString::fromLatin1(c.portKind));
     }
+}
+
+// "STARTTLS when offered" with a server that offers none: the password would
+// go over the line unencrypted, so nothing is sent and the user is told why.
+TEST_F(MailTransportTest, APasswordNeverGoesOutWithoutTls) {
+    const QString recipient = mailtest::uniqueAddress();
+    SmtpSettings s = server(Security::StartTlsIfOffered);
+    s.port = env.plainPort;
+    const TransferError e = MailTransport::send(s, message(recipient));
+    EXPECT_EQ(e.kind, Kind::Tls);
+    EXPECT_TRUE(e.message.startsWith(
+        QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; het "
+                       "wachtwoord wordt niet onbeveiligd verzonden")))
+        << e.text().toStdString();
+    EXPECT_TRUE(mailtest::receivedFor(env, recipient).empty());
+}
+
+// What the server or the library says is the detail; the message is a Dutch
+// sentence by what went wrong.
+TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDetail) {
+    struct Case {
+        const char* label;
+        std::function<void(SmtpSettings&, MailMessage&)> change;
+        QString message;
+        QString detailPart;
+    };
+    const std::vector<Case> cases = {
+        {"recipient refused",
+         [](SmtpSettings&, MailMessage& m) {
+             m.to.address = mailtest::uniqueAddress(QStringLiteral("geweigerd"));
+         },
+         QStringLiteral("De mailserver weigert het adres van de ontvanger"), QStringLiteral("550")},
+        {"certificate not trusted",
+         [](SmtpSettings& s, MailMessage&) {
+             s.security = Security::ImplicitTls;
+             s.port = mailtest::SmtpEnv::fromEnvironment().tlsPort;
+             s.caFile.clear();
+         },
+         QStringLiteral("Het certificaat van de mailserver wordt niet vertrouwd; de e-mail is "
+                        "niet verzonden"),
+         QStringLiteral("certificate")},
+        {"no connection", [](SmtpSettings& s, MailMessage&) { s.port = mailtest::closedPort(); },
+         QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SmtpSettings s = server(Security::None);
+        MailMessage m = message(mailtest::uniqueAddress());
+        c.change(s, m);
+        const TransferError e = MailTransport::send(s, m);
+        EXPECT_EQ(e.message, c.message) << e.text().toStdString();
+        EXPECT_FALSE(e.detail.isEmpty());
+        EXPECT_TRUE(e.detail.contains(c.detailPart, Qt::CaseInsensitive)) << e.detail.toStdString();
+    }
+}
+
+// Mail readers and spam filters expect the text beside the HTML: the two are
+// alternatives, the attachments come after them.
+TEST_F(MailTransportTest, TextAndHtmlGoOutAsAlternativesBeforeTheAttachments) {
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("tekening.pdf"));
+    mailtest::writeFile(drawing, QByteArrayLiteral("%PDF-1.4 tekening"));
+    const QString recipient = mailtest::uniqueAddress();
+    MailMessage m = message(recipient);
+    m.html = QStringLiteral("<html><body><p>Geachte heer, &eacute;&eacute;n</p></body></html>");
+    m.text = QStringLiteral("Geachte heer, één");
+    m.attachments = {drawing};
+    const TransferError e = MailTransport::send(server(Security::None), m);
+    ASSERT_FALSE(e.failed()) << e.text().toStdString();
+    const auto received = mailtest::receivedFor(env, recipient);
+    ASSERT_EQ(received.size(), 1u);
+    const QJsonObject mail = mailtest::parsed(received[0]);
+    EXPECT_EQ(mail.value(QStringLiteral("defects")).toArray(), QJsonArray());
+    EXPECT_EQ(mail.value(QStringLiteral("structure")).toArray(),
+              (QJsonArray{QStringLiteral("multipart/mixed"),
+                          QJsonArray{QStringLiteral("multipart/alternative"),
+                                     QStringLiteral("text/plain"), QStringLiteral("text/html")},
+                          QStringLiteral("application/pdf")}));
+    EXPECT_EQ(mail.value(QStringLiteral("plain")).toString(), m.text);
+    EXPECT_EQ(mail.value(QStringLiteral("html")).toString(), m.html);
+    ASSERT_EQ(mail.value(QStringLiteral("attachments")).toArray().size(), 1);
 }
 
 TEST_F(MailTransportTest, TlsIsVerifiedAndRequiredWhenAsked) {
@@ -360,8 +444,10 @@ TEST(MailTransport, MessageIdsAreUniqueAndTakeTheSendersDomain) {
     EXPECT_NE(a, b);
     EXPECT_TRUE(a.startsWith(QStringLiteral("12.20240101120000."))) << a.toStdString();
     EXPECT_TRUE(a.endsWith(QStringLiteral("@bouw.test"))) << a.toStdString();
-    EXPECT_TRUE(MailTransport::makeMessageId(QStringLiteral("x"), QStringLiteral("tester"))
-                    .endsWith(QStringLiteral("@vorplando.local")));
+    // A sender without a domain: the mail server's name, never one made up.
+    EXPECT_TRUE(MailTransport::makeMessageId(QStringLiteral("x"), QStringLiteral("tester"),
+                                             QStringLiteral("smtp.bouw.test"))
+                    .endsWith(QStringLiteral("@smtp.bouw.test")));
 }
 
 } // namespace

@@ -25,6 +25,12 @@ def address(header):
     return {"name": addresses[0].display_name, "address": addresses[0].addr_spec}
 
 
+def structure(part):
+    if part.is_multipart():
+        return [part.get_content_type()] + [structure(p) for p in part.get_payload()]
+    return part.get_content_type()
+
+
 def main():
     raw = open(sys.argv[1], "rb").read()
     msg = email.message_from_bytes(raw, policy=email.policy.default)
@@ -37,6 +43,9 @@ def main():
         "date": date.datetime.timestamp() if date is not None and date.datetime else None,
         "mime_version": str(msg["MIME-Version"]) if msg["MIME-Version"] else None,
         "content_type": msg.get_content_type(),
+        # The tree of content types, nested lists for multiparts.
+        "structure": structure(msg),
+        "plain": None,
         "html": None,
         "html_charset": None,
         "html_encoding": None,
@@ -57,6 +66,8 @@ def main():
                 "size": len(data),
                 "sha256": hashlib.sha256(data).hexdigest(),
             })
+        elif part.get_content_type() == "text/plain" and result["plain"] is None:
+            result["plain"] = part.get_payload(decode=True).decode(part.get_content_charset())
         elif part.get_content_type() == "text/html" and result["html"] is None:
             result["html"] = part.get_payload(decode=True).decode(part.get_content_charset())
             result["html_charset"] = part.get_content_charset()

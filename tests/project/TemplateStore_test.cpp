@@ -76,9 +76,9 @@ TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
         const char* name;
         bool taken;
     } cases[] = {
-        {"", "Woning", true},          {"Kantoor", "Woning", true}, {"Woning", "Woning", false},
-        {"", "woning", false},         {"", "Woning ", false},      {"", "Elders", false},
-        {"Kantoor", "Kantoor", false},
+        {"", "Woning", true},  {"Kantoor", "Woning", true},   {"Woning", "Woning", false},
+        {"", "woning", false}, {"", "Woning ", true},         {"", " Woning", true},
+        {"", "Elders", false}, {"Kantoor", "Kantoor", false}, {"Woning ", "Woning", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded)), c.taken) << c.loaded << "/" << c.name;
@@ -86,6 +86,46 @@ TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
     EXPECT_EQ(store.load(S("Kantoor"))->grid, kWoning.grid);
     // Another company's name is free.
     EXPECT_FALSE(other.nameTaken(S("Woning"), {}));
+}
+
+// Names the server takes for one are one name: a second template under such a
+// name is refused, so a save or delete of one never reaches the other. Tried
+// with the schema's binary collation and with a case-blind one, which an
+// installation may have.
+TEST_F(TemplateStoreTest, NamesTheServerTakesForOneCannotBeTwoTemplates) {
+    const struct {
+        const char* collation;
+        const char* second;
+        bool refused;
+    } cases[] = {
+        {"utf8mb4_bin", "Woning  ", true},
+        {"utf8mb4_bin", "woning", false},
+        {"utf8mb4_unicode_ci", "Woning  ", true},
+        {"utf8mb4_unicode_ci", "WONING", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.collation) + " / " + c.second);
+        db.execute(S("delete from projectonderleggers"));
+        db.execute(S("alter table projectonderleggers modify `naam` VARCHAR(255) CHARACTER SET "
+                     "utf8mb4 COLLATE %1 NOT NULL")
+                       .arg(QString::fromLatin1(c.collation)));
+        ASSERT_EQ(store.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+        const StoredTemplate second{S("x~0~x\r\n"), S("x.txt"), S("2 - y\r\n")};
+        EXPECT_EQ(store.save({}, S(c.second), second),
+                  c.refused ? TemplateStore::Saved::NameTaken : TemplateStore::Saved::Yes);
+        EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), c.refused ? 1 : 2);
+        // The first one is as it was saved.
+        Query first(db);
+        first << S("select grid from projectonderleggers where binary naam = 'Woning'");
+        first.open();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(first.field(S("grid")), kWoning.grid);
+    }
+    // A name is stored without the blanks around it.
+    db.execute(S("delete from projectonderleggers"));
+    ASSERT_EQ(store.save({}, S("  Kantoor "), kWoning), TemplateStore::Saved::Yes);
+    EXPECT_EQ(store.names(), QStringList{S("Kantoor")});
+    EXPECT_TRUE(store.remove(S("Kantoor ")));
 }
 
 TEST_F(TemplateStoreTest, ALoadedTemplateDeletedMeanwhileIsSavedAsNew) {

@@ -6,13 +6,18 @@
 #include "QtPrinters.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
+#include "core/Configuration.h"
 #include "core/MailSender.h"
 #include "platform/Database.h"
+#include "platform/HttpClient.h"
+#include "platform/IniFile.h"
 #include "platform/Rtf.h"
 #include "project/RowCodes.h"
 #include "requests/RequestSender.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -221,6 +226,81 @@ TEST_F(RequestSenderTest, ThreeRowsGoOutFilledWithTheirOwnLinkAndTurnSentOnlyThe
         }
         EXPECT_EQ(p.grids.first().cell(ColSelect, row), Selected);
     }
+}
+
+// What a mail reader and a spam filter get: text and HTML as alternatives, a
+// sender with an address and a Message-ID of its domain, a link that is a
+// link and leads to the portal the workstation is configured with, and the
+// editor's font for a text that names none.
+TEST_F(RequestSenderTest, ARequestMailIsTextAndHtmlWithAWorkingLinkToTheConfiguredPortal) {
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VORPLANDO_PORTAL_URL"),
+               testsupport::requiredEnv("VORPLANDO_PORTAL_URL") + u'/');
+    const core::Configuration config(home.path(), env);
+    platform::IniFile ini(config.settingsFile());
+    const QString account = QStringLiteral("[FROM]\r\nUserName=%1\r\nPassword=%2\r\n"
+                                           "SMTPServer=%3\r\nSMTPServerPort=%4\r\nUseSSL=0\r\n"
+                                           "AuthType=1\r\n[Lokaal]\r\nbedrijfsnaam=Bouw B.V.\r\n"
+                                           "e-mailadres=calculatie@bouwbedrijf.test\r\n")
+                                .arg(smtp.user, smtp.password, smtp.host)
+                                .arg(smtp.plainPort);
+    mailtest::writeFile(config.settingsFile(), account.toUtf8());
+
+    // A template from elsewhere whose rich text names no font.
+    mailtest::writeFile(
+        QDir(folder).filePath(QStringLiteral("Offerte.txt")),
+        QByteArrayLiteral("{\\rtf1\\ansi Geachte [aktiviteit],\\par Graag uw prijs.}"));
+    const QString address = mailtest::uniqueAddress();
+    RequestProject p({address});
+    requests::SendSettings s = settings();
+    s.account = core::TRTFMail::FromSettings(config);
+    s.linkBase = config.portal().linkUrl;
+    RequestSender sender(p.grids, *db, templates, s);
+    Asked asked;
+    sender.Emailsverzenden1Click(ui(asked));
+    ASSERT_EQ(sender.report().sent, 1) << asked.informed.join(u'|').toStdString();
+
+    const auto received = mailtest::receivedFor(smtp, address);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].envelope.value(QStringLiteral("auth_user")).toString(), smtp.user);
+    const QJsonObject mail = mailtest::parsed(received[0]);
+    EXPECT_EQ(mail.value(QStringLiteral("defects")).toArray(), QJsonArray());
+    EXPECT_EQ(mail.value(QStringLiteral("structure")).toArray(),
+              (QJsonArray{QStringLiteral("multipart/mixed"),
+                          QJsonArray{QStringLiteral("multipart/alternative"),
+                                     QStringLiteral("text/plain"), QStringLiteral("text/html")}}));
+    EXPECT_EQ(
+        mail.value(QStringLiteral("from")).toObject(),
+        (QJsonObject{{QStringLiteral("name"), QStringLiteral("Bouw B.V.")},
+                     {QStringLiteral("address"), QStringLiteral("calculatie@bouwbedrijf.test")}}));
+    const QString messageId = mail.value(QStringLiteral("message_id")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[!-;=?-~]+@bouwbedrijf\\.test>$"))
+                    .match(messageId)
+                    .hasMatch())
+        << messageId.toStdString();
+
+    const QString key =
+        registrations(p.grids.first().cell(ColSequence, p.mails[0])).value(0).section(u'|', 0, 0);
+    ASSERT_FALSE(key.isEmpty());
+    const QString link = testsupport::requiredEnv("VORPLANDO_PORTAL_URL") +
+                         QStringLiteral("/download?link_id=") + key + u'-' + projectKey +
+                         QStringLiteral("-77");
+    const QString plain = mail.value(QStringLiteral("plain")).toString();
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("Geachte metselwerk,\nGraag uw prijs.")))
+        << plain.toStdString();
+    EXPECT_TRUE(plain.contains(link)) << plain.toStdString();
+    const QString html = mail.value(QStringLiteral("html")).toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=\"") + link + QStringLiteral("\">")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-family: Arial;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Sans Serif")));
+
+    // The link leads to the registration on the portal.
+    platform::HttpClient http;
+    const auto page = http.get(link);
+    ASSERT_FALSE(page.failed()) << page.error.text().toStdString();
+    EXPECT_EQ(page.value.status, 200);
 }
 
 TEST_F(RequestSenderTest, RefusedLoginsLeaveTheRowsUnsentAndNameThem) {

@@ -2,6 +2,7 @@
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "core/BackgroundWork.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
 #include "requests/UploadPanel.h"
@@ -73,7 +74,7 @@ TEST_F(UploadPanelTest, RefusesWhenThereIsNothingToUploadOrNothingChosen) {
     struct Case {
         const char* what;
         std::function<void(UploadPanelTest&)> arrange;
-        QString message; // empty: no message (the connectivity check speaks for itself)
+        QString message;
     };
     const std::vector<Case> cases{
         {"no tab", [](UploadPanelTest&) {}, QStringLiteral("er zijn nog geen bijlagen aanwezig")},
@@ -92,7 +93,9 @@ TEST_F(UploadPanelTest, RefusesWhenThereIsNothingToUploadOrNothingChosen) {
              t.grids().get_tempgrid()->setCurrentCell(19, 12);
          },
          QStringLiteral("alle bestanden zijn al geupload")},
-        {"offline", [](UploadPanelTest& t) { t.connected = false; }, QString()},
+        // After the connectivity check's own box, the upload's.
+        {"offline", [](UploadPanelTest& t) { t.connected = false; },
+         QStringLiteral("Er is geen internetverbinding\nU kunt geen bestanden uploaden")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +125,8 @@ TEST_F(UploadPanelTest, ShowsTheFilesUnderWayAndAnnulerenStopsTheRun) {
 
     QString tabLine, fileLine;
     bool stayedAlive = false;
+    bool heldAfterCancel = false;
+    bool busyAfterCancel = false;
     command.onPanelShown = [&](UploadPanel& panel) {
         EXPECT_TRUE(panel.isVisible());
         EXPECT_TRUE(panel.isModal());
@@ -132,6 +137,10 @@ TEST_F(UploadPanelTest, ShowsTheFilesUnderWayAndAnnulerenStopsTheRun) {
             fileLine = panel.Label2->text();
             QTest::mouseClick(panel.Button1, Qt::LeftButton);
             EXPECT_FALSE(panel.isVisible());
+            // The file under way still arrives: the project stays open and
+            // the window out of reach until it has.
+            heldAfterCancel = !main.dialogParent()->window()->isEnabled();
+            busyAfterCancel = core::BackgroundWork::running();
         });
     };
     {
@@ -140,6 +149,10 @@ TEST_F(UploadPanelTest, ShowsTheFilesUnderWayAndAnnulerenStopsTheRun) {
     }
     QFile::remove(control);
     EXPECT_TRUE(stayedAlive);
+    EXPECT_TRUE(heldAfterCancel);
+    EXPECT_TRUE(busyAfterCancel);
+    EXPECT_TRUE(main.dialogParent()->window()->isEnabled());
+    EXPECT_FALSE(core::BackgroundWork::running());
     EXPECT_EQ(tabLine, QStringLiteral("documententab: Tekeningen (1/1)"));
     EXPECT_EQ(fileLine, QStringLiteral("bestand: ") + slow + QStringLiteral(".pdf (1/2)"));
     EXPECT_EQ(grids().get_tempgrid()->cell(19, RowUploadId), QString());

@@ -54,6 +54,7 @@ public:
     QWidget* dialogParent() override { return &parent_; }
 
     QStringList templatesWithAttachments() const override { return withAttachments; }
+    QString emailonderlegger() const override { return projectTemplate; }
     QStringList templatesWithoutAttachments() const override { return withoutAttachments; }
     void lees_onderleggers_in() override { ++templateReads; }
     bool demoMode() const override { return demo; }
@@ -61,6 +62,7 @@ public:
     // What the windows read, set by the test.
     project::ProjectInfo projectInformation;
     QStringList withAttachments{QStringLiteral(" ?")};
+    QString projectTemplate; // the main window's ticked template
     QStringList withoutAttachments{QStringLiteral("  ?")};
     bool demo = false;
     // Whether a save succeeds; a failing one is what a failed project save

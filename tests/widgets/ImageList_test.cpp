@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,26 @@ TEST(ImageList, TheTwentyGridPicturesAreDrawnAndDiffer) {
     }
     EXPECT_TRUE(images.gridPicture(0).isNull());
     EXPECT_TRUE(images.gridPicture(widgets::ImageList::GridPictureCount + 1).isNull());
+}
+
+// A sent and an unsent mail side by side in the grid must be told apart at a
+// glance, also by someone who does not see the colours: their shapes differ.
+TEST(ImageList, SentAndUnsentMailDifferInShapeNotOnlyInColour) {
+    const widgets::ImageList images;
+    const auto mask = [&images](int n) {
+        const QImage picture = images.gridPicture(n).pixmap(16, 16).toImage();
+        std::vector<bool> drawn;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn.push_back(qAlpha(picture.pixel(x, y)) > 128);
+        return drawn;
+    };
+    const std::vector<bool> sent = mask(1);
+    const std::vector<bool> unsent = mask(2);
+    int differing = 0;
+    for (size_t i = 0; i < sent.size(); ++i)
+        differing += sent[i] != unsent[i] ? 1 : 0;
+    EXPECT_GE(differing, 25);
 }
 
 TEST(AboutBox, TheVersionLine) {

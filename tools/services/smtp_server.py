@@ -14,7 +14,10 @@ Test controls, read when a connection comes in:
                      without a greeting; the file counts down and disappears.
   DIR/refuse_logins  while it exists every AUTH is answered with 535.
 A recipient whose address begins with "geweigerd" is refused with 550, so a
-test can have one mail of a batch refused without touching the others.
+test can have one mail of a batch refused without touching the others. A mail
+to a recipient that begins with "traag" is answered only after a while (two
+seconds, or N seconds for "traagN"), so that a test can act while it is under
+way.
 
 Usage: smtp_server.py --dir DIR      (runs until SIGTERM or SIGINT)
 """
@@ -149,6 +152,19 @@ class Mailbox:
         write_atomic(base + ".json", json.dumps(meta, ensure_ascii=False).encode("utf-8"))
 
 
+def slow_seconds(address):
+    """How long a mail to this recipient waits for its answer (0: not)."""
+    local = address.lower()
+    if not local.startswith("traag"):
+        return 0
+    digits = ""
+    for c in local[len("traag"):]:
+        if not c.isdigit():
+            break
+        digits += c
+    return min(int(digits), 60) if digits else 2
+
+
 class Handler:
     def __init__(self, mailbox, kind):
         self.mailbox = mailbox
@@ -161,6 +177,9 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        delay = max((slow_seconds(a) for a in envelope.rcpt_tos), default=0)
+        if delay:
+            await asyncio.sleep(delay)
         self.mailbox.store(self.kind, session, envelope)
         return "250 OK"
 

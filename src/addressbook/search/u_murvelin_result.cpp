@@ -1,6 +1,7 @@
 #include "addressbook/search/u_murvelin_result.h"
 
 #include "addressbook/SubcontractorWindows.h"
+#include "addressbook/TemplateChoice.h"
 #include "addressbook/WorkPackageEntry.h"
 #include "addressbook/u_oa_memo.h"
 #include "addressbook/u_oa_statistieken.h"
@@ -308,6 +309,10 @@ void Tf_murvelin_result::FormActivate() {
     ComboBox22->addItems(services_.templatesWithoutAttachments());
     ComboBox21->setCurrentIndex(0);
     ComboBox22->setCurrentIndex(0);
+    // For the project the rows "met bijlagen" get the project's template,
+    // unless the user picks another.
+    if (Tag == 1)
+        selectProjectTemplate(*ComboBox21, services_.emailonderlegger());
     project::OpenProject& project = services_.project();
     if ((Tag == 1 || Tag == 6) && !project.tabgrids.isEmpty()) {
         platform::StringGrid* grid = project.get_tempgrid();

@@ -110,6 +110,7 @@ void Tf_murvelin_searchform::FormActivate() {
         if (const SearchPlace* p = criteria::findPlace(lists_.places, site)) {
             lat2_ = criteria::pointDecimal(p->latitude);
             lng2_ = criteria::pointDecimal(p->longitude);
+            lat2Place_ = site;
         }
     }
     if (Tag == 6) {
@@ -132,8 +133,12 @@ SearchCriteria Tf_murvelin_searchform::criteria() const {
     // A place typed but not taken from the suggestions: its list is still up.
     c.radiusPlacePending = !ListBox7->isHidden();
     c.workAreaPlacePending = !ListBox2->isHidden();
-    c.latitude = lat2_;
-    c.longitude = lng2_;
+    // The radius search runs around the place the radius field shows, never
+    // around one chosen elsewhere or emptied since.
+    if (!lat2Place_.isEmpty() && Edit2->text() == lat2Place_) {
+        c.latitude = lat2_;
+        c.longitude = lng2_;
+    }
     c.activities = activities_;
     c.activityJoin = joinOf(ComboBox4);
     const QString combination = ComboBox45->currentText();
@@ -242,14 +247,17 @@ void Tf_murvelin_searchform::leegmaken_buttonClick() {
     Edit11->clear();
     namesRemoveButton->setEnabled(false);
     for (int field : {2, 3}) {
-        // A place locked by a choice stays locked until its own clear button.
-        if (!placeField(field)->isReadOnly())
+        // Both places go; a field locked by a choice stays locked until its
+        // own clear button. The building site of a search for the project
+        // stays: it is no choice of the user's.
+        if (Tag != 1)
             placeField(field)->clear();
         suggestionList(field)->hide();
     }
     if (Tag != 1) {
         lat2_.clear();
         lng2_.clear();
+        lat2Place_.clear();
     }
     RadioButton1->setChecked(true);
     ComboBox2->setCurrentText(c.radiusKm);
@@ -493,9 +501,17 @@ void Tf_murvelin_searchform::takePlace(int field) {
     list->hide();
     edit->setReadOnly(true);
     edit->setStyleSheet(QStringLiteral("color: gray;"));
+    // Only the radius filter uses coordinates: the work-area place must not
+    // move the radius search away from the place its field shows.
+    if (field != 2)
+        return;
+    lat2_.clear();
+    lng2_.clear();
+    lat2Place_.clear();
     if (const SearchPlace* p = criteria::findPlace(lists_.places, name)) {
         lat2_ = criteria::pointDecimal(p->latitude);
         lng2_ = criteria::pointDecimal(p->longitude);
+        lat2Place_ = name;
     }
 }
 

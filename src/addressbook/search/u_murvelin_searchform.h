@@ -166,6 +166,7 @@ private:
     QStringList words_;
     QString lat2_;
     QString lng2_;
+    QString lat2Place_; // the place lat2_ and lng2_ belong to
     std::vector<SearchHit> hits_;
     bool activated_ = false;
 };

@@ -219,14 +219,17 @@ TEST_F(ResultSheetTest, EntersIntoTheCurrentWorkPackage) {
         wp, {{project::layout::ColCode, QStringLiteral("eF02")},
              {project::layout::ColName, QStringLiteral("      Firma 02 - Utrecht")}});
     grids.setCurrentCell(project::layout::ColName, wp);
-    main->withAttachments = QStringList{" ?", "aanvraag met"};
+    main->withAttachments = QStringList{" ?", "aanvraag met", "prijsvraag.txt"};
+    main->projectTemplate = QStringLiteral("aanvraag met");
     auto sheet = open(1);
     EXPECT_TRUE(sheet->menu_invoerbutton_met_koppeling->isVisible());
     EXPECT_EQ(sheet->blad.image(R::ColEnterWith, 2), 45);
     EXPECT_EQ(sheet->blad.image(R::ColEnterWithout, 2), 1);
-    // Already in the package, with or without its attachments.
-    EXPECT_EQ(sheet->blad.cell(R::ColEntered, 3), QStringLiteral("x"));
-    sheet->ComboBox21->setCurrentText(QStringLiteral("aanvraag met"));
+    // Entered without attachments, so without its address key: not marked;
+    // the package itself refuses a second entry (below).
+    EXPECT_EQ(sheet->blad.cell(R::ColEntered, 3), QString());
+    // The project's template is chosen for the rows "met bijlagen".
+    EXPECT_EQ(sheet->ComboBox21->currentText(), QStringLiteral("aanvraag met"));
     sheet->selectRow(2);
     sheet->menu_invoerbutton_met_koppelingClick();
     // After the package's last row.
@@ -248,14 +251,7 @@ TEST_F(ResultSheetTest, EntersIntoTheCurrentWorkPackage) {
         script.expectInfo(QStringLiteral("Firma 01 is al opgenomen in deze activiteit"));
         sheet->menu_invoerbutton_met_koppelingClick();
     }
-    {
-        DialogScript script;
-        script.expectInfo(QStringLiteral("Firma 02 is al opgenomen in deze activiteit"));
-        sheet->selectRow(3);
-        sheet->menu_invoerbutton_zonder_koppelingClick();
-    }
-    // Entered meanwhile from elsewhere: the package itself refuses it.
-    sheet->blad.setCell(R::ColEntered, 3, QString());
+    sheet->selectRow(3);
     {
         DialogScript script;
         script.expectInfo(QStringLiteral("Firma 02 is al geselecteerd voor deze activiteit"));

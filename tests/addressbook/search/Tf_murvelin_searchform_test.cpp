@@ -157,13 +157,39 @@ TEST_F(SearchFormTest, APlaceIsTakenFromItsSuggestionsAndLocked) {
         sheet.done(1);
     });
     form->zoek_buttonClick();
-    // Clearing leaves the locked place until its own clear button.
+    // Clearing empties both places and their coordinates; a locked field
+    // opens again with its own clear button.
     form->leegmaken_buttonClick();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Utrecht"));
+    EXPECT_EQ(form->Edit2->text(), QString());
+    EXPECT_EQ(form->Edit3->text(), QString());
+    EXPECT_EQ(form->criteria().latitude, QString());
     EXPECT_TRUE(form->RadioButton1->isChecked());
     form->clearEdit2->click();
     EXPECT_TRUE(form->Edit2->text().isEmpty());
     EXPECT_FALSE(form->Edit2->isReadOnly());
+}
+
+// Each place field keeps its own place: choosing a work-area place after a
+// radius place does not move the radius search to the work-area place.
+TEST_F(SearchFormTest, TheRadiusSearchRunsAroundThePlaceItsFieldShows) {
+    auto form = open(7);
+    const auto take = [&](QLineEdit* field, const QString& typed) {
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    take(form->Edit2, QStringLiteral("Gouda"));
+    ASSERT_EQ(form->Edit2->text(), QStringLiteral("Gouda"));
+    form->RadioButton3->click();
+    take(form->Edit3, QStringLiteral("Utrechtse"));
+    ASSERT_EQ(form->Edit3->text(), QStringLiteral("Utrechtse Heuvelrug"));
+    form->RadioButton2->click();
+    ASSERT_EQ(form->Edit2->text(), QStringLiteral("Gouda"));
+    const SearchCriteria c = form->criteria();
+    EXPECT_EQ(c.latitude, QStringLiteral("52.01"));
+    EXPECT_EQ(c.longitude, QStringLiteral("4.71"));
+    // An emptied radius field has no coordinates left.
+    form->clearEdit2->click();
+    EXPECT_EQ(form->criteria().latitude, QString());
 }
 
 TEST_F(SearchFormTest, ActivitiesAreChosenFromTheirMatches) {
