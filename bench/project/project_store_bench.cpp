@@ -107,7 +107,7 @@ std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror
     first.setCell(1, RowSequenceCounter, QString::number(sequence));
     for (int g = 2; g <= GridCount; ++g)
         grids->grid_aanmaken(QStringLiteral("tab %1").arg(g));
-    grids->forEachGrid([](platform::StringGrid& grid) {
+    grids->forEachGrid([dataRows](platform::StringGrid& grid) {
         for (int col = FirstAttachmentCol; col < FirstAttachmentCol + AttachmentCols; ++col) {
             grid.setCell(col, RowPath,
                          QStringLiteral("/home/jan/project/tekening %1.pdf").arg(col));
