@@ -2,7 +2,8 @@
 // archived quotes over 500 projects and 300 subcontractors, each with its
 // record, the company's judgements and two contact persons. Beside it, the
 // server's own command-line client reading the same rows, so that the
-// overview's own share can be read off: the ratio is printed at the end.
+// overview's own share can be read off: the two run in turns and the ratio is
+// printed for every repetition.
 //
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <string>
 
 using platform::Database;
@@ -124,9 +124,12 @@ struct Setup {
             ids << QStringLiteral("'%1'").arg(subId(s));
         const QString in = QStringLiteral(" in (") + ids.join(u',') + u')';
         statements = {
-            QStringLiteral("select * from oa_data where aan_id='DEMO000001' and "
+            QStringLiteral("select oa_id,project_id,volgno,naam,bedrag,`verschil€`,verschilp,"
+                           "oap,epp,kpp,datum from oa_data where aan_id='DEMO000001' and "
                            "act_kode='21.11.00';"),
-            QStringLiteral("select * from plivtor_projects where contractor_keyno='1';"),
+            QStringLiteral("select project_keyno,project_name,projectno,street,zip_code,city,"
+                           "buildingtype,tendertype,client,architect,constructor,tender_date,"
+                           "contact_name from plivtor_projects where contractor_keyno='1';"),
             QStringLiteral("select subcontractor_id,onderaannemer,location_city,contact_phone,"
                            "contact_email,status,registration_expires from "
                            "murvelin_onderaannemers where subcontractor_id") +
@@ -155,10 +158,11 @@ struct Setup {
     }
 };
 
-Setup* setup = nullptr;
-benchsupport::MeanSeconds seconds;
+constexpr int Repetitions = 5;
 
-void buildOverview(benchmark::State& state) {
+Setup* setup = nullptr;
+
+double buildOverview(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -171,10 +175,10 @@ void buildOverview(benchmark::State& state) {
         state.counters["statements"] = overview.statementCount();
         state.counters["rows"] = static_cast<double>(overview.rows().size());
     }
-    seconds.record(state, "overview", total);
+    return total;
 }
 
-void clientRead(benchmark::State& state) {
+double clientRead(benchmark::State& state) {
     const QString all = setup->statements.join(u'\n');
     double total = 0;
     for (auto _ : state) {
@@ -185,25 +189,20 @@ void clientRead(benchmark::State& state) {
         if (output.count('\n') < Quotes + Projects)
             state.SkipWithError("the client read too few rows");
     }
-    seconds.record(state, "client", total);
+    return total;
 }
 
 } // namespace
-
-BENCHMARK(buildOverview)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(clientRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     return benchsupport::runDatabaseBenchmarks(argc, argv, "quote_archive_bench", [] {
         Setup s;
         setup = &s;
-        benchmark::RunSpecifiedBenchmarks();
+        benchsupport::runInTurns(
+            Repetitions,
+            {{"archive overview", 5, buildOverview}, {"mariadb client", 5, clientRead}},
+            {{"archive overview", "mariadb client"}});
         setup = nullptr;
-        if (seconds.comparable("overview", "client"))
-            std::printf("archive overview %8.1f ms, the mariadb client %8.1f ms for the same "
-                        "rows: ratio %.2f\n",
-                        seconds.at("overview") * 1e3, seconds.at("client") * 1e3,
-                        seconds.ratio("overview", "client"));
     });
 }

@@ -134,8 +134,9 @@ struct Setup {
     }
 };
 
+constexpr int Repetitions = 5;
+
 Setup* setup = nullptr;
-benchsupport::MeanSeconds seconds;
 std::map<std::string, size_t> found;
 
 SearchCriteria radiusSearch() {
@@ -157,7 +158,7 @@ SearchCriteria nameSearch() {
     return c;
 }
 
-void ours(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
+double ours(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
     SubcontractorSearch search(setup->db, Own);
     double total = 0;
     size_t hits = 0;
@@ -168,12 +169,12 @@ void ours(benchmark::State& state, const char* name, const SearchCriteria& crite
         total += benchsupport::secondsSince(timer);
         hits = out.hits.size();
     }
-    seconds.record(state, name, total);
     found[name] = hits;
     state.counters["hits"] = static_cast<double>(hits);
+    return total;
 }
 
-void client(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
+double client(benchmark::State& state, const char* name, const SearchCriteria& criteria) {
     const QString statement = SubcontractorSearch(setup->db, Own).statement(criteria);
     double total = 0;
     size_t rows = 0;
@@ -184,25 +185,25 @@ void client(benchmark::State& state, const char* name, const SearchCriteria& cri
         total += benchsupport::secondsSince(timer);
         rows = static_cast<size_t>(output.count('\n'));
     }
-    seconds.record(state, name, total);
     found[name] = rows;
     state.counters["rows"] = static_cast<double>(rows);
+    return total;
 }
 
-void radiusOurs(benchmark::State& state) {
-    ours(state, "radius", radiusSearch());
+double radiusOurs(benchmark::State& state) {
+    return ours(state, "radius", radiusSearch());
 }
-void radiusClient(benchmark::State& state) {
-    client(state, "radius client", radiusSearch());
+double radiusClient(benchmark::State& state) {
+    return client(state, "radius client", radiusSearch());
 }
-void namesOurs(benchmark::State& state) {
-    ours(state, "names", nameSearch());
+double namesOurs(benchmark::State& state) {
+    return ours(state, "names", nameSearch());
 }
-void namesClient(benchmark::State& state) {
-    client(state, "names client", nameSearch());
+double namesClient(benchmark::State& state) {
+    return client(state, "names client", nameSearch());
 }
 
-void resultPage(benchmark::State& state) {
+double resultPage(benchmark::State& state) {
     const SearchOutcome out = SubcontractorSearch(setup->db, Own).run(radiusSearch());
     ResultPages pages(setup->db, Own);
     const int count = ResultPages::pageCount(static_cast<int>(out.hits.size()));
@@ -215,34 +216,30 @@ void resultPage(benchmark::State& state) {
         total += benchsupport::secondsSince(timer);
         page = page % count + 1;
     }
-    seconds.record(state, "page", total);
+    return total;
 }
 
 } // namespace
-
-BENCHMARK(radiusOurs)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(radiusClient)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(namesOurs)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(namesClient)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(resultPage)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     return benchsupport::runDatabaseBenchmarks(argc, argv, "subcontractor_search_bench", [] {
         Setup s;
         setup = &s;
-        benchmark::RunSpecifiedBenchmarks();
+        // One result page has no yardstick: its time stands in the table.
+        benchsupport::runInTurns(Repetitions,
+                                 {{"radius", 5, radiusOurs},
+                                  {"radius client", 5, radiusClient},
+                                  {"names", 5, namesOurs},
+                                  {"names client", 5, namesClient},
+                                  {"page", 50, resultPage}},
+                                 {{"radius", "radius client"}, {"names", "names client"}});
         setup = nullptr;
-        const auto ratio = [](const char* ours, const char* theirs) {
-            if (seconds.comparable(ours, theirs))
-                std::printf("%-6s %8.1f ms for %zu hits, the mariadb client %8.1f ms for %zu "
-                            "rows: ratio %.2f\n",
-                            ours, seconds.at(ours) * 1e3, found[ours], seconds.at(theirs) * 1e3,
-                            found[theirs], seconds.ratio(ours, theirs));
-        };
-        ratio("radius", "radius client");
-        ratio("names", "names client");
-        if (seconds.has("page"))
-            std::printf("one result page: %.1f ms\n", seconds.at("page") * 1e3);
+        for (const char* search : {"radius", "names"}) {
+            const std::string theirs = std::string(search) + " client";
+            if (found.count(search) != 0 && found.count(theirs) != 0)
+                std::printf("%-6s %zu hits, the mariadb client %zu rows\n", search, found[search],
+                            found[theirs]);
+        }
     });
 }

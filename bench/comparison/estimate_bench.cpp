@@ -5,15 +5,14 @@
 // lines. As the outside yardstick, python3-dbf reading every record of the
 // same five tables out of the same archive.
 //
-// The files are made at start with python3-dbf and zipfile; run from the
-// build folder: ./estimate_bench
+// The files are made at start with python3-dbf and zipfile; runs from any
+// folder: build/estimate_bench
 #include "comparison/estimate/EstimateImport.h"
 #include "comparison/estimate/EstimatePanel.h"
 #include "comparison/sheet/ComparisonSheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,7 +28,7 @@ using namespace comparison;
 namespace {
 
 QString sourceRoot() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../..");
+    return QStringLiteral(VORPLANDO_SOURCE_DIR);
 }
 
 QJsonObject table(const char* name, const char* spec, QJsonArray rows) {

@@ -3,10 +3,12 @@
 // the attachment list) and placed; then placed again, which changes every
 // row. Printed: both runs (target 10 s or less each), the rows on the
 // portal, and beside them the mariadb command-line client sending the same
-// 50 inserts and 50 updates, with the ratio of the two.
+// 50 inserts and 50 updates; the two run in turns, the ratio printed for every
+// repetition.
 //
 // Needs the MariaDB server that tools/test starts (VORPLANDO_DB_*). The rows
 // are made in a database of its own, dropped at the end.
+#include "DatabaseBench.h"
 #include "MariadbClient.h"
 #include "ScratchDatabase.h"
 #include "core/Configuration.h"
@@ -25,8 +27,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <stdexcept>
 
 using namespace project::layout;
 using platform::Database;
@@ -37,6 +41,7 @@ namespace {
 constexpr int WorkPackages = 50;
 constexpr int Tabs = 3;
 constexpr int Attachments = 6;
+constexpr int Repetitions = 5;
 
 QString templateRtf(const QString& plain) {
     QTextDocument document;
@@ -50,17 +55,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir home;
-    const core::Configuration config(home.path());
-    const platform::DatabaseSettings configured = config.database();
-    if (configured.name.isEmpty()) {
-        std::fprintf(stderr,
-                     "portal_placing_bench: start it where tools/test's MariaDB is known\n");
-        return 2;
-    }
-    int status = 0;
-    try {
-        benchsupport::ScratchDatabase scratch(configured,
+    return benchsupport::runDatabaseBenchmarks(argc, argv, "portal_placing_bench", [] {
+        QTemporaryDir home;
+        const core::Configuration config(home.path());
+        benchsupport::ScratchDatabase scratch(config.database(),
                                               {"plivtor_projects", "plivtor_projectactivities"});
         Database& db = scratch.db();
         platform::Query project(db);
@@ -121,14 +119,26 @@ int main(int argc, char** argv) {
         batch.templateWith = QStringLiteral("met.txt");
         batch.templateWithout = QStringLiteral("zonder.txt");
 
-        QElapsedTimer clock;
-        clock.start();
-        const auto firstRefused = PortalPlacing::placeAll(db, grids, templates, batch, rows);
-        const double first = double(clock.nsecsElapsed()) / 1e9;
-        clock.restart();
-        const auto secondRefused = PortalPlacing::placeAll(db, grids, templates, batch, rows);
-        const double second = double(clock.nsecsElapsed()) / 1e9;
-        const int placed = int(PortalPlacing::placedIds(db, key, batch.companyKey).size());
+        // Once, for what the runs do besides their time: nothing refused, every
+        // work package on the portal once.
+        {
+            QElapsedTimer clock;
+            clock.start();
+            const auto firstRefused = PortalPlacing::placeAll(db, grids, templates, batch, rows);
+            const double first = benchsupport::secondsSince(clock);
+            clock.restart();
+            const auto secondRefused = PortalPlacing::placeAll(db, grids, templates, batch, rows);
+            const double second = benchsupport::secondsSince(clock);
+            const int placed = int(PortalPlacing::placedIds(db, key, batch.companyKey).size());
+            std::printf("Batch placing: %d work packages over %d tabs\n", WorkPackages, Tabs);
+            std::printf("  first run (inserts)     %.3f s   (target <= 10 s), %zu refused\n", first,
+                        firstRefused.size());
+            std::printf("  second run (updates)    %.3f s   (target <= 10 s), %zu refused\n",
+                        second, secondRefused.size());
+            std::printf("  rows on the portal      %d\n", placed);
+            if (placed != WorkPackages || !firstRefused.empty() || !secondRefused.empty())
+                throw std::runtime_error("not every work package was placed");
+        }
 
         // The client: the same rows inserted, then changed, one statement each.
         QString script;
@@ -157,23 +167,43 @@ int main(int argc, char** argv) {
             script += QStringLiteral("update plivtor_projectactivities set contact_name='Piet' "
                                      "where project_keyno=%1 and akt_id=%2;\n")
                           .arg(Database::quote(clientKey), Database::quote(a.aktId));
-        clock.restart();
-        benchsupport::runMariadbClient(scratch.settings(), script);
-        const double yardstick = double(clock.nsecsElapsed()) / 1e9;
 
-        std::printf("Batch placing: %d work packages over %d tabs\n", WorkPackages, Tabs);
-        std::printf("  first run (inserts)     %.3f s   (target <= 10 s), %zu refused\n", first,
-                    firstRefused.size());
-        std::printf("  second run (updates)    %.3f s   (target <= 10 s), %zu refused\n", second,
-                    secondRefused.size());
-        std::printf("  rows on the portal      %d\n", placed);
-        std::printf("  mariadb client, %d inserts and %d updates %.3f s\n", WorkPackages,
-                    WorkPackages, yardstick);
-        std::printf("  ratio ours (both runs) / client %.2f\n", (first + second) / yardstick);
-        status = placed == WorkPackages && firstRefused.empty() && secondRefused.empty() ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "portal_placing_bench: %s\n", e.what());
-        status = 1;
-    }
-    return status;
+        // Every timed run starts from a project with nothing on the portal: the
+        // first placing inserts, the second changes every row.
+        const auto clearPortal = [&db](const QString& projectKey) {
+            db.execute(QStringLiteral("delete from plivtor_projectactivities where "
+                                      "project_keyno=") +
+                       Database::quote(projectKey));
+        };
+        const auto place = [&](benchmark::State& state) {
+            double total = 0;
+            for (auto _ : state) {
+                clearPortal(key);
+                QElapsedTimer clock;
+                clock.start();
+                const auto firstRefused =
+                    PortalPlacing::placeAll(db, grids, templates, batch, rows);
+                const auto secondRefused =
+                    PortalPlacing::placeAll(db, grids, templates, batch, rows);
+                total += benchsupport::secondsSince(clock);
+                if (!firstRefused.empty() || !secondRefused.empty())
+                    state.SkipWithError("a work package was refused");
+            }
+            return total;
+        };
+        const auto client = [&](benchmark::State& state) {
+            double total = 0;
+            for (auto _ : state) {
+                clearPortal(clientKey);
+                QElapsedTimer clock;
+                clock.start();
+                benchsupport::runMariadbClient(scratch.settings(), script);
+                total += benchsupport::secondsSince(clock);
+            }
+            return total;
+        };
+        benchsupport::runInTurns(Repetitions,
+                                 {{"place twice", 3, place}, {"mariadb client", 3, client}},
+                                 {{"place twice", "mariadb client"}});
+    });
 }

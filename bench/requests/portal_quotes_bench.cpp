@@ -5,10 +5,13 @@
 // once), the statements sent (a fixed handful, not one per download), and a
 // second run that inserts nothing. Beside it the mariadb command-line client
 // reading the same downloads and looking up the same subcontractors one
-// statement per download, and the ratio of the two.
+// statement per download; the two run in turns, the ratio printed for every
+// repetition.
 //
 // Needs the MariaDB server that tools/test starts (VORPLANDO_DB_*). The rows
 // are made in a database of its own, dropped at the end.
+#include "DatabaseBench.h"
+#include "MariadbClient.h"
 #include "ScratchDatabase.h"
 #include "platform/Database.h"
 #include "project/ProjectGridLayout.h"
@@ -17,8 +20,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringList>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -33,6 +36,7 @@ constexpr int Quotes = 500;
 constexpr int WorkPackages = 50;
 constexpr int Tabs = 3;
 constexpr int AddressBook = 250;
+constexpr int Repetitions = 5;
 
 QString name(int i) {
     return QStringLiteral("Onderaannemer %1 B.V.").arg(i);
@@ -48,21 +52,32 @@ qint64 questions(Database& db) {
     return q.field(QStringLiteral("Value")).toLongLong();
 }
 
+// The project's tabs and work packages, before any download is in them;
+// `ids` gets each work package's group.
+std::unique_ptr<project::ProjectGrids> makeGrids(QStringList* ids = nullptr) {
+    auto grids = std::make_unique<project::ProjectGrids>(QSize(1920, 1080));
+    for (int t = 0; t < Tabs; ++t)
+        grids->grid_aanmaken(QStringLiteral("tab %1").arg(t + 1));
+    for (int w = 0; w < WorkPackages; ++w) {
+        const int row = FirstDataRow + w;
+        grids->setCell(ColWpCode, row, QStringLiteral("%1.00").arg(w));
+        grids->setCell(ColName, row, QStringLiteral("werk %1").arg(w));
+        grids->voeg_gridrow_toe();
+        if (ids)
+            *ids << grids->first().cell(ColGroup, row);
+    }
+    return grids;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const platform::DatabaseSettings configured = benchsupport::configuredDatabase();
-    if (configured.name.isEmpty()) {
-        std::fprintf(stderr, "portal_quotes_bench: start it where tools/test's MariaDB is known\n");
-        return 2;
-    }
-    int status = 0;
-    try {
+    return benchsupport::runDatabaseBenchmarks(argc, argv, "portal_quotes_bench", [] {
         benchsupport::ScratchDatabase scratch(
-            configured, {"plivtor_internet_quotations", "murvelin_onderaannemers"});
+            benchsupport::configuredDatabase(),
+            {"plivtor_internet_quotations", "murvelin_onderaannemers"});
         Database& db = scratch.db();
-        const platform::DatabaseSettings& settings = scratch.settings();
         QStringList rows;
         for (int i = 0; i < AddressBook; ++i)
             rows << QStringLiteral("(%1, %2, %3)")
@@ -72,16 +87,7 @@ int main(int argc, char** argv) {
                                   "onderaannemer, location_zip) values ") +
                    rows.join(u','));
         QStringList ids;
-        project::ProjectGrids grids(QSize(1920, 1080));
-        for (int t = 0; t < Tabs; ++t)
-            grids.grid_aanmaken(QStringLiteral("tab %1").arg(t + 1));
-        for (int w = 0; w < WorkPackages; ++w) {
-            const int row = FirstDataRow + w;
-            grids.setCell(ColWpCode, row, QStringLiteral("%1.00").arg(w));
-            grids.setCell(ColName, row, QStringLiteral("werk %1").arg(w));
-            grids.voeg_gridrow_toe();
-            ids << grids.first().cell(ColGroup, row);
-        }
+        const std::unique_ptr<project::ProjectGrids> grids = makeGrids(&ids);
         rows.clear();
         for (int i = 0; i < Quotes; ++i)
             rows << QStringLiteral("(1, %1, %2, %3, %4, 'Delft', ',1-19,', '2024-3-5')")
@@ -93,16 +99,27 @@ int main(int argc, char** argv) {
                                   "download_date) values ") +
                    rows.join(u','));
 
-        requests::PortalQuotes quotes(grids, db);
-        const qint64 before = questions(db);
-        QElapsedTimer clock;
-        clock.start();
-        const auto first = quotes.check_server_op_downloads(QStringLiteral("1"));
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const qint64 statements = questions(db) - before - 1;
-        clock.restart();
-        const auto second = quotes.check_server_op_downloads(QStringLiteral("1"));
-        const double secondSeconds = double(clock.nsecsElapsed()) / 1e9;
+        // Once, for what a run does besides its time: every download once, a
+        // handful of statements, nothing new the second time.
+        {
+            requests::PortalQuotes quotes(*grids, db);
+            const qint64 before = questions(db);
+            QElapsedTimer clock;
+            clock.start();
+            const auto first = quotes.check_server_op_downloads(QStringLiteral("1"));
+            const double seconds = benchsupport::secondsSince(clock);
+            const qint64 statements = questions(db) - before - 1;
+            const auto second = quotes.check_server_op_downloads(QStringLiteral("1"));
+            std::printf("Check downloads: %d portal downloads over %d work packages, %d tabs\n",
+                        Quotes, WorkPackages, Tabs);
+            std::printf("  first run               %.3f s   (target <= 2 s)\n", seconds);
+            std::printf("  rows inserted           %d (resolved %d)\n", first.inserted,
+                        first.resolved);
+            std::printf("  statements              %lld\n", static_cast<long long>(statements));
+            std::printf("  second run              %d inserted\n", second.inserted);
+            if (first.inserted != Quotes || second.inserted != 0)
+                throw std::runtime_error("a run did not insert every download exactly once");
+        }
 
         // The client: the downloads, then one lookup per download.
         QString script =
@@ -111,38 +128,38 @@ int main(int argc, char** argv) {
             script += QStringLiteral("select subcontractor_id from murvelin_onderaannemers where "
                                      "onderaannemer=%1 and location_zip=%2;\n")
                           .arg(Database::quote(name(i)), Database::quote(zip(i)));
-        QProcess client;
-        clock.restart();
-        client.start(QStringLiteral("mariadb"),
-                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
-                      QStringLiteral("-h"), settings.host, QStringLiteral("-P"),
-                      QString::number(settings.port), QStringLiteral("-u"), settings.user,
-                      QStringLiteral("-p") + settings.password,
-                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-N"),
-                      QStringLiteral("-B"), settings.name});
-        client.write(script.toUtf8());
-        client.closeWriteChannel();
-        while (client.state() != QProcess::NotRunning) {
-            client.waitForReadyRead(1000);
-            client.readAllStandardOutput();
-        }
-        const double yardstick = double(clock.nsecsElapsed()) / 1e9;
-        if (client.exitCode() != 0)
-            std::fprintf(stderr, "mariadb: %s\n", client.readAllStandardError().constData());
 
-        std::printf("Check downloads: %d portal downloads over %d work packages, %d tabs\n", Quotes,
-                    WorkPackages, Tabs);
-        std::printf("  first run               %.3f s   (target <= 2 s)\n", seconds);
-        std::printf("  rows inserted           %d (resolved %d)\n", first.inserted, first.resolved);
-        std::printf("  statements              %lld\n", static_cast<long long>(statements));
-        std::printf("  second run              %.3f s, %d inserted\n", secondSeconds,
-                    second.inserted);
-        std::printf("  mariadb client, lookups %.3f s\n", yardstick);
-        std::printf("  ratio ours / client     %.2f\n", seconds / yardstick);
-        status = first.inserted == Quotes && second.inserted == 0 ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "portal_quotes_bench: %s\n", e.what());
-        status = 1;
-    }
-    return status;
+        // Each timed run starts from a project without downloads, as the
+        // first check of the day does.
+        const auto check = [&db](benchmark::State& state) {
+            double total = 0;
+            for (auto _ : state) {
+                const std::unique_ptr<project::ProjectGrids> fresh = makeGrids();
+                requests::PortalQuotes quotes(*fresh, db);
+                QElapsedTimer clock;
+                clock.start();
+                const auto outcome = quotes.check_server_op_downloads(QStringLiteral("1"));
+                total += benchsupport::secondsSince(clock);
+                if (outcome.inserted != Quotes)
+                    state.SkipWithError("not every download was inserted");
+            }
+            return total;
+        };
+        const auto client = [&scratch, &script](benchmark::State& state) {
+            double total = 0;
+            for (auto _ : state) {
+                QElapsedTimer clock;
+                clock.start();
+                const QByteArray output =
+                    benchsupport::runMariadbClient(scratch.settings(), script);
+                total += benchsupport::secondsSince(clock);
+                if (output.count('\n') < Quotes)
+                    state.SkipWithError("the client read too few rows");
+            }
+            return total;
+        };
+        benchsupport::runInTurns(Repetitions,
+                                 {{"check downloads", 5, check}, {"mariadb client", 5, client}},
+                                 {{"check downloads", "mariadb client"}});
+    });
 }

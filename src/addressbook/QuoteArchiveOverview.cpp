@@ -51,7 +51,11 @@ QString QuoteArchiveOverview::sortKey(const QString& projectId, const QString& v
     const auto position = wholeNumber(volgno);
     if (!project || !position)
         return {};
-    return QString::number(100000000 - *project) + QString::number(*position + 1000);
+    return sortKeyOf(*project, *position);
+}
+
+QString QuoteArchiveOverview::sortKeyOf(qint64 project, qint64 position) {
+    return QString::number(100000000 - project) + QString::number(position + 1000);
 }
 
 QString QuoteArchiveOverview::headerText(const ArchivedProject& project) {
@@ -69,24 +73,29 @@ bool QuoteArchiveOverview::load(const QString& activityCode) {
     std::vector<ArchivedQuote> quotes;
     {
         platform::Query q(db_);
-        q << QStringLiteral("select * from `oa_data` where `aan_id`=") + Database::quote(own_) +
-                 QStringLiteral(" and `act_kode`=") + Database::quote(activityCode);
+        // The columns by name rather than all of them: read by position below,
+        // once per quote of an archive that holds thousands.
+        q << QStringLiteral(
+                 "select `oa_id`,`project_id`,`volgno`,`naam`,`bedrag`,`verschil€`,"
+                 "`verschilp`,`oap`,`epp`,`kpp`,`datum` from `oa_data` where `aan_id`=") +
+                 Database::quote(own_) + QStringLiteral(" and `act_kode`=") +
+                 Database::quote(activityCode);
         q.open();
         ++statements_;
         quotes.reserve(static_cast<size_t>(q.recordCount()));
         for (; !q.eof(); q.next()) {
             ArchivedQuote a;
-            a.oa_id = q.field(QStringLiteral("oa_id"));
-            a.project_id = q.field(QStringLiteral("project_id"));
-            a.volgno = q.field(QStringLiteral("volgno"));
-            a.naam = q.field(QStringLiteral("naam"));
-            a.bedrag = q.field(QStringLiteral("bedrag"));
-            a.verschil = q.field(QStringLiteral("verschil€"));
-            a.verschilp = q.field(QStringLiteral("verschilp"));
-            a.oap = q.field(QStringLiteral("oap"));
-            a.epp = q.field(QStringLiteral("epp"));
-            a.kpp = q.field(QStringLiteral("kpp"));
-            a.datum = q.field(QStringLiteral("datum"));
+            a.oa_id = q.field(0);
+            a.project_id = q.field(1);
+            a.volgno = q.field(2);
+            a.naam = q.field(3);
+            a.bedrag = q.field(4);
+            a.verschil = q.field(5);
+            a.verschilp = q.field(6);
+            a.oap = q.field(7);
+            a.epp = q.field(8);
+            a.kpp = q.field(9);
+            a.datum = q.field(10);
             const auto position = wholeNumber(a.volgno);
             if (position && *position >= 0)
                 quotes.push_back(std::move(a));
@@ -113,21 +122,26 @@ bool QuoteArchiveOverview::load(const QString& activityCode) {
     std::vector<ArchivedProject> projects;
     QHash<QString, ArchivedSubcontractor> subcontractors;
     if (!quotes.empty()) {
-        platform::Query q(db_);
-        q << QStringLiteral("select * from `plivtor_projects` where `contractor_keyno`=") +
-                 Database::quote(ownKeyno_) + QStringLiteral(" and ") +
-                 inList(QStringLiteral("project_keyno"), projectIds);
-        q.open();
-        ++statements_;
         static const char* const names[ArchivedProject::ColumnCount] = {
             "project_keyno", "project_name", "projectno",   "street", "zip_code",
             "city",          "buildingtype", "tendertype",  "client", "architect",
             "constructor",   "tender_date",  "contact_name"};
+        // Only the columns shown: a project's row also holds its grids, which
+        // run to megabytes.
+        QString select = QStringLiteral("select ");
+        for (int c = 0; c < ArchivedProject::ColumnCount; ++c)
+            select += (c > 0 ? QStringLiteral(",`") : QStringLiteral("`")) +
+                      QString::fromLatin1(names[c]) + QLatin1Char('`');
+        platform::Query q(db_);
+        q << select + QStringLiteral(" from `plivtor_projects` where `contractor_keyno`=") +
+                 Database::quote(ownKeyno_) + QStringLiteral(" and ") +
+                 inList(QStringLiteral("project_keyno"), projectIds);
+        q.open();
+        ++statements_;
         for (; !q.eof(); q.next()) {
             ArchivedProject p;
             for (int c = 0; c < ArchivedProject::ColumnCount; ++c)
-                p.columns[static_cast<size_t>(c)] =
-                    orUnknown(q.field(QString::fromLatin1(names[c])));
+                p.columns[static_cast<size_t>(c)] = orUnknown(q.field(c));
             projects.push_back(std::move(p));
         }
         readSubcontractors(ids, subcontractors);
@@ -259,7 +273,7 @@ void QuoteArchiveOverview::build(std::vector<ArchivedQuote> quotes,
     });
     for (const Order& o : order) {
         ArchivedQuote q = std::move(quotes[o.index]);
-        q.sortKey = sortKey(q.project_id, q.volgno);
+        q.sortKey = sortKeyOf(o.project, o.position);
         quotes_.push_back(std::move(q));
     }
     for (ArchivedProject& p : projects_)

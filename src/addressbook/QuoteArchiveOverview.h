@@ -193,6 +193,8 @@ public:
     void reloadSubcontractor(const QString& id, bool renamed);
 
 private:
+    // The same from the numbers already read.
+    static QString sortKeyOf(qint64 project, qint64 position);
     void readSubcontractors(const QStringList& ids, QHash<QString, ArchivedSubcontractor>& into);
     void rebuildRows();
 

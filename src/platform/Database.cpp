@@ -366,6 +366,7 @@ void Query::clear() {
     rowCount_ = 0;
     current_ = 0;
     lastInsertId_ = 0;
+    datePattern_ = QString();
 }
 
 Query& Query::add(const QString& line) {
@@ -378,6 +379,7 @@ void Query::open() {
     cells_.clear();
     rowCount_ = 0;
     current_ = 0;
+    datePattern_ = QString();
     const QString statement = text();
     QSqlQuery q = db_.run(statement, true);
     const QSqlRecord record = q.record();
@@ -406,6 +408,12 @@ qint64 Query::execute() {
 }
 
 int Query::fieldIndex(const QString& name) const {
+    // Names are nearly always asked as the server gives them: an exact match
+    // is a length check for most columns, where a case-blind comparison folds
+    // every character of every name before it, for every field of every row.
+    for (int i = 0; i < fieldNames_.size(); ++i)
+        if (fieldNames_[i] == name)
+            return i;
     for (int i = 0; i < fieldNames_.size(); ++i)
         if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -452,15 +460,21 @@ QString Query::field(const QString& name) const {
     return field(column(name));
 }
 
+const QString& Query::datePattern() const {
+    if (datePattern_.isNull())
+        datePattern_ = shortDatePattern();
+    return datePattern_;
+}
+
 QString Query::field(int column) const {
     const QVariant& v = cell(column);
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
     case QMetaType::QDate:
-        return formatShortDate(v.toDate());
+        return formatShortDate(v.toDate(), datePattern());
     case QMetaType::QDateTime:
-        return formatShortDateTime(v.toDateTime());
+        return formatShortDateTime(v.toDateTime(), datePattern());
     default:
         return v.toString();
     }

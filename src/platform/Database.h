@@ -170,6 +170,7 @@ private:
     int fieldIndex(const QString& name) const;
     const QVariant& cell(const QString& name) const;
     const QVariant& cell(int column) const;
+    const QString& datePattern() const;
 
     Database& db_;
     QStringList lines_;
@@ -180,6 +181,9 @@ private:
     size_t rowCount_ = 0;
     size_t current_ = 0;
     qint64 lastInsertId_ = 0;
+    // The short-date pattern, looked up at the first date of a result and
+    // kept for the rest of it; null until then.
+    mutable QString datePattern_;
 };
 
 } // namespace platform

@@ -61,14 +61,35 @@ QString shortDatePattern() {
     return defaultShortDatePattern;
 }
 
-QString formatShortDate(const QDate& date) {
-    return date.isValid() ? date.toString(shortDatePattern()) : QString();
+QString formatShortDate(const QDate& date, const QString& pattern) {
+    if (!date.isValid())
+        return {};
+    // The usual pattern written out by hand: Qt's pattern formatter costs
+    // more than reading the date did, and lists show thousands of dates.
+    if (pattern == defaultShortDatePattern && date.year() >= 1000 && date.year() <= 9999) {
+        QChar text[10];
+        qsizetype n = 0;
+        const auto put = [&text, &n](int value, int digits) {
+            for (int d = digits - 1; d >= 0; --d) {
+                text[n + d] = QChar(u'0' + value % 10);
+                value /= 10;
+            }
+            n += digits;
+        };
+        put(date.day(), date.day() < 10 ? 1 : 2);
+        text[n++] = u'-';
+        put(date.month(), date.month() < 10 ? 1 : 2);
+        text[n++] = u'-';
+        put(date.year(), 4);
+        return QString(text, n);
+    }
+    return date.toString(pattern);
 }
 
-QString formatShortDateTime(const QDateTime& dateTime) {
+QString formatShortDateTime(const QDateTime& dateTime, const QString& pattern) {
     if (!dateTime.isValid())
         return {};
-    return dateTime.toString(shortDatePattern() + QStringLiteral(" H:mm:ss"));
+    return dateTime.toString(pattern + QStringLiteral(" H:mm:ss"));
 }
 
 QString formatStoredDate(const QDate& date) {

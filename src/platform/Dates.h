@@ -12,8 +12,10 @@ namespace platform {
 // placeholder ("d", "M", "y") is ignored. Read on every call, so that a test can
 // change it.
 QString shortDatePattern();
-QString formatShortDate(const QDate& date);
-QString formatShortDateTime(const QDateTime& dateTime);
+// A reader of many dates passes the pattern it looked up once: reading the
+// environment per date costs more than the formatting itself.
+QString formatShortDate(const QDate& date, const QString& pattern = shortDatePattern());
+QString formatShortDateTime(const QDateTime& dateTime, const QString& pattern = shortDatePattern());
 
 // The form in which date columns are written: year-month-day without leading
 // zeros (5 March 2024 is "2024-3-5").

@@ -62,6 +62,37 @@ TEST_F(DatabaseTest, FieldsAreReadByNameWithoutRegardToCaseAndNullReadsEmpty) {
     EXPECT_TRUE(q.eof());
 }
 
+TEST_F(DatabaseTest, DatesReadInTheShortDatePatternConfiguredWhenTheResultWasRead) {
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst, datum) VALUES ('a', '2024-3-5'), "
+                              "('b', '2024-11-23')"));
+    const QByteArray old = qgetenv("VORPLANDO_SHORT_DATE");
+    const bool had = qEnvironmentVariableIsSet("VORPLANDO_SHORT_DATE");
+    const auto dates = [this] {
+        Query q(db);
+        q << QStringLiteral("select `datum`, `tekst` from kladblok order by `id`");
+        q.open();
+        QStringList texts;
+        for (; !q.eof(); q.next())
+            texts << q.field(QStringLiteral("datum")) << q.field(0);
+        return texts;
+    };
+    qputenv("VORPLANDO_SHORT_DATE", "dd/MM/yy");
+    EXPECT_EQ(dates(), QStringList({"05/03/24", "05/03/24", "23/11/24", "23/11/24"}));
+    // A setting changed between two statements holds for the second.
+    qputenv("VORPLANDO_SHORT_DATE", "yyyy.M.d");
+    EXPECT_EQ(dates(), QStringList({"2024.3.5", "2024.3.5", "2024.11.23", "2024.11.23"}));
+    // And for the same query opened again.
+    Query q(db);
+    q << QStringLiteral("select `datum` from kladblok order by `id`");
+    q.open();
+    EXPECT_EQ(q.field(0), QStringLiteral("2024.3.5"));
+    qunsetenv("VORPLANDO_SHORT_DATE");
+    q.open();
+    EXPECT_EQ(q.field(0), QStringLiteral("5-3-2024"));
+    if (had)
+        qputenv("VORPLANDO_SHORT_DATE", old);
+}
+
 TEST_F(DatabaseTest, AFailingStatementCarriesTheServersMessage) {
     Query q(db);
     q << QStringLiteral("select * from bestaat_niet");

@@ -56,6 +56,19 @@ TEST(Dates, ShortDatePatternIsDayMonthYearUnlessConfigured) {
     EXPECT_EQ(formatShortDate(QDate()), QString());
 }
 
+TEST(Dates, TheUsualPatternWritesWhatQtsFormatterWrites) {
+    ShortDateSetting unset("");
+    // One- and two-digit days and months, the ends of a month and of the
+    // four-digit years, and years outside them that Qt writes its own way.
+    const QDate dates[] = {QDate(2024, 3, 5), QDate(2024, 12, 31), QDate(2024, 2, 29),
+                           QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(2000, 10, 9),
+                           QDate(999, 7, 14), QDate(10000, 1, 2),  QDate(-44, 3, 15),
+                           QDate(1, 1, 1)};
+    for (const QDate& date : dates)
+        EXPECT_EQ(formatShortDate(date), date.toString(QStringLiteral("d-M-yyyy")))
+            << qPrintable(date.toString(Qt::ISODate));
+}
+
 TEST(Dates, StoredFormHasNoLeadingZerosAndReadsBack) {
     EXPECT_EQ(formatStoredDate(QDate(2024, 3, 5)), QStringLiteral("2024-3-5"));
     EXPECT_EQ(formatStoredDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
