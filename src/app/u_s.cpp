@@ -611,14 +611,6 @@ void Tf_s::lees_onderleggers_in() {
         requestMailCommands_->maak_onderleggermenu();
 }
 
-QString Tf_s::pointerFilePath(const QString& projectName) const {
-    // A name that would lead out of the projects folder has no pointer file.
-    if (core::fileNameRefusal(projectName))
-        return {};
-    return QDir(config_.subfolder(QStringLiteral("projecten")))
-        .filePath(projectName + QLatin1Char('/') + projectName + QStringLiteral(".dat"));
-}
-
 void Tf_s::maak_projectenmenu() {
     QMenu* recent = menu_->Onlangsgeopend1;
     recent->clear();

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "project/OpenProject.h"
+#include "project/ProjectFolder.h"
 #include "project/ProjectGrids.h"
 #include "widgets/HelpService.h"
 #include "widgets/ImageList.h"
@@ -239,8 +240,9 @@ public:
     QStringList geen_bijlagen_listbox;
     // The recent-projects menu from account.dat.
     void maak_projectenmenu();
-    // The pointer file of a project: projecten/<name>/<name>.dat.
-    QString pointerFilePath(const QString& projectName) const;
+    QString pointerFilePath(const QString& projectName) const {
+        return project::pointerFilePath(config_, projectName);
+    }
 
     // Events of the mails the main window starts: the log (counts the mails
     // that report ": Ok"; false stops the sending while the program ends)

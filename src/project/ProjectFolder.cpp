@@ -27,4 +27,11 @@ QString cleanFileName(const QString& name) {
     return clean.trimmed();
 }
 
+QString pointerFilePath(const core::Configuration& config, const QString& projectName) {
+    if (core::fileNameRefusal(projectName))
+        return {};
+    return QDir(config.subfolder(QStringLiteral("projecten")))
+        .filePath(projectName + QLatin1Char('/') + projectName + QStringLiteral(".dat"));
+}
+
 } // namespace project

@@ -22,6 +22,10 @@ struct ProjectFolderResult {
 };
 ProjectFolderResult projectFolder(const core::Configuration& config, const QString& projectName);
 
+// The pointer file of a project, "projecten/<name>/<name>.dat" in the program
+// folder; none for a name that would lead out of the projects folder.
+QString pointerFilePath(const core::Configuration& config, const QString& projectName);
+
 // A text made fit to be part of a file name: every \ / : * ? " < > | and #
 // removed, then the spaces at both ends. Accents, dots and inner spaces stay.
 QString cleanFileName(const QString& name);
