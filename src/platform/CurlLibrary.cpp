@@ -212,6 +212,11 @@ CURLcode curl_mime_filedata(curl_mimepart* part, const char* path) {
     return real ? real(part, path) : CURLE_FAILED_INIT;
 }
 
+CURLcode curl_mime_subparts(curl_mimepart* part, curl_mime* subparts) {
+    REAL(curl_mime_subparts);
+    return real ? real(part, subparts) : CURLE_FAILED_INIT;
+}
+
 CURLcode curl_mime_headers(curl_mimepart* part, struct curl_slist* headers, int takeOwnership) {
     REAL(curl_mime_headers);
     return real ? real(part, headers, takeOwnership) : CURLE_FAILED_INIT;
