@@ -26,7 +26,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -209,6 +211,128 @@ TEST_F(OverviewWindowTest, ARatingStillBeingTypedWhenSavingIsStored) {
     }
 }
 
+QString storedRating(Database& db) {
+    platform::Query q(db);
+    q << S("select `rating_int` from `murvelin_subcontractor_ratings_by_contractors` where "
+           "`subcontractor_id`=\"12\"");
+    q.open();
+    return q.isEmpty() ? QString() : q.field(S("rating_int"));
+}
+
+// Opens the rating editor of Jansen's row and types into it, leaving it open.
+QLineEdit* typeRating(Tf_mirror_totaal& w, const QString& text) {
+    platform::StringGridView& view = *w.gridView;
+    const QModelIndex rating = view.model()->index(4, col::Rating);
+    view.setFocus();
+    view.setCurrentIndex(rating);
+    view.edit(rating);
+    // An editor closed before goes only later; the open one is the visible one.
+    for (QLineEdit* editor : view.findChildren<QLineEdit*>())
+        if (editor->isVisible()) {
+            editor->setText(text);
+            return editor;
+        }
+    return nullptr;
+}
+
+// Escape takes back the edit of one cell; with nothing unsaved it closes
+// without a question; with a rating typed it asks first and Annuleren keeps
+// the window and the rating.
+TEST_F(OverviewWindowTest, EscapeNeverLosesATypedRating) {
+    Tf_mirror_totaal w(*main);
+    w.show();
+    QApplication::processEvents();
+    DialogScript script;
+
+    QLineEdit* editor = typeRating(w, S("9"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.overview.grid.cell(col::Rating, 4), QString());
+
+    editor = typeRating(w, S("8"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor hands its text over queued
+    ASSERT_EQ(w.overview.grid.cell(col::Rating, 4), S("8"));
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                     platform::BoxButton::Cancel);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.overview.grid.cell(col::Rating, 4), S("8"));
+    ASSERT_FALSE(script.boxes().empty());
+    EXPECT_EQ(script.boxes().back().defaultButton, platform::BoxButton::Cancel);
+    EXPECT_EQ(storedRating(db.db()), QString());
+    EXPECT_TRUE(script.finished());
+
+    // Unchanged since opening: Escape closes at once.
+    Tf_mirror_totaal clean(*main);
+    clean.show();
+    QApplication::processEvents();
+    QTest::keyClick(&clean, Qt::Key_Escape);
+    EXPECT_FALSE(clean.isVisible());
+    EXPECT_TRUE(script.finished());
+
+    // A tick, a memo and a quote memo are unsaved work as a rating is.
+    const std::function<void(QuoteOverview&)> changes[] = {
+        [](QuoteOverview& o) { o.setTrusted(4, false); },
+        [](QuoteOverview& o) { o.setMemo(4, S("let op")); },
+        [](QuoteOverview& o) { o.setQuoteMemo(5, S("eigen prijs")); },
+    };
+    for (const auto& change : changes) {
+        Tf_mirror_totaal other(*main);
+        other.show();
+        QApplication::processEvents();
+        ASSERT_FALSE(other.overview.hasUnsavedWork());
+        change(other.overview);
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                         platform::BoxButton::Cancel);
+        QTest::keyClick(&other, Qt::Key_Escape);
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_TRUE(script.finished());
+    }
+}
+
+// The close box with a rating still in its editor: the answer decides, and
+// "Ja" stores as the save command does.
+TEST_F(OverviewWindowTest, TheCloseBoxAsksBeforeDroppingJudgements) {
+    const struct {
+        const char* typed;
+        platform::BoxButton answer; // None: no question
+        const char* message;        // empty: none
+        bool open;
+        const char* stored;
+    } cases[] = {
+        {"", platform::BoxButton::None, "", false, ""},
+        {"7", platform::BoxButton::Yes, "", false, "7"},
+        {"7", platform::BoxButton::No, "", false, ""},
+        {"7", platform::BoxButton::Cancel, "", true, ""},
+        {"12", platform::BoxButton::None, "U kunt geen beoordelingscijfer hoger dan 10 geven", true,
+         ""},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(S("delete from `murvelin_subcontractor_ratings_by_contractors`"));
+        Tf_mirror_totaal w(*main);
+        w.show();
+        QApplication::processEvents();
+        if (*c.typed) {
+            ASSERT_NE(typeRating(w, S(c.typed)), nullptr) << c.typed;
+        }
+        DialogScript script;
+        if (c.answer != platform::BoxButton::None)
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), c.answer);
+        if (*c.message)
+            script.expectInfo(S(c.message));
+        w.close();
+        EXPECT_TRUE(script.finished()) << c.typed;
+        EXPECT_EQ(w.isVisible(), c.open) << c.typed;
+        EXPECT_EQ(storedRating(db.db()), S(c.stored)) << c.typed;
+        if (c.answer == platform::BoxButton::Cancel) {
+            EXPECT_EQ(w.overview.grid.cell(col::Rating, 4), S(c.typed));
+        }
+    }
+}
+
 TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
     Tf_mirror_totaal w(*main);
     w.show();
@@ -376,8 +500,8 @@ TEST_P(OverviewPdfTest, EveryAmountWholeTheShownDateAndNoCaptionAlone) {
     Tf_mirror_totaal w(*main);
     w.show();
     DialogScript script;
-    const QString expected = QDir(folder.path()).filePath(
-        S("projecten/Sporthal/totaaloverzicht offertes Sporthal.pdf"));
+    const QString expected =
+        QDir(folder.path()).filePath(S("projecten/Sporthal/totaaloverzicht offertes Sporthal.pdf"));
     script.expectInfo(S("het pdf bestand is aangemaakt:\n") + expected);
     const QString path = w.maak_pdf();
     ASSERT_EQ(path, expected);

@@ -567,6 +567,19 @@ std::vector<addressbook::JudgementChange> QuoteOverview::judgementChanges() cons
     return out;
 }
 
+bool QuoteOverview::hasUnsavedWork() const {
+    for (const addressbook::JudgementChange& c : judgementChanges())
+        if (!(c.before == c.after))
+            return true;
+    for (int row = kFirstRow; row < grid.rowCount(); ++row) {
+        const QString reference = grid.cell(col::Reference, row);
+        if (!reference.isEmpty() && reference != kEstimate &&
+            grid.cell(col::QuoteMemo, row) != grid.cell(col::QuoteMemoAtOpening, row))
+            return true;
+    }
+    return false;
+}
+
 void QuoteOverview::save(platform::Database& db, const QString& contractorId,
                          project::ProjectGrids& grids, const QDate& today) {
     addressbook::SubcontractorJudgements(db, contractorId).writeMany(judgementChanges(), today);

@@ -138,6 +138,9 @@ public:
     // The judgements of each subcontractor from its first row, as at opening
     // and as now.
     std::vector<addressbook::JudgementChange> judgementChanges() const;
+    // Whether a judgement or a quote memo differs from what was read or
+    // saved last: what closing the window without saving would lose.
+    bool hasUnsavedWork() const;
     // Writes the judgements (one transaction), then the changed quote memos
     // into every project grid. Throws platform::DatabaseError; nothing of the
     // project grids changes then.

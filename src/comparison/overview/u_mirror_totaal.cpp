@@ -7,6 +7,7 @@
 #include "addressbook/u_oa_i.h"
 #include "addressbook/u_oa_statistieken.h"
 #include "comparison/overview/u_oamemo.h"
+#include "comparison/sheet/UnsavedWork.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "core/Configuration.h"
 #include "core/NameRules.h"
@@ -221,6 +222,27 @@ void Tf_mirror_totaal::Opslaan1Click() {
     }
     services_.refreshGrids();
     done(1);
+}
+
+void Tf_mirror_totaal::reject() {
+    // A refused rating has been told and given back; the user looks again.
+    if (!commitOpenEdit())
+        return;
+    if (!overview.hasUnsavedWork()) {
+        QDialog::reject();
+        return;
+    }
+    switch (askStoreChanges()) {
+    case UnsavedAnswer::Store:
+        // Closes only when stored; a failure keeps everything on screen.
+        Opslaan1Click();
+        break;
+    case UnsavedAnswer::Drop:
+        QDialog::reject();
+        break;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
 }
 
 void Tf_mirror_totaal::Onderaannemerselecteren1Click() {

@@ -53,6 +53,11 @@ public:
     QString maak_pdf();
     void printen();
 
+    // Escape and the close box: a rating still being typed is handed to the
+    // grid first; while judgements or memos are not saved the user is asked
+    // "wijzigingen opslaan?" and the window stays unless saved or dropped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
