@@ -3,9 +3,7 @@
 // e-mails and comparisons, and the same at twice and four times the rows.
 // Beside it, what the server's own command-line client needs to store and
 // read the same bytes, so that the store's own share can be read off: the
-// ratio of the two is printed for every repetition. Last, the memory that
-// opening and saving take above what the process held before, beside the
-// stored text's size.
+// ratio of the two is printed for every repetition.
 //
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
@@ -25,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -251,48 +248,6 @@ double clientRead(benchmark::State& state, const Project& p) {
     return total;
 }
 
-// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
-qint64 statusBytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
-
-// The memory that `work` takes at its peak above what the process held
-// before it, in bytes; -1 where the kernel cannot reset the peak.
-template <typename Work> qint64 peakAbove(Work&& work) {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
-        return -1;
-    clearRefs.close();
-    const qint64 before = statusBytes("VmRSS");
-    work();
-    return statusBytes("VmHWM") - before;
-}
-
-void printMemory() {
-    for (const auto& [scale, p] : setup->projects) {
-        const double mb = static_cast<double>(p.storedBytes) / (1 << 20);
-        const qint64 opening = peakAbove([&p = p] { open(p); });
-        const qint64 saving = peakAbove([&p = p] { save(p); });
-        if (opening < 0 || saving < 0) {
-            std::printf("memory: the peak cannot be measured here\n");
-            return;
-        }
-        std::printf("memory %dx: stored text %6.1f MiB; opening peaks %7.1f MiB above the "
-                    "process (%.1f times the text), saving %7.1f MiB (%.1f times)\n",
-                    scale, mb, static_cast<double>(opening) / (1 << 20),
-                    static_cast<double>(opening) / static_cast<double>(p.storedBytes),
-                    static_cast<double>(saving) / (1 << 20),
-                    static_cast<double>(saving) / static_cast<double>(p.storedBytes));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -318,7 +273,6 @@ int main(int argc, char** argv) {
             comparisons.push_back({"open " + size, "client read " + size});
         }
         benchsupport::runInTurns(Repetitions, work, comparisons);
-        printMemory();
         setup = nullptr;
     });
 }
