@@ -1,7 +1,9 @@
 #include "addressbook/CompanyDataPanel.h"
 
 #include "core/Configuration.h"
+#include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/SuggestionListKeys.h"
@@ -9,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -225,9 +229,22 @@ CompanyDataPanel::CompanyDataPanel(widgets::MainWindowServices& services, QWidge
     ComboBox4->setCurrentIndex(0);
 }
 
+void CompanyDataPanel::tellMissingAreaCodes(const QString& programFolder) {
+    bool& told = services_.session().area_codes_missing_told;
+    if (told ||
+        QFileInfo(QDir(programFolder).filePath(QStringLiteral("netnummers.dat"))).isReadable())
+        return;
+    told = true;
+    platform::Dialogs::showMessage(
+        QStringLiteral("Het bestand netnummers.dat kan niet gelezen worden: telefoonnummers "
+                       "worden niet opgemaakt."));
+}
+
 void CompanyDataPanel::loadTables() {
     // netnummers.dat first: a failing table read must not cost the codes.
-    ListBox1 = AddressRules::loadAreaCodes(services_.configuration().programFolder());
+    const QString folder = services_.configuration().programFolder();
+    ListBox1 = AddressRules::loadAreaCodes(folder);
+    tellMissingAreaCodes(folder);
     platform::Query query(services_.database());
     query << QStringLiteral("select distinct `plaats`,`location_lat`,`location_lng` from "
                             "`murvelin_plaatsen` order by plaats");

@@ -40,6 +40,9 @@ public:
     // Reads the place and activity tables and netnummers.dat (a missing file
     // leaves telephone numbers as typed). Throws platform::DatabaseError.
     void loadTables();
+    // A missing or unreadable area-code file leaves telephone numbers as
+    // typed; the user is told so once in a run.
+    void tellMissingAreaCodes(const QString& programFolder);
 
     // "Bedrijf"
     QLineEdit* Edit1 = nullptr;

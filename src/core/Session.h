@@ -29,6 +29,9 @@ struct Session {
 
     // A mail started by the main window has finished.
     bool mail_klaar = false;
+    // The user was told that netnummers.dat cannot be read: once a run is
+    // enough, not at every address form.
+    bool area_codes_missing_told = false;
 
     bool loggedIn() const { return !login_contractor_id.isEmpty(); }
     bool projectOpen() const { return !open_project_keyno.isEmpty(); }

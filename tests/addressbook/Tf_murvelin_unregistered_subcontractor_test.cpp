@@ -391,9 +391,14 @@ TEST_F(EditWindowTest, ActivitiesAndTheMemoLimit) {
     EXPECT_EQ(p.Memo7->toPlainText().size(), 1199);
 }
 
-TEST_F(EditWindowTest, WithoutAreaCodesNumbersStayAsTyped) {
+TEST_F(EditWindowTest, WithoutAreaCodesNumbersStayAsTypedAndTheUserIsToldOnce) {
     QFile::remove(folder.file(QStringLiteral("netnummers.dat")));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Het bestand netnummers.dat kan niet gelezen worden: "
+                                        "telefoonnummers worden niet opgemaakt."));
+    open(); // told here; a second form of the same run is not
     auto window = open();
+    EXPECT_TRUE(script.finished());
     CompanyDataPanel& p = *window->panel;
     choosePlace(p.Edit33, QStringLiteral("Utrecht"));
     choosePlace(p.Edit43, QStringLiteral("Utrecht"));

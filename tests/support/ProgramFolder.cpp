@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,11 @@ namespace testsupport {
 ProgramFolder::ProgramFolder() {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a temporary program folder");
+    // As an installation has it: the area codes beside the program.
+    QFile areaCodes(sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
+    if (!areaCodes.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the shipped netnummers.dat");
+    write(QStringLiteral("netnummers.dat"), areaCodes.readAll());
 }
 
 QString ProgramFolder::file(const QString& relative) const {
