@@ -186,6 +186,9 @@ public:
     void OpslaanAls1Click();
     // Save As of a project another user saved meanwhile: a new project row.
     void opslaanAlsNieuwProject(const QString& newName);
+    // Saves through the project information under the name it now shows;
+    // `undo` puts the old name back when that fails.
+    void saveUnderNewName(Tf_projectinfo& info, const std::function<void()>& undo);
     void Projectsluiten1Click();
     void Projectverwijderen1Click();
     // Shows why a command that closes, opens or deletes the project must wait

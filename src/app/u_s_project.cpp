@@ -442,18 +442,7 @@ void Tf_s::OpslaanAls1Click() {
         }
     };
     info.Edit1->setText(newName);
-    try {
-        // The project information window's own save: its checks hold for a
-        // project under a new name as for any other, and it says what is
-        // missing.
-        if (!info.menubutton_opslaanClick())
-            undo();
-    } catch (const std::exception& failure) {
-        undo();
-        Dialogs::showMessage(QStringLiteral("Het project is niet opgeslagen onder de nieuwe "
-                                            "naam.\n") +
-                             describeFailure(failure));
-    }
+    saveUnderNewName(info, undo);
 }
 
 void Tf_s::opslaanAlsNieuwProject(const QString& newName) {
@@ -470,7 +459,14 @@ void Tf_s::opslaanAlsNieuwProject(const QString& newName) {
     // Without a key the project information's save makes the new row, with
     // its own checks of the name, and removes it again when the save fails.
     session_.open_project_keyno.clear();
+    saveUnderNewName(info, undo);
+}
+
+void Tf_s::saveUnderNewName(Tf_projectinfo& info, const std::function<void()>& undo) {
     try {
+        // The project information window's own save: its checks hold for a
+        // project under a new name as for any other, and it says what is
+        // missing.
         if (!info.menubutton_opslaanClick())
             undo();
     } catch (const std::exception& failure) {
