@@ -11,7 +11,11 @@ of those figures are printed, with the number of shared libraries each program
 had loaded at its first paint.
 
     set -a; . var/db/env; set +a; export VORPLANDO_DB_NAME=admin_vp
-    bench/app/start_to_window.py [--pairs 15] [--build build] [--keep-files]
+    bench/app/start_to_window.py [--pairs 15] [--build build] [--modes cold,warm]
+
+Beside the wall-clock figures, each run's CPU time up to its first paint (all
+its threads, from /proc/PID/task/*/schedstat) is compared the same way: on a
+busy machine it moves far less than the time on the clock.
 
 The program runs with a program folder of its own (a temporary one holding the
 demo account of the seed data), so the database must hold db/seed.sql.
@@ -192,6 +196,19 @@ def libraries(pid):
     return len(seen)
 
 
+def cpu_ms(pid):
+    """CPU time of all the program's threads so far: less moved by a busy
+    machine than the wall-clock figures."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e6
+
+
 def run(command, env, title):
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
@@ -199,6 +216,7 @@ def run(command, env, title):
     try:
         window, mapped, painted = WATCHER.wait(process)
         count = libraries(process.pid)
+        cpu = cpu_ms(process.pid)
         shown = WATCHER.title(window)
         width, height = WATCHER.size(window)
     finally:
@@ -208,7 +226,7 @@ def run(command, env, title):
     if shown != title or width < 800 or height < 500:
         raise RuntimeError(f"the first window shown was \"{shown}\" of {width}x{height}, "
                            f"not the main window")
-    return (mapped - start) * 1e3, (painted - start) * 1e3, count
+    return (mapped - start) * 1e3, (painted - start) * 1e3, count, cpu
 
 
 def summary(values):
@@ -222,6 +240,11 @@ def main():
     parser.add_argument("--pairs", type=int, default=15)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--modes", default="cold,warm")
+    # Another build of the program in place of the bare window, to weigh one
+    # change against the build before it.
+    parser.add_argument("--program", help="the program (default: BUILD/vorplando)")
+    parser.add_argument("--yardstick", help="what it is timed against "
+                        "(default: BUILD/bare_main_window)")
     args = parser.parse_args()
     if not os.environ.get("VORPLANDO_DB_HOST"):
         raise SystemExit("VORPLANDO_DB_HOST is not set: start a database and export its settings")
@@ -237,8 +260,8 @@ def main():
             account.write("[server_data]\r\nemail=demo@vorplando.test\r\nwachtwoord=demo\r\n")
         shutil.copy(os.path.join(ROOT, "src/addressbook/netnummers.dat"), home)
         env = dict(os.environ, DISPLAY=display, VORPLANDO_HOME=home, QT_QPA_PLATFORM="xcb")
-        ours = [os.path.join(args.build, "vorplando")]
-        bare = [os.path.join(args.build, "bare_main_window")]
+        ours = [args.program or os.path.join(args.build, "vorplando")]
+        bare = [args.yardstick or os.path.join(args.build, "bare_main_window")]
 
         # The files to drop: those either program reads, for both before every
         # cold run, so that neither finds the other's files warm.
@@ -248,23 +271,26 @@ def main():
         for mode in args.modes.split(","):
             run(bare, env, "Vorplando")
             run(ours, env, "Vorplando")
-            rows = {"map": [], "paint": [], "ours map ms": [], "ours paint ms": [],
+            rows = {"map": [], "paint": [], "cpu": [], "ours cpu ms": [], "bare cpu ms": [], "ours map ms": [], "ours paint ms": [],
                     "bare map ms": [], "bare paint ms": []}
             libs = None
             for pair in range(args.pairs):
                 if mode == "cold":
                     evict(files)
-                b_map, b_paint, b_libs = run(bare, env, "Vorplando")
+                b_map, b_paint, b_libs, b_cpu = run(bare, env, "Vorplando")
                 if mode == "cold":
                     evict(files)
-                o_map, o_paint, o_libs = run(ours, env, "Vorplando")
+                o_map, o_paint, o_libs, o_cpu = run(ours, env, "Vorplando")
                 libs = (o_libs, b_libs)
                 rows["map"].append(o_map / b_map)
                 rows["paint"].append(o_paint / b_paint)
+                rows["cpu"].append(o_cpu / b_cpu)
                 rows["ours map ms"].append(o_map)
                 rows["ours paint ms"].append(o_paint)
                 rows["bare map ms"].append(b_map)
                 rows["bare paint ms"].append(b_paint)
+                rows["ours cpu ms"].append(o_cpu)
+                rows["bare cpu ms"].append(b_cpu)
                 print(f"{mode} pair {pair + 1:2}: ours {o_map:7.1f} ms to map, {o_paint:7.1f} "
                       f"ms to paint; bare {b_map:7.1f} / {b_paint:7.1f} ms; ratio paint "
                       f"{o_paint / b_paint:.3f}", flush=True)
