@@ -210,6 +210,13 @@ def cpu_ms(pid):
 
 
 def run(command, env, title):
+    # A killed run leaves its lock behind; a start after a normal end finds
+    # none, and taking over a stale lock is not what is measured.
+    home = env.get("VORPLANDO_HOME")
+    if home:
+        for name in os.listdir(home):
+            if name.endswith(".lock") or name.endswith(".lock.rmlock"):
+                os.unlink(os.path.join(home, name))
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
