@@ -13,6 +13,9 @@ had loaded at its first paint.
     set -a; . var/db/env; set +a; export VORPLANDO_DB_NAME=admin_vp
     bench/app/start_to_window.py [--pairs 15] [--build build] [--modes cold,warm]
 
+--program build/menu_main_window times a window with a menu bar, a toolbar
+and rich text the same way: the share of the figure that any such window pays.
+
 Beside the wall-clock figures, each run's CPU time up to its first paint (all
 its threads, from /proc/PID/task/*/schedstat) is compared the same way: on a
 busy machine it moves far less than the time on the clock.
