@@ -20,6 +20,10 @@ Beside the wall-clock figures, each run's CPU time up to its first paint (all
 its threads, from /proc/PID/task/*/schedstat) is compared the same way: on a
 busy machine it moves far less than the time on the clock.
 
+Dropping a file from the page cache spares the pages that another running
+process has mapped (the database server maps the TLS library, other programs
+the C and C++ runtimes): those stay warm for both, as on a desktop.
+
 The program runs with a program folder of its own (a temporary one holding the
 demo account of the seed data), so the database must hold db/seed.sql.
 """
@@ -33,7 +37,6 @@ import shutil
 import signal
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
