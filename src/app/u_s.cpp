@@ -86,14 +86,6 @@ Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent
       mirror(project_.mirror), idgrid(project_.idgrid), config_(config),
       services_(std::move(services)), db_(std::make_unique<platform::Database>(config_.database())),
       help_(config_.subfolder(QStringLiteral("help")), services_.shell) {
-    // Taking the lock writes the lock file through to the disk, which can
-    // take milliseconds: it runs beside the making of the window, and
-    // FormCreate waits for its answer before any other step.
-    lockAttempt_ = std::async(std::launch::async, [folder = config_.programFolder()] {
-        auto instance = std::make_unique<platform::SingleInstance>(folder);
-        instance->tryLock();
-        return instance;
-    });
     if (!services_.connectivity)
         services_.connectivity = std::make_shared<platform::SystemConnectivity>();
     setObjectName(QStringLiteral("f_s"));
@@ -285,14 +277,9 @@ Tf_s::Start Tf_s::FormCreate() {
 
         bool refused = false;
         timed("single instance", [&] {
-            if (lockAttempt_.valid()) {
-                instance_ = lockAttempt_.get();
-            } else {
-                instance_ = std::make_unique<platform::SingleInstance>(config_.programFolder());
-                instance_->tryLock();
-            }
+            instance_ = std::make_unique<platform::SingleInstance>(config_.programFolder());
             // A folder that cannot hold the lock says nothing of another copy.
-            refused = !instance_->isLocked() &&
+            refused = !instance_->tryLock() &&
                       instance_->failure() == platform::SingleInstance::Failure::HeldByAnother;
         });
         if (refused) {

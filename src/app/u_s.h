@@ -22,7 +22,6 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -317,8 +316,6 @@ private:
     const core::Configuration& config_;
     Services services_;
     std::unique_ptr<platform::Database> db_;
-    // The lock's first attempt, started when the window is made.
-    std::future<std::unique_ptr<platform::SingleInstance>> lockAttempt_;
     std::unique_ptr<platform::SingleInstance> instance_;
     widgets::ImageList images_;
     widgets::HelpService help_;
