@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QNetworkInterface>
-
 namespace platform {
 
 // "Is there a network connection?" The program asks this at start-up and
@@ -15,14 +13,15 @@ public:
 
 // The machine's own answer: some network interface is up and running and is
 // not the loopback. Like the system question it replaces, this says that a
-// network is there, not that a given server can be reached.
+// network is there, not that a given server can be reached. Asked of the
+// system directly (getifaddrs), so that the start needs no network library.
 class SystemConnectivity : public Connectivity {
 public:
     bool isConnected() const override;
 
-    // The rule for one interface.
-    static bool counts(QNetworkInterface::InterfaceFlags flags,
-                       QNetworkInterface::InterfaceType type);
+    // The rule for one interface: its IFF_* flags and its ARPHRD_* hardware
+    // type.
+    static bool counts(unsigned flags, unsigned short hardwareType);
 };
 
 // A fixed answer, for tests and for running without a network check.
