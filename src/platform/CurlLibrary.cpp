@@ -75,6 +75,15 @@ void curl_easy_reset(CURL* curl) {
         real(curl);
 }
 
+// The two variadic entries keep libcurl's own signatures, whose last named
+// parameter is an enum; clang warns that va_start after a promoted type is
+// undefined, but the enum's underlying type is int here and no promotion
+// happens.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
     using Setopt = CURLcode(CURL*, CURLoption, ...);
     static Setopt* const real = resolve<Setopt>("curl_easy_setopt");
@@ -113,6 +122,10 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
     va_end(args);
     return real(curl, info, into);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 const char* curl_easy_strerror(CURLcode code) {
     REAL(curl_easy_strerror);
