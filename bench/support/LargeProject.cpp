@@ -123,10 +123,10 @@ QString saveLikeMainWindow(project::ProjectStore& store, const QString& projectK
 
 bool openLikeMainWindow(project::ProjectStore& store, const QString& projectKeyno,
                         project::ProjectGrids& grids, platform::StringGrid& mirror) {
-    const std::optional<project::StoredProject> stored = store.load(projectKeyno);
+    std::optional<project::StoredProject> stored = store.load(projectKeyno);
     if (!stored)
         return false;
-    project::loadStoredGrids(grids, project::parseProjectGrids(stored->grids));
+    project::openStoredGrids(grids, std::move(stored->grids));
     project::parseMirror(stored->mirror, mirror);
     return true;
 }

@@ -157,4 +157,10 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
     });
 }
 
+void openStoredGrids(project::ProjectGrids& grids, QString&& storedText) {
+    const std::vector<StoredGrid> stored = parseProjectGrids(storedText);
+    storedText = QString();
+    loadStoredGrids(grids, stored);
+}
+
 } // namespace project

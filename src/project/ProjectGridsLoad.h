@@ -45,4 +45,10 @@ qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 // before any grid is made, with a std::runtime_error that says so in Dutch.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
+// Opens the project's stored grids text (as the row holds it) into the grids,
+// as loadStoredGrids does. The text is taken over and let go once it is read,
+// before the grids fill: a large project's text would otherwise stay in
+// memory beside everything made from it.
+void openStoredGrids(project::ProjectGrids& grids, QString&& storedText);
+
 } // namespace project
