@@ -322,9 +322,27 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
 
 namespace {
 
-// One line of the stored grids: a header starts a grid, any other readable
-// line is a cell of the grid started last.
-void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grids) {
+// Reads the stored grids line by line: a header starts a grid, any other
+// readable line is a cell of the grid started last.
+class GridsReader {
+public:
+    explicit GridsReader(bool current) : current_(current) {}
+
+    void read(QStringView line);
+    std::vector<StoredGrid> take() { return std::move(grids_); }
+
+private:
+    // The text of the previous grid's cell at the same place when the stored
+    // text is that text as it stands; null otherwise.
+    const QString* sameAsBefore(int col, int row, QStringView stored, CellKind kind);
+
+    bool current_;
+    std::vector<StoredGrid> grids_;
+    // Where in the previous grid's cells the cells of this one have got to.
+    size_t previousAt_ = 0;
+};
+
+void GridsReader::read(QStringView line) {
     if (line.size() < 2)
         return;
     const QStringView rest = line.mid(1);
@@ -333,7 +351,7 @@ void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grid
     if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
         return;
     const QStringView body = rest.mid(dash + 1);
-    if (index >= static_cast<int>(grids.size())) {
+    if (index >= static_cast<int>(grids_.size())) {
         // A header: the tab key, then the two counts, taken from the right
         // so that the key may hold "-".
         const qsizetype last = body.lastIndexOf(u'-');
@@ -343,9 +361,10 @@ void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grid
             !readNumber(body.mid(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
             !readNumber(body.mid(last + 1), grid.rows, kMaxStoredRows))
             return;
-        grid.tabKey =
-            current ? decodeCell(body.left(before), CellKind::Plain) : body.left(before).toString();
-        grids.push_back(std::move(grid));
+        grid.tabKey = current_ ? decodeCell(body.left(before), CellKind::Plain)
+                               : body.left(before).toString();
+        grids_.push_back(std::move(grid));
+        previousAt_ = 0;
         return;
     }
     const qsizetype d1 = body.indexOf(u'-');
@@ -356,8 +375,31 @@ void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grid
         return;
     const CellKind kind = kindOf(cell.col, cell.row);
     const QStringView stored = body.mid(d2 + 1);
-    cell.text = current ? decodeCell(stored, kind) : decodeOldCell(stored, kind);
-    grids.back().cells.push_back(std::move(cell));
+    if (const QString* same = sameAsBefore(cell.col, cell.row, stored, kind))
+        cell.text = *same;
+    else
+        cell.text = current_ ? decodeCell(stored, kind) : decodeOldCell(stored, kind);
+    grids_.back().cells.push_back(std::move(cell));
+}
+
+// Every grid of a project holds the same texts in the columns of its work
+// packages, and often the same marks: a text that the previous grid holds
+// at the same place is shared with it rather than made again, as editing
+// shares it when it writes a row to every grid.
+const QString* GridsReader::sameAsBefore(int col, int row, QStringView stored, CellKind kind) {
+    if (!current_ || grids_.size() < 2 || needsDecoding(stored, kind))
+        return nullptr;
+    const std::vector<StoredCell>& previous = grids_[grids_.size() - 2].cells;
+    // Both grids' cells come column by column, row by row.
+    const auto before = [col, row](const StoredCell& c) {
+        return c.col < col || (c.col == col && c.row < row);
+    };
+    while (previousAt_ < previous.size() && before(previous[previousAt_]))
+        ++previousAt_;
+    if (previousAt_ == previous.size())
+        return nullptr;
+    const StoredCell& there = previous[previousAt_];
+    return there.col == col && there.row == row && there.text == stored ? &there.text : nullptr;
 }
 
 // "g", a grid number and "-": how every line of the earlier writer began.
@@ -373,13 +415,14 @@ bool beginsGridsLine(QStringView line) {
 } // namespace
 
 std::vector<StoredGrid> parseProjectGrids(const QString& text) {
-    std::vector<StoredGrid> grids;
     if (isCurrentGridsForm(text)) {
         // This program's form: no cell holds a line break, so the lines are
         // read where they stand, without a list of them first.
-        forEachLine(text, [&grids](QStringView line) { readGridsLine(line, true, grids); });
-        return grids;
+        GridsReader reader(true);
+        forEachLine(text, [&reader](QStringView line) { reader.read(line); });
+        return reader.take();
     }
+    GridsReader reader(false);
     const std::vector<Line> all = lines(text);
     // The earlier writer ended every line with CR LF but kept the line feeds
     // of e-mail texts and price requests (their carriage returns it wrote
@@ -397,7 +440,7 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text) {
         const bool afterLineEnd = i == 0 || !crlfEnds || before == QLatin1String("\r\n");
         if (afterLineEnd && beginsGridsLine(line.text)) {
             if (inEntry)
-                readGridsLine(entry, false, grids);
+                reader.read(entry);
             entry = line.text.toString();
             inEntry = true;
         } else if (inEntry) {
@@ -406,8 +449,8 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text) {
         }
     }
     if (inEntry)
-        readGridsLine(entry, false, grids);
-    return grids;
+        reader.read(entry);
+    return reader.take();
 }
 
 QString serialiseMirror(const platform::StringGrid& mirror) {
