@@ -106,6 +106,50 @@ TEST_F(ProjectFormatsTest, OpeningGivesEveryCellBackAndSavingAgainTheSameText) {
     EXPECT_EQ(opened.currentTabCaption(), S("tekeningen-A"));
 }
 
+// The main window's open takes the stored text over and gives the same
+// grids as parsing and loading it.
+TEST_F(ProjectFormatsTest, OpeningTheRowsTextGivesTheSameGrids) {
+    const QString text = serialiseProjectGrids(gridsForSaving(grids));
+    QString rowText = text;
+    project::ProjectGrids opened(testsupport::sample::Screen);
+    openStoredGrids(opened, std::move(rowText));
+    expectSameGrids(grids, opened);
+    EXPECT_TRUE(gridsAreConsistent(opened));
+    EXPECT_EQ(serialiseProjectGrids(gridsForSaving(opened)), text);
+    EXPECT_TRUE(rowText.isNull()) << "the text stays in memory beside the grids";
+}
+
+// Every grid holds the texts of the work packages in the same places: the
+// texts are shared with the grid before rather than made once per grid, and
+// each cell still reads its own text.
+TEST(ProjectFormats, ATextTheGridBeforeHoldsAtTheSamePlaceIsShared) {
+    const QString text = S("#v2\r\n"
+                           "g0-a-20-15\r\n"
+                           "g0-6-10-werkpakket\r\n"
+                           "g0-6-11-twee!10regels\r\n"
+                           "g0-9-10-X\r\n"
+                           "g1-b-20-15\r\n"
+                           "g1-6-10-werkpakket\r\n"
+                           "g1-6-11-twee!10regels\r\n"
+                           "g1-9-10-Y\r\n"
+                           "g1-9-11-X\r\n"
+                           "g2-c-20-15\r\n"
+                           "g2-6-10-werkpakket\r\n"
+                           "g2-9-10-X\r\n");
+    const std::vector<StoredGrid> stored = parseProjectGrids(text);
+    ASSERT_EQ(stored.size(), 3u);
+    const std::vector<StoredCell> second = {{6, 10, S("werkpakket")},
+                                            {6, 11, S("twee\nregels")},
+                                            {9, 10, S("Y")},
+                                            {9, 11, S("X")}};
+    EXPECT_EQ(stored[1].cells, second);
+    const std::vector<StoredCell> third = {{6, 10, S("werkpakket")}, {9, 10, S("X")}};
+    EXPECT_EQ(stored[2].cells, third);
+    const QChar* first = stored[0].cells[0].text.constData();
+    EXPECT_EQ(stored[1].cells[0].text.constData(), first);
+    EXPECT_EQ(stored[2].cells[0].text.constData(), first);
+}
+
 // Texts that the earlier form could not carry come back exactly, in each
 // kind of cell.
 TEST(ProjectFormats, EveryTextComesBackInEveryKindOfCell) {
