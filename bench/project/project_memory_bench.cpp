@@ -72,7 +72,8 @@ platform::DatabaseSettings scratchSettings(const QString& name) {
     return settings;
 }
 
-// The child: `--child open|open+50MB|save <database> <project key> <data rows>`.
+// The child: `--child open|open+50MB|read|save <database> <project key> <data rows>`
+// ("read" reads the row as opening does, without making the grids).
 // Prints the resident KiB before the step and the peak during it.
 int runChild(const QStringList& args) {
     const QString step = args.at(2);
@@ -90,6 +91,10 @@ int runChild(const QStringList& args) {
         const auto grids = benchsupport::buildLargeProject(mirror, dataRows);
         before = startMeasuring();
         benchsupport::saveLikeMainWindow(store, key, *grids, mirror, *version);
+    } else if (step == QLatin1String("read")) {
+        before = startMeasuring();
+        if (!store.load(key))
+            throw std::runtime_error("the project did not come back");
     } else {
         project::ProjectGrids grids(benchsupport::kLargeProjectScreen);
         platform::StringGrid mirror(11, 1);
@@ -165,6 +170,7 @@ void run() {
     for (int n = 1; n <= Repetitions; ++n)
         for (const auto& [scale, s] : projects) {
             const Figure open = measureInChild(QStringLiteral("open"), database, s.key, s.dataRows);
+            const Figure read = measureInChild(QStringLiteral("read"), database, s.key, s.dataRows);
             const Figure save = measureInChild(QStringLiteral("save"), database, s.key, s.dataRows);
             const double client =
                 static_cast<double>(benchsupport::mariadbClientPeakKib(
@@ -175,10 +181,11 @@ void run() {
                 1024 / 1e6;
             const double stored = static_cast<double>(s.bytes) / 1e6;
             std::printf("repetition %d, %dx: stored %.1f MB; open +%.1f MB (ratio %.2f, from "
-                        "%.1f MB); save +%.1f MB (ratio %.2f, from %.1f MB); mariadb client "
-                        "reading the grids: peak %.1f MB\n",
+                        "%.1f MB; reading the row +%.1f MB); save +%.1f MB (ratio %.2f, from "
+                        "%.1f MB); mariadb client reading the grids: peak %.1f MB\n",
                         n, scale, stored, open.addedMB(), open.addedMB() / stored,
-                        static_cast<double>(open.beforeKib) * 1024 / 1e6, save.addedMB(),
+                        static_cast<double>(open.beforeKib) * 1024 / 1e6, read.addedMB(),
+                        save.addedMB(),
                         save.addedMB() / stored,
                         static_cast<double>(save.beforeKib) * 1024 / 1e6, client);
             std::fflush(stdout);
