@@ -263,6 +263,24 @@ bool readNumber(QStringView text, int& value, int limit) {
     return value <= limit;
 }
 
+// readNumber for the number that starts at `at` and ends at the next "-",
+// read in the same pass that finds the "-"; `at` goes past the "-".
+bool readNumberToDash(QStringView text, qsizetype& at, int& value, int limit) {
+    const qsizetype start = at;
+    int number = 0;
+    qsizetype i = start;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
+        if (i - start == 9)
+            return false;
+        number = number * 10 + (text[i].unicode() - u'0');
+    }
+    if (i == start || i == text.size() || text[i] != u'-' || number > limit)
+        return false;
+    value = number;
+    at = i + 1;
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -332,12 +350,17 @@ public:
     std::vector<StoredGrid> take() { return std::move(grids_); }
 
 private:
-    // The text of the previous grid's cell at the same place when the stored
-    // text is that text as it stands; null otherwise.
-    const QString* sameAsBefore(int col, int row, QStringView stored, CellKind kind);
+    // The text of the previous grid's cell at the same place when it was
+    // stored as this one is; null otherwise.
+    const QString* sameAsBefore(int col, int row, QStringView stored);
 
     bool current_;
     std::vector<StoredGrid> grids_;
+    // The stored texts of the cells of the last grid and of the one before,
+    // beside their cells (in the current form, whose lines stay where they
+    // are while the text is read).
+    std::vector<QStringView> stored_;
+    std::vector<QStringView> previousStored_;
     // Where in the previous grid's cells the cells of this one have got to.
     size_t previousAt_ = 0;
 };
@@ -345,12 +368,13 @@ private:
 void GridsReader::read(QStringView line) {
     if (line.size() < 2)
         return;
-    const QStringView rest = line.mid(1);
-    const qsizetype dash = rest.indexOf(u'-');
+    // The numbers are read as the "-" after each is found: a project's text
+    // has a line for every cell.
+    qsizetype at = 1;
     int index = 0;
-    if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
+    if (!readNumberToDash(line, at, index, kMaxStoredRows))
         return;
-    const QStringView body = rest.mid(dash + 1);
+    const QStringView body = line.mid(at);
     if (index >= static_cast<int>(grids_.size())) {
         // A header: the tab key, then the two counts, taken from the right
         // so that the key may hold "-".
@@ -363,33 +387,46 @@ void GridsReader::read(QStringView line) {
             return;
         grid.tabKey = current_ ? decodeCell(body.left(before), CellKind::Plain)
                                : body.left(before).toString();
+        // The grids of a project are much alike: room for as many cells as
+        // the grid before, rather than growing step by step.
+        if (!grids_.empty())
+            grid.cells.reserve(grids_.back().cells.size());
         grids_.push_back(std::move(grid));
+        std::swap(previousStored_, stored_);
+        stored_.clear();
+        stored_.reserve(previousStored_.size());
         previousAt_ = 0;
         return;
     }
-    const qsizetype d1 = body.indexOf(u'-');
-    const qsizetype d2 = d1 >= 0 ? body.indexOf(u'-', d1 + 1) : -1;
     StoredCell cell;
-    if (d2 < 0 || !readNumber(body.left(d1), cell.col, kMaxStoredCols - 1) ||
-        !readNumber(body.mid(d1 + 1, d2 - d1 - 1), cell.row, kMaxStoredRows - 1))
+    at = 0;
+    if (!readNumberToDash(body, at, cell.col, kMaxStoredCols - 1) ||
+        !readNumberToDash(body, at, cell.row, kMaxStoredRows - 1))
         return;
     const CellKind kind = kindOf(cell.col, cell.row);
-    const QStringView stored = body.mid(d2 + 1);
-    if (const QString* same = sameAsBefore(cell.col, cell.row, stored, kind))
+    const QStringView stored = body.mid(at);
+    if (!current_) {
+        cell.text = decodeOldCell(stored, kind);
+    } else if (const QString* same = sameAsBefore(cell.col, cell.row, stored)) {
         cell.text = *same;
-    else
-        cell.text = current_ ? decodeCell(stored, kind) : decodeOldCell(stored, kind);
+    } else {
+        cell.text = decodeCell(stored, kind);
+    }
     grids_.back().cells.push_back(std::move(cell));
+    if (current_)
+        stored_.push_back(stored);
 }
 
 // Every grid of a project holds the same texts in the columns of its work
 // packages, and often the same marks: a text that the previous grid holds
 // at the same place is shared with it rather than made again, as editing
 // shares it when it writes a row to every grid.
-const QString* GridsReader::sameAsBefore(int col, int row, QStringView stored, CellKind kind) {
-    if (!current_ || grids_.size() < 2 || needsDecoding(stored, kind))
+const QString* GridsReader::sameAsBefore(int col, int row, QStringView stored) {
+    if (grids_.size() < 2)
         return nullptr;
     const std::vector<StoredCell>& previous = grids_[grids_.size() - 2].cells;
+    if (previousStored_.size() != previous.size())
+        return nullptr;
     // Both grids' cells come column by column, row by row.
     const auto before = [col, row](const StoredCell& c) {
         return c.col < col || (c.col == col && c.row < row);
@@ -399,7 +436,9 @@ const QString* GridsReader::sameAsBefore(int col, int row, QStringView stored, C
     if (previousAt_ == previous.size())
         return nullptr;
     const StoredCell& there = previous[previousAt_];
-    return there.col == col && there.row == row && there.text == stored ? &there.text : nullptr;
+    return there.col == col && there.row == row && previousStored_[previousAt_] == stored
+               ? &there.text
+               : nullptr;
 }
 
 // "g", a grid number and "-": how every line of the earlier writer began.

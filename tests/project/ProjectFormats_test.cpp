@@ -148,6 +148,8 @@ TEST(ProjectFormats, ATextTheGridBeforeHoldsAtTheSamePlaceIsShared) {
     const QChar* first = stored[0].cells[0].text.constData();
     EXPECT_EQ(stored[1].cells[0].text.constData(), first);
     EXPECT_EQ(stored[2].cells[0].text.constData(), first);
+    // Also a text stored with an escape.
+    EXPECT_EQ(stored[1].cells[1].text.constData(), stored[0].cells[1].text.constData());
 }
 
 // Texts that the earlier form could not carry come back exactly, in each
