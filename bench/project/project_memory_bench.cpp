@@ -93,7 +93,7 @@ int runChild(const QStringList& args) {
         benchsupport::saveLikeMainWindow(store, key, *grids, mirror, *version);
     } else if (step == QLatin1String("read")) {
         before = startMeasuring();
-        if (!store.load(key))
+        if (!store.load(key, project::ProjectStore::Grids::AsUtf8))
             throw std::runtime_error("the project did not come back");
     } else {
         project::ProjectGrids grids(benchsupport::kLargeProjectScreen);

@@ -123,10 +123,11 @@ QString saveLikeMainWindow(project::ProjectStore& store, const QString& projectK
 
 bool openLikeMainWindow(project::ProjectStore& store, const QString& projectKeyno,
                         project::ProjectGrids& grids, platform::StringGrid& mirror) {
-    std::optional<project::StoredProject> stored = store.load(projectKeyno);
+    std::optional<project::StoredProject> stored =
+        store.load(projectKeyno, project::ProjectStore::Grids::AsUtf8);
     if (!stored)
         return false;
-    project::openStoredGrids(grids, std::move(stored->grids));
+    project::openStoredGrids(grids, std::move(stored->gridsUtf8));
     project::parseMirror(stored->mirror, mirror);
     return true;
 }

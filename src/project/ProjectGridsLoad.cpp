@@ -169,9 +169,9 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
     load(grids, stored, [](size_t) {});
 }
 
-void openStoredGrids(project::ProjectGrids& grids, QString&& storedText) {
-    std::vector<StoredGrid> stored = parseProjectGrids(storedText);
-    storedText = QString();
+void openStoredGrids(project::ProjectGrids& grids, QByteArray&& rowUtf8) {
+    std::vector<StoredGrid> stored = parseProjectGridsUtf8(rowUtf8);
+    rowUtf8 = QByteArray();
     // A grid's parsed cells go as soon as it holds them, so that they do not
     // all stand beside the filled grids.
     load(grids, stored, [&stored](size_t i) { std::vector<StoredCell>().swap(stored[i].cells); });

@@ -106,17 +106,49 @@ TEST_F(ProjectFormatsTest, OpeningGivesEveryCellBackAndSavingAgainTheSameText) {
     EXPECT_EQ(opened.currentTabCaption(), S("tekeningen-A"));
 }
 
-// The main window's open takes the stored text over and gives the same
-// grids as parsing and loading it.
-TEST_F(ProjectFormatsTest, OpeningTheRowsTextGivesTheSameGrids) {
+// The main window's open takes the row's bytes over and gives the same
+// grids as parsing and loading its text.
+TEST_F(ProjectFormatsTest, OpeningTheRowsBytesGivesTheSameGrids) {
     const QString text = serialiseProjectGrids(gridsForSaving(grids));
-    QString rowText = text;
+    QByteArray rowUtf8 = text.toUtf8();
     project::ProjectGrids opened(testsupport::sample::Screen);
-    openStoredGrids(opened, std::move(rowText));
+    openStoredGrids(opened, std::move(rowUtf8));
     expectSameGrids(grids, opened);
     EXPECT_TRUE(gridsAreConsistent(opened));
     EXPECT_EQ(serialiseProjectGrids(gridsForSaving(opened)), text);
-    EXPECT_TRUE(rowText.isNull()) << "the text stays in memory beside the grids";
+    EXPECT_TRUE(rowUtf8.isNull()) << "the text stays in memory beside the grids";
+}
+
+void expectSameStoredGrids(const std::vector<StoredGrid>& expected,
+                           const std::vector<StoredGrid>& actual) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].tabKey, expected[i].tabKey);
+        EXPECT_EQ(actual[i].cols, expected[i].cols);
+        EXPECT_EQ(actual[i].rows, expected[i].rows);
+        EXPECT_EQ(actual[i].cells, expected[i].cells);
+    }
+}
+
+// The row's UTF-8 bytes read as the text they are: this program's form,
+// texts of several bytes and escapes, damaged lines, and the earlier form.
+TEST_F(ProjectFormatsTest, TheRowsBytesGiveTheSameGridsAsItsText) {
+    const QString texts[] = {
+        serialiseProjectGrids(gridsForSaving(grids)),
+        S("#v2\r\ng0-t\u00e9-a-b-20-15\r\ng0-6-10-\u20ac 1.234,50 stra\u00dfe \U0001F3D7\r\n"
+          "g0-7-11-{~rtf1 caf\u00e9!10regel}\r\ng0-21-4-C:|a|b!124c.pdf\r\n"
+          "g1-\u00e9\u00e9n-20-15\r\ng1-6-10-\u20ac 1.234,50 stra\u00dfe \U0001F3D7\r\n"),
+        S("#v2\nnonsense\r\ng\r\ngx-1-2-3\rg0-tab-99999999999-5\r\ng0-tab-20-15\r\n"
+          "g0-7-x-text\r\ng0--1-5-text\r\ng0-6-999999999-too far\r\ng0-6-10-kept\r\n"
+          "g1-6-11-not yet\r\ng5-next-20-12\r\ng0-6-11-late\r\ng1-6-10-cell of next"),
+        S("#v2"),
+        S("g0-bestek-21-13\r\ng0-7-12-{~rtf1 een\nt\u00e9kst}!13\r\ng0-6-10-\u00e9\r\n"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(60).toStdString());
+        expectSameStoredGrids(parseProjectGrids(text), parseProjectGridsUtf8(text.toUtf8()));
+    }
 }
 
 // Every grid holds the texts of the work packages in the same places: the

@@ -383,6 +383,12 @@ TEST_F(ProjectStoreTest, TheGridsComeBackInEveryCharacter) {
         ASSERT_TRUE(p.has_value());
         EXPECT_EQ(p->grids, grids);
         EXPECT_EQ(p->info, saved.info);
+        // As opening asks for them: the bytes of the same text.
+        const std::optional<StoredProject> bytes = store.load(own, ProjectStore::Grids::AsUtf8);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->gridsUtf8, grids.toUtf8());
+        EXPECT_TRUE(bytes->grids.isEmpty());
+        EXPECT_EQ(bytes->mirror, saved.mirror);
     }
 }
 
