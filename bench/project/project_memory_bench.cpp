@@ -185,8 +185,7 @@ void run() {
                         "%.1f MB); mariadb client reading the grids: peak %.1f MB\n",
                         n, scale, stored, open.addedMB(), open.addedMB() / stored,
                         static_cast<double>(open.beforeKib) * 1024 / 1e6, read.addedMB(),
-                        save.addedMB(),
-                        save.addedMB() / stored,
+                        save.addedMB(), save.addedMB() / stored,
                         static_cast<double>(save.beforeKib) * 1024 / 1e6, client);
             std::fflush(stdout);
         }

@@ -53,11 +53,11 @@ qint64 mariadbClientPeakKib(const platform::DatabaseSettings& settings, const QS
     // What it prints is not kept: holding it here is no part of the client's
     // memory.
     client.setStandardOutputFile(QProcess::nullDevice());
-    client.start(QStringLiteral("/usr/bin/time"),
-                 QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"),
-                             QStringLiteral("mariadb")} +
-                     clientArguments(settings, extraArguments +
-                                                   QStringList{QStringLiteral("-e"), statement}));
+    client.start(
+        QStringLiteral("/usr/bin/time"),
+        QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"), QStringLiteral("mariadb")} +
+            clientArguments(settings,
+                            extraArguments + QStringList{QStringLiteral("-e"), statement}));
     client.waitForFinished(-1);
     const QByteArray errors = client.readAllStandardError();
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)

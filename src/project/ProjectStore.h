@@ -18,7 +18,7 @@ namespace project {
 // What the project row holds besides the project information.
 struct StoredProject {
     ProjectInfo info;
-    QString grids; // empty when the grids were asked as bytes
+    QString grids;        // empty when the grids were asked as bytes
     QByteArray gridsUtf8; // the grids as the row's UTF-8 bytes, when asked so
     QString mirror;
     QString begrotingsfile; // as a path (the row keeps "|" for separators)

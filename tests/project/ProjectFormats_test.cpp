@@ -170,10 +170,8 @@ TEST(ProjectFormats, ATextTheGridBeforeHoldsAtTheSamePlaceIsShared) {
                            "g2-9-10-X\r\n");
     const std::vector<StoredGrid> stored = parseProjectGrids(text);
     ASSERT_EQ(stored.size(), 3u);
-    const std::vector<StoredCell> second = {{6, 10, S("werkpakket")},
-                                            {6, 11, S("twee\nregels")},
-                                            {9, 10, S("Y")},
-                                            {9, 11, S("X")}};
+    const std::vector<StoredCell> second = {
+        {6, 10, S("werkpakket")}, {6, 11, S("twee\nregels")}, {9, 10, S("Y")}, {9, 11, S("X")}};
     EXPECT_EQ(stored[1].cells, second);
     const std::vector<StoredCell> third = {{6, 10, S("werkpakket")}, {9, 10, S("X")}};
     EXPECT_EQ(stored[2].cells, third);
