@@ -9,17 +9,15 @@
 // settings, as tools/run or tools/test give them); the tables are made in a
 // database of its own, next to the configured one, and dropped at the end.
 #include "DatabaseBench.h"
+#include "LargeProject.h"
 #include "MariadbClient.h"
 #include "ScratchDatabase.h"
 
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
-#include "project/ProjectGridLayout.h"
-#include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
 #include "project/ProjectStore.h"
-#include "project/QuoteArchive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,95 +27,12 @@
 #include <memory>
 #include <string>
 
-using namespace project::layout;
 using platform::Database;
-using platform::Query;
-using Rules = project::ProjectGridRules;
 
 namespace {
 
-constexpr int GridCount = 20;
-constexpr int BaseDataRows = 2000;
 constexpr int Scales[] = {1, 2, 4};
 constexpr int Repetitions = 5;
-constexpr int AttachmentCols = 40;
-// 19 fixed columns and 40 attachment columns: ceil((w - 256) / 64) + 20 = 59.
-const QSize Screen(256 + 39 * 64, 1080);
-
-const QString kMailText = QStringLiteral(
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Geachte heer, mevrouw,\\par\\par "
-    "Hierbij verzoeken wij u een prijsopgave te doen voor het werk in de bijlagen. De stukken "
-    "kunt u downloaden via de link in deze mail.\\par\\par Met vriendelijke groet,\\par Jan "
-    "Jansen\\par Demo Bouw B.V.\\par }");
-
-// Work packages of five rows (the package, two subcontractors, each with
-// one e-mail row) until the grid has 2,000 data rows, and a comparison per
-// work package.
-std::unique_ptr<project::ProjectGrids> buildProject(platform::StringGrid& mirror, int dataRows) {
-    auto grids = std::make_unique<project::ProjectGrids>(Screen);
-    platform::StringGrid& first = grids->grid_aanmaken(QStringLiteral("tab 1"));
-    while (first.rowCount() < FirstDataRow + dataRows + 1)
-        grids->voeg_gridrow_toe();
-    int sequence = static_cast<int>(Rules::counter(first, RowSequenceCounter));
-    int sub = 100000;
-    mirror.setRowCount(0);
-    for (int row = FirstDataRow; row + 5 <= FirstDataRow + dataRows; row += 5) {
-        const QString group = first.cell(ColGroup, row);
-        const QString code = QStringLiteral("%1.%2.00")
-                                 .arg(row / 100 % 100, 2, 10, QLatin1Char('0'))
-                                 .arg(row % 100, 2, 10, QLatin1Char('0'));
-        first.setCell(ColWpCode, row, code);
-        first.setCell(ColName, row, QStringLiteral("werkpakket %1").arg(row));
-        QString ranking;
-        for (int s = 0; s < 2; ++s) {
-            const QString subCode = QStringLiteral("e%1").arg(++sub);
-            const int subRow = row + 1 + 2 * s;
-            for (int r : {subRow, subRow + 1}) {
-                first.setCell(ColGroup, r, group);
-                first.setCell(ColSequence, r, QString::number(++sequence));
-            }
-            first.setCell(ColCode, subRow, subCode);
-            first.setCell(ColAddressee, subRow, QStringLiteral("Piet#030-1234567#piet@x.nl#"));
-            first.setCell(ColName, subRow,
-                          QStringLiteral("      onderaannemer %1 - Delft").arg(sub));
-            first.setCell(ColQuote, subRow, QStringLiteral("wel"));
-            first.setCell(ColWpCode, subRow, QStringLiteral("4-3-2024"));
-            first.setCell(ColAddressKey, subRow, code + subCode);
-            first.setCell(ColCode, subRow + 1, QStringLiteral("abv") + subCode);
-            first.setCell(ColAttachments, subRow + 1, QStringLiteral(",1-10,1-11,2-10,"));
-            first.setCell(ColName, subRow + 1, QStringLiteral("               aanvraag"));
-            first.setCell(ColMailText, subRow + 1, kMailText);
-            ranking += QStringLiteral("%1^onderaannemer %2^%3^0^0 ^%4^100^95^90^~")
-                           .arg(s + 1)
-                           .arg(sub)
-                           .arg(12500 + 100 * s)
-                           .arg(subCode);
-        }
-        const int m = mirror.rowCount();
-        mirror.setRowCount(m + 1);
-        mirror.setCell(0, m, code);
-        mirror.setCell(1, m, QStringLiteral("werkpakket %1").arg(row));
-        mirror.setCell(2, m, QStringLiteral("Jan Jansen"));
-        mirror.setCell(3, m, QStringLiteral("14^0^onderaannemer~14^1^e1~15^3^12.500~"));
-        mirror.setCell(5, m, ranking);
-    }
-    first.setCell(1, RowSequenceCounter, QString::number(sequence));
-    for (int g = 2; g <= GridCount; ++g)
-        grids->grid_aanmaken(QStringLiteral("tab %1").arg(g));
-    grids->forEachGrid([dataRows](platform::StringGrid& grid) {
-        for (int col = FirstAttachmentCol; col < FirstAttachmentCol + AttachmentCols; ++col) {
-            grid.setCell(col, RowPath,
-                         QStringLiteral("/home/jan/project/tekening %1.pdf").arg(col));
-            grid.setCell(col, RowDrawing, QStringLiteral("T-%1").arg(col));
-            grid.setCell(col, RowDescription, QStringLiteral("tekening %1").arg(col));
-            grid.setCell(col, RowFileName, QStringLiteral("tekening %1.pdf").arg(col));
-            for (int row = FirstDataRow; row < FirstDataRow + dataRows; row += 5)
-                if ((row / 5 + col) % 4 == 0)
-                    grid.setCell(col, row, Marked);
-        }
-    });
-    return grids;
-}
 
 // One project of the benchmark's rows, stored in the scratch database.
 struct Project {
@@ -142,22 +57,20 @@ struct Setup {
     Setup() {
         for (const int scale : Scales) {
             Project& p = projects[scale];
-            p.dataRows = BaseDataRows * scale;
-            Query q(db);
-            q << QStringLiteral("insert into plivtor_projects (contractor_keyno, project_name) "
-                                "values (\"1\", \"groot\")");
-            q.execute();
-            p.key = QString::number(q.lastInsertId());
-            p.grids = buildProject(p.mirror, p.dataRows);
+            p.dataRows = benchsupport::kLargeProjectRows * scale;
+            p.key = benchsupport::addLargeProjectRow(db);
+            p.grids = benchsupport::buildLargeProject(p.mirror, p.dataRows);
             p.storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
             p.storedBytes = p.storedGrids.toUtf8().size();
-            p.version = store().version(p.key).value_or(QString());
+            // Stored once already, so that opening finds it also when the
+            // saves are filtered out.
+            project::ProjectStore projects = store();
+            p.version = benchsupport::saveLikeMainWindow(
+                projects, p.key, *p.grids, p.mirror, projects.version(p.key).value_or(QString()));
         }
     }
 
-    project::ProjectStore store() const {
-        return project::ProjectStore(db, QStringLiteral("DEMO000001"), QStringLiteral("1"));
-    }
+    project::ProjectStore store() const { return benchsupport::benchStore(db); }
 
     // The server's command-line client on the same server and database.
     QByteArray runClient(const QString& statement) const {
@@ -170,26 +83,14 @@ struct Setup {
 Setup* setup = nullptr;
 
 void save(const Project& p) {
-    project::ProjectSave save;
-    save.projectKeyno = p.key;
-    save.info.project_name = QStringLiteral("groot");
-    save.info.tender_date = QDate(2024, 4, 1);
-    save.grids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
-    save.mirror = project::serialiseMirror(p.mirror);
-    save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
-    save.archive = project::collectQuoteArchive(p.mirror, p.grids->first());
-    save.version = p.version;
-    p.version = setup->store().save(save);
+    project::ProjectStore store = setup->store();
+    p.version = benchsupport::saveLikeMainWindow(store, p.key, *p.grids, p.mirror, p.version);
 }
 
-// Opens the project as the main window does; false when it did not come back.
-bool open(const Project& p) {
-    const std::optional<project::StoredProject> stored = setup->store().load(p.key);
-    project::ProjectGrids grids(Screen);
-    project::loadStoredGrids(grids, project::parseProjectGrids(stored->grids));
-    platform::StringGrid mirror(11, 1);
-    project::parseMirror(stored->mirror, mirror);
-    return grids.count() == GridCount && stored->grids == p.storedGrids;
+// What opening gave back is what was saved, and as many tabs.
+bool cameBack(const Project& p, const project::ProjectGrids& grids) {
+    return grids.count() == benchsupport::kLargeProjectGrids &&
+           project::serialiseProjectGrids(project::gridsForSaving(grids)) == p.storedGrids;
 }
 
 double saveProject(benchmark::State& state, const Project& p) {
@@ -207,11 +108,14 @@ double saveProject(benchmark::State& state, const Project& p) {
 double openProject(benchmark::State& state, const Project& p) {
     double total = 0;
     for (auto _ : state) {
+        project::ProjectGrids grids(benchsupport::kLargeProjectScreen);
+        platform::StringGrid mirror(11, 1);
+        project::ProjectStore store = setup->store();
         QElapsedTimer timer;
         timer.start();
-        const bool same = open(p);
+        const bool found = benchsupport::openLikeMainWindow(store, p.key, grids, mirror);
         total += benchsupport::secondsSince(timer);
-        if (!same)
+        if (!found || !cameBack(p, grids))
             state.SkipWithError("the project did not come back");
     }
     state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;

@@ -5,7 +5,9 @@
 
 namespace benchsupport {
 
-QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QString& statements,
+namespace {
+
+QStringList clientArguments(const platform::DatabaseSettings& settings,
                             const QStringList& extraArguments) {
     QStringList arguments{QStringLiteral("--no-defaults"),
                           QStringLiteral("--protocol=TCP"),
@@ -20,8 +22,15 @@ QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QS
                           QStringLiteral("-N"),
                           QStringLiteral("-B")};
     arguments << extraArguments << settings.name;
+    return arguments;
+}
+
+} // namespace
+
+QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QString& statements,
+                            const QStringList& extraArguments) {
     QProcess client;
-    client.start(QStringLiteral("mariadb"), arguments);
+    client.start(QStringLiteral("mariadb"), clientArguments(settings, extraArguments));
     client.write(statements.toUtf8());
     client.closeWriteChannel();
     // Read while it runs: a large result would otherwise fill the pipe and
@@ -36,6 +45,29 @@ QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QS
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
         throw std::runtime_error("mariadb: " + client.readAllStandardError().toStdString());
     return output;
+}
+
+qint64 mariadbClientPeakKib(const platform::DatabaseSettings& settings, const QString& statement,
+                            const QStringList& extraArguments) {
+    QProcess client;
+    // What it prints is not kept: holding it here is no part of the client's
+    // memory.
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.start(
+        QStringLiteral("/usr/bin/time"),
+        QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"), QStringLiteral("mariadb")} +
+            clientArguments(settings,
+                            extraArguments + QStringList{QStringLiteral("-e"), statement}));
+    client.waitForFinished(-1);
+    const QByteArray errors = client.readAllStandardError();
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        throw std::runtime_error("mariadb: " + errors.toStdString());
+    const qsizetype at = errors.lastIndexOf("peak ");
+    bool ok = false;
+    const qint64 kib = at < 0 ? 0 : errors.mid(at + 5).trimmed().toLongLong(&ok);
+    if (!ok)
+        throw std::runtime_error("/usr/bin/time gave no peak: " + errors.toStdString());
+    return kib;
 }
 
 } // namespace benchsupport

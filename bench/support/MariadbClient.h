@@ -14,4 +14,10 @@ namespace benchsupport {
 QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QString& statements,
                             const QStringList& extraArguments = {});
 
+// The client's peak resident memory in KiB (as `/usr/bin/time -v` reports
+// it) for one statement, whose output is thrown away: the yardstick beside
+// our own memory for the same rows.
+qint64 mariadbClientPeakKib(const platform::DatabaseSettings& settings, const QString& statement,
+                            const QStringList& extraArguments = {});
+
 } // namespace benchsupport

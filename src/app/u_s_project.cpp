@@ -216,15 +216,15 @@ bool Tf_s::lees_project(const QString& pointerFile) {
     leeg_project();
     const QString key = project::projectKeyFromPointer(readFile(pointerFile));
     project::ProjectStore projects = store();
-    const std::optional<project::StoredProject> stored =
-        key.isEmpty() ? std::nullopt : projects.load(key);
+    std::optional<project::StoredProject> stored =
+        key.isEmpty() ? std::nullopt : projects.load(key, project::ProjectStore::Grids::AsUtf8);
     if (!stored)
         return false;
     Tf_projectinfo& info = f_projectinfo();
     session_.open_project_keyno = key;
     session_.open_project_version = stored->version;
     info.zet_gegevens(stored->info);
-    project::loadStoredGrids(tabgrids, project::parseProjectGrids(stored->grids));
+    project::openStoredGrids(tabgrids, std::move(stored->gridsUtf8));
     project::parseMirror(stored->mirror, mirror);
     session_.open_begrotingsfile = stored->begrotingsfile;
     kies_emailonderlegger(stored->emailonderlegger);

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -120,6 +121,22 @@ QString errorText(const QSqlError& error) {
         text = error.text();
     return text;
 }
+
+// The characters of a text or the bytes of a binary value; 0 for the rest.
+qsizetype textSize(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->size();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->size();
+    default:
+        return 0;
+    }
+}
+
+// A row of more characters than this leaves the driver's buffer large enough
+// to be worth a new connection; smaller rows are what most statements read.
+constexpr qsizetype kLargeRowChars = 4 * 1024 * 1024;
 
 bool isLocalHost(const QString& host) {
     return host.isEmpty() || host == QLatin1String("localhost");
@@ -388,13 +405,25 @@ void Query::open() {
     const int columns = record.count();
     if (q.size() > 0)
         cells_.reserve(size_t(q.size()) * size_t(columns));
+    qsizetype largestRow = 0;
     while (q.next()) {
-        for (int i = 0; i < columns; ++i)
+        qsizetype row = 0;
+        for (int i = 0; i < columns; ++i) {
             cells_.push_back(q.value(i));
+            row += textSize(cells_.back());
+        }
+        largestRow = std::max(largestRow, row);
         ++rowCount_;
     }
     if (q.lastError().isValid())
         db_.fail(q.lastError(), statement);
+    q = QSqlQuery();
+    // The driver's receive buffer grows to the largest row it has read and
+    // stays that size for as long as the connection lives: after a project's
+    // grids that is tens of megabytes held for nothing. A new connection,
+    // made by the next statement, starts small again.
+    if (largestRow > kLargeRowChars)
+        db_.disconnect();
 }
 
 qint64 Query::execute() {

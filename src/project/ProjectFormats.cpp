@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <type_traits>
 
 namespace project {
 
@@ -33,6 +34,17 @@ CellKind kindOf(int col, int row) {
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// A character of the stored text as a number, whether the text is UTF-16 or
+// the row's UTF-8 bytes: every character the format gives a meaning is
+// ASCII, which is the same number in both (and no byte of a longer UTF-8
+// sequence is).
+char16_t unit(QChar c) {
+    return c.unicode();
+}
+char16_t unit(char c) {
+    return static_cast<unsigned char>(c);
 }
 
 struct Escape {
@@ -169,6 +181,13 @@ QString decodeCell(QStringView text, CellKind kind) {
     return out;
 }
 
+// decodeCell for a text in UTF-8: the escapes are ASCII, so they decode the
+// same after the conversion.
+QString decodeCell(QByteArrayView text, CellKind kind) {
+    QString unicode = QString::fromUtf8(text);
+    return needsDecoding(unicode, kind) ? decodeCell(QStringView(unicode), kind) : unicode;
+}
+
 // The earlier form, read as it was meant.
 QString decodeOldCell(QStringView text, CellKind kind) {
     QString out = text.toString();
@@ -207,27 +226,31 @@ struct Line {
 };
 
 // Calls `take` with every line of the text, cut as lines() cuts it.
-template <typename Take> void forEachLine(QStringView text, Take&& take) {
+template <typename View, typename Take> void forEachLine(View text, Take&& take) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+        const char16_t c = unit(text[i]);
         if (c != u'\r' && c != u'\n')
             continue;
-        take(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        take(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && unit(text[i + 1]) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        take(text.mid(start));
+        take(text.sliced(start));
 }
 
 // Whether the text's first line is the current form's marker.
-bool isCurrentGridsForm(QStringView text) {
-    if (!text.startsWith(kGridsMarker))
+template <typename View> bool isCurrentGridsForm(View text) {
+    const char16_t marker[] = u"#v2";
+    constexpr qsizetype length = 3;
+    if (text.size() < length)
         return false;
-    const QStringView rest = text.mid(kGridsMarker.size());
-    return rest.isEmpty() || rest.front() == u'\r' || rest.front() == u'\n';
+    for (qsizetype i = 0; i < length; ++i)
+        if (unit(text[i]) != marker[i])
+            return false;
+    return text.size() == length || unit(text[length]) == u'\r' || unit(text[length]) == u'\n';
 }
 
 std::vector<Line> lines(QStringView text) {
@@ -249,18 +272,40 @@ std::vector<Line> lines(QStringView text) {
 }
 
 // A whole number of decimal digits (a sign is not taken).
-bool readNumber(QStringView text, int& value, int limit) {
+template <typename View> bool readNumber(View text, int& value, int limit) {
     if (text.isEmpty() || text.size() > 9)
         return false;
     // By hand: the stored grids hold two numbers on each of their many lines.
     int number = 0;
-    for (const QChar c : text) {
-        if (!isAsciiDigit(c))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = unit(text[i]);
+        if (c < u'0' || c > u'9')
             return false;
-        number = number * 10 + (c.unicode() - u'0');
+        number = number * 10 + (c - u'0');
     }
     value = number;
     return value <= limit;
+}
+
+// readNumber for the number that starts at `at` and ends at the next "-",
+// read in the same pass that finds the "-"; `at` goes past the "-".
+template <typename View> bool readNumberToDash(View text, qsizetype& at, int& value, int limit) {
+    const qsizetype start = at;
+    int number = 0;
+    qsizetype i = start;
+    for (; i < text.size(); ++i) {
+        const char16_t c = unit(text[i]);
+        if (c < u'0' || c > u'9')
+            break;
+        if (i - start == 9)
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    if (i == start || i == text.size() || unit(text[i]) != u'-' || number > limit)
+        return false;
+    value = number;
+    at = i + 1;
+    return true;
 }
 
 } // namespace
@@ -322,42 +367,115 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
 
 namespace {
 
-// One line of the stored grids: a header starts a grid, any other readable
-// line is a cell of the grid started last.
-void readGridsLine(QStringView line, bool current, std::vector<StoredGrid>& grids) {
+// Reads the stored grids line by line: a header starts a grid, any other
+// readable line is a cell of the grid started last. The lines are UTF-16
+// (QStringView) or, in the current form, the row's UTF-8 bytes
+// (QByteArrayView).
+template <typename View> class GridsReader {
+public:
+    explicit GridsReader(bool current) : current_(current) {}
+
+    void read(View line);
+    std::vector<StoredGrid> take() { return std::move(grids_); }
+
+private:
+    // The text of the previous grid's cell at the same place when it was
+    // stored as this one is; null otherwise.
+    const QString* sameAsBefore(int col, int row, View stored);
+
+    bool current_;
+    std::vector<StoredGrid> grids_;
+    // The stored texts of the cells of the last grid and of the one before,
+    // beside their cells (in the current form, whose lines stay where they
+    // are while the text is read).
+    std::vector<View> stored_;
+    std::vector<View> previousStored_;
+    // Where in the previous grid's cells the cells of this one have got to.
+    size_t previousAt_ = 0;
+};
+
+template <typename View> void GridsReader<View>::read(View line) {
     if (line.size() < 2)
         return;
-    const QStringView rest = line.mid(1);
-    const qsizetype dash = rest.indexOf(u'-');
+    // The numbers are read as the "-" after each is found: a project's text
+    // has a line for every cell.
+    qsizetype at = 1;
     int index = 0;
-    if (dash <= 0 || !readNumber(rest.left(dash), index, kMaxStoredRows))
+    if (!readNumberToDash(line, at, index, kMaxStoredRows))
         return;
-    const QStringView body = rest.mid(dash + 1);
-    if (index >= static_cast<int>(grids.size())) {
+    const View body = line.sliced(at);
+    if (index >= static_cast<int>(grids_.size())) {
         // A header: the tab key, then the two counts, taken from the right
         // so that the key may hold "-".
-        const qsizetype last = body.lastIndexOf(u'-');
-        const qsizetype before = last > 0 ? body.lastIndexOf(u'-', last - 1) : -1;
+        qsizetype last = body.size() - 1;
+        while (last >= 0 && unit(body[last]) != u'-')
+            --last;
+        qsizetype before = last - 1;
+        while (before >= 0 && unit(body[before]) != u'-')
+            --before;
         StoredGrid grid;
         if (before < 0 ||
-            !readNumber(body.mid(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
-            !readNumber(body.mid(last + 1), grid.rows, kMaxStoredRows))
+            !readNumber(body.sliced(before + 1, last - before - 1), grid.cols, kMaxStoredCols) ||
+            !readNumber(body.sliced(last + 1), grid.rows, kMaxStoredRows))
             return;
-        grid.tabKey =
-            current ? decodeCell(body.left(before), CellKind::Plain) : body.left(before).toString();
-        grids.push_back(std::move(grid));
+        if (current_)
+            grid.tabKey = decodeCell(body.first(before), CellKind::Plain);
+        else if constexpr (std::is_same_v<View, QStringView>)
+            grid.tabKey = body.first(before).toString();
+        // The grids of a project are much alike: room for as many cells as
+        // the grid before, rather than growing step by step.
+        if (!grids_.empty())
+            grid.cells.reserve(grids_.back().cells.size());
+        grids_.push_back(std::move(grid));
+        std::swap(previousStored_, stored_);
+        stored_.clear();
+        stored_.reserve(previousStored_.size());
+        previousAt_ = 0;
         return;
     }
-    const qsizetype d1 = body.indexOf(u'-');
-    const qsizetype d2 = d1 >= 0 ? body.indexOf(u'-', d1 + 1) : -1;
     StoredCell cell;
-    if (d2 < 0 || !readNumber(body.left(d1), cell.col, kMaxStoredCols - 1) ||
-        !readNumber(body.mid(d1 + 1, d2 - d1 - 1), cell.row, kMaxStoredRows - 1))
+    at = 0;
+    if (!readNumberToDash(body, at, cell.col, kMaxStoredCols - 1) ||
+        !readNumberToDash(body, at, cell.row, kMaxStoredRows - 1))
         return;
     const CellKind kind = kindOf(cell.col, cell.row);
-    const QStringView stored = body.mid(d2 + 1);
-    cell.text = current ? decodeCell(stored, kind) : decodeOldCell(stored, kind);
-    grids.back().cells.push_back(std::move(cell));
+    const View stored = body.sliced(at);
+    if (!current_) {
+        if constexpr (std::is_same_v<View, QStringView>)
+            cell.text = decodeOldCell(stored, kind);
+    } else if (const QString* same = sameAsBefore(cell.col, cell.row, stored)) {
+        cell.text = *same;
+    } else {
+        cell.text = decodeCell(stored, kind);
+    }
+    grids_.back().cells.push_back(std::move(cell));
+    if (current_)
+        stored_.push_back(stored);
+}
+
+// Every grid of a project holds the same texts in the columns of its work
+// packages, and often the same marks: a text that the previous grid holds
+// at the same place is shared with it rather than made again, as editing
+// shares it when it writes a row to every grid.
+template <typename View>
+const QString* GridsReader<View>::sameAsBefore(int col, int row, View stored) {
+    if (grids_.size() < 2)
+        return nullptr;
+    const std::vector<StoredCell>& previous = grids_[grids_.size() - 2].cells;
+    if (previousStored_.size() != previous.size())
+        return nullptr;
+    // Both grids' cells come column by column, row by row.
+    const auto before = [col, row](const StoredCell& c) {
+        return c.col < col || (c.col == col && c.row < row);
+    };
+    while (previousAt_ < previous.size() && before(previous[previousAt_]))
+        ++previousAt_;
+    if (previousAt_ == previous.size())
+        return nullptr;
+    const StoredCell& there = previous[previousAt_];
+    return there.col == col && there.row == row && previousStored_[previousAt_] == stored
+               ? &there.text
+               : nullptr;
 }
 
 // "g", a grid number and "-": how every line of the earlier writer began.
@@ -372,14 +490,28 @@ bool beginsGridsLine(QStringView line) {
 
 } // namespace
 
+namespace {
+
+// This program's form: no cell holds a line break, so the lines are read
+// where they stand, without a list of them first.
+template <typename View> std::vector<StoredGrid> parseCurrentForm(View text) {
+    GridsReader<View> reader(true);
+    forEachLine(text, [&reader](View line) { reader.read(line); });
+    return reader.take();
+}
+
+} // namespace
+
+std::vector<StoredGrid> parseProjectGridsUtf8(QByteArrayView text) {
+    if (isCurrentGridsForm(text))
+        return parseCurrentForm(text);
+    return parseProjectGrids(QString::fromUtf8(text));
+}
+
 std::vector<StoredGrid> parseProjectGrids(const QString& text) {
-    std::vector<StoredGrid> grids;
-    if (isCurrentGridsForm(text)) {
-        // This program's form: no cell holds a line break, so the lines are
-        // read where they stand, without a list of them first.
-        forEachLine(text, [&grids](QStringView line) { readGridsLine(line, true, grids); });
-        return grids;
-    }
+    if (isCurrentGridsForm(QStringView(text)))
+        return parseCurrentForm(QStringView(text));
+    GridsReader<QStringView> reader(false);
     const std::vector<Line> all = lines(text);
     // The earlier writer ended every line with CR LF but kept the line feeds
     // of e-mail texts and price requests (their carriage returns it wrote
@@ -397,7 +529,7 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text) {
         const bool afterLineEnd = i == 0 || !crlfEnds || before == QLatin1String("\r\n");
         if (afterLineEnd && beginsGridsLine(line.text)) {
             if (inEntry)
-                readGridsLine(entry, false, grids);
+                reader.read(entry);
             entry = line.text.toString();
             inEntry = true;
         } else if (inEntry) {
@@ -406,8 +538,8 @@ std::vector<StoredGrid> parseProjectGrids(const QString& text) {
         }
     }
     if (inEntry)
-        readGridsLine(entry, false, grids);
-    return grids;
+        reader.read(entry);
+    return reader.take();
 }
 
 QString serialiseMirror(const platform::StringGrid& mirror) {

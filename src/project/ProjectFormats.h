@@ -2,6 +2,7 @@
 
 #include "platform/StringGrid.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct StoredGrid {
 // earlier form, a line that begins no cell (as the line feeds of a text
 // make them) goes on the text of the cell before it, with its line break.
 std::vector<StoredGrid> parseProjectGrids(const QString& text);
+// The same from the text as the row's UTF-8 bytes, without making the whole
+// text UTF-16 first.
+std::vector<StoredGrid> parseProjectGridsUtf8(QByteArrayView text);
 
 // The comparisons: one text without line breaks; per cell that is not empty,
 // column by column and within a column row by row: column "~" row "~" text

@@ -128,7 +128,12 @@ std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGr
     return list;
 }
 
-void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
+namespace {
+
+// loadStoredGrids, telling `filled` each grid's index as soon as its stored
+// cells are no longer needed.
+template <typename Filled>
+void load(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored, Filled&& filled) {
     checkProjectSize(stored);
     QStringList names;
     names.reserve(static_cast<qsizetype>(stored.size()));
@@ -138,6 +143,7 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
     for (size_t i = 0; i < made.size(); ++i) {
         Grid::UpdateBlock block(*made[i]);
         fill(*made[i], stored[i]);
+        filled(i);
     }
     if (grids.isEmpty())
         return;
@@ -155,6 +161,20 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
     grids.forEachGrid([](Grid& grid) {
         grid.setCurrentCell(std::min(grid.currentCol(), grid.colCount() - 1), FirstDataRow);
     });
+}
+
+} // namespace
+
+void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored) {
+    load(grids, stored, [](size_t) {});
+}
+
+void openStoredGrids(project::ProjectGrids& grids, QByteArray&& rowUtf8) {
+    std::vector<StoredGrid> stored = parseProjectGridsUtf8(rowUtf8);
+    rowUtf8 = QByteArray();
+    // A grid's parsed cells go as soon as it holds them, so that they do not
+    // all stand beside the filled grids.
+    load(grids, stored, [&stored](size_t i) { std::vector<StoredCell>().swap(stored[i].cells); });
 }
 
 } // namespace project

@@ -2,6 +2,7 @@
 
 #include "project/ProjectFormats.h"
 
+#include <QByteArray>
 #include <vector>
 
 namespace project {
@@ -44,5 +45,12 @@ qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 // Grids that would need more than mostCellsToOpen are damaged: they are refused,
 // before any grid is made, with a std::runtime_error that says so in Dutch.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
+
+// Opens the project's stored grids, as the row's UTF-8 bytes, into the grids,
+// as loadStoredGrids does with what parseProjectGrids makes of the text. The
+// bytes are taken over and let go once they are read, before the grids fill:
+// a large project's text would otherwise stay in memory beside everything
+// made from it.
+void openStoredGrids(project::ProjectGrids& grids, QByteArray&& rowUtf8);
 
 } // namespace project

@@ -193,9 +193,17 @@ std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
     return query.field(0);
 }
 
-std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno) {
+std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Grids grids) {
+    // The grids come as their UTF-8 bytes, half the size of the driver's
+    // UTF-16 text, and become text only once the driver's copy of the row is
+    // gone. The other long texts of the row are not read.
+    static const QString columns = QStringLiteral(
+        "`project_name`,`projectno`,`buildingtype`,`tendertype`,`contact_name`,`contact_par`,"
+        "`contact_telephone`,`contact_email`,`street`,`zip_code`,`city`,`client`,`architect`,"
+        "`constructor`,`quotation_date`,`tender_date`,`mirror`,`begrotingsfile`,"
+        "`emailonderlegger`,CAST(`grids` AS BINARY) AS `grids`,");
     Query query(db_);
-    query << QStringLiteral("select *, ") + versionColumn(contractorId_, projectKeyno) +
+    query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
                  QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
     query.open();
@@ -204,7 +212,10 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno) {
     StoredProject project;
     project.version = query.field(QStringLiteral("opslagversie"));
     project.info = ProjectInfoStore::fromRow(query);
-    project.grids = query.field(QStringLiteral("grids"));
+    if (grids == Grids::AsUtf8)
+        project.gridsUtf8 = query.value(QStringLiteral("grids")).toByteArray();
+    else
+        project.grids = query.field(QStringLiteral("grids"));
     project.mirror = query.field(QStringLiteral("mirror"));
     project.begrotingsfile = filePathFromStored(query.field(QStringLiteral("begrotingsfile")));
     project.emailonderlegger = query.field(QStringLiteral("emailonderlegger"));

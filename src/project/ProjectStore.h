@@ -4,6 +4,7 @@
 #include "project/ProjectInfoStore.h"
 #include "project/QuoteArchive.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -17,7 +18,8 @@ namespace project {
 // What the project row holds besides the project information.
 struct StoredProject {
     ProjectInfo info;
-    QString grids;
+    QString grids;        // empty when the grids were asked as bytes
+    QByteArray gridsUtf8; // the grids as the row's UTF-8 bytes, when asked so
     QString mirror;
     QString begrotingsfile; // as a path (the row keeps "|" for separators)
     QString emailonderlegger;
@@ -101,7 +103,10 @@ public:
     // or not the company's.
     std::optional<QString> version(const QString& projectKeyno);
 
-    std::optional<StoredProject> load(const QString& projectKeyno);
+    // How load gives the grids: as text, or as the row's UTF-8 bytes, which
+    // opening reads without making all of it UTF-16.
+    enum class Grids { AsText, AsUtf8 };
+    std::optional<StoredProject> load(const QString& projectKeyno, Grids grids = Grids::AsText);
     std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);
     // Whether the project is described on the portal (its `memo` is filled);
     // a failing statement counts as no.

@@ -1,6 +1,7 @@
 // The project grids as the open path reads them, over any bytes: a damaged
 // `grids` column must open as something or be refused with a message, never
-// crash, hang or exhaust the memory.
+// crash, hang or exhaust the memory; read from the bytes or from their text,
+// it gives the same grids.
 #include "project/ProjectFormats.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
@@ -24,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::vector<project::StoredGrid> stored = project::parseProjectGrids(text);
+    // Opening reads the row's bytes themselves: the same grids.
+    const std::vector<project::StoredGrid> fromBytes = project::parseProjectGridsUtf8(
+        QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    if (fromBytes.size() != stored.size())
+        __builtin_trap();
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (fromBytes[i].tabKey != stored[i].tabKey || fromBytes[i].cols != stored[i].cols ||
+            fromBytes[i].rows != stored[i].rows || fromBytes[i].cells != stored[i].cells)
+            __builtin_trap();
     const qint64 cells = project::cellsToOpen(stored);
     const qint64 most = project::mostCellsToOpen(stored);
     if (cells > kFuzzCells && cells <= most)

@@ -180,6 +180,42 @@ TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionW
     EXPECT_EQ(q.field(QStringLiteral("t")), QStringLiteral("heel"));
 }
 
+// A row of many megabytes (a project's grids) leaves the driver's buffer at
+// its size while the connection lives; outside a transaction the next
+// statement gets a fresh connection, inside one the transaction goes on.
+TEST_F(DatabaseTest, ALargeRowIsNotHeldInTheConnectionsBufferAfterwards) {
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES (REPEAT('x', 5000000)), "
+                              "('kort')"));
+    const auto readRow = [this](const QString& condition) {
+        Query q(db);
+        q << QStringLiteral("select tekst from kladblok where ") + condition;
+        q.open();
+        return q.field(QStringLiteral("tekst"));
+    };
+
+    const QString small = connectionId(db);
+    EXPECT_EQ(readRow(QStringLiteral("tekst = 'kort'")), QStringLiteral("kort"));
+    EXPECT_EQ(connectionId(db), small); // short rows keep their connection
+
+    const QString before = connectionId(db);
+    EXPECT_EQ(readRow(QStringLiteral("id = 1")).size(), 5000000);
+    EXPECT_NE(connectionId(db), before);
+
+    {
+        platform::Transaction transaction(db);
+        const QString inTransaction = connectionId(db);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('in de transactie')"));
+        EXPECT_EQ(readRow(QStringLiteral("id = 1")).size(), 5000000);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('daarna')"));
+        EXPECT_EQ(connectionId(db), inTransaction);
+        transaction.commit();
+    }
+    Query q(db);
+    q << QStringLiteral("select count(*) as n from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("4"));
+}
+
 // Every kind of failure is told in a Dutch sentence; the server's own text
 // is only the last line.
 TEST_F(DatabaseTest, AFailureIsToldInDutchWithTheServersTextAsTheLastLine) {

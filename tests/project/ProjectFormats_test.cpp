@@ -106,6 +106,82 @@ TEST_F(ProjectFormatsTest, OpeningGivesEveryCellBackAndSavingAgainTheSameText) {
     EXPECT_EQ(opened.currentTabCaption(), S("tekeningen-A"));
 }
 
+// The main window's open takes the row's bytes over and gives the same
+// grids as parsing and loading its text.
+TEST_F(ProjectFormatsTest, OpeningTheRowsBytesGivesTheSameGrids) {
+    const QString text = serialiseProjectGrids(gridsForSaving(grids));
+    QByteArray rowUtf8 = text.toUtf8();
+    project::ProjectGrids opened(testsupport::sample::Screen);
+    openStoredGrids(opened, std::move(rowUtf8));
+    expectSameGrids(grids, opened);
+    EXPECT_TRUE(gridsAreConsistent(opened));
+    EXPECT_EQ(serialiseProjectGrids(gridsForSaving(opened)), text);
+    EXPECT_TRUE(rowUtf8.isNull()) << "the text stays in memory beside the grids";
+}
+
+void expectSameStoredGrids(const std::vector<StoredGrid>& expected,
+                           const std::vector<StoredGrid>& actual) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].tabKey, expected[i].tabKey);
+        EXPECT_EQ(actual[i].cols, expected[i].cols);
+        EXPECT_EQ(actual[i].rows, expected[i].rows);
+        EXPECT_EQ(actual[i].cells, expected[i].cells);
+    }
+}
+
+// The row's UTF-8 bytes read as the text they are: this program's form,
+// texts of several bytes and escapes, damaged lines, and the earlier form.
+TEST_F(ProjectFormatsTest, TheRowsBytesGiveTheSameGridsAsItsText) {
+    const QString texts[] = {
+        serialiseProjectGrids(gridsForSaving(grids)),
+        S("#v2\r\ng0-t\u00e9-a-b-20-15\r\ng0-6-10-\u20ac 1.234,50 stra\u00dfe \U0001F3D7\r\n"
+          "g0-7-11-{~rtf1 caf\u00e9!10regel}\r\ng0-21-4-C:|a|b!124c.pdf\r\n"
+          "g1-\u00e9\u00e9n-20-15\r\ng1-6-10-\u20ac 1.234,50 stra\u00dfe \U0001F3D7\r\n"),
+        S("#v2\nnonsense\r\ng\r\ngx-1-2-3\rg0-tab-99999999999-5\r\ng0-tab-20-15\r\n"
+          "g0-7-x-text\r\ng0--1-5-text\r\ng0-6-999999999-too far\r\ng0-6-10-kept\r\n"
+          "g1-6-11-not yet\r\ng5-next-20-12\r\ng0-6-11-late\r\ng1-6-10-cell of next"),
+        S("#v2"),
+        S("g0-bestek-21-13\r\ng0-7-12-{~rtf1 een\nt\u00e9kst}!13\r\ng0-6-10-\u00e9\r\n"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(60).toStdString());
+        expectSameStoredGrids(parseProjectGrids(text), parseProjectGridsUtf8(text.toUtf8()));
+    }
+}
+
+// Every grid holds the texts of the work packages in the same places: the
+// texts are shared with the grid before rather than made once per grid, and
+// each cell still reads its own text.
+TEST(ProjectFormats, ATextTheGridBeforeHoldsAtTheSamePlaceIsShared) {
+    const QString text = S("#v2\r\n"
+                           "g0-a-20-15\r\n"
+                           "g0-6-10-werkpakket\r\n"
+                           "g0-6-11-twee!10regels\r\n"
+                           "g0-9-10-X\r\n"
+                           "g1-b-20-15\r\n"
+                           "g1-6-10-werkpakket\r\n"
+                           "g1-6-11-twee!10regels\r\n"
+                           "g1-9-10-Y\r\n"
+                           "g1-9-11-X\r\n"
+                           "g2-c-20-15\r\n"
+                           "g2-6-10-werkpakket\r\n"
+                           "g2-9-10-X\r\n");
+    const std::vector<StoredGrid> stored = parseProjectGrids(text);
+    ASSERT_EQ(stored.size(), 3u);
+    const std::vector<StoredCell> second = {
+        {6, 10, S("werkpakket")}, {6, 11, S("twee\nregels")}, {9, 10, S("Y")}, {9, 11, S("X")}};
+    EXPECT_EQ(stored[1].cells, second);
+    const std::vector<StoredCell> third = {{6, 10, S("werkpakket")}, {9, 10, S("X")}};
+    EXPECT_EQ(stored[2].cells, third);
+    const QChar* first = stored[0].cells[0].text.constData();
+    EXPECT_EQ(stored[1].cells[0].text.constData(), first);
+    EXPECT_EQ(stored[2].cells[0].text.constData(), first);
+    // Also a text stored with an escape.
+    EXPECT_EQ(stored[1].cells[1].text.constData(), stored[0].cells[1].text.constData());
+}
+
 // Texts that the earlier form could not carry come back exactly, in each
 // kind of cell.
 TEST(ProjectFormats, EveryTextComesBackInEveryKindOfCell) {

@@ -369,6 +369,29 @@ TEST_F(ProjectStoreTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_FALSE(store.hasPortalDescription(other));
 }
 
+// The grids text comes back character for character, whatever its
+// characters: those of several bytes, one outside the basic plane, and none.
+TEST_F(ProjectStoreTest, TheGridsComeBackInEveryCharacter) {
+    const QString texts[] = {
+        S("#v2\r\ng0-bestek-26-24\r\ng0-6-10-\u20ac 1.234,50 caf\u00e9 stra\u00dfe \U0001F3D7\r\n"),
+        QString()};
+    for (const QString& grids : texts) {
+        ProjectSave saved = sample(own);
+        saved.grids = grids;
+        store.save(saved);
+        const std::optional<StoredProject> p = store.load(own);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->grids, grids);
+        EXPECT_EQ(p->info, saved.info);
+        // As opening asks for them: the bytes of the same text.
+        const std::optional<StoredProject> bytes = store.load(own, ProjectStore::Grids::AsUtf8);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->gridsUtf8, grids.toUtf8());
+        EXPECT_TRUE(bytes->grids.isEmpty());
+        EXPECT_EQ(bytes->mirror, saved.mirror);
+    }
+}
+
 TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes) {
     store.save(sample(own));
     const QString third = insertProject("1", "Sluis");
