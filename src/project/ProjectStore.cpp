@@ -91,11 +91,12 @@ QString ProjectStore::save(const ProjectSave& p) {
           << QStringLiteral(", constructor=") + q(i.constructor)
           << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
           << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=") + q(p.grids) << QStringLiteral(", mirror=") + q(p.mirror)
+          << QStringLiteral(", grids=?, mirror=?")
           << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query.bind(p.grids).bind(p.mirror);
     query.execute();
 
     const StoredPlanning& planning = p.planning;
