@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 
 namespace project {
@@ -282,6 +283,53 @@ qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& gri
     return static_cast<qsizetype>(size);
 }
 
+// The cells of a grid that hold a text of their own, column by column as
+// they are written, and within a column row by row. The grid keeps its cells
+// row by row: reading them column by column reached into another row's
+// memory for every cell, which in a large project missed the processor's
+// cache cell after cell. Read row by row once, then sorted by column.
+class FilledCells {
+public:
+    struct Cell {
+        int row;
+        QString text;
+    };
+
+    explicit FilledCells(const platform::StringGrid& grid)
+        : starts_(static_cast<size_t>(grid.colCount()) + 1) {
+        struct Found {
+            int col;
+            int row;
+            QString text;
+        };
+        std::vector<Found> found; // row by row
+        for (int row = 0; row < grid.rowCount(); ++row)
+            for (int col = 0; col < grid.colCount(); ++col) {
+                QString text = grid.ownCell(col, row);
+                if (text.isEmpty())
+                    continue;
+                ++starts_[static_cast<size_t>(col) + 1];
+                found.push_back({col, row, std::move(text)});
+            }
+        for (size_t col = 1; col < starts_.size(); ++col)
+            starts_[col] += starts_[col - 1];
+        cells_.resize(found.size());
+        std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
+        for (Found& f : found)
+            cells_[next[static_cast<size_t>(f.col)]++] = {f.row, std::move(f.text)};
+    }
+
+    std::span<const Cell> ofColumn(int col) const {
+        const size_t begin = starts_[static_cast<size_t>(col)];
+        const size_t end = starts_[static_cast<size_t>(col) + 1];
+        return std::span<const Cell>(cells_).subspan(begin, end - begin);
+    }
+
+private:
+    std::vector<size_t> starts_; // per column, where its cells begin
+    std::vector<Cell> cells_;
+};
+
 } // namespace
 
 QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
@@ -304,15 +352,13 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
         rowNumbers.reserve(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row)
             rowNumbers << QString::number(row) + QLatin1Char('-');
+        const FilledCells filled(grid);
         for (int col = 0; col < grid.colCount(); ++col) {
             const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
-            for (int row = 0; row < grid.rowCount(); ++row) {
-                const QString text = grid.ownCell(col, row);
-                if (text.isEmpty())
-                    continue;
+            for (const FilledCells::Cell& cell : filled.ofColumn(col)) {
                 out += cellPrefix;
-                out += rowNumbers[row];
-                appendEncoded(out, text, kindOf(col, row));
+                out += rowNumbers[cell.row];
+                appendEncoded(out, cell.text, kindOf(col, cell.row));
                 out += kLineEnd;
             }
         }
