@@ -179,7 +179,7 @@ void save(const Project& p) {
     save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
     save.archive = project::collectQuoteArchive(p.mirror, p.grids->first());
     save.version = p.version;
-    p.version = setup->store().save(save);
+    p.version = setup->store().save(std::move(save));
 }
 
 // Opens the project as the main window does; false when it did not come back.

@@ -393,6 +393,11 @@ Query& Query::bind(const QString& value) {
     return *this;
 }
 
+Query& Query::bind(const QByteArray& utf8) {
+    values_ << QVariant(utf8.isNull() ? QByteArray("") : utf8);
+    return *this;
+}
+
 void Query::open() {
     fieldNames_.clear();
     cells_.clear();

@@ -142,6 +142,8 @@ public:
     // megabytes, which quoting and the statement would otherwise copy over
     // and over. Never NULL: a null text goes in as an empty one.
     Query& bind(const QString& value);
+    // The same for a text already in UTF-8, the connection's encoding.
+    Query& bind(const QByteArray& utf8);
 
     void open();
     qint64 execute();

@@ -68,14 +68,19 @@ TEST_F(DatabaseTest, ABoundTextIsStoredAsTheSameBytesAsTheQuotedText) {
                       Database::quote(value) + u')';
         quoted.execute();
         // A "?" inside a literal of the statement is text, not a marker.
+        const QString expected = storedForm(db, quoted.lastInsertId());
         Query bound(db);
         bound << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONCAT(?, '?'))");
         bound.bind(value);
         bound.execute();
         EXPECT_EQ(storedForm(db, bound.lastInsertId()),
-                  storedForm(db, quoted.lastInsertId()).replace(QStringLiteral("/"),
-                                                                QStringLiteral("3F/")))
+                  QString(expected).replace(QStringLiteral("/"), QStringLiteral("3F/")))
             << value.toStdString();
+        Query utf8(db);
+        utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (?)");
+        utf8.bind(value.toUtf8());
+        utf8.execute();
+        EXPECT_EQ(storedForm(db, utf8.lastInsertId()), expected) << value.toStdString();
     }
 }
 
