@@ -62,9 +62,62 @@ template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Es
     return false;
 }
 
+// The stored grids as they are written: a string sized once, filled
+// through a pointer. A large project has hundreds of thousands of lines of
+// four or five pieces each, and appending every piece to a QString cost more
+// than copying its characters. Grows (rarely, for texts full of escapes)
+// when the size made beforehand falls short.
+class StoredText {
+public:
+    explicit StoredText(qsizetype size) : out_(size, Qt::Uninitialized) {
+        at_ = begin();
+        end_ = at_ + out_.size();
+    }
+
+    StoredText& operator+=(QStringView piece) {
+        char16_t* to = room(piece.size());
+        std::copy_n(piece.utf16(), piece.size(), to);
+        return *this;
+    }
+    StoredText& operator+=(QLatin1String piece) {
+        char16_t* to = room(piece.size());
+        std::copy_n(piece.data(), piece.size(), to);
+        return *this;
+    }
+    StoredText& operator+=(QChar c) {
+        *room(1) = c.unicode();
+        return *this;
+    }
+
+    QString take() {
+        out_.resize(at_ - begin());
+        return std::move(out_);
+    }
+
+private:
+    char16_t* begin() { return reinterpret_cast<char16_t*>(out_.data()); }
+
+    // Where `count` more characters go; at_ moves past them.
+    char16_t* room(qsizetype count) {
+        if (end_ - at_ < count) {
+            const qsizetype used = at_ - begin();
+            out_.resize(std::max(out_.size() * 2, used + count));
+            at_ = begin() + used;
+            end_ = begin() + out_.size();
+        }
+        char16_t* to = at_;
+        at_ += count;
+        return to;
+    }
+
+    QString out_;
+    char16_t* at_ = nullptr;
+    char16_t* end_ = nullptr;
+};
+
 // Appends the cell's text to out in its stored form. Most texts need no
 // escape at all: they are appended whole.
-void appendEncoded(QString& out, QStringView text, CellKind kind) {
+void appendEncoded(StoredText& out, QStringView text, CellKind kind) {
     // Which characters a kind of cell escapes, looked up by character: most
     // texts hold none of them.
     static constexpr auto kSpecials = [] {
@@ -335,8 +388,7 @@ private:
 QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
     if (grids.empty())
         return {};
-    QString out;
-    out.reserve(storedSizeEstimate(grids));
+    StoredText out(storedSizeEstimate(grids));
     out += kGridsMarker;
     out += kLineEnd;
     for (size_t i = 0; i < grids.size(); ++i) {
@@ -363,7 +415,7 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
             }
         }
     }
-    return out;
+    return out.take();
 }
 
 namespace {
