@@ -142,7 +142,10 @@ public:
     // megabytes, which quoting and the statement would otherwise copy over
     // and over. Never NULL: a null text goes in as an empty one.
     Query& bind(const QString& value);
-    // The same for a text already in UTF-8, the connection's encoding.
+    // The same for a text already in UTF-8. It goes as bytes, which a column
+    // takes as they are: the statement names them UTF-8 text
+    // ("CONVERT(? USING utf8mb4)"), so that a column of another character
+    // set gets the text, as from a quoted value, and not the bytes.
     Query& bind(const QByteArray& utf8);
 
     void open();

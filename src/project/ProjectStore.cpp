@@ -93,7 +93,7 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(", constructor=") + q(i.constructor)
           << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
           << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=?, mirror=?")
+          << QStringLiteral(", grids=CONVERT(? USING utf8mb4), mirror=CONVERT(? USING utf8mb4)")
           << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +

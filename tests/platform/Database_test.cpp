@@ -77,11 +77,30 @@ TEST_F(DatabaseTest, ABoundTextIsStoredAsTheSameBytesAsTheQuotedText) {
                   QString(expected).replace(QStringLiteral("/"), QStringLiteral("3F/")))
             << value.toStdString();
         Query utf8(db);
-        utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (?)");
+        utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONVERT(? USING utf8mb4))");
         utf8.bind(value.toUtf8());
         utf8.execute();
         EXPECT_EQ(storedForm(db, utf8.lastInsertId()), expected) << value.toStdString();
     }
+}
+
+TEST_F(DatabaseTest, UtfEightBytesNamedAsTextReachAColumnOfAnotherCharacterSetAsText) {
+    db.execute(QStringLiteral("ALTER TABLE kladblok MODIFY tekst LONGTEXT CHARACTER SET latin1"));
+    const QString value = QStringLiteral("café € naïef");
+    Query quoted(db);
+    quoted << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") + Database::quote(value) +
+                  u')';
+    quoted.execute();
+    Query utf8(db);
+    utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONVERT(? USING utf8mb4))");
+    utf8.bind(value.toUtf8());
+    utf8.execute();
+    EXPECT_EQ(storedForm(db, utf8.lastInsertId()), storedForm(db, quoted.lastInsertId()));
+    Query select(db);
+    select << QStringLiteral("select `tekst` from `kladblok` where `id`=") +
+                  Database::quote(utf8.lastInsertId());
+    select.open();
+    EXPECT_EQ(select.field(QStringLiteral("tekst")), value);
 }
 
 TEST_F(DatabaseTest, AFailingBoundStatementCarriesTheServersMessageNotTheText) {
