@@ -118,7 +118,7 @@ QString saveLikeMainWindow(project::ProjectStore& store, const QString& projectK
     save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
     save.archive = project::collectQuoteArchive(mirror, grids.first());
     save.version = version;
-    return store.save(save);
+    return store.save(std::move(save));
 }
 
 bool openLikeMainWindow(project::ProjectStore& store, const QString& projectKeyno,

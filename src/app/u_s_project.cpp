@@ -162,7 +162,7 @@ void Tf_s::opslaan() {
     if (current && !session_.login_contractor_id.isEmpty())
         save.archive = project::collectQuoteArchive(mirror, *current);
     save.version = session_.open_project_version;
-    session_.open_project_version = store().save(save);
+    session_.open_project_version = store().save(std::move(save));
 
     // The database holds the project; now its pointer file, and the old one
     // goes only when the new one is there.

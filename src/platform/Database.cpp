@@ -142,6 +142,14 @@ bool isLocalHost(const QString& host) {
     return host.isEmpty() || host == QLatin1String("localhost");
 }
 
+bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& values) {
+    if (!q.prepare(statement))
+        return false;
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    return q.exec();
+}
+
 } // namespace
 
 DatabaseError DatabaseError::fromServer(int number, const QString& serverText, QString statement) {
@@ -289,11 +297,11 @@ void Database::open() {
     broken_ = false;
 }
 
-QSqlQuery Database::run(const QString& statement, bool forwardOnly) {
+QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& values) {
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q(connection());
         q.setForwardOnly(forwardOnly);
-        if (q.exec(statement))
+        if (values.isEmpty() ? q.exec(statement) : runPrepared(q, statement, values))
             return q;
         const QSqlError error = q.lastError();
         const int number = errorCode(error);
@@ -378,6 +386,7 @@ void Transaction::commit() {
 
 void Query::clear() {
     lines_.clear();
+    values_.clear();
     fieldNames_.clear();
     cells_.clear();
     rowCount_ = 0;
@@ -391,6 +400,21 @@ Query& Query::add(const QString& line) {
     return *this;
 }
 
+QString Query::text() const {
+    // A statement of one line is that line, not a copy of it.
+    return lines_.size() == 1 ? lines_.front() : lines_.join(QLatin1Char('\n'));
+}
+
+Query& Query::bind(const QString& value) {
+    values_ << QVariant(value.isNull() ? QStringLiteral("") : value);
+    return *this;
+}
+
+Query& Query::bind(const QByteArray& utf8) {
+    values_ << QVariant(utf8.isNull() ? QByteArray("") : utf8);
+    return *this;
+}
+
 void Query::open() {
     fieldNames_.clear();
     cells_.clear();
@@ -398,7 +422,7 @@ void Query::open() {
     current_ = 0;
     datePattern_ = QString();
     const QString statement = text();
-    QSqlQuery q = db_.run(statement, true);
+    QSqlQuery q = db_.run(statement, true, values_);
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
         fieldNames_ << record.fieldName(i);
@@ -431,7 +455,7 @@ qint64 Query::execute() {
     cells_.clear();
     rowCount_ = 0;
     current_ = 0;
-    QSqlQuery q = db_.run(text(), false);
+    QSqlQuery q = db_.run(text(), false, values_);
     lastInsertId_ = q.lastInsertId().toLongLong();
     return q.numRowsAffected();
 }

@@ -93,8 +93,9 @@ public:
     void rollback();
 
     // Runs one statement for Query, with the one reconnect described above;
-    // throws DatabaseError.
-    QSqlQuery run(const QString& statement, bool forwardOnly);
+    // throws DatabaseError. With values, the statement is prepared and they
+    // take the place of its "?" marks, in order.
+    QSqlQuery run(const QString& statement, bool forwardOnly, const QVariantList& values = {});
     // A failure while reading the rows of a statement that ran.
     [[noreturn]] void fail(const QSqlError& error, const QString& statement);
 
@@ -134,8 +135,18 @@ public:
     void clear();
     Query& add(const QString& line);
     Query& operator<<(const QString& line) { return add(line); }
-    QString text() const { return lines_.join(QLatin1Char('\n')); }
+    QString text() const;
     const QStringList& lines() const { return lines_; }
+    // A text that takes the place of the next "?" of the statement, sent
+    // beside it as it is instead of quoted into it: for a text of many
+    // megabytes, which quoting and the statement would otherwise copy over
+    // and over. Never NULL: a null text goes in as an empty one.
+    Query& bind(const QString& value);
+    // The same for a text already in UTF-8. It goes as bytes, which a column
+    // takes as they are: the statement names them UTF-8 text
+    // ("CONVERT(? USING utf8mb4)"), so that a column of another character
+    // set gets the text, as from a quoted value, and not the bytes.
+    Query& bind(const QByteArray& utf8);
 
     void open();
     qint64 execute();
@@ -174,6 +185,7 @@ private:
 
     Database& db_;
     QStringList lines_;
+    QVariantList values_;
     QStringList fieldNames_;
     // The rows one after another, a row of fieldNames_.size() cells each: one
     // block for a large result instead of one allocation per row.

@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -73,9 +74,62 @@ template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Es
     return false;
 }
 
+// The stored grids as they are written: a string sized once, filled
+// through a pointer. A large project has hundreds of thousands of lines of
+// four or five pieces each, and appending every piece to a QString cost more
+// than copying its characters. Grows (rarely, for texts full of escapes)
+// when the size made beforehand falls short.
+class StoredText {
+public:
+    explicit StoredText(qsizetype size) : out_(size, Qt::Uninitialized) {
+        at_ = begin();
+        end_ = at_ + out_.size();
+    }
+
+    StoredText& operator+=(QStringView piece) {
+        char16_t* to = room(piece.size());
+        std::copy_n(piece.utf16(), piece.size(), to);
+        return *this;
+    }
+    StoredText& operator+=(QLatin1String piece) {
+        char16_t* to = room(piece.size());
+        std::copy_n(piece.data(), piece.size(), to);
+        return *this;
+    }
+    StoredText& operator+=(QChar c) {
+        *room(1) = c.unicode();
+        return *this;
+    }
+
+    QString take() {
+        out_.resize(at_ - begin());
+        return std::move(out_);
+    }
+
+private:
+    char16_t* begin() { return reinterpret_cast<char16_t*>(out_.data()); }
+
+    // Where `count` more characters go; at_ moves past them.
+    char16_t* room(qsizetype count) {
+        if (end_ - at_ < count) {
+            const qsizetype used = at_ - begin();
+            out_.resize(std::max(out_.size() * 2, used + count));
+            at_ = begin() + used;
+            end_ = begin() + out_.size();
+        }
+        char16_t* to = at_;
+        at_ += count;
+        return to;
+    }
+
+    QString out_;
+    char16_t* at_ = nullptr;
+    char16_t* end_ = nullptr;
+};
+
 // Appends the cell's text to out in its stored form. Most texts need no
 // escape at all: they are appended whole.
-void appendEncoded(QString& out, QStringView text, CellKind kind) {
+void appendEncoded(StoredText& out, QStringView text, CellKind kind) {
     // Which characters a kind of cell escapes, looked up by character: most
     // texts hold none of them.
     static constexpr auto kSpecials = [] {
@@ -327,13 +381,59 @@ qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& gri
     return static_cast<qsizetype>(size);
 }
 
+// The cells of a grid that hold a text of their own, column by column as
+// they are written, and within a column row by row. The grid keeps its cells
+// row by row: reading them column by column reached into another row's
+// memory for every cell, which in a large project missed the processor's
+// cache cell after cell. Read row by row once, then sorted by column.
+class FilledCells {
+public:
+    struct Cell {
+        int row;
+        QString text;
+    };
+
+    explicit FilledCells(const platform::StringGrid& grid)
+        : starts_(static_cast<size_t>(grid.colCount()) + 1) {
+        struct Found {
+            int col;
+            int row;
+            QString text;
+        };
+        std::vector<Found> found; // row by row
+        for (int row = 0; row < grid.rowCount(); ++row)
+            for (int col = 0; col < grid.colCount(); ++col) {
+                QString text = grid.ownCell(col, row);
+                if (text.isEmpty())
+                    continue;
+                ++starts_[static_cast<size_t>(col) + 1];
+                found.push_back({col, row, std::move(text)});
+            }
+        for (size_t col = 1; col < starts_.size(); ++col)
+            starts_[col] += starts_[col - 1];
+        cells_.resize(found.size());
+        std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
+        for (Found& f : found)
+            cells_[next[static_cast<size_t>(f.col)]++] = {f.row, std::move(f.text)};
+    }
+
+    std::span<const Cell> ofColumn(int col) const {
+        const size_t begin = starts_[static_cast<size_t>(col)];
+        const size_t end = starts_[static_cast<size_t>(col) + 1];
+        return std::span<const Cell>(cells_).subspan(begin, end - begin);
+    }
+
+private:
+    std::vector<size_t> starts_; // per column, where its cells begin
+    std::vector<Cell> cells_;
+};
+
 } // namespace
 
 QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
     if (grids.empty())
         return {};
-    QString out;
-    out.reserve(storedSizeEstimate(grids));
+    StoredText out(storedSizeEstimate(grids));
     out += kGridsMarker;
     out += kLineEnd;
     for (size_t i = 0; i < grids.size(); ++i) {
@@ -349,20 +449,18 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
         rowNumbers.reserve(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row)
             rowNumbers << QString::number(row) + QLatin1Char('-');
+        const FilledCells filled(grid);
         for (int col = 0; col < grid.colCount(); ++col) {
             const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
-            for (int row = 0; row < grid.rowCount(); ++row) {
-                const QString text = grid.ownCell(col, row);
-                if (text.isEmpty())
-                    continue;
+            for (const FilledCells::Cell& cell : filled.ofColumn(col)) {
                 out += cellPrefix;
-                out += rowNumbers[row];
-                appendEncoded(out, text, kindOf(col, row));
+                out += rowNumbers[cell.row];
+                appendEncoded(out, cell.text, kindOf(col, cell.row));
                 out += kLineEnd;
             }
         }
     }
-    return out;
+    return out.take();
 }
 
 namespace {

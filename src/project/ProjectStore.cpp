@@ -4,6 +4,8 @@
 #include "project/ProjectFormats.h"
 #include "project/TemplateStore.h"
 
+#include <utility>
+
 using platform::Database;
 using platform::Query;
 
@@ -57,7 +59,7 @@ ProjectNotFound::ProjectNotFound()
     : std::runtime_error("Het project is niet gevonden in de database van uw account; het is "
                          "niet opgeslagen.") {}
 
-QString ProjectStore::save(const ProjectSave& p) {
+QString ProjectStore::save(ProjectSave p) {
     platform::Transaction transaction(db_);
     Query query(db_);
     const QString version = versionColumn(contractorId_, p.projectKeyno);
@@ -91,11 +93,15 @@ QString ProjectStore::save(const ProjectSave& p) {
           << QStringLiteral(", constructor=") + q(i.constructor)
           << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
           << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=") + q(p.grids) << QStringLiteral(", mirror=") + q(p.mirror)
+          << QStringLiteral(", grids=CONVERT(? USING utf8mb4), mirror=CONVERT(? USING utf8mb4)")
           << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    // Sent as UTF-8; the text in the form the grids were serialised goes as
+    // soon as the bytes are made.
+    query.bind(std::exchange(p.grids, QString()).toUtf8())
+        .bind(std::exchange(p.mirror, QString()).toUtf8());
     query.execute();
 
     const StoredPlanning& planning = p.planning;

@@ -96,8 +96,10 @@ public:
     // of what it wrote, for the next save. Throws ProjectNotFound when the
     // row is gone or not the company's, ProjectSavedMeanwhile when the
     // stored row is not the version the save names, and
-    // platform::DatabaseError for a failing statement.
-    QString save(const ProjectSave& project);
+    // platform::DatabaseError for a failing statement. A project moved in
+    // lets the save drop its long texts as soon as they are made ready for
+    // sending, instead of holding them twice.
+    QString save(ProjectSave project);
 
     // The version of the stored row as it is now; none when the row is gone
     // or not the company's.

@@ -22,17 +22,20 @@ protected:
     }
 };
 
+// Texts that bend a string literal or its encoding.
+const QString kSpecialValues[] = {
+    QStringLiteral("dubbel \" enkel ' schuin \\ einde"),
+    QStringLiteral("€ 1.234,50 café naïef"),
+    QStringLiteral("regel 1\nregel 2\r\nregel 3"),
+    QStringLiteral("\\\" ; DROP TABLE kladblok; -- "),
+    QStringLiteral("tab\tnul") + QChar(0) + QStringLiteral("ctrl-z") + QChar(0x1A),
+    QStringLiteral("~ | !13 ` @# @3@"),
+    QStringLiteral("vraag? ?, '?' \"?\" :naam \U0001F3D7 buiten het basisvlak"),
+    QString(),
+};
+
 TEST_F(DatabaseTest, ValuesWithQuotesAndSpecialCharactersComeBackUnchanged) {
-    const QString values[] = {
-        QStringLiteral("dubbel \" enkel ' schuin \\ einde"),
-        QStringLiteral("€ 1.234,50 café naïef"),
-        QStringLiteral("regel 1\nregel 2\r\nregel 3"),
-        QStringLiteral("\\\" ; DROP TABLE kladblok; -- "),
-        QStringLiteral("tab\tnul") + QChar(0) + QStringLiteral("ctrl-z") + QChar(0x1A),
-        QStringLiteral("~ | !13 ` @# @3@"),
-        QString(),
-    };
-    for (const QString& value : values) {
+    for (const QString& value : kSpecialValues) {
         Query insert(db);
         insert << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") +
                       Database::quote(value) + QStringLiteral(")");
@@ -45,6 +48,73 @@ TEST_F(DatabaseTest, ValuesWithQuotesAndSpecialCharactersComeBackUnchanged) {
         select.open();
         ASSERT_EQ(select.recordCount(), 1);
         EXPECT_EQ(select.field(QStringLiteral("tekst")), value);
+    }
+}
+
+// The stored bytes of a row and whether its text is NULL.
+QString storedForm(Database& db, qint64 id) {
+    Query select(db);
+    select << QStringLiteral("select HEX(`tekst`) as h, `tekst` is null as n from `kladblok` "
+                             "where `id`=") +
+                  Database::quote(id);
+    select.open();
+    return select.field(QStringLiteral("h")) + u'/' + select.field(QStringLiteral("n"));
+}
+
+TEST_F(DatabaseTest, ABoundTextIsStoredAsTheSameBytesAsTheQuotedText) {
+    for (const QString& value : kSpecialValues) {
+        Query quoted(db);
+        quoted << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") +
+                      Database::quote(value) + u')';
+        quoted.execute();
+        // A "?" inside a literal of the statement is text, not a marker.
+        const QString expected = storedForm(db, quoted.lastInsertId());
+        Query bound(db);
+        bound << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONCAT(?, '?'))");
+        bound.bind(value);
+        bound.execute();
+        EXPECT_EQ(storedForm(db, bound.lastInsertId()),
+                  QString(expected).replace(QStringLiteral("/"), QStringLiteral("3F/")))
+            << value.toStdString();
+        Query utf8(db);
+        utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONVERT(? USING utf8mb4))");
+        utf8.bind(value.toUtf8());
+        utf8.execute();
+        EXPECT_EQ(storedForm(db, utf8.lastInsertId()), expected) << value.toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, UtfEightBytesNamedAsTextReachAColumnOfAnotherCharacterSetAsText) {
+    db.execute(QStringLiteral("ALTER TABLE kladblok MODIFY tekst LONGTEXT CHARACTER SET latin1"));
+    const QString value = QStringLiteral("café € naïef");
+    Query quoted(db);
+    quoted << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") + Database::quote(value) +
+                  u')';
+    quoted.execute();
+    Query utf8(db);
+    utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONVERT(? USING utf8mb4))");
+    utf8.bind(value.toUtf8());
+    utf8.execute();
+    EXPECT_EQ(storedForm(db, utf8.lastInsertId()), storedForm(db, quoted.lastInsertId()));
+    Query select(db);
+    select << QStringLiteral("select `tekst` from `kladblok` where `id`=") +
+                  Database::quote(utf8.lastInsertId());
+    select.open();
+    EXPECT_EQ(select.field(QStringLiteral("tekst")), value);
+}
+
+TEST_F(DatabaseTest, AFailingBoundStatementCarriesTheServersMessageNotTheText) {
+    Query q(db);
+    q << QStringLiteral("INSERT INTO `bestaat_niet`(`tekst`) VALUES (?)");
+    q.bind(QStringLiteral("een lange tekst"));
+    try {
+        q.execute();
+        FAIL() << "no exception";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1146);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("bestaat_niet")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.statement().contains(QStringLiteral("een lange tekst")));
     }
 }
 
@@ -148,6 +218,21 @@ TEST_F(DatabaseTest, AStatementOnAConnectionTheServerDroppedRunsOnANewOne) {
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1")); // written once, not twice
     EXPECT_NE(connectionId(db), before);
+}
+
+TEST_F(DatabaseTest, ABoundStatementOnAConnectionTheServerDroppedRunsOnANewOne) {
+    const QString before = connectionId(db);
+    Database other(TestDatabase::serverSettings());
+    other.execute(QStringLiteral("KILL ") + before);
+
+    Query insert(db);
+    insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (?)");
+    insert.bind(QStringLiteral("na de onderbreking"));
+    insert.execute();
+    Query q(db);
+    q << QStringLiteral("select count(*) as n from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionWorks) {

@@ -214,6 +214,23 @@ TEST(ProjectFormats, EveryTextComesBackInEveryKindOfCell) {
     }
 }
 
+TEST(ProjectFormats, TextsMadeOfEscapesAreWrittenWholeHoweverMuchTheyGrow) {
+    // Every character of these texts takes four in the stored form: far more
+    // than the length the writing reckons with beforehand.
+    StringGrid grid(30, 20);
+    grid.setCell(1, 3, S("t"));
+    grid.setCell(3, 5, QString(20'000, u'|'));
+    grid.setCell(7, 12, QString(20'000, u'~'));
+    const QString stored = serialiseProjectGrids({&grid});
+    EXPECT_EQ(stored, S("#v2\r\ng0-t-30-20\r\ng0-1-3-t\r\ng0-3-5-") + S("!124").repeated(20'000) +
+                          S("\r\ng0-7-12-") + S("!126").repeated(20'000) + S("\r\n"));
+    const std::vector<StoredGrid> back = parseProjectGrids(stored);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0].cells.size(), 3u);
+    EXPECT_EQ(back[0].cells[1].text, grid.ownCell(3, 5));
+    EXPECT_EQ(back[0].cells[2].text, grid.ownCell(7, 12));
+}
+
 // What earlier versions wrote still opens as it was meant.
 TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     const QString old =
