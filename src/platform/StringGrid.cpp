@@ -42,18 +42,124 @@ struct StringGrid::CellExtra {
     bool covered() const { return baseDx != 0 || baseDy != 0; }
 };
 
-StringGrid::Cell::Cell() = default;
-StringGrid::Cell::~Cell() = default;
-StringGrid::Cell::Cell(Cell&&) noexcept = default;
-StringGrid::Cell& StringGrid::Cell::operator=(Cell&&) noexcept = default;
-StringGrid::Cell::Cell(const Cell& other)
-    : text(other.text), extra(other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr) {}
+struct StringGrid::StyledCell {
+    QString text;
+    CellExtra extra;
+};
+
+void StringGrid::Cell::reset() {
+    if (bits_ == 0)
+        return;
+    if (styled())
+        delete styledBlock();
+    else
+        delete plain();
+    bits_ = 0;
+}
+
+StringGrid::Cell::Cell(const Cell& other) {
+    if (other.styled())
+        bits_ = reinterpret_cast<std::uintptr_t>(new StyledCell(*other.styledBlock())) | styledTag;
+    else if (other.bits_ != 0)
+        bits_ = reinterpret_cast<std::uintptr_t>(new QString(*other.plain()));
+}
+
 StringGrid::Cell& StringGrid::Cell::operator=(const Cell& other) {
     if (this != &other) {
-        text = other.text;
-        extra = other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr;
+        Cell copy(other);
+        *this = std::move(copy);
     }
     return *this;
+}
+
+StringGrid::Cell& StringGrid::Cell::operator=(Cell&& other) noexcept {
+    if (this != &other) {
+        reset();
+        bits_ = std::exchange(other.bits_, 0);
+    }
+    return *this;
+}
+
+QString StringGrid::Cell::text() const {
+    if (bits_ == 0)
+        return QString();
+    return styled() ? styledBlock()->text : *plain();
+}
+
+bool StringGrid::Cell::textIsEmpty() const {
+    return textSize() == 0;
+}
+
+qsizetype StringGrid::Cell::textSize() const {
+    if (bits_ == 0)
+        return 0;
+    return styled() ? styledBlock()->text.size() : plain()->size();
+}
+
+bool StringGrid::Cell::textEquals(const QString& text) const {
+    if (bits_ == 0)
+        return text.isEmpty();
+    return (styled() ? styledBlock()->text : *plain()) == text;
+}
+
+void StringGrid::Cell::setText(const QString& text) {
+    if (styled()) {
+        styledBlock()->text = text;
+    } else if (text.isEmpty()) {
+        reset();
+    } else if (bits_ != 0) {
+        *plain() = text;
+    } else {
+        bits_ = reinterpret_cast<std::uintptr_t>(new QString(text));
+    }
+}
+
+const StringGrid::CellExtra* StringGrid::Cell::extra() const {
+    return styled() ? &styledBlock()->extra : nullptr;
+}
+
+StringGrid::CellExtra* StringGrid::Cell::extra() {
+    return styled() ? &styledBlock()->extra : nullptr;
+}
+
+StringGrid::CellExtra& StringGrid::Cell::extraForWrite() {
+    if (!styled()) {
+        auto* block = new StyledCell{bits_ != 0 ? *plain() : QString(), CellExtra()};
+        reset();
+        bits_ = reinterpret_cast<std::uintptr_t>(block) | styledTag;
+    }
+    return styledBlock()->extra;
+}
+
+const StringGrid::Cell* StringGrid::findCell(int col, int row) const {
+    if (!inside(col, row))
+        return nullptr;
+    const std::vector<Cell>& cells = rows_[static_cast<size_t>(row)].cells;
+    return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
+}
+
+StringGrid::Cell& StringGrid::cellForWrite(int col, int row) {
+    std::vector<Cell>& cells = rows_[static_cast<size_t>(row)].cells;
+    if (static_cast<size_t>(col) >= cells.size())
+        cells.resize(static_cast<size_t>(col) + 1);
+    return cells[static_cast<size_t>(col)];
+}
+
+void StringGrid::trimRow(Row& row) {
+    while (!row.cells.empty() && row.cells.back().isEmpty())
+        row.cells.pop_back();
+    if (row.cells.empty())
+        std::vector<Cell>().swap(row.cells);
+}
+
+bool StringGrid::writeText(int col, int row, const QString& text) {
+    const Cell* existing = findCell(col, row);
+    if (existing ? existing->textEquals(text) : text.isEmpty())
+        return false;
+    cellForWrite(col, row).setText(text);
+    if (text.isEmpty())
+        trimRow(rows_[static_cast<size_t>(row)]);
+    return true;
 }
 
 // --- construction ------------------------------------------------------------
@@ -102,7 +208,6 @@ StringGrid& StringGrid::operator=(const StringGrid& other) {
 
 StringGrid::Row StringGrid::makeRow() const {
     Row row;
-    row.cells.resize(cols_.size());
     row.height = defaultRowHeight_;
     return row;
 }
@@ -191,60 +296,40 @@ void StringGrid::setFixedRows(int count) {
 
 // --- texts ---------------------------------------------------------------------
 
-const StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) const {
-    if (!inside(col, row))
-        return nullptr;
-    const Cell* cell = &rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
-    if (cell->extra && cell->extra->covered())
-        cell = &rows_[static_cast<size_t>(row - cell->extra->baseDy)]
-                    .cells[static_cast<size_t>(col - cell->extra->baseDx)];
-    return cell;
-}
-
-StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) {
-    return const_cast<Cell*>(std::as_const(*this).baseCellPtr(col, row));
+const StringGrid::Cell* StringGrid::findBaseCell(int col, int row) const {
+    const Cell* c = findCell(col, row);
+    if (const CellExtra* e = c ? c->extra() : nullptr; e && e->covered())
+        c = findCell(col - e->baseDx, row - e->baseDy);
+    return c;
 }
 
 QString StringGrid::cell(int col, int row) const {
-    if (ownTexts_)
-        return ownCell(col, row);
-    const Cell* c = baseCellPtr(col, row);
-    return c ? c->text : QString();
+    const Cell* c = ownTexts_ ? findCell(col, row) : findBaseCell(col, row);
+    return c ? c->text() : QString();
 }
 
 QString StringGrid::ownCell(int col, int row) const {
-    return inside(col, row) ? rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text
-                            : QString();
+    const Cell* c = findCell(col, row);
+    return c ? c->text() : QString();
 }
 
 StringGrid::TextExtent StringGrid::ownTextExtent() const {
     TextExtent extent;
     for (const Row& row : rows_)
         for (const Cell& cell : row.cells)
-            if (!cell.text.isEmpty()) {
+            if (const qsizetype size = cell.textSize(); size > 0) {
                 ++extent.cells;
-                extent.chars += cell.text.size();
+                extent.chars += size;
             }
     return extent;
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
-    if (ownTexts_) {
-        if (!inside(col, row))
-            return;
-        QString& own = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text;
-        if (own == text)
-            return;
-        own = text;
-        changedCell(col, row);
+    if (!inside(col, row))
         return;
-    }
-    Cell* c = baseCellPtr(col, row);
-    if (!c || c->text == text)
-        return;
-    c->text = text;
-    const CellPos base = baseCell(col, row);
-    changedCell(base.col, base.row);
+    const CellPos base = ownTexts_ ? CellPos{col, row} : baseCell(col, row);
+    if (writeText(base.col, base.row, text))
+        changedCell(base.col, base.row);
 }
 
 void StringGrid::clear() {
@@ -262,9 +347,13 @@ void StringGrid::clearCells(const CellRect& cells) {
     const int r1 = std::min(rowCount() - 1, cells.lastRow());
     if (c0 > c1 || r0 > r1)
         return;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].text.clear();
+    for (int r = r0; r <= r1; ++r) {
+        Row& row = rows_[static_cast<size_t>(r)];
+        const int end = std::min(c1 + 1, static_cast<int>(row.cells.size()));
+        for (int c = c0; c < end; ++c)
+            row.cells[static_cast<size_t>(c)].setText(QString());
+        trimRow(row);
+    }
     notify([&](StringGridObserver& o) {
         o.gridCellsChanged(CellRect{c0, r0, c1 - c0 + 1, r1 - r0 + 1});
     });
@@ -362,12 +451,10 @@ bool StringGrid::isRowVisible(int row) const {
 void StringGrid::stamp(const CellRect& merge) {
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
         for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-            if (!cell.extra)
-                cell.extra = std::make_unique<CellExtra>();
-            cell.extra->mergeBase = r == merge.row && c == merge.col;
-            cell.extra->baseDx = c - merge.col;
-            cell.extra->baseDy = r - merge.row;
+            CellExtra& extra = cellForWrite(c, r).extraForWrite();
+            extra.mergeBase = r == merge.row && c == merge.col;
+            extra.baseDx = c - merge.col;
+            extra.baseDy = r - merge.row;
         }
     }
 }
@@ -375,11 +462,13 @@ void StringGrid::stamp(const CellRect& merge) {
 void StringGrid::unstamp(const CellRect& merge) {
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
         for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-            if (cell.extra) {
-                cell.extra->mergeBase = false;
-                cell.extra->baseDx = 0;
-                cell.extra->baseDy = 0;
+            std::vector<Cell>& cells = rows_[static_cast<size_t>(r)].cells;
+            if (CellExtra* extra =
+                    static_cast<size_t>(c) < cells.size() ? cells[static_cast<size_t>(c)].extra()
+                                                          : nullptr) {
+                extra->mergeBase = false;
+                extra->baseDx = 0;
+                extra->baseDy = 0;
             }
         }
     }
@@ -448,26 +537,20 @@ void StringGrid::splitAllCells() {
 }
 
 bool StringGrid::isMerged(int col, int row) const {
-    if (!inside(col, row))
-        return false;
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    const Cell* c = findCell(col, row);
+    const CellExtra* e = c ? c->extra() : nullptr;
     return e && (e->mergeBase || e->covered());
 }
 
 bool StringGrid::isMergeBase(int col, int row) const {
-    if (!inside(col, row))
-        return false;
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    const Cell* c = findCell(col, row);
+    const CellExtra* e = c ? c->extra() : nullptr;
     return e && e->mergeBase;
 }
 
 CellPos StringGrid::baseCell(int col, int row) const {
-    if (!inside(col, row))
-        return CellPos{col, row};
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
+    const Cell* c = findCell(col, row);
+    const CellExtra* e = c ? c->extra() : nullptr;
     if (e && e->covered())
         return CellPos{col - e->baseDx, row - e->baseDy};
     return CellPos{col, row};
@@ -481,19 +564,17 @@ CellRect StringGrid::mergeAt(int col, int row) const {
 // --- cell properties -------------------------------------------------------------
 
 const StringGrid::CellExtra* StringGrid::extraAt(int col, int row) const {
-    const Cell* c = baseCellPtr(col, row);
-    return c ? c->extra.get() : nullptr;
+    const Cell* c = findBaseCell(col, row);
+    return c ? c->extra() : nullptr;
 }
 
 StringGrid::CellExtra* StringGrid::extraFor(int col, int row, CellPos* base) {
-    Cell* c = baseCellPtr(col, row);
-    if (!c)
+    if (!inside(col, row))
         return nullptr;
-    if (!c->extra)
-        c->extra = std::make_unique<CellExtra>();
+    const CellPos at = baseCell(col, row);
     if (base)
-        *base = baseCell(col, row);
-    return c->extra.get();
+        *base = at;
+    return &cellForWrite(at.col, at.row).extraForWrite();
 }
 
 namespace {
@@ -709,13 +790,10 @@ bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& eras
             if (start >= at) {
                 // The base goes: the first cell that stays becomes the base and
                 // takes over what the merge shows.
-                const Cell& from =
-                    rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(merge.col)];
-                Cell& to =
-                    rowsAxis
-                        ? rows_[static_cast<size_t>(end)].cells[static_cast<size_t>(merge.col)]
-                        : rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(end)];
-                to = from;
+                const Cell* from = findCell(merge.col, merge.row);
+                Cell moved = from ? *from : Cell();
+                cellForWrite(rowsAxis ? merge.col : end, rowsAxis ? end : merge.row) =
+                    std::move(moved);
                 start = at;
             }
             reshaped = true;
@@ -771,7 +849,8 @@ void StringGrid::insertCols(int col, int count) {
         return;
     cols_.insert(cols_.begin() + col, static_cast<size_t>(count), Col{defaultColWidth_, false});
     for (Row& row : rows_)
-        row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), Cell());
+        if (static_cast<size_t>(col) < row.cells.size())
+            row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), Cell());
     const bool mergesMoved = adjustMergesForInsert(false, col, count);
     notify([&](StringGridObserver& o) { o.gridColsInserted(col, count); });
     if (mergesMoved)
@@ -784,8 +863,13 @@ void StringGrid::removeCols(int col, int count) {
     count = std::min(count, colCount() - col);
     const bool mergesMoved = removeFromMerges(false, col, count, [&] {
         cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
-        for (Row& row : rows_)
-            row.cells.erase(row.cells.begin() + col, row.cells.begin() + col + count);
+        for (Row& row : rows_) {
+            const size_t size = row.cells.size();
+            if (static_cast<size_t>(col) < size)
+                row.cells.erase(row.cells.begin() + col,
+                                row.cells.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                        size, static_cast<size_t>(col + count))));
+        }
     });
     clampCurrent();
     notify([&](StringGridObserver& o) { o.gridColsRemoved(col, count); });

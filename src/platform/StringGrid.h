@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -297,17 +299,43 @@ public:
 
 private:
     struct CellExtra;
-    struct Cell {
-        QString text;
-        std::unique_ptr<CellExtra> extra;
-        Cell();
-        ~Cell();
+    struct StyledCell;
+    // One pointer while empty, so that a large grid of few texts stays small:
+    // a text alone gets a block of just its string, a cell with properties a
+    // block of both. Copies copy the block (the text stays shared).
+    class Cell {
+    public:
+        Cell() = default;
+        ~Cell() { reset(); }
         Cell(const Cell& other);
         Cell& operator=(const Cell& other);
-        Cell(Cell&&) noexcept;
-        Cell& operator=(Cell&&) noexcept;
+        Cell(Cell&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
+        Cell& operator=(Cell&& other) noexcept;
+
+        bool isEmpty() const { return bits_ == 0; }
+        QString text() const;
+        bool textIsEmpty() const;
+        qsizetype textSize() const;
+        bool textEquals(const QString& text) const;
+        // An empty text on a cell without properties gives its memory back.
+        void setText(const QString& text);
+        const CellExtra* extra() const;
+        CellExtra* extra();
+        CellExtra& extraForWrite();
+
+    private:
+        static constexpr std::uintptr_t styledTag = 1;
+        bool styled() const { return (bits_ & styledTag) != 0; }
+        QString* plain() const { return reinterpret_cast<QString*>(bits_); }
+        StyledCell* styledBlock() const { return reinterpret_cast<StyledCell*>(bits_ & ~styledTag); }
+        void reset();
+
+        // 0, a QString* (text only) or a StyledCell* with styledTag set.
+        std::uintptr_t bits_ = 0;
     };
     struct Row {
+        // Only as far as the last cell that was given a text or a property:
+        // the cells behind it are empty and cost nothing.
         std::vector<Cell> cells;
         int height = defaultDefaultRowHeight;
         bool hidden = false;
@@ -320,8 +348,15 @@ private:
     bool inside(int col, int row) const {
         return col >= 0 && row >= 0 && col < colCount() && row < rowCount();
     }
-    const Cell* baseCellPtr(int col, int row) const;
-    Cell* baseCellPtr(int col, int row);
+    // The cell's slot, or nullptr where the cell is empty and has none.
+    const Cell* findCell(int col, int row) const;
+    // The slot of the cell whose text and properties (col,row) shows.
+    const Cell* findBaseCell(int col, int row) const;
+    // The cell's slot, made when its row did not reach it; inside the grid only.
+    Cell& cellForWrite(int col, int row);
+    // Writes a text into the cell itself and reports whether that changed it.
+    bool writeText(int col, int row, const QString& text);
+    static void trimRow(Row& row);
     const CellExtra* extraAt(int col, int row) const;
     CellExtra* extraFor(int col, int row, CellPos* base = nullptr);
     Row makeRow() const;
