@@ -32,14 +32,6 @@ struct StringGrid::CellExtra {
     bool checked = false;
     bool radio = false;
     bool radioChecked = false;
-    // Merge bookkeeping, kept in the cells so that finding a base is O(1):
-    // the base of a merge is marked, every other cell of it knows how far
-    // back its base lies.
-    bool mergeBase = false;
-    int baseDx = 0;
-    int baseDy = 0;
-
-    bool covered() const { return baseDx != 0 || baseDy != 0; }
 };
 
 struct StringGrid::StyledCell {
@@ -131,6 +123,19 @@ StringGrid::CellExtra& StringGrid::Cell::extraForWrite() {
     return styledBlock()->extra;
 }
 
+StringGrid::Row::Row(const Row& other)
+    : cells(other.cells),
+      merges(other.merges ? std::make_unique<std::vector<MergeSpan>>(*other.merges) : nullptr),
+      height(other.height), hidden(other.hidden) {}
+
+StringGrid::Row& StringGrid::Row::operator=(const Row& other) {
+    if (this != &other) {
+        Row copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 const StringGrid::Cell* StringGrid::findCell(int col, int row) const {
     if (!inside(col, row))
         return nullptr;
@@ -140,8 +145,16 @@ const StringGrid::Cell* StringGrid::findCell(int col, int row) const {
 
 StringGrid::Cell& StringGrid::cellForWrite(int col, int row) {
     std::vector<Cell>& cells = rows_[static_cast<size_t>(row)].cells;
-    if (static_cast<size_t>(col) >= cells.size())
-        cells.resize(static_cast<size_t>(col) + 1);
+    const size_t needed = static_cast<size_t>(col) + 1;
+    if (needed > cells.size()) {
+        // A row is mostly filled from left to right: room for a few cells
+        // at once saves the growing by one, never wider than the grid.
+        constexpr size_t firstRoom = 16;
+        if (needed > cells.capacity())
+            cells.reserve(std::min(cols_.size(),
+                                   std::max({needed, 2 * cells.capacity(), firstRoom})));
+        cells.resize(needed);
+    }
     return cells[static_cast<size_t>(col)];
 }
 
@@ -297,10 +310,9 @@ void StringGrid::setFixedRows(int count) {
 // --- texts ---------------------------------------------------------------------
 
 const StringGrid::Cell* StringGrid::findBaseCell(int col, int row) const {
-    const Cell* c = findCell(col, row);
-    if (const CellExtra* e = c ? c->extra() : nullptr; e && e->covered())
-        c = findCell(col - e->baseDx, row - e->baseDy);
-    return c;
+    if (const MergeSpan* span = spanAt(col, row))
+        return findCell(span->col, row - span->dy);
+    return findCell(col, row);
 }
 
 QString StringGrid::cell(int col, int row) const {
@@ -448,30 +460,45 @@ bool StringGrid::isRowVisible(int row) const {
 
 // --- merges ------------------------------------------------------------------------
 
+const StringGrid::MergeSpan* StringGrid::spanAt(int col, int row) const {
+    if (!inside(col, row))
+        return nullptr;
+    if (const auto& spans = rows_[static_cast<size_t>(row)].merges)
+        for (const MergeSpan& span : *spans)
+            if (col >= span.col && col < span.col + span.cols)
+                return &span;
+    return nullptr;
+}
+
 void StringGrid::stamp(const CellRect& merge) {
+    unstamp(merge); // what a reshaped merge left in its rows
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
-        for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            CellExtra& extra = cellForWrite(c, r).extraForWrite();
-            extra.mergeBase = r == merge.row && c == merge.col;
-            extra.baseDx = c - merge.col;
-            extra.baseDy = r - merge.row;
-        }
+        auto& spans = rows_[static_cast<size_t>(r)].merges;
+        if (!spans)
+            spans = std::make_unique<std::vector<MergeSpan>>();
+        spans->push_back(MergeSpan{merge.col, merge.cols, r - merge.row});
     }
 }
 
 void StringGrid::unstamp(const CellRect& merge) {
+    // Merges never overlap: what meets the block in its rows is its own.
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
-        for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            std::vector<Cell>& cells = rows_[static_cast<size_t>(r)].cells;
-            if (CellExtra* extra =
-                    static_cast<size_t>(c) < cells.size() ? cells[static_cast<size_t>(c)].extra()
-                                                          : nullptr) {
-                extra->mergeBase = false;
-                extra->baseDx = 0;
-                extra->baseDy = 0;
-            }
-        }
+        auto& spans = rows_[static_cast<size_t>(r)].merges;
+        if (!spans)
+            continue;
+        std::erase_if(*spans, [&](const MergeSpan& span) {
+            return span.col <= merge.lastCol() && merge.col < span.col + span.cols;
+        });
+        if (spans->empty())
+            spans.reset();
     }
+}
+
+void StringGrid::restampAll() {
+    for (Row& row : rows_)
+        row.merges.reset();
+    for (const CellRect& merge : merges_)
+        stamp(merge);
 }
 
 int StringGrid::mergeIndexAt(int col, int row) const {
@@ -537,22 +564,17 @@ void StringGrid::splitAllCells() {
 }
 
 bool StringGrid::isMerged(int col, int row) const {
-    const Cell* c = findCell(col, row);
-    const CellExtra* e = c ? c->extra() : nullptr;
-    return e && (e->mergeBase || e->covered());
+    return spanAt(col, row) != nullptr;
 }
 
 bool StringGrid::isMergeBase(int col, int row) const {
-    const Cell* c = findCell(col, row);
-    const CellExtra* e = c ? c->extra() : nullptr;
-    return e && e->mergeBase;
+    const MergeSpan* span = spanAt(col, row);
+    return span && span->col == col && span->dy == 0;
 }
 
 CellPos StringGrid::baseCell(int col, int row) const {
-    const Cell* c = findCell(col, row);
-    const CellExtra* e = c ? c->extra() : nullptr;
-    if (e && e->covered())
-        return CellPos{col - e->baseDx, row - e->baseDy};
+    if (const MergeSpan* span = spanAt(col, row))
+        return CellPos{span->col, row - span->dy};
     return CellPos{col, row};
 }
 
@@ -752,14 +774,18 @@ bool StringGrid::adjustMergesForInsert(bool rowsAxis, int at, int count) {
         int& start = rowsAxis ? merge.row : merge.col;
         int& length = rowsAxis ? merge.rows : merge.cols;
         if (start >= at) {
-            start += count; // the cells moved with their offsets
+            start += count; // rows move with their part of the merge
             any = true;
         } else if (start + length - 1 >= at) {
             length += count; // inserted inside: the merge takes the new cells in
-            stamp(merge);
+            if (rowsAxis)
+                stamp(merge);
             any = true;
         }
     }
+    // A row's parts of merges name their columns: those moved.
+    if (!rowsAxis && any)
+        restampAll();
     return any;
 }
 
@@ -810,6 +836,12 @@ bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& eras
     }
     erase();
     merges_ = std::move(kept);
+    if (!rowsAxis) {
+        // A row's parts of merges name their columns: those moved.
+        if (any)
+            restampAll();
+        return any;
+    }
     for (size_t index : restamp)
         stamp(merges_[index]);
     for (const CellRect& cell : dissolved)

@@ -333,12 +333,30 @@ private:
         // 0, a QString* (text only) or a StyledCell* with styledTag set.
         std::uintptr_t bits_ = 0;
     };
+    // The part of a merge in one row: its columns, and how many rows below
+    // the merge's base row this row lies. A row carries its parts with it when
+    // rows move, so that finding a cell's base takes a look at its own row.
+    struct MergeSpan {
+        int col = 0;
+        int cols = 1;
+        int dy = 0;
+    };
     struct Row {
         // Only as far as the last cell that was given a text or a property:
         // the cells behind it are empty and cost nothing.
         std::vector<Cell> cells;
+        // None on most rows; a pointer keeps rows small, and moving rows is
+        // what inserting and sorting do.
+        std::unique_ptr<std::vector<MergeSpan>> merges;
         int height = defaultDefaultRowHeight;
         bool hidden = false;
+
+        Row() = default;
+        ~Row() = default;
+        Row(const Row& other);
+        Row& operator=(const Row& other);
+        Row(Row&&) noexcept = default;
+        Row& operator=(Row&&) noexcept = default;
     };
     struct Col {
         int width = defaultDefaultColWidth;
@@ -360,8 +378,10 @@ private:
     const CellExtra* extraAt(int col, int row) const;
     CellExtra* extraFor(int col, int row, CellPos* base = nullptr);
     Row makeRow() const;
+    const MergeSpan* spanAt(int col, int row) const;
     void stamp(const CellRect& merge);
     void unstamp(const CellRect& merge);
+    void restampAll();
     int mergeIndexAt(int col, int row) const;
     void splitOverlapping(const CellRect& area);
     // Keep the merges in step with inserted or removed rows (rowsAxis) or
