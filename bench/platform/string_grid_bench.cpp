@@ -164,6 +164,17 @@ void fillProjectLikeGrids(benchmark::State& state) {
     }
 }
 
+// Dropping them again, as opening another project does with the open one.
+void dropProjectLikeGrids(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grids = projectLikeGrids(scale);
+        state.ResumeTiming();
+        grids.clear();
+    }
+}
+
 // The heap the filled grids keep beside their (shared) texts, per cell of the
 // grids. Apart from the timing: reading the heap's figures sorts its free
 // lists, which slows the allocations after it.
@@ -186,6 +197,7 @@ void projectLikeGridsMemory(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(fillProjectLikeGrids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(dropProjectLikeGrids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(projectLikeGridsMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(insertRowInTwentyGrids)
