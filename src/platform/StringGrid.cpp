@@ -39,88 +39,100 @@ struct StringGrid::StyledCell {
     CellExtra extra;
 };
 
-void StringGrid::Cell::reset() {
-    if (bits_ == 0)
-        return;
-    if (styled())
-        delete styledBlock();
+namespace {
+
+// A reference names its store by its lowest bit and the entry by the rest,
+// counted from 1 so that 0 stays the empty cell.
+constexpr std::uint32_t styledBit = 1;
+bool isStyled(std::uint32_t ref) {
+    return (ref & styledBit) != 0;
+}
+size_t entryOf(std::uint32_t ref) {
+    return (ref >> 1) - 1;
+}
+std::uint32_t textRef(size_t entry) {
+    return static_cast<std::uint32_t>(entry + 1) << 1;
+}
+std::uint32_t styledRef(size_t entry) {
+    return textRef(entry) | styledBit;
+}
+
+// Takes an entry from the free ones or appends one.
+template <typename Store, typename Value>
+size_t store(Store& entries, std::vector<std::uint32_t>& free, Value&& value) {
+    if (free.empty()) {
+        entries.push_back(std::forward<Value>(value));
+        return entries.size() - 1;
+    }
+    const size_t entry = free.back();
+    free.pop_back();
+    entries[entry] = std::forward<Value>(value);
+    return entry;
+}
+
+// Empties an entry; a store of free entries only gives its memory back.
+template <typename Store>
+void unstore(Store& entries, std::vector<std::uint32_t>& free, size_t entry) {
+    entries[entry] = typename Store::value_type();
+    free.push_back(static_cast<std::uint32_t>(entry));
+    if (free.size() == entries.size()) {
+        Store().swap(entries);
+        std::vector<std::uint32_t>().swap(free);
+    }
+}
+
+const QString emptyText;
+
+} // namespace
+
+const QString& StringGrid::textOf(CellRef ref) const {
+    if (ref == 0)
+        return emptyText;
+    return isStyled(ref) ? styled_[entryOf(ref)].text : texts_[entryOf(ref)];
+}
+
+const StringGrid::CellExtra* StringGrid::extraOf(CellRef ref) const {
+    return isStyled(ref) ? &styled_[entryOf(ref)].extra : nullptr;
+}
+
+void StringGrid::putText(CellRef& slot, const QString& text) {
+    if (isStyled(slot))
+        styled_[entryOf(slot)].text = text;
+    else if (text.isEmpty())
+        release(std::exchange(slot, 0));
+    else if (slot != 0)
+        texts_[entryOf(slot)] = text;
     else
-        delete plain();
-    bits_ = 0;
+        slot = textRef(store(texts_, freeTexts_, text));
 }
 
-StringGrid::Cell::Cell(const Cell& other) {
-    if (other.styled())
-        bits_ = reinterpret_cast<std::uintptr_t>(new StyledCell(*other.styledBlock())) | styledTag;
-    else if (other.bits_ != 0)
-        bits_ = reinterpret_cast<std::uintptr_t>(new QString(*other.plain()));
-}
-
-StringGrid::Cell& StringGrid::Cell::operator=(const Cell& other) {
-    if (this != &other) {
-        Cell copy(other);
-        *this = std::move(copy);
+StringGrid::CellExtra& StringGrid::extraForWrite(CellRef& slot) {
+    if (!isStyled(slot)) {
+        StyledCell cell{textOf(slot), CellExtra()};
+        release(slot);
+        slot = styledRef(store(styled_, freeStyled_, std::move(cell)));
     }
-    return *this;
+    return styled_[entryOf(slot)].extra;
 }
 
-StringGrid::Cell& StringGrid::Cell::operator=(Cell&& other) noexcept {
-    if (this != &other) {
-        reset();
-        bits_ = std::exchange(other.bits_, 0);
-    }
-    return *this;
-}
-
-QString StringGrid::Cell::text() const {
-    if (bits_ == 0)
-        return QString();
-    return styled() ? styledBlock()->text : *plain();
-}
-
-bool StringGrid::Cell::textIsEmpty() const {
-    return textSize() == 0;
-}
-
-qsizetype StringGrid::Cell::textSize() const {
-    if (bits_ == 0)
+StringGrid::CellRef StringGrid::copyOf(CellRef ref) {
+    if (ref == 0)
         return 0;
-    return styled() ? styledBlock()->text.size() : plain()->size();
-}
-
-bool StringGrid::Cell::textEquals(const QString& text) const {
-    if (bits_ == 0)
-        return text.isEmpty();
-    return (styled() ? styledBlock()->text : *plain()) == text;
-}
-
-void StringGrid::Cell::setText(const QString& text) {
-    if (styled()) {
-        styledBlock()->text = text;
-    } else if (text.isEmpty()) {
-        reset();
-    } else if (bits_ != 0) {
-        *plain() = text;
-    } else {
-        bits_ = reinterpret_cast<std::uintptr_t>(new QString(text));
+    if (isStyled(ref)) {
+        StyledCell cell = styled_[entryOf(ref)];
+        return styledRef(store(styled_, freeStyled_, std::move(cell)));
     }
+    const QString text = texts_[entryOf(ref)];
+    return textRef(store(texts_, freeTexts_, text));
 }
 
-const StringGrid::CellExtra* StringGrid::Cell::extra() const {
-    return styled() ? &styledBlock()->extra : nullptr;
-}
-
-StringGrid::CellExtra* StringGrid::Cell::extra() {
-    return styled() ? &styledBlock()->extra : nullptr;
-}
-
-StringGrid::CellExtra& StringGrid::Cell::extraForWrite() {
-    if (!styled()) {
-        auto* block = new StyledCell{bits_ != 0 ? *plain() : QString(), CellExtra()};
-        reset();
-        bits_ = reinterpret_cast<std::uintptr_t>(block) | styledTag;
-    }
-    return styledBlock()->extra;
+void StringGrid::release(CellRef ref) {
+    if (ref == 0)
+        return;
+    if (isStyled(ref))
+        unstore(styled_, freeStyled_, entryOf(ref));
+    else
+        unstore(texts_, freeTexts_, entryOf(ref));
 }
 
 StringGrid::Row::Row(const Row& other)
@@ -136,40 +148,39 @@ StringGrid::Row& StringGrid::Row::operator=(const Row& other) {
     return *this;
 }
 
-const StringGrid::Cell* StringGrid::findCell(int col, int row) const {
+StringGrid::CellRef StringGrid::refAt(int col, int row) const {
     if (!inside(col, row))
-        return nullptr;
-    const std::vector<Cell>& cells = rows_[static_cast<size_t>(row)].cells;
-    return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
+        return 0;
+    const std::vector<CellRef>& cells = rows_[static_cast<size_t>(row)].cells;
+    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : 0;
 }
 
-StringGrid::Cell& StringGrid::cellForWrite(int col, int row) {
-    std::vector<Cell>& cells = rows_[static_cast<size_t>(row)].cells;
+StringGrid::CellRef& StringGrid::slotForWrite(int col, int row) {
+    std::vector<CellRef>& cells = rows_[static_cast<size_t>(row)].cells;
     const size_t needed = static_cast<size_t>(col) + 1;
     if (needed > cells.size()) {
         // A row is mostly filled from left to right: room for a few cells
         // at once saves the growing by one, never wider than the grid.
         constexpr size_t firstRoom = 16;
         if (needed > cells.capacity())
-            cells.reserve(std::min(cols_.size(),
-                                   std::max({needed, 2 * cells.capacity(), firstRoom})));
+            cells.reserve(
+                std::min(cols_.size(), std::max({needed, 2 * cells.capacity(), firstRoom})));
         cells.resize(needed);
     }
     return cells[static_cast<size_t>(col)];
 }
 
 void StringGrid::trimRow(Row& row) {
-    while (!row.cells.empty() && row.cells.back().isEmpty())
+    while (!row.cells.empty() && row.cells.back() == 0)
         row.cells.pop_back();
     if (row.cells.empty())
-        std::vector<Cell>().swap(row.cells);
+        std::vector<CellRef>().swap(row.cells);
 }
 
 bool StringGrid::writeText(int col, int row, const QString& text) {
-    const Cell* existing = findCell(col, row);
-    if (existing ? existing->textEquals(text) : text.isEmpty())
+    if (textOf(refAt(col, row)) == text)
         return false;
-    cellForWrite(col, row).setText(text);
+    putText(slotForWrite(col, row), text);
     if (text.isEmpty())
         trimRow(rows_[static_cast<size_t>(row)]);
     return true;
@@ -192,17 +203,22 @@ StringGrid::~StringGrid() {
 }
 
 StringGrid::StringGrid(const StringGrid& other)
-    : rows_(other.rows_), cols_(other.cols_), merges_(other.merges_), fixedCols_(other.fixedCols_),
-      fixedRows_(other.fixedRows_), defaultColWidth_(other.defaultColWidth_),
-      defaultRowHeight_(other.defaultRowHeight_), checkedText_(other.checkedText_),
-      uncheckedText_(other.uncheckedText_), ownTexts_(other.ownTexts_),
-      currentCol_(other.currentCol_), currentRow_(other.currentRow_), selection_(other.selection_) {
-}
+    : rows_(other.rows_), texts_(other.texts_), styled_(other.styled_),
+      freeTexts_(other.freeTexts_), freeStyled_(other.freeStyled_), cols_(other.cols_),
+      merges_(other.merges_), fixedCols_(other.fixedCols_), fixedRows_(other.fixedRows_),
+      defaultColWidth_(other.defaultColWidth_), defaultRowHeight_(other.defaultRowHeight_),
+      checkedText_(other.checkedText_), uncheckedText_(other.uncheckedText_),
+      ownTexts_(other.ownTexts_), currentCol_(other.currentCol_), currentRow_(other.currentRow_),
+      selection_(other.selection_) {}
 
 StringGrid& StringGrid::operator=(const StringGrid& other) {
     if (this == &other)
         return *this;
     rows_ = other.rows_;
+    texts_ = other.texts_;
+    styled_ = other.styled_;
+    freeTexts_ = other.freeTexts_;
+    freeStyled_ = other.freeStyled_;
     cols_ = other.cols_;
     merges_ = other.merges_;
     fixedCols_ = other.fixedCols_;
@@ -309,30 +325,33 @@ void StringGrid::setFixedRows(int count) {
 
 // --- texts ---------------------------------------------------------------------
 
-const StringGrid::Cell* StringGrid::findBaseCell(int col, int row) const {
+StringGrid::CellRef StringGrid::baseRefAt(int col, int row) const {
     if (const MergeSpan* span = spanAt(col, row))
-        return findCell(span->col, row - span->dy);
-    return findCell(col, row);
+        return refAt(span->col, row - span->dy);
+    return refAt(col, row);
 }
 
 QString StringGrid::cell(int col, int row) const {
-    const Cell* c = ownTexts_ ? findCell(col, row) : findBaseCell(col, row);
-    return c ? c->text() : QString();
+    return textOf(ownTexts_ ? refAt(col, row) : baseRefAt(col, row));
 }
 
 QString StringGrid::ownCell(int col, int row) const {
-    const Cell* c = findCell(col, row);
-    return c ? c->text() : QString();
+    return textOf(refAt(col, row));
 }
 
 StringGrid::TextExtent StringGrid::ownTextExtent() const {
+    // Every entry of the stores belongs to one cell; free ones are empty.
     TextExtent extent;
-    for (const Row& row : rows_)
-        for (const Cell& cell : row.cells)
-            if (const qsizetype size = cell.textSize(); size > 0) {
-                ++extent.cells;
-                extent.chars += size;
-            }
+    const auto count = [&extent](const QString& text) {
+        if (!text.isEmpty()) {
+            ++extent.cells;
+            extent.chars += text.size();
+        }
+    };
+    for (const QString& text : texts_)
+        count(text);
+    for (const StyledCell& cell : styled_)
+        count(cell.text);
     return extent;
 }
 
@@ -363,7 +382,7 @@ void StringGrid::clearCells(const CellRect& cells) {
         Row& row = rows_[static_cast<size_t>(r)];
         const int end = std::min(c1 + 1, static_cast<int>(row.cells.size()));
         for (int c = c0; c < end; ++c)
-            row.cells[static_cast<size_t>(c)].setText(QString());
+            putText(row.cells[static_cast<size_t>(c)], QString());
         trimRow(row);
     }
     notify([&](StringGridObserver& o) {
@@ -586,8 +605,7 @@ CellRect StringGrid::mergeAt(int col, int row) const {
 // --- cell properties -------------------------------------------------------------
 
 const StringGrid::CellExtra* StringGrid::extraAt(int col, int row) const {
-    const Cell* c = findBaseCell(col, row);
-    return c ? c->extra() : nullptr;
+    return extraOf(baseRefAt(col, row));
 }
 
 StringGrid::CellExtra* StringGrid::extraFor(int col, int row, CellPos* base) {
@@ -596,7 +614,7 @@ StringGrid::CellExtra* StringGrid::extraFor(int col, int row, CellPos* base) {
     const CellPos at = baseCell(col, row);
     if (base)
         *base = at;
-    return &cellForWrite(at.col, at.row).extraForWrite();
+    return &extraForWrite(slotForWrite(at.col, at.row));
 }
 
 namespace {
@@ -816,10 +834,9 @@ bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& eras
             if (start >= at) {
                 // The base goes: the first cell that stays becomes the base and
                 // takes over what the merge shows.
-                const Cell* from = findCell(merge.col, merge.row);
-                Cell moved = from ? *from : Cell();
-                cellForWrite(rowsAxis ? merge.col : end, rowsAxis ? end : merge.row) =
-                    std::move(moved);
+                const CellRef moved = copyOf(refAt(merge.col, merge.row));
+                CellRef& to = slotForWrite(rowsAxis ? merge.col : end, rowsAxis ? end : merge.row);
+                release(std::exchange(to, moved));
                 start = at;
             }
             reshaped = true;
@@ -868,8 +885,14 @@ void StringGrid::removeRows(int row, int count) {
     if (row < 0 || row >= rowCount() || count <= 0)
         return;
     count = std::min(count, rowCount() - row);
-    const bool mergesMoved = removeFromMerges(
-        true, row, count, [&] { rows_.erase(rows_.begin() + row, rows_.begin() + row + count); });
+    const bool mergesMoved = removeFromMerges(true, row, count, [&] {
+        const auto first = rows_.begin() + row;
+        const auto last = first + count;
+        for (auto it = first; it != last; ++it)
+            for (CellRef ref : it->cells)
+                release(ref);
+        rows_.erase(first, last);
+    });
     clampCurrent();
     notify([&](StringGridObserver& o) { o.gridRowsRemoved(row, count); });
     if (mergesMoved)
@@ -882,7 +905,7 @@ void StringGrid::insertCols(int col, int count) {
     cols_.insert(cols_.begin() + col, static_cast<size_t>(count), Col{defaultColWidth_, false});
     for (Row& row : rows_)
         if (static_cast<size_t>(col) < row.cells.size())
-            row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), Cell());
+            row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), CellRef(0));
     const bool mergesMoved = adjustMergesForInsert(false, col, count);
     notify([&](StringGridObserver& o) { o.gridColsInserted(col, count); });
     if (mergesMoved)
@@ -896,11 +919,12 @@ void StringGrid::removeCols(int col, int count) {
     const bool mergesMoved = removeFromMerges(false, col, count, [&] {
         cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
         for (Row& row : rows_) {
-            const size_t size = row.cells.size();
-            if (static_cast<size_t>(col) < size)
-                row.cells.erase(row.cells.begin() + col,
-                                row.cells.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                        size, static_cast<size_t>(col + count))));
+            const auto first =
+                row.cells.begin() + std::min<std::ptrdiff_t>(col, std::ssize(row.cells));
+            const auto last =
+                row.cells.begin() + std::min<std::ptrdiff_t>(col + count, std::ssize(row.cells));
+            std::for_each(first, last, [this](CellRef ref) { release(ref); });
+            row.cells.erase(first, last);
         }
     });
     clampCurrent();

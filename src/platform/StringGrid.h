@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -300,39 +301,11 @@ public:
 private:
     struct CellExtra;
     struct StyledCell;
-    // One pointer while empty, so that a large grid of few texts stays small:
-    // a text alone gets a block of just its string, a cell with properties a
-    // block of both. Copies copy the block (the text stays shared).
-    class Cell {
-    public:
-        Cell() = default;
-        ~Cell() { reset(); }
-        Cell(const Cell& other);
-        Cell& operator=(const Cell& other);
-        Cell(Cell&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
-        Cell& operator=(Cell&& other) noexcept;
-
-        bool isEmpty() const { return bits_ == 0; }
-        QString text() const;
-        bool textIsEmpty() const;
-        qsizetype textSize() const;
-        bool textEquals(const QString& text) const;
-        // An empty text on a cell without properties gives its memory back.
-        void setText(const QString& text);
-        const CellExtra* extra() const;
-        CellExtra* extra();
-        CellExtra& extraForWrite();
-
-    private:
-        static constexpr std::uintptr_t styledTag = 1;
-        bool styled() const { return (bits_ & styledTag) != 0; }
-        QString* plain() const { return reinterpret_cast<QString*>(bits_); }
-        StyledCell* styledBlock() const { return reinterpret_cast<StyledCell*>(bits_ & ~styledTag); }
-        void reset();
-
-        // 0, a QString* (text only) or a StyledCell* with styledTag set.
-        std::uintptr_t bits_ = 0;
-    };
+    // A cell is a reference into the grid's store of texts (a text alone) or
+    // of styled cells (a text with properties); 0 is an empty cell. So an
+    // empty cell costs four bytes, none beyond its row's last used column,
+    // and dropping or copying a grid handles its texts in blocks.
+    using CellRef = std::uint32_t;
     // The part of a merge in one row: its columns, and how many rows below
     // the merge's base row this row lies. A row carries its parts with it when
     // rows move, so that finding a cell's base takes a look at its own row.
@@ -344,7 +317,7 @@ private:
     struct Row {
         // Only as far as the last cell that was given a text or a property:
         // the cells behind it are empty and cost nothing.
-        std::vector<Cell> cells;
+        std::vector<CellRef> cells;
         // None on most rows; a pointer keeps rows small, and moving rows is
         // what inserting and sorting do.
         std::unique_ptr<std::vector<MergeSpan>> merges;
@@ -366,12 +339,21 @@ private:
     bool inside(int col, int row) const {
         return col >= 0 && row >= 0 && col < colCount() && row < rowCount();
     }
-    // The cell's slot, or nullptr where the cell is empty and has none.
-    const Cell* findCell(int col, int row) const;
-    // The slot of the cell whose text and properties (col,row) shows.
-    const Cell* findBaseCell(int col, int row) const;
+    // The cell's reference; 0 where it is empty.
+    CellRef refAt(int col, int row) const;
+    // The reference of the cell whose text and properties (col,row) shows.
+    CellRef baseRefAt(int col, int row) const;
     // The cell's slot, made when its row did not reach it; inside the grid only.
-    Cell& cellForWrite(int col, int row);
+    CellRef& slotForWrite(int col, int row);
+    const QString& textOf(CellRef ref) const;
+    const CellExtra* extraOf(CellRef ref) const;
+    // Puts a text into a slot; an empty text on a cell without properties
+    // empties it.
+    void putText(CellRef& slot, const QString& text);
+    CellExtra& extraForWrite(CellRef& slot);
+    CellRef copyOf(CellRef ref);
+    // Gives the cell's entry back to its store.
+    void release(CellRef ref);
     // Writes a text into the cell itself and reports whether that changed it.
     bool writeText(int col, int row, const QString& text);
     static void trimRow(Row& row);
@@ -399,6 +381,11 @@ private:
     void changedCell(int col, int row);
 
     std::vector<Row> rows_;
+    std::deque<QString> texts_;
+    std::vector<StyledCell> styled_;
+    // Entries of the stores that no cell refers to, for the next cells.
+    std::vector<CellRef> freeTexts_;
+    std::vector<CellRef> freeStyled_;
     std::vector<Col> cols_;
     std::vector<CellRect> merges_;
     int fixedCols_ = 1;

@@ -605,19 +605,36 @@ TEST(StringGrid, ACellKeepsItsPropertiesWithoutATextAndItsTextWithProperties) {
     };
     const std::vector<Case> cases = {
         {"colour", [](StringGrid& g) { g.setCellColor(2, 1, Qt::red); },
-         [](const StringGrid& g) { return g.cellColor(2, 1) == QColor(Qt::red); }},
+         [](const StringGrid& g) {
+             return g.cellColor(2, 1) == QColor(Qt::red);
+         }},
         {"font colour", [](StringGrid& g) { g.setFontColor(2, 1, Qt::blue); },
-         [](const StringGrid& g) { return g.fontColor(2, 1) == QColor(Qt::blue); }},
-        {"font", [](StringGrid& g) { g.setCellFont(2, 1, CellFont{true, false, 12}); },
-         [](const StringGrid& g) { return g.cellFont(2, 1) == CellFont{true, false, 12}; }},
+         [](const StringGrid& g) {
+             return g.fontColor(2, 1) == QColor(Qt::blue);
+         }},
+        {"font",
+         [](StringGrid& g) {
+             g.setCellFont(2, 1, CellFont{true, false, 12});
+         },
+         [](const StringGrid& g) {
+             return g.cellFont(2, 1) == CellFont{true, false, 12};
+         }},
         {"alignment", [](StringGrid& g) { g.setAlignment(2, 1, Qt::AlignRight); },
-         [](const StringGrid& g) { return g.alignment(2, 1) == Qt::AlignRight; }},
+         [](const StringGrid& g) {
+             return g.alignment(2, 1) == Qt::AlignRight;
+         }},
         {"picture", [](StringGrid& g) { g.setImage(2, 1, 3); },
-         [](const StringGrid& g) { return g.image(2, 1) == 3; }},
+         [](const StringGrid& g) {
+             return g.image(2, 1) == 3;
+         }},
         {"check box", [](StringGrid& g) { g.addCheckBox(2, 1, true); },
-         [](const StringGrid& g) { return g.hasCheckBox(2, 1) && g.isChecked(2, 1); }},
+         [](const StringGrid& g) {
+             return g.hasCheckBox(2, 1) && g.isChecked(2, 1);
+         }},
         {"radio button", [](StringGrid& g) { g.addRadio(2, 1, true); },
-         [](const StringGrid& g) { return g.hasRadio(2, 1) && g.isRadioChecked(2, 1); }},
+         [](const StringGrid& g) {
+             return g.hasRadio(2, 1) && g.isRadioChecked(2, 1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
