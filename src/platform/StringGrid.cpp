@@ -332,7 +332,10 @@ StringGrid::CellRef StringGrid::baseRefAt(int col, int row) const {
 }
 
 QString StringGrid::cell(int col, int row) const {
-    return textOf(ownTexts_ ? refAt(col, row) : baseRefAt(col, row));
+    // Most rows have no merge: one look at the row decides.
+    if (!ownTexts_ && inside(col, row) && rows_[static_cast<size_t>(row)].merges)
+        return textOf(baseRefAt(col, row));
+    return textOf(refAt(col, row));
 }
 
 QString StringGrid::ownCell(int col, int row) const {

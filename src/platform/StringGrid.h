@@ -7,7 +7,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -324,6 +323,8 @@ private:
         int height = defaultDefaultRowHeight;
         bool hidden = false;
 
+        // A row's references mean something in its own grid only: rows are
+        // copied with the grid's stores, never into another grid.
         Row() = default;
         ~Row() = default;
         Row(const Row& other);
