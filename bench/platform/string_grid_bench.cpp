@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,119 @@ void sortRows(benchmark::State& state) {
     }
 }
 
+// Heap bytes in use, the large blocks malloc maps apart included.
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The grids of a project as opening fills them: 20 tabs of 2,000 data rows
+// (times `scale`) and 59 columns, in work packages of five rows (the package
+// with its attachment marks and its description merged across 11 columns,
+// two subcontractors, each with an e-mail row). Few cells hold a text. The
+// texts come from a small shared set, so that what is measured is what the
+// grids themselves keep per cell.
+std::vector<std::unique_ptr<StringGrid>> projectLikeGrids(int scale) {
+    constexpr int cols = 59;
+    constexpr int fixedRows = 10;
+    const int rows = fixedRows + 2000 * scale;
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> list;
+        for (int i = 0; i < 97; ++i)
+            list.push_back(QStringLiteral("cel %1").arg(i));
+        return list;
+    }();
+    const auto text = [&](int col, int row) {
+        return texts[static_cast<size_t>((row * cols + col) % 97)];
+    };
+    std::vector<std::unique_ptr<StringGrid>> grids;
+    for (int g = 0; g < gridCount; ++g) {
+        auto grid = std::make_unique<StringGrid>();
+        StringGrid::UpdateBlock block(*grid);
+        grid->setMergedTexts(StringGrid::MergedTexts::Own);
+        grid->setColCount(cols);
+        grid->setRowCount(rows);
+        grid->setFixedCols(19);
+        grid->setFixedRows(fixedRows);
+        for (int col = 19; col < cols; ++col)
+            for (int row : {0, 4, 5, 6, 8})
+                grid->setCell(col, row, text(col, row));
+        for (int row = fixedRows; row < rows; ++row) {
+            static constexpr int workPackage[] = {0, 5, 6, 18};
+            static constexpr int subcontractor[] = {0, 1, 3, 5, 6, 8, 10, 11};
+            static constexpr int email[] = {0, 1, 4, 6, 7, 8};
+            switch ((row - fixedRows) % 5) {
+            case 0:
+                for (int col : workPackage)
+                    grid->setCell(col, row, text(col, row));
+                for (int col = 19; col < cols; ++col)
+                    if ((row / 5 + col) % 4 == 0)
+                        grid->setCell(col, row, QStringLiteral("x"));
+                break;
+            case 1:
+            case 3:
+                for (int col : subcontractor)
+                    grid->setCell(col, row, text(col, row));
+                break;
+            default:
+                for (int col : email)
+                    grid->setCell(col, row, text(col, row));
+            }
+        }
+        grid->mergeCells(5, 5, 14, 5);
+        for (int row = fixedRows; row < rows; row += 5)
+            grid->mergeCells(6, row, 11, 1);
+        grids.push_back(std::move(grid));
+    }
+    return grids;
+}
+
+// Filling a project's grids as opening does (dropping them is not timed).
+void fillProjectLikeGrids(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto grids = projectLikeGrids(scale);
+        state.PauseTiming();
+        grids.clear();
+        state.ResumeTiming();
+    }
+}
+
+// Dropping them again, as opening another project does with the open one.
+void dropProjectLikeGrids(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grids = projectLikeGrids(scale);
+        state.ResumeTiming();
+        grids.clear();
+    }
+}
+
+// The heap the filled grids keep beside their (shared) texts, per cell of the
+// grids. Apart from the timing: reading the heap's figures sorts its free
+// lists, which slows the allocations after it.
+void projectLikeGridsMemory(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    double bytes = 0;
+    double cells = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        auto grids = projectLikeGrids(scale);
+        bytes = heapInUse() - before;
+        cells = 0;
+        for (const auto& grid : grids)
+            cells += static_cast<double>(grid->colCount()) * grid->rowCount();
+    }
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["bytes_per_cell"] = bytes / cells;
+}
+
 } // namespace
+
+BENCHMARK(fillProjectLikeGrids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(dropProjectLikeGrids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(projectLikeGridsMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(insertRowInTwentyGrids)
     ->Arg(500)

@@ -32,28 +32,158 @@ struct StringGrid::CellExtra {
     bool checked = false;
     bool radio = false;
     bool radioChecked = false;
-    // Merge bookkeeping, kept in the cells so that finding a base is O(1):
-    // the base of a merge is marked, every other cell of it knows how far
-    // back its base lies.
-    bool mergeBase = false;
-    int baseDx = 0;
-    int baseDy = 0;
-
-    bool covered() const { return baseDx != 0 || baseDy != 0; }
 };
 
-StringGrid::Cell::Cell() = default;
-StringGrid::Cell::~Cell() = default;
-StringGrid::Cell::Cell(Cell&&) noexcept = default;
-StringGrid::Cell& StringGrid::Cell::operator=(Cell&&) noexcept = default;
-StringGrid::Cell::Cell(const Cell& other)
-    : text(other.text), extra(other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr) {}
-StringGrid::Cell& StringGrid::Cell::operator=(const Cell& other) {
+struct StringGrid::StyledCell {
+    QString text;
+    CellExtra extra;
+};
+
+namespace {
+
+// A reference names its store by its lowest bit and the entry by the rest,
+// counted from 1 so that 0 stays the empty cell.
+constexpr std::uint32_t styledBit = 1;
+bool isStyled(std::uint32_t ref) {
+    return (ref & styledBit) != 0;
+}
+size_t entryOf(std::uint32_t ref) {
+    return (ref >> 1) - 1;
+}
+std::uint32_t textRef(size_t entry) {
+    return static_cast<std::uint32_t>(entry + 1) << 1;
+}
+std::uint32_t styledRef(size_t entry) {
+    return textRef(entry) | styledBit;
+}
+
+// Takes an entry from the free ones or appends one.
+template <typename Store, typename Value>
+size_t store(Store& entries, std::vector<std::uint32_t>& free, Value&& value) {
+    if (free.empty()) {
+        entries.push_back(std::forward<Value>(value));
+        return entries.size() - 1;
+    }
+    const size_t entry = free.back();
+    free.pop_back();
+    entries[entry] = std::forward<Value>(value);
+    return entry;
+}
+
+// Empties an entry; a store of free entries only gives its memory back.
+template <typename Store>
+void unstore(Store& entries, std::vector<std::uint32_t>& free, size_t entry) {
+    entries[entry] = typename Store::value_type();
+    free.push_back(static_cast<std::uint32_t>(entry));
+    if (free.size() == entries.size()) {
+        Store().swap(entries);
+        std::vector<std::uint32_t>().swap(free);
+    }
+}
+
+const QString emptyText;
+
+} // namespace
+
+const QString& StringGrid::textOf(CellRef ref) const {
+    if (ref == 0)
+        return emptyText;
+    return isStyled(ref) ? styled_[entryOf(ref)].text : texts_[entryOf(ref)];
+}
+
+const StringGrid::CellExtra* StringGrid::extraOf(CellRef ref) const {
+    return isStyled(ref) ? &styled_[entryOf(ref)].extra : nullptr;
+}
+
+void StringGrid::putText(CellRef& slot, const QString& text) {
+    if (isStyled(slot))
+        styled_[entryOf(slot)].text = text;
+    else if (text.isEmpty())
+        release(std::exchange(slot, 0));
+    else if (slot != 0)
+        texts_[entryOf(slot)] = text;
+    else
+        slot = textRef(store(texts_, freeTexts_, text));
+}
+
+StringGrid::CellExtra& StringGrid::extraForWrite(CellRef& slot) {
+    if (!isStyled(slot)) {
+        StyledCell cell{textOf(slot), CellExtra()};
+        release(slot);
+        slot = styledRef(store(styled_, freeStyled_, std::move(cell)));
+    }
+    return styled_[entryOf(slot)].extra;
+}
+
+StringGrid::CellRef StringGrid::copyOf(CellRef ref) {
+    if (ref == 0)
+        return 0;
+    if (isStyled(ref)) {
+        StyledCell cell = styled_[entryOf(ref)];
+        return styledRef(store(styled_, freeStyled_, std::move(cell)));
+    }
+    const QString text = texts_[entryOf(ref)];
+    return textRef(store(texts_, freeTexts_, text));
+}
+
+void StringGrid::release(CellRef ref) {
+    if (ref == 0)
+        return;
+    if (isStyled(ref))
+        unstore(styled_, freeStyled_, entryOf(ref));
+    else
+        unstore(texts_, freeTexts_, entryOf(ref));
+}
+
+StringGrid::Row::Row(const Row& other)
+    : cells(other.cells),
+      merges(other.merges ? std::make_unique<std::vector<MergeSpan>>(*other.merges) : nullptr),
+      height(other.height), hidden(other.hidden) {}
+
+StringGrid::Row& StringGrid::Row::operator=(const Row& other) {
     if (this != &other) {
-        text = other.text;
-        extra = other.extra ? std::make_unique<CellExtra>(*other.extra) : nullptr;
+        Row copy(other);
+        *this = std::move(copy);
     }
     return *this;
+}
+
+StringGrid::CellRef StringGrid::refAt(int col, int row) const {
+    if (!inside(col, row))
+        return 0;
+    const std::vector<CellRef>& cells = rows_[static_cast<size_t>(row)].cells;
+    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : 0;
+}
+
+StringGrid::CellRef& StringGrid::slotForWrite(int col, int row) {
+    std::vector<CellRef>& cells = rows_[static_cast<size_t>(row)].cells;
+    const size_t needed = static_cast<size_t>(col) + 1;
+    if (needed > cells.size()) {
+        // A row is mostly filled from left to right: room for a few cells
+        // at once saves the growing by one, never wider than the grid.
+        constexpr size_t firstRoom = 16;
+        if (needed > cells.capacity())
+            cells.reserve(
+                std::min(cols_.size(), std::max({needed, 2 * cells.capacity(), firstRoom})));
+        cells.resize(needed);
+    }
+    return cells[static_cast<size_t>(col)];
+}
+
+void StringGrid::trimRow(Row& row) {
+    while (!row.cells.empty() && row.cells.back() == 0)
+        row.cells.pop_back();
+    if (row.cells.empty())
+        std::vector<CellRef>().swap(row.cells);
+}
+
+bool StringGrid::writeText(int col, int row, const QString& text) {
+    if (textOf(refAt(col, row)) == text)
+        return false;
+    putText(slotForWrite(col, row), text);
+    if (text.isEmpty())
+        trimRow(rows_[static_cast<size_t>(row)]);
+    return true;
 }
 
 // --- construction ------------------------------------------------------------
@@ -73,17 +203,22 @@ StringGrid::~StringGrid() {
 }
 
 StringGrid::StringGrid(const StringGrid& other)
-    : rows_(other.rows_), cols_(other.cols_), merges_(other.merges_), fixedCols_(other.fixedCols_),
-      fixedRows_(other.fixedRows_), defaultColWidth_(other.defaultColWidth_),
-      defaultRowHeight_(other.defaultRowHeight_), checkedText_(other.checkedText_),
-      uncheckedText_(other.uncheckedText_), ownTexts_(other.ownTexts_),
-      currentCol_(other.currentCol_), currentRow_(other.currentRow_), selection_(other.selection_) {
-}
+    : rows_(other.rows_), texts_(other.texts_), styled_(other.styled_),
+      freeTexts_(other.freeTexts_), freeStyled_(other.freeStyled_), cols_(other.cols_),
+      merges_(other.merges_), fixedCols_(other.fixedCols_), fixedRows_(other.fixedRows_),
+      defaultColWidth_(other.defaultColWidth_), defaultRowHeight_(other.defaultRowHeight_),
+      checkedText_(other.checkedText_), uncheckedText_(other.uncheckedText_),
+      ownTexts_(other.ownTexts_), currentCol_(other.currentCol_), currentRow_(other.currentRow_),
+      selection_(other.selection_) {}
 
 StringGrid& StringGrid::operator=(const StringGrid& other) {
     if (this == &other)
         return *this;
     rows_ = other.rows_;
+    texts_ = other.texts_;
+    styled_ = other.styled_;
+    freeTexts_ = other.freeTexts_;
+    freeStyled_ = other.freeStyled_;
     cols_ = other.cols_;
     merges_ = other.merges_;
     fixedCols_ = other.fixedCols_;
@@ -102,7 +237,6 @@ StringGrid& StringGrid::operator=(const StringGrid& other) {
 
 StringGrid::Row StringGrid::makeRow() const {
     Row row;
-    row.cells.resize(cols_.size());
     row.height = defaultRowHeight_;
     return row;
 }
@@ -191,60 +325,45 @@ void StringGrid::setFixedRows(int count) {
 
 // --- texts ---------------------------------------------------------------------
 
-const StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) const {
-    if (!inside(col, row))
-        return nullptr;
-    const Cell* cell = &rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
-    if (cell->extra && cell->extra->covered())
-        cell = &rows_[static_cast<size_t>(row - cell->extra->baseDy)]
-                    .cells[static_cast<size_t>(col - cell->extra->baseDx)];
-    return cell;
-}
-
-StringGrid::Cell* StringGrid::baseCellPtr(int col, int row) {
-    return const_cast<Cell*>(std::as_const(*this).baseCellPtr(col, row));
+StringGrid::CellRef StringGrid::baseRefAt(int col, int row) const {
+    if (const MergeSpan* span = spanAt(col, row))
+        return refAt(span->col, row - span->dy);
+    return refAt(col, row);
 }
 
 QString StringGrid::cell(int col, int row) const {
-    if (ownTexts_)
-        return ownCell(col, row);
-    const Cell* c = baseCellPtr(col, row);
-    return c ? c->text : QString();
+    // Most rows have no merge: one look at the row decides.
+    if (!ownTexts_ && inside(col, row) && rows_[static_cast<size_t>(row)].merges)
+        return textOf(baseRefAt(col, row));
+    return textOf(refAt(col, row));
 }
 
 QString StringGrid::ownCell(int col, int row) const {
-    return inside(col, row) ? rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text
-                            : QString();
+    return textOf(refAt(col, row));
 }
 
 StringGrid::TextExtent StringGrid::ownTextExtent() const {
+    // Every entry of the stores belongs to one cell; free ones are empty.
     TextExtent extent;
-    for (const Row& row : rows_)
-        for (const Cell& cell : row.cells)
-            if (!cell.text.isEmpty()) {
-                ++extent.cells;
-                extent.chars += cell.text.size();
-            }
+    const auto count = [&extent](const QString& text) {
+        if (!text.isEmpty()) {
+            ++extent.cells;
+            extent.chars += text.size();
+        }
+    };
+    for (const QString& text : texts_)
+        count(text);
+    for (const StyledCell& cell : styled_)
+        count(cell.text);
     return extent;
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
-    if (ownTexts_) {
-        if (!inside(col, row))
-            return;
-        QString& own = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text;
-        if (own == text)
-            return;
-        own = text;
-        changedCell(col, row);
+    if (!inside(col, row))
         return;
-    }
-    Cell* c = baseCellPtr(col, row);
-    if (!c || c->text == text)
-        return;
-    c->text = text;
-    const CellPos base = baseCell(col, row);
-    changedCell(base.col, base.row);
+    const CellPos base = ownTexts_ ? CellPos{col, row} : baseCell(col, row);
+    if (writeText(base.col, base.row, text))
+        changedCell(base.col, base.row);
 }
 
 void StringGrid::clear() {
@@ -262,9 +381,13 @@ void StringGrid::clearCells(const CellRect& cells) {
     const int r1 = std::min(rowCount() - 1, cells.lastRow());
     if (c0 > c1 || r0 > r1)
         return;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].text.clear();
+    for (int r = r0; r <= r1; ++r) {
+        Row& row = rows_[static_cast<size_t>(r)];
+        const int end = std::min(c1 + 1, static_cast<int>(row.cells.size()));
+        for (int c = c0; c < end; ++c)
+            putText(row.cells[static_cast<size_t>(c)], QString());
+        trimRow(row);
+    }
     notify([&](StringGridObserver& o) {
         o.gridCellsChanged(CellRect{c0, r0, c1 - c0 + 1, r1 - r0 + 1});
     });
@@ -359,30 +482,45 @@ bool StringGrid::isRowVisible(int row) const {
 
 // --- merges ------------------------------------------------------------------------
 
+const StringGrid::MergeSpan* StringGrid::spanAt(int col, int row) const {
+    if (!inside(col, row))
+        return nullptr;
+    if (const auto& spans = rows_[static_cast<size_t>(row)].merges)
+        for (const MergeSpan& span : *spans)
+            if (col >= span.col && col < span.col + span.cols)
+                return &span;
+    return nullptr;
+}
+
 void StringGrid::stamp(const CellRect& merge) {
+    unstamp(merge); // what a reshaped merge left in its rows
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
-        for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-            if (!cell.extra)
-                cell.extra = std::make_unique<CellExtra>();
-            cell.extra->mergeBase = r == merge.row && c == merge.col;
-            cell.extra->baseDx = c - merge.col;
-            cell.extra->baseDy = r - merge.row;
-        }
+        auto& spans = rows_[static_cast<size_t>(r)].merges;
+        if (!spans)
+            spans = std::make_unique<std::vector<MergeSpan>>();
+        spans->push_back(MergeSpan{merge.col, merge.cols, r - merge.row});
     }
 }
 
 void StringGrid::unstamp(const CellRect& merge) {
+    // Merges never overlap: what meets the block in its rows is its own.
     for (int r = merge.row; r <= merge.lastRow(); ++r) {
-        for (int c = merge.col; c <= merge.lastCol(); ++c) {
-            Cell& cell = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-            if (cell.extra) {
-                cell.extra->mergeBase = false;
-                cell.extra->baseDx = 0;
-                cell.extra->baseDy = 0;
-            }
-        }
+        auto& spans = rows_[static_cast<size_t>(r)].merges;
+        if (!spans)
+            continue;
+        std::erase_if(*spans, [&](const MergeSpan& span) {
+            return span.col <= merge.lastCol() && merge.col < span.col + span.cols;
+        });
+        if (spans->empty())
+            spans.reset();
     }
+}
+
+void StringGrid::restampAll() {
+    for (Row& row : rows_)
+        row.merges.reset();
+    for (const CellRect& merge : merges_)
+        stamp(merge);
 }
 
 int StringGrid::mergeIndexAt(int col, int row) const {
@@ -448,28 +586,17 @@ void StringGrid::splitAllCells() {
 }
 
 bool StringGrid::isMerged(int col, int row) const {
-    if (!inside(col, row))
-        return false;
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
-    return e && (e->mergeBase || e->covered());
+    return spanAt(col, row) != nullptr;
 }
 
 bool StringGrid::isMergeBase(int col, int row) const {
-    if (!inside(col, row))
-        return false;
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
-    return e && e->mergeBase;
+    const MergeSpan* span = spanAt(col, row);
+    return span && span->col == col && span->dy == 0;
 }
 
 CellPos StringGrid::baseCell(int col, int row) const {
-    if (!inside(col, row))
-        return CellPos{col, row};
-    const CellExtra* e =
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].extra.get();
-    if (e && e->covered())
-        return CellPos{col - e->baseDx, row - e->baseDy};
+    if (const MergeSpan* span = spanAt(col, row))
+        return CellPos{span->col, row - span->dy};
     return CellPos{col, row};
 }
 
@@ -481,19 +608,16 @@ CellRect StringGrid::mergeAt(int col, int row) const {
 // --- cell properties -------------------------------------------------------------
 
 const StringGrid::CellExtra* StringGrid::extraAt(int col, int row) const {
-    const Cell* c = baseCellPtr(col, row);
-    return c ? c->extra.get() : nullptr;
+    return extraOf(baseRefAt(col, row));
 }
 
 StringGrid::CellExtra* StringGrid::extraFor(int col, int row, CellPos* base) {
-    Cell* c = baseCellPtr(col, row);
-    if (!c)
+    if (!inside(col, row))
         return nullptr;
-    if (!c->extra)
-        c->extra = std::make_unique<CellExtra>();
+    const CellPos at = baseCell(col, row);
     if (base)
-        *base = baseCell(col, row);
-    return c->extra.get();
+        *base = at;
+    return &extraForWrite(slotForWrite(at.col, at.row));
 }
 
 namespace {
@@ -671,14 +795,18 @@ bool StringGrid::adjustMergesForInsert(bool rowsAxis, int at, int count) {
         int& start = rowsAxis ? merge.row : merge.col;
         int& length = rowsAxis ? merge.rows : merge.cols;
         if (start >= at) {
-            start += count; // the cells moved with their offsets
+            start += count; // rows move with their part of the merge
             any = true;
         } else if (start + length - 1 >= at) {
             length += count; // inserted inside: the merge takes the new cells in
-            stamp(merge);
+            if (rowsAxis)
+                stamp(merge);
             any = true;
         }
     }
+    // A row's parts of merges name their columns: those moved.
+    if (!rowsAxis && any)
+        restampAll();
     return any;
 }
 
@@ -709,13 +837,9 @@ bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& eras
             if (start >= at) {
                 // The base goes: the first cell that stays becomes the base and
                 // takes over what the merge shows.
-                const Cell& from =
-                    rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(merge.col)];
-                Cell& to =
-                    rowsAxis
-                        ? rows_[static_cast<size_t>(end)].cells[static_cast<size_t>(merge.col)]
-                        : rows_[static_cast<size_t>(merge.row)].cells[static_cast<size_t>(end)];
-                to = from;
+                const CellRef moved = copyOf(refAt(merge.col, merge.row));
+                CellRef& to = slotForWrite(rowsAxis ? merge.col : end, rowsAxis ? end : merge.row);
+                release(std::exchange(to, moved));
                 start = at;
             }
             reshaped = true;
@@ -732,6 +856,12 @@ bool StringGrid::removeFromMerges(bool rowsAxis, int at, int count, Erase&& eras
     }
     erase();
     merges_ = std::move(kept);
+    if (!rowsAxis) {
+        // A row's parts of merges name their columns: those moved.
+        if (any)
+            restampAll();
+        return any;
+    }
     for (size_t index : restamp)
         stamp(merges_[index]);
     for (const CellRect& cell : dissolved)
@@ -758,8 +888,14 @@ void StringGrid::removeRows(int row, int count) {
     if (row < 0 || row >= rowCount() || count <= 0)
         return;
     count = std::min(count, rowCount() - row);
-    const bool mergesMoved = removeFromMerges(
-        true, row, count, [&] { rows_.erase(rows_.begin() + row, rows_.begin() + row + count); });
+    const bool mergesMoved = removeFromMerges(true, row, count, [&] {
+        const auto first = rows_.begin() + row;
+        const auto last = first + count;
+        for (auto it = first; it != last; ++it)
+            for (CellRef ref : it->cells)
+                release(ref);
+        rows_.erase(first, last);
+    });
     clampCurrent();
     notify([&](StringGridObserver& o) { o.gridRowsRemoved(row, count); });
     if (mergesMoved)
@@ -771,7 +907,8 @@ void StringGrid::insertCols(int col, int count) {
         return;
     cols_.insert(cols_.begin() + col, static_cast<size_t>(count), Col{defaultColWidth_, false});
     for (Row& row : rows_)
-        row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), Cell());
+        if (static_cast<size_t>(col) < row.cells.size())
+            row.cells.insert(row.cells.begin() + col, static_cast<size_t>(count), CellRef(0));
     const bool mergesMoved = adjustMergesForInsert(false, col, count);
     notify([&](StringGridObserver& o) { o.gridColsInserted(col, count); });
     if (mergesMoved)
@@ -784,8 +921,14 @@ void StringGrid::removeCols(int col, int count) {
     count = std::min(count, colCount() - col);
     const bool mergesMoved = removeFromMerges(false, col, count, [&] {
         cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
-        for (Row& row : rows_)
-            row.cells.erase(row.cells.begin() + col, row.cells.begin() + col + count);
+        for (Row& row : rows_) {
+            const auto first =
+                row.cells.begin() + std::min<std::ptrdiff_t>(col, std::ssize(row.cells));
+            const auto last =
+                row.cells.begin() + std::min<std::ptrdiff_t>(col + count, std::ssize(row.cells));
+            std::for_each(first, last, [this](CellRef ref) { release(ref); });
+            row.cells.erase(first, last);
+        }
     });
     clampCurrent();
     notify([&](StringGridObserver& o) { o.gridColsRemoved(col, count); });

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -297,20 +299,38 @@ public:
 
 private:
     struct CellExtra;
-    struct Cell {
-        QString text;
-        std::unique_ptr<CellExtra> extra;
-        Cell();
-        ~Cell();
-        Cell(const Cell& other);
-        Cell& operator=(const Cell& other);
-        Cell(Cell&&) noexcept;
-        Cell& operator=(Cell&&) noexcept;
+    struct StyledCell;
+    // A cell is a reference into the grid's store of texts (a text alone) or
+    // of styled cells (a text with properties); 0 is an empty cell. So an
+    // empty cell costs four bytes, none beyond its row's last used column,
+    // and dropping or copying a grid handles its texts in blocks.
+    using CellRef = std::uint32_t;
+    // The part of a merge in one row: its columns, and how many rows below
+    // the merge's base row this row lies. A row carries its parts with it when
+    // rows move, so that finding a cell's base takes a look at its own row.
+    struct MergeSpan {
+        int col = 0;
+        int cols = 1;
+        int dy = 0;
     };
     struct Row {
-        std::vector<Cell> cells;
+        // Only as far as the last cell that was given a text or a property:
+        // the cells behind it are empty and cost nothing.
+        std::vector<CellRef> cells;
+        // None on most rows; a pointer keeps rows small, and moving rows is
+        // what inserting and sorting do.
+        std::unique_ptr<std::vector<MergeSpan>> merges;
         int height = defaultDefaultRowHeight;
         bool hidden = false;
+
+        // A row's references mean something in its own grid only: rows are
+        // copied with the grid's stores, never into another grid.
+        Row() = default;
+        ~Row() = default;
+        Row(const Row& other);
+        Row& operator=(const Row& other);
+        Row(Row&&) noexcept = default;
+        Row& operator=(Row&&) noexcept = default;
     };
     struct Col {
         int width = defaultDefaultColWidth;
@@ -320,13 +340,31 @@ private:
     bool inside(int col, int row) const {
         return col >= 0 && row >= 0 && col < colCount() && row < rowCount();
     }
-    const Cell* baseCellPtr(int col, int row) const;
-    Cell* baseCellPtr(int col, int row);
+    // The cell's reference; 0 where it is empty.
+    CellRef refAt(int col, int row) const;
+    // The reference of the cell whose text and properties (col,row) shows.
+    CellRef baseRefAt(int col, int row) const;
+    // The cell's slot, made when its row did not reach it; inside the grid only.
+    CellRef& slotForWrite(int col, int row);
+    const QString& textOf(CellRef ref) const;
+    const CellExtra* extraOf(CellRef ref) const;
+    // Puts a text into a slot; an empty text on a cell without properties
+    // empties it.
+    void putText(CellRef& slot, const QString& text);
+    CellExtra& extraForWrite(CellRef& slot);
+    CellRef copyOf(CellRef ref);
+    // Gives the cell's entry back to its store.
+    void release(CellRef ref);
+    // Writes a text into the cell itself and reports whether that changed it.
+    bool writeText(int col, int row, const QString& text);
+    static void trimRow(Row& row);
     const CellExtra* extraAt(int col, int row) const;
     CellExtra* extraFor(int col, int row, CellPos* base = nullptr);
     Row makeRow() const;
+    const MergeSpan* spanAt(int col, int row) const;
     void stamp(const CellRect& merge);
     void unstamp(const CellRect& merge);
+    void restampAll();
     int mergeIndexAt(int col, int row) const;
     void splitOverlapping(const CellRect& area);
     // Keep the merges in step with inserted or removed rows (rowsAxis) or
@@ -344,6 +382,11 @@ private:
     void changedCell(int col, int row);
 
     std::vector<Row> rows_;
+    std::deque<QString> texts_;
+    std::vector<StyledCell> styled_;
+    // Entries of the stores that no cell refers to, for the next cells.
+    std::vector<CellRef> freeTexts_;
+    std::vector<CellRef> freeStyled_;
     std::vector<Col> cols_;
     std::vector<CellRect> merges_;
     int fixedCols_ = 1;

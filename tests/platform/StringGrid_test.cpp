@@ -2,7 +2,9 @@
 #include "platform/StringGrid.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 using namespace platform;
 
@@ -593,4 +595,141 @@ TEST(StringGrid, ACopyIsDeep) {
     copy = grid;
     EXPECT_TRUE(copy.isMerged(3, 3));
     EXPECT_EQ(copy.cell(3, 3), S("2,2"));
+}
+
+TEST(StringGrid, ACellKeepsItsPropertiesWithoutATextAndItsTextWithProperties) {
+    struct Case {
+        const char* property;
+        std::function<void(StringGrid&)> set;
+        std::function<bool(const StringGrid&)> has;
+    };
+    const std::vector<Case> cases = {
+        {"colour", [](StringGrid& g) { g.setCellColor(2, 1, Qt::red); },
+         [](const StringGrid& g) {
+             return g.cellColor(2, 1) == QColor(Qt::red);
+         }},
+        {"font colour", [](StringGrid& g) { g.setFontColor(2, 1, Qt::blue); },
+         [](const StringGrid& g) {
+             return g.fontColor(2, 1) == QColor(Qt::blue);
+         }},
+        {"font",
+         [](StringGrid& g) {
+             g.setCellFont(2, 1, CellFont{true, false, 12});
+         },
+         [](const StringGrid& g) {
+             return g.cellFont(2, 1) == CellFont{true, false, 12};
+         }},
+        {"alignment", [](StringGrid& g) { g.setAlignment(2, 1, Qt::AlignRight); },
+         [](const StringGrid& g) {
+             return g.alignment(2, 1) == Qt::AlignRight;
+         }},
+        {"picture", [](StringGrid& g) { g.setImage(2, 1, 3); },
+         [](const StringGrid& g) {
+             return g.image(2, 1) == 3;
+         }},
+        {"check box", [](StringGrid& g) { g.addCheckBox(2, 1, true); },
+         [](const StringGrid& g) {
+             return g.hasCheckBox(2, 1) && g.isChecked(2, 1);
+         }},
+        {"radio button", [](StringGrid& g) { g.addRadio(2, 1, true); },
+         [](const StringGrid& g) {
+             return g.hasRadio(2, 1) && g.isRadioChecked(2, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        for (const bool textFirst : {true, false}) {
+            StringGrid grid(4, 3);
+            if (textFirst)
+                grid.setCell(2, 1, S("tekst"));
+            c.set(grid);
+            if (!textFirst)
+                grid.setCell(2, 1, S("tekst"));
+            EXPECT_TRUE(c.has(grid));
+            EXPECT_EQ(grid.cell(2, 1), S("tekst"));
+            grid.setCell(2, 1, QString());
+            EXPECT_TRUE(c.has(grid)) << "the text went, the property stays";
+            EXPECT_EQ(grid.cell(2, 1), QString());
+            grid.clear();
+            EXPECT_TRUE(c.has(grid));
+            grid.setCell(2, 1, S("weer"));
+            EXPECT_TRUE(c.has(grid));
+            EXPECT_EQ(grid.cell(2, 1), S("weer"));
+            EXPECT_EQ(grid.ownTextExtent().cells, 1);
+        }
+    }
+}
+
+TEST(StringGrid, CellsBeyondTheLastUsedColumnOfARowAreReadWrittenAndMoved) {
+    // Row 1 holds a text in its first column only, row 2 a colour in its
+    // last, row 0 nothing.
+    StringGrid grid(8, 3);
+    grid.setCell(0, 1, S("a"));
+    grid.setCellColor(7, 2, Qt::red);
+    EXPECT_EQ(grid.cell(7, 1), QString());
+    EXPECT_EQ(grid.cellColor(6, 1), QColor());
+    EXPECT_FALSE(grid.isMerged(7, 0));
+
+    grid.setCell(7, 1, S("z"));
+    EXPECT_EQ(grid.cell(7, 1), S("z"));
+    grid.setCell(7, 1, QString());
+    EXPECT_EQ(grid.cell(7, 1), QString());
+    EXPECT_EQ(grid.cell(0, 1), S("a"));
+
+    grid.insertCols(4, 2); // behind row 1's texts, inside row 2's cells
+    EXPECT_EQ(grid.colCount(), 10);
+    EXPECT_EQ(grid.cell(0, 1), S("a"));
+    EXPECT_EQ(grid.cellColor(9, 2), QColor(Qt::red));
+    EXPECT_EQ(grid.cellColor(7, 2), QColor());
+    grid.setCell(9, 0, S("eind"));
+    grid.setCellColor(9, 1, Qt::green);
+    EXPECT_EQ(grid.cell(9, 0), S("eind"));
+
+    grid.removeCols(3, 5); // past row 1's texts: nothing of it moves
+    EXPECT_EQ(grid.cell(0, 1), S("a"));
+    EXPECT_EQ(grid.cell(4, 0), S("eind"));
+    EXPECT_EQ(grid.cellColor(4, 1), QColor(Qt::green));
+    EXPECT_EQ(grid.cellColor(4, 2), QColor(Qt::red));
+
+    grid.setColCount(3);
+    grid.setColCount(8);
+    EXPECT_EQ(grid.cell(4, 0), QString()) << "dropped columns come back empty";
+    EXPECT_EQ(grid.cellColor(4, 1), QColor());
+    EXPECT_EQ(grid.cellColor(4, 2), QColor());
+
+    grid.mergeCells(5, 0, 3, 3);
+    grid.setCell(7, 2, S("basis"));
+    EXPECT_EQ(grid.cell(5, 0), S("basis"));
+    grid.insertCols(0, 1);
+    EXPECT_EQ(grid.mergeAt(8, 2), (CellRect{6, 0, 3, 3}));
+    EXPECT_EQ(grid.cell(8, 1), S("basis"));
+}
+
+TEST(StringGrid, EmptiedCellsGiveTheirMemoryBack) {
+    // The text is shared by every cell: what the heap holds is the grid's.
+    const QString text = S("tekst");
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<qint64>(info.uordblks + info.hblkhd);
+    };
+    const qint64 before = inUse();
+    {
+        StringGrid grid(60, 2000);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < grid.colCount(); ++c)
+                grid.setCell(c, r, text);
+        grid.setCellColor(3, 3, Qt::red);
+        const qint64 filled = inUse() - before;
+        if (filled <= 0)
+            GTEST_SKIP() << "this allocator tells nothing of the heap in use (a sanitizer build)";
+
+        grid.clearRows(0, 1000);
+        for (int r = 1000; r < grid.rowCount(); ++r)
+            for (int c = 0; c < grid.colCount(); ++c)
+                grid.setCell(c, r, QString());
+        EXPECT_LT(inUse() - before, filled / 10)
+            << "filled: " << filled << " bytes, emptied: " << inUse() - before;
+        EXPECT_EQ(grid.cellColor(3, 3), QColor(Qt::red));
+        EXPECT_EQ(grid.ownTextExtent().cells, 0);
+    }
 }
