@@ -112,9 +112,10 @@ double serialiseProject(benchmark::State& state, const Project& p) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const QString text = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
+        const QByteArray bytes =
+            project::serialiseProjectGridsUtf8(project::gridsForSaving(*p.grids));
         total += benchsupport::secondsSince(timer);
-        benchmark::DoNotOptimize(text.size());
+        benchmark::DoNotOptimize(bytes.size());
     }
     return total;
 }
