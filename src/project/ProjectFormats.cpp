@@ -3,7 +3,6 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
-#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -146,6 +145,12 @@ public:
         at_ = begin();
         end_ = at_ + out_.size();
     }
+    // Moved, the buffer stays where it is and the pointers with it; a copy
+    // would point into another's buffer.
+    StoredText(StoredText&&) noexcept = default;
+    StoredText& operator=(StoredText&&) noexcept = default;
+    StoredText(const StoredText&) = delete;
+    StoredText& operator=(const StoredText&) = delete;
 
     StoredText& operator+=(QStringView piece) {
         if constexpr (std::is_same_v<Unit, char16_t>) {
@@ -164,6 +169,15 @@ public:
         return *this;
     }
     StoredText& operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    // What another one holds, as it is.
+    StoredText& operator+=(const StoredText& other) {
+        const auto* from = reinterpret_cast<const Unit*>(other.out_.constData());
+        const qsizetype count = other.at_ - from;
+        std::copy_n(from, count, room(count));
+        return *this;
+    }
+    // Empty again, keeping the room it has.
+    void clear() { at_ = begin(); }
 
     Buffer take() {
         out_.resize(at_ - begin());
@@ -447,53 +461,6 @@ qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& gri
     return static_cast<qsizetype>(size);
 }
 
-// The cells of a grid that hold a text of their own, column by column as
-// they are written, and within a column row by row. The grid keeps its cells
-// row by row: reading them column by column reached into another row's
-// memory for every cell, which in a large project missed the processor's
-// cache cell after cell. Read row by row once, then sorted by column.
-class FilledCells {
-public:
-    struct Cell {
-        int row;
-        QString text;
-    };
-
-    explicit FilledCells(const platform::StringGrid& grid)
-        : starts_(static_cast<size_t>(grid.colCount()) + 1) {
-        struct Found {
-            int col;
-            int row;
-            QString text;
-        };
-        std::vector<Found> found; // row by row
-        for (int row = 0; row < grid.rowCount(); ++row)
-            for (int col = 0; col < grid.colCount(); ++col) {
-                QString text = grid.ownCell(col, row);
-                if (text.isEmpty())
-                    continue;
-                ++starts_[static_cast<size_t>(col) + 1];
-                found.push_back({col, row, std::move(text)});
-            }
-        for (size_t col = 1; col < starts_.size(); ++col)
-            starts_[col] += starts_[col - 1];
-        cells_.resize(found.size());
-        std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
-        for (Found& f : found)
-            cells_[next[static_cast<size_t>(f.col)]++] = {f.row, std::move(f.text)};
-    }
-
-    std::span<const Cell> ofColumn(int col) const {
-        const size_t begin = starts_[static_cast<size_t>(col)];
-        const size_t end = starts_[static_cast<size_t>(col) + 1];
-        return std::span<const Cell>(cells_).subspan(begin, end - begin);
-    }
-
-private:
-    std::vector<size_t> starts_; // per column, where its cells begin
-    std::vector<Cell> cells_;
-};
-
 } // namespace
 
 namespace {
@@ -507,6 +474,15 @@ serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
     StoredText<Unit> out(storedSizeEstimate(grids));
     out += kGridsMarker;
     out += kLineEnd;
+    // The lines of each column of the grid being written. The grid keeps its
+    // cells row by row, and the stored text wants them column by column:
+    // every cell's line is written into its column's lines as the cell is
+    // read, row by row, while its text is at hand, and the columns follow
+    // one another into the text once the grid is read. Reading the cells
+    // column by column, or reading their texts a second time, reached into
+    // memory all over a large project's grids, which missed the processor's
+    // cache cell after cell, more so the larger the project.
+    std::vector<StoredText<Unit>> columns;
     for (size_t i = 0; i < grids.size(); ++i) {
         const platform::StringGrid& grid = *grids[i];
         const QString prefix = QLatin1Char('g') + QString::number(i) + QLatin1Char('-');
@@ -515,21 +491,32 @@ serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
         out += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
                QString::number(grid.rowCount());
         out += kLineEnd;
-        // Row numbers are written once per column of every grid: made once.
+        // Every line begins with its column's and its row's number: made once.
+        QStringList cellPrefixes;
+        cellPrefixes.reserve(grid.colCount());
+        for (int col = 0; col < grid.colCount(); ++col)
+            cellPrefixes << prefix + QString::number(col) + QLatin1Char('-');
         QStringList rowNumbers;
         rowNumbers.reserve(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row)
             rowNumbers << QString::number(row) + QLatin1Char('-');
-        const FilledCells filled(grid);
-        for (int col = 0; col < grid.colCount(); ++col) {
-            const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
-            for (const FilledCells::Cell& cell : filled.ofColumn(col)) {
-                out += cellPrefix;
-                out += rowNumbers[cell.row];
-                appendEncoded(out, cell.text, kindOf(col, cell.row));
-                out += kLineEnd;
+        while (columns.size() < static_cast<size_t>(grid.colCount()))
+            columns.emplace_back(256);
+        for (StoredText<Unit>& column : columns)
+            column.clear();
+        for (int row = 0; row < grid.rowCount(); ++row)
+            for (int col = 0; col < grid.colCount(); ++col) {
+                const QString text = grid.ownCell(col, row);
+                if (text.isEmpty())
+                    continue;
+                StoredText<Unit>& lines = columns[static_cast<size_t>(col)];
+                lines += cellPrefixes[col];
+                lines += rowNumbers[row];
+                appendEncoded(lines, text, kindOf(col, row));
+                lines += kLineEnd;
             }
-        }
+        for (int col = 0; col < grid.colCount(); ++col)
+            out += columns[static_cast<size_t>(col)];
     }
     return out.take();
 }
