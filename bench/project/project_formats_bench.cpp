@@ -1,7 +1,11 @@
 // What opening a stored project costs as its stored text grows: many grids
-// (document tabs), and one grid of many work packages. Each benchmark runs
+// (document tabs), and one grid of many work packages; and what writing the
+// store benchmark's large project takes, without the database. Each
+// benchmark runs
 // at two sizes, four times apart, so that the growth can be read off: about
 // four times the time is linear, sixteen times quadratic.
+#include "LargeProject.h"
+
 #include "project/ProjectFormats.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
@@ -41,8 +45,25 @@ void openManyWorkPackages(benchmark::State& state) {
     open(state, text);
 }
 
+// The large project's grids written as a save writes them, at one and four
+// times its rows.
+void saveLargeProject(benchmark::State& state) {
+    platform::StringGrid mirror(11, 1);
+    const auto grids = benchsupport::buildLargeProject(
+        mirror, benchsupport::kLargeProjectRows * static_cast<int>(state.range(0)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes =
+            project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids));
+        size = bytes.size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
 } // namespace
 
+BENCHMARK(saveLargeProject)->ArgName("scale")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(openManyGrids)->ArgName("grids")->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openManyWorkPackages)
     ->ArgName("workPackages")

@@ -105,6 +105,21 @@ double saveProject(benchmark::State& state, const Project& p) {
     return total;
 }
 
+// The grids made ready for saving, without the database: what of a save grows
+// with the project on our side alone.
+double serialiseProject(benchmark::State& state, const Project& p) {
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray bytes =
+            project::serialiseProjectGridsUtf8(project::gridsForSaving(*p.grids));
+        total += benchsupport::secondsSince(timer);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    return total;
+}
+
 double openProject(benchmark::State& state, const Project& p) {
     double total = 0;
     for (auto _ : state) {
@@ -173,9 +188,14 @@ int main(int argc, char** argv) {
             work.push_back({"client store " + size, iterations, with(clientStore)});
             work.push_back({"open " + size, iterations, with(openProject)});
             work.push_back({"client read " + size, iterations, with(clientRead)});
+            work.push_back({"serialise " + size, iterations, with(serialiseProject)});
             comparisons.push_back({"save " + size, "client store " + size});
             comparisons.push_back({"open " + size, "client read " + size});
         }
+        // Whether our part grows with the project and no faster: the largest
+        // size against the smallest (linear is the ratio of their sizes).
+        comparisons.push_back({"save 4x", "save 1x"});
+        comparisons.push_back({"serialise 4x", "serialise 1x"});
         benchsupport::runInTurns(Repetitions, work, comparisons);
         setup = nullptr;
     });

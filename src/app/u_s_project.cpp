@@ -152,7 +152,7 @@ void Tf_s::opslaan() {
     project::ProjectSave save;
     save.projectKeyno = session_.open_project_keyno;
     save.info = info.gegevens();
-    save.grids = project::serialiseProjectGrids(project::gridsForSaving(tabgrids));
+    save.gridsUtf8 = project::serialiseProjectGridsUtf8(project::gridsForSaving(tabgrids));
     save.mirror = project::serialiseMirror(mirror);
     save.begrotingsfile = session_.open_begrotingsfile;
     save.emailonderlegger = emailonderlegger();

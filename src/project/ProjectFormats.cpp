@@ -3,7 +3,6 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
-#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -74,62 +73,143 @@ template <size_t N> bool bangNeedsEscape(QStringView text, qsizetype i, const Es
     return false;
 }
 
-// The stored grids as they are written: a string sized once, filled
+// How the stored grids are written: as UTF-16 text, or as the UTF-8 bytes
+// the row takes, which a save sends without ever holding the text at twice
+// their size.
+template <typename Unit> struct StoredBuffer;
+template <> struct StoredBuffer<char16_t> { using Type = QString; };
+template <> struct StoredBuffer<char> { using Type = QByteArray; };
+
+// The UTF-8 bytes of the text at `to`, as QString::toUtf8() makes them (the
+// bytes a save has always sent): a surrogate without its other half becomes
+// "?". Gives where the bytes end.
+char* writeUtf8(char* to, QStringView text) {
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    while (from != end) {
+        const char16_t c = *from++;
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xc0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (!QChar::isSurrogate(c)) {
+            *to++ = static_cast<char>(0xe0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            *to++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *from++);
+            *to++ = static_cast<char>(0xf0 | (u >> 18));
+            *to++ = static_cast<char>(0x80 | ((u >> 12) & 0x3f));
+            *to++ = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
+            *to++ = static_cast<char>(0x80 | (u & 0x3f));
+        } else {
+            *to++ = '?';
+        }
+    }
+    return to;
+}
+
+// The number of bytes writeUtf8 makes of the text.
+qsizetype utf8Size(QStringView text) {
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.utf16()[i];
+        if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                 QChar::isLowSurrogate(text.utf16()[i + 1]))
+            size += 4, ++i;
+        else if (QChar::isSurrogate(c))
+            size += 1;
+        else
+            size += 3;
+    }
+    return size;
+}
+
+// The stored grids as they are written: a buffer sized once, filled
 // through a pointer. A large project has hundreds of thousands of lines of
 // four or five pieces each, and appending every piece to a QString cost more
-// than copying its characters. Grows (rarely, for texts full of escapes)
-// when the size made beforehand falls short.
-class StoredText {
+// than copying its characters. Grows (rarely, for texts full of escapes or,
+// in UTF-8, of characters beyond ASCII) when the size made beforehand falls
+// short. The pieces are whole texts or ASCII, so that no character is cut
+// between two of them and each converts as the whole text would.
+template <typename Unit> class StoredText {
 public:
+    using Buffer = typename StoredBuffer<Unit>::Type;
+
     explicit StoredText(qsizetype size) : out_(size, Qt::Uninitialized) {
         at_ = begin();
         end_ = at_ + out_.size();
     }
+    // Moved, the buffer stays where it is and the pointers with it; a copy
+    // would point into another's buffer.
+    StoredText(StoredText&&) noexcept = default;
+    StoredText& operator=(StoredText&&) noexcept = default;
+    StoredText(const StoredText&) = delete;
+    StoredText& operator=(const StoredText&) = delete;
 
     StoredText& operator+=(QStringView piece) {
-        char16_t* to = room(piece.size());
-        std::copy_n(piece.utf16(), piece.size(), to);
+        if constexpr (std::is_same_v<Unit, char16_t>) {
+            std::copy_n(piece.utf16(), piece.size(), room(piece.size()));
+        } else {
+            // Three bytes at most for each UTF-16 unit; counted exactly only
+            // where the room left might not take that.
+            const qsizetype most = piece.size() * 3;
+            at_ = writeUtf8(room(end_ - at_ >= most ? most : utf8Size(piece)), piece);
+        }
         return *this;
     }
+    // An ASCII piece: the escapes and numbers of the format.
     StoredText& operator+=(QLatin1String piece) {
-        char16_t* to = room(piece.size());
-        std::copy_n(piece.data(), piece.size(), to);
+        std::copy_n(piece.data(), piece.size(), room(piece.size()));
         return *this;
     }
-    StoredText& operator+=(QChar c) {
-        *room(1) = c.unicode();
+    StoredText& operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    // What another one holds, as it is.
+    StoredText& operator+=(const StoredText& other) {
+        const auto* from = reinterpret_cast<const Unit*>(other.out_.constData());
+        const qsizetype count = other.at_ - from;
+        std::copy_n(from, count, room(count));
         return *this;
     }
+    // Empty again, keeping the room it has.
+    void clear() { at_ = begin(); }
 
-    QString take() {
+    Buffer take() {
         out_.resize(at_ - begin());
         return std::move(out_);
     }
 
 private:
-    char16_t* begin() { return reinterpret_cast<char16_t*>(out_.data()); }
+    Unit* begin() { return reinterpret_cast<Unit*>(out_.data()); }
 
-    // Where `count` more characters go; at_ moves past them.
-    char16_t* room(qsizetype count) {
+    // Room for `count` more units; at_ moves past them (UTF-8 writing sets
+    // it back to where its bytes end).
+    Unit* room(qsizetype count) {
         if (end_ - at_ < count) {
             const qsizetype used = at_ - begin();
             out_.resize(std::max(out_.size() * 2, used + count));
             at_ = begin() + used;
             end_ = begin() + out_.size();
         }
-        char16_t* to = at_;
+        Unit* to = at_;
         at_ += count;
         return to;
     }
 
-    QString out_;
-    char16_t* at_ = nullptr;
-    char16_t* end_ = nullptr;
+    Buffer out_;
+    Unit* at_ = nullptr;
+    Unit* end_ = nullptr;
 };
 
 // Appends the cell's text to out in its stored form. Most texts need no
 // escape at all: they are appended whole.
-void appendEncoded(StoredText& out, QStringView text, CellKind kind) {
+template <typename Unit>
+void appendEncoded(StoredText<Unit>& out, QStringView text, CellKind kind) {
     // Which characters a kind of cell escapes, looked up by character: most
     // texts hold none of them.
     static constexpr auto kSpecials = [] {
@@ -381,61 +461,28 @@ qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& gri
     return static_cast<qsizetype>(size);
 }
 
-// The cells of a grid that hold a text of their own, column by column as
-// they are written, and within a column row by row. The grid keeps its cells
-// row by row: reading them column by column reached into another row's
-// memory for every cell, which in a large project missed the processor's
-// cache cell after cell. Read row by row once, then sorted by column.
-class FilledCells {
-public:
-    struct Cell {
-        int row;
-        QString text;
-    };
-
-    explicit FilledCells(const platform::StringGrid& grid)
-        : starts_(static_cast<size_t>(grid.colCount()) + 1) {
-        struct Found {
-            int col;
-            int row;
-            QString text;
-        };
-        std::vector<Found> found; // row by row
-        for (int row = 0; row < grid.rowCount(); ++row)
-            for (int col = 0; col < grid.colCount(); ++col) {
-                QString text = grid.ownCell(col, row);
-                if (text.isEmpty())
-                    continue;
-                ++starts_[static_cast<size_t>(col) + 1];
-                found.push_back({col, row, std::move(text)});
-            }
-        for (size_t col = 1; col < starts_.size(); ++col)
-            starts_[col] += starts_[col - 1];
-        cells_.resize(found.size());
-        std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
-        for (Found& f : found)
-            cells_[next[static_cast<size_t>(f.col)]++] = {f.row, std::move(f.text)};
-    }
-
-    std::span<const Cell> ofColumn(int col) const {
-        const size_t begin = starts_[static_cast<size_t>(col)];
-        const size_t end = starts_[static_cast<size_t>(col) + 1];
-        return std::span<const Cell>(cells_).subspan(begin, end - begin);
-    }
-
-private:
-    std::vector<size_t> starts_; // per column, where its cells begin
-    std::vector<Cell> cells_;
-};
-
 } // namespace
 
-QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
+namespace {
+
+// The one writer of the stored grids, for either form of the text.
+template <typename Unit>
+typename StoredText<Unit>::Buffer
+serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
     if (grids.empty())
         return {};
-    StoredText out(storedSizeEstimate(grids));
+    StoredText<Unit> out(storedSizeEstimate(grids));
     out += kGridsMarker;
     out += kLineEnd;
+    // The lines of each column of the grid being written. The grid keeps its
+    // cells row by row, and the stored text wants them column by column:
+    // every cell's line is written into its column's lines as the cell is
+    // read, row by row, while its text is at hand, and the columns follow
+    // one another into the text once the grid is read. Reading the cells
+    // column by column, or reading their texts a second time, reached into
+    // memory all over a large project's grids, which missed the processor's
+    // cache cell after cell, more so the larger the project.
+    std::vector<StoredText<Unit>> columns;
     for (size_t i = 0; i < grids.size(); ++i) {
         const platform::StringGrid& grid = *grids[i];
         const QString prefix = QLatin1Char('g') + QString::number(i) + QLatin1Char('-');
@@ -444,23 +491,44 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
         out += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
                QString::number(grid.rowCount());
         out += kLineEnd;
-        // Row numbers are written once per column of every grid: made once.
+        // Every line begins with its column's and its row's number: made once.
+        QStringList cellPrefixes;
+        cellPrefixes.reserve(grid.colCount());
+        for (int col = 0; col < grid.colCount(); ++col)
+            cellPrefixes << prefix + QString::number(col) + QLatin1Char('-');
         QStringList rowNumbers;
         rowNumbers.reserve(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row)
             rowNumbers << QString::number(row) + QLatin1Char('-');
-        const FilledCells filled(grid);
-        for (int col = 0; col < grid.colCount(); ++col) {
-            const QString cellPrefix = prefix + QString::number(col) + QLatin1Char('-');
-            for (const FilledCells::Cell& cell : filled.ofColumn(col)) {
-                out += cellPrefix;
-                out += rowNumbers[cell.row];
-                appendEncoded(out, cell.text, kindOf(col, cell.row));
-                out += kLineEnd;
+        while (columns.size() < static_cast<size_t>(grid.colCount()))
+            columns.emplace_back(256);
+        for (StoredText<Unit>& column : columns)
+            column.clear();
+        for (int row = 0; row < grid.rowCount(); ++row)
+            for (int col = 0; col < grid.colCount(); ++col) {
+                const QString text = grid.ownCell(col, row);
+                if (text.isEmpty())
+                    continue;
+                StoredText<Unit>& lines = columns[static_cast<size_t>(col)];
+                lines += cellPrefixes[col];
+                lines += rowNumbers[row];
+                appendEncoded(lines, text, kindOf(col, row));
+                lines += kLineEnd;
             }
-        }
+        for (int col = 0; col < grid.colCount(); ++col)
+            out += columns[static_cast<size_t>(col)];
     }
     return out.take();
+}
+
+} // namespace
+
+QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids) {
+    return serialiseGrids<char16_t>(grids);
+}
+
+QByteArray serialiseProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids) {
+    return serialiseGrids<char>(grids);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/StringGrid.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <vector>
@@ -40,6 +41,10 @@ namespace project {
 //
 // A tab key may hold "-": the counts are the last two fields of the header.
 QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& grids);
+// The same text as the UTF-8 bytes the row takes (QString::toUtf8() of the
+// text, byte for byte), written straight from the grids: a save need not
+// hold the text in UTF-16, at twice the size, first.
+QByteArray serialiseProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids);
 
 struct StoredCell {
     int col = 0;

@@ -98,9 +98,11 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
-    // Sent as UTF-8; the text in the form the grids were serialised goes as
-    // soon as the bytes are made.
-    query.bind(std::exchange(p.grids, QString()).toUtf8())
+    // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
+    // given as such go as they are, without a copy.
+    query
+        .bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
+                                : std::exchange(p.grids, QString()).toUtf8())
         .bind(std::exchange(p.mirror, QString()).toUtf8());
     query.execute();
 

@@ -39,7 +39,11 @@ struct StoredPlanning {
 struct ProjectSave {
     QString projectKeyno;
     ProjectInfo info;
+    // The grids as text, or (as the main window saves them) as the UTF-8
+    // bytes the row takes, which spare a large project's text at twice their
+    // size; one of the two is filled.
     QString grids;
+    QByteArray gridsUtf8;
     QString mirror;
     QString begrotingsfile; // as a path
     QString emailonderlegger;

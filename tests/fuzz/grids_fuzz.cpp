@@ -53,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<project::StoredGrid> back = project::parseProjectGrids(again);
     if (back.size() != static_cast<size_t>(grids.count()))
         __builtin_trap();
+    // The bytes a save sends are those of the same text.
+    if (project::serialiseProjectGridsUtf8(project::gridsForSaving(grids)) != again.toUtf8())
+        __builtin_trap();
     return 0;
 }

@@ -231,6 +231,52 @@ TEST(ProjectFormats, TextsMadeOfEscapesAreWrittenWholeHoweverMuchTheyGrow) {
     EXPECT_EQ(back[0].cells[2].text, grid.ownCell(7, 12));
 }
 
+// What a save sends: the row's bytes straight from the grids, exactly the
+// UTF-8 of the text, in every kind of cell and however the text grows.
+TEST(ProjectFormats, TheBytesForTheRowAreTheUtf8OfTheText) {
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    const QString texts[] = {
+        S("caf\u00e9 \u20ac 1.234,50 stra\u00dfe"), // two and three bytes
+        S("\U0001F3D7 \U0001D11E"),                 // beyond the basic plane: four bytes
+        S("a\r\nb\nc!13~\\|/!"),                    // escapes and line breaks
+        S("\u00e9!10\u20ac\r\U0001F600\n"),
+        QString(high) + S("!13"),       // a surrogate without its other half,
+        QString(high) + S("\r\n"),      // before an escape, a line break,
+        S("x") + QString(low) + S("y"), // alone in a text,
+        QString(high) + QString(high) + QString(low) + S("~"), // before a whole pair,
+        S("end ") + QString(high),                             // at the end
+        QString(low) + QString(high),                          // and the wrong way round
+        QString(20'000, QChar(0x20ac)),                        // far more bytes than characters
+        S("\U0001F600").repeated(10'000) + QString(high),
+    };
+    // Plain, e-mail text, price request, path.
+    const std::pair<int, int> cells[] = {{6, 11}, {7, 12}, {18, 12}, {3, 5}};
+    for (const QString& text : texts) {
+        StringGrid grid(30, 20);
+        grid.setCell(1, 3, text); // the tab key
+        for (const auto& [col, row] : cells)
+            grid.setCell(col, row, text);
+        const QString written = serialiseProjectGrids({&grid});
+        EXPECT_EQ(serialiseProjectGridsUtf8({&grid}), written.toUtf8())
+            << text.left(20).toStdString();
+    }
+    // A lone surrogate has always gone to the row as "?", as Qt's UTF-8
+    // makes it; the bytes keep that.
+    StringGrid grid(30, 20);
+    grid.setCell(1, 3, S("t"));
+    grid.setCell(6, 11, S("a") + QString(high) + S("b") + QString(low));
+    EXPECT_EQ(serialiseProjectGridsUtf8({&grid}), QByteArray("#v2\r\ng0-t-30-20\r\ng0-1-3-t\r\n"
+                                                             "g0-6-11-a?b?\r\n"));
+    EXPECT_EQ(serialiseProjectGridsUtf8({}), QByteArray());
+}
+
+TEST_F(ProjectFormatsTest, TheBytesForTheRowAreTheSampleFilesBytes) {
+    QFile file(testsupport::fixturePath(S("store/sample_grids.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(serialiseProjectGridsUtf8(gridsForSaving(grids)), file.readAll());
+}
+
 // What earlier versions wrote still opens as it was meant.
 TEST(ProjectFormats, ARowWrittenInTheEarlierFormOpens) {
     const QString old =

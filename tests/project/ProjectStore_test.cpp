@@ -392,6 +392,27 @@ TEST_F(ProjectStoreTest, TheGridsComeBackInEveryCharacter) {
     }
 }
 
+// The main window hands the grids over as the row's bytes: they are stored
+// as they are, the same row a save of their text makes.
+TEST_F(ProjectStoreTest, GridsGivenAsBytesAreStoredAsTheirText) {
+    const QString text =
+        S("#v2\r\ng0-bestek-26-24\r\ng0-6-10-\u20ac 1.234,50 caf\u00e9 \U0001F3D7\r\n");
+    ProjectSave asText = sample(own);
+    asText.grids = text;
+    const QString textVersion = store.save(asText);
+
+    ProjectSave asBytes = sample(own);
+    asBytes.grids.clear();
+    asBytes.gridsUtf8 = text.toUtf8();
+    asBytes.version = textVersion;
+    EXPECT_EQ(store.save(asBytes), textVersion);
+    EXPECT_EQ(store.load(own)->grids, text);
+    EXPECT_EQ(store.load(own, ProjectStore::Grids::AsUtf8)->gridsUtf8, text.toUtf8());
+    EXPECT_EQ(
+        value(S("select length(grids) as n from plivtor_projects where project_keyno=") + own, "n"),
+        QString::number(text.toUtf8().size()));
+}
+
 TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes) {
     store.save(sample(own));
     const QString third = insertProject("1", "Sluis");
