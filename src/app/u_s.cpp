@@ -93,8 +93,8 @@ Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent
     setWindowIcon(images_.icon(76));
     resize(1024, 700);
     timed("menus and toolbar", [this] { menu_ = std::make_unique<MainMenu>(*this, images_); });
-    timed("central area", [this] { buildCentralArea(); });
-    timed("commands", [this] { connectCommands(); });
+    buildCentralArea();
+    connectCommands();
 }
 
 void Tf_s::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
@@ -127,21 +127,16 @@ void Tf_s::buildCentralArea() {
     setCentralWidget(central);
 
     Panel1 = new StartPagePanel(services_.shell, central);
+    buildProjectGrids(central);
+    Panel1->raise();
+}
 
+void Tf_s::buildProjectGrids(QWidget* central) {
     marking_ = std::make_unique<project::AttachmentMarking>(tabgrids);
     marking_->setTemplateSource([this] { return emailonderlegger(); });
     marking_->setInform([this](const QString& text) { informatie(text); });
     marking_->setPortal(db_.get(), [this] { return session_.open_project_keyno; });
-}
 
-requests::ProjectGridDisplay* Tf_s::display() {
-    if (!display_)
-        buildProjectGrids();
-    return display_;
-}
-
-void Tf_s::buildProjectGrids() {
-    QWidget* central = centralWidget();
     display_ = new requests::ProjectGridDisplay(tabgrids, *marking_, central);
     display_->setPictures(
         [this](requests::GridPicture p) { return images_.gridPicture(static_cast<int>(p)); });
@@ -159,16 +154,6 @@ void Tf_s::buildProjectGrids() {
     layout->addWidget(TabSet1);
     display_->hide();
     TabSet1->hide();
-    display_->setSavedCursor(opgeslagen_cursor.shape());
-    // The start page stays above the grids.
-    Panel1->raise();
-
-    // The double-clicks whose work lies in the other windows.
-    requests::GridDoubleClick& doubleClick = display_->doubleClick();
-    addressBookCommands_->connectGrids(doubleClick);
-    requestMailCommands_->connectGrids(doubleClick);
-    attachmentCommands_->connectGrids(doubleClick);
-    comparisonCommands_->connectGrids(doubleClick);
 }
 
 void Tf_s::connectCommands() {
@@ -234,13 +219,16 @@ void Tf_s::connectCommands() {
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
+    addressBookCommands_->connectGrids(display_->doubleClick());
     requestCommands_ = std::make_unique<RequestCommands>(m, *this);
-    requestMailCommands_ = std::make_unique<RequestMailCommands>(m, *this, *marking_, this);
+    requestMailCommands_ =
+        std::make_unique<RequestMailCommands>(m, *this, *marking_, display_->doubleClick(), this);
     projectHooks.Downloadsaktualiseren1Click = [this] {
         requestMailCommands_->Downloadsaktualiseren1Click();
     };
     attachmentCommands_ = std::make_unique<AttachmentCommands>(m, *this);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
+    comparisonCommands_->connectGrids(display_->doubleClick());
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
     projectHooks.spiegel_verversen = [this](int mirrorRow) {
@@ -270,8 +258,7 @@ Tf_s::Start Tf_s::FormCreate() {
         boomstand = 1;
         session_.mail_klaar = false;
         opgeslagen_cursor = cursor();
-        if (display_)
-            display_->setSavedCursor(opgeslagen_cursor.shape());
+        display_->setSavedCursor(opgeslagen_cursor.shape());
         Panel1->opgeslagen_cursor = opgeslagen_cursor;
         Panel1->link_tekst.clear();
 
@@ -421,7 +408,7 @@ void Tf_s::info(const QString& text) {
 
 void Tf_s::informatie(const QString& text) {
     QList<QWidget*> current;
-    if (get_tempgrid() && display_)
+    if (get_tempgrid())
         current << display_;
     const PaintLock lock(current);
     Dialogs::info(text);
@@ -437,7 +424,7 @@ QString Tf_s::informatie_vraag(const QString& text) {
 
 QString Tf_s::informatie_vraag(const QString& text, platform::BoxButton enter) {
     QList<QWidget*> all;
-    if (!tabgrids.isEmpty() && display_)
+    if (!tabgrids.isEmpty())
         all << display_;
     const PaintLock lock(all);
     return Dialogs::question(text, enter);
@@ -504,11 +491,11 @@ bool Tf_s::Uploaden1Click() {
 
 void Tf_s::Selectiesverwijderen1Click() {
     tabgrids.clearSelections();
-    refreshGrids();
+    display_->refreshCells();
 }
 
 void Tf_s::boom_menubuttonClick() {
-    display()->boom_menubuttonClick();
+    display_->boom_menubuttonClick();
 }
 
 QString Tf_s::emailonderlegger() const {
@@ -529,9 +516,7 @@ project::ProjectInfo Tf_s::projectInfo() {
 }
 
 void Tf_s::refreshGrids() {
-    // Grids never shown have nothing to repaint.
-    if (display_)
-        display_->refreshCells();
+    display_->refreshCells();
 }
 
 QIcon Tf_s::image(int index) const {
@@ -574,10 +559,8 @@ void Tf_s::ProcessMenu(QWidget* menuRoot) const {
 
 void Tf_s::menus_instellen(bool open) {
     menu_->menus_instellen(open);
-    if (open || display_) {
-        display()->setVisible(open);
-        TabSet1->setVisible(open);
-    }
+    display_->setVisible(open);
+    TabSet1->setVisible(open);
     updateCloseHint();
 }
 
