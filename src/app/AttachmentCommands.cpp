@@ -8,7 +8,6 @@
 #include "requests/DocumentTabs.h"
 #include "requests/GridDoubleClick.h"
 #include "requests/PortalWorkPackages.h"
-#include "requests/ProjectGridDisplay.h"
 #include "requests/Revisions.h"
 #include "requests/UploadPanel.h"
 #include "requests/u_autokoppen.h"
@@ -41,18 +40,19 @@ AttachmentCommands::AttachmentCommands(MainMenu& menu, Tf_s& main)
     menu.command(menu.Reviesieinvoeren1, &main, [this] { Reviesieinvoeren1Click(); });
     menu.command(menu.Autokoppenaanmaken1, &main, [this] { Autokoppenaanmaken1Click(); });
     menu.command(menu.Uploaden1, &main, [this] { Uploaden1Click(); });
-    if (requests::ProjectGridDisplay* display = main.display()) {
-        // A double-click on the header of a free column adds, on one in use
-        // changes; the clicked column becomes the current one.
-        display->doubleClick().setHandler(
-            GridAction::AddAttachment, [this](const requests::DoubleClick&) { bijlageTonen(0); });
-        display->doubleClick().setHandler(GridAction::ChangeAttachment,
-                                          [this](const requests::DoubleClick& click) {
-                                              if (platform::StringGrid* g = main_.get_tempgrid())
-                                                  g->setCurrentCell(click.col, g->currentRow());
-                                              bijlagen_wijzigenClick();
-                                          });
-    }
+}
+
+void AttachmentCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
+    // A double-click on the header of a free column adds, on one in use
+    // changes; the clicked column becomes the current one.
+    doubleClick.setHandler(GridAction::AddAttachment,
+                           [this](const requests::DoubleClick&) { bijlageTonen(0); });
+    doubleClick.setHandler(GridAction::ChangeAttachment,
+                           [this](const requests::DoubleClick& click) {
+                               if (platform::StringGrid* g = main_.get_tempgrid())
+                                   g->setCurrentCell(click.col, g->currentRow());
+                               bijlagen_wijzigenClick();
+                           });
 }
 
 AttachmentCommands::~AttachmentCommands() = default;

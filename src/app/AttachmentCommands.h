@@ -7,6 +7,7 @@ class StringGrid;
 }
 namespace requests {
 class DocumentTabs;
+class GridDoubleClick;
 class Revisions;
 class PortalUploadCommand;
 } // namespace requests
@@ -24,6 +25,10 @@ class AttachmentCommands {
 public:
     AttachmentCommands(MainMenu& menu, Tf_s& main);
     ~AttachmentCommands();
+
+    // The grid's double-click on the attachment headers; given when the grid
+    // display is made.
+    void connectGrids(requests::GridDoubleClick& doubleClick);
 
     void tabtoevoegen1Click();
     void tabwijzigen1Click();

@@ -67,8 +67,7 @@ private:
 } // namespace
 
 RequestMailCommands::RequestMailCommands(MainMenu& m, widgets::MainWindowServices& main,
-                                         project::AttachmentMarking& marking,
-                                         requests::GridDoubleClick& doubleClick, QObject* context)
+                                         project::AttachmentMarking& marking, QObject* context)
     : menu_(m), main_(main), marking_(marking) {
     project::OpenProject& project = main_.project();
     rules_ = std::make_unique<requests::WorkPackageRules>(project.tabgrids, marking_);
@@ -111,7 +110,9 @@ RequestMailCommands::RequestMailCommands(MainMenu& m, widgets::MainWindowService
                      [this] { rebuildSelections(menu_.Emails2, true); });
     QObject::connect(m.Onderaannemer1, &QMenu::aboutToShow, context,
                      [this] { rebuildSelections(menu_.Onderaannemer1, false); });
+}
 
+void RequestMailCommands::connectGrids(requests::GridDoubleClick& doubleClick) {
     using requests::DoubleClick;
     using requests::GridAction;
     doubleClick.setHandler(GridAction::AddWorkPackage,

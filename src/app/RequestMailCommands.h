@@ -31,9 +31,12 @@ class MainMenu;
 class RequestMailCommands {
 public:
     RequestMailCommands(MainMenu& menu, widgets::MainWindowServices& main,
-                        project::AttachmentMarking& marking, requests::GridDoubleClick& doubleClick,
-                        QObject* context);
+                        project::AttachmentMarking& marking, QObject* context);
     ~RequestMailCommands();
+
+    // The grid's double-click on work-package, subcontractor and e-mail
+    // rows; given when the grid display is made.
+    void connectGrids(requests::GridDoubleClick& doubleClick);
 
     // Rebuilds the three template submenus of "E-mails" from the main
     // window's template lists; the ticked template stays ticked.

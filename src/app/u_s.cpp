@@ -93,8 +93,8 @@ Tf_s::Tf_s(const core::Configuration& config, Services services, QWidget* parent
     setWindowIcon(images_.icon(76));
     resize(1024, 700);
     timed("menus and toolbar", [this] { menu_ = std::make_unique<MainMenu>(*this, images_); });
-    buildCentralArea();
-    connectCommands();
+    timed("central area", [this] { buildCentralArea(); });
+    timed("commands", [this] { connectCommands(); });
 }
 
 void Tf_s::oa_toevoegen(int mode, addressbook::SearchCallers callers) {
@@ -127,16 +127,21 @@ void Tf_s::buildCentralArea() {
     setCentralWidget(central);
 
     Panel1 = new StartPagePanel(services_.shell, central);
-    buildProjectGrids(central);
-    Panel1->raise();
-}
 
-void Tf_s::buildProjectGrids(QWidget* central) {
     marking_ = std::make_unique<project::AttachmentMarking>(tabgrids);
     marking_->setTemplateSource([this] { return emailonderlegger(); });
     marking_->setInform([this](const QString& text) { informatie(text); });
     marking_->setPortal(db_.get(), [this] { return session_.open_project_keyno; });
+}
 
+requests::ProjectGridDisplay* Tf_s::display() {
+    if (!display_)
+        buildProjectGrids();
+    return display_;
+}
+
+void Tf_s::buildProjectGrids() {
+    QWidget* central = centralWidget();
     display_ = new requests::ProjectGridDisplay(tabgrids, *marking_, central);
     display_->setPictures(
         [this](requests::GridPicture p) { return images_.gridPicture(static_cast<int>(p)); });
@@ -154,6 +159,16 @@ void Tf_s::buildProjectGrids(QWidget* central) {
     layout->addWidget(TabSet1);
     display_->hide();
     TabSet1->hide();
+    display_->setSavedCursor(opgeslagen_cursor.shape());
+    // The start page stays above the grids.
+    Panel1->raise();
+
+    // The double-clicks whose work lies in the other windows.
+    requests::GridDoubleClick& doubleClick = display_->doubleClick();
+    addressBookCommands_->connectGrids(doubleClick);
+    requestMailCommands_->connectGrids(doubleClick);
+    attachmentCommands_->connectGrids(doubleClick);
+    comparisonCommands_->connectGrids(doubleClick);
 }
 
 void Tf_s::connectCommands() {
@@ -219,16 +234,13 @@ void Tf_s::connectCommands() {
 
     // The commands of the subsystems, each in its own class.
     addressBookCommands_ = std::make_unique<AddressBookCommands>(m, *this, this);
-    addressBookCommands_->connectGrids(display_->doubleClick());
     requestCommands_ = std::make_unique<RequestCommands>(m, *this);
-    requestMailCommands_ =
-        std::make_unique<RequestMailCommands>(m, *this, *marking_, display_->doubleClick(), this);
+    requestMailCommands_ = std::make_unique<RequestMailCommands>(m, *this, *marking_, this);
     projectHooks.Downloadsaktualiseren1Click = [this] {
         requestMailCommands_->Downloadsaktualiseren1Click();
     };
     attachmentCommands_ = std::make_unique<AttachmentCommands>(m, *this);
     comparisonCommands_ = std::make_unique<ComparisonCommands>(m, *this);
-    comparisonCommands_->connectGrids(display_->doubleClick());
     // A project that opens, or a changed subcontractor name, refreshes the
     // stored comparison unseen.
     projectHooks.spiegel_verversen = [this](int mirrorRow) {
@@ -258,7 +270,8 @@ Tf_s::Start Tf_s::FormCreate() {
         boomstand = 1;
         session_.mail_klaar = false;
         opgeslagen_cursor = cursor();
-        display_->setSavedCursor(opgeslagen_cursor.shape());
+        if (display_)
+            display_->setSavedCursor(opgeslagen_cursor.shape());
         Panel1->opgeslagen_cursor = opgeslagen_cursor;
         Panel1->link_tekst.clear();
 
@@ -408,7 +421,7 @@ void Tf_s::info(const QString& text) {
 
 void Tf_s::informatie(const QString& text) {
     QList<QWidget*> current;
-    if (get_tempgrid())
+    if (get_tempgrid() && display_)
         current << display_;
     const PaintLock lock(current);
     Dialogs::info(text);
@@ -424,7 +437,7 @@ QString Tf_s::informatie_vraag(const QString& text) {
 
 QString Tf_s::informatie_vraag(const QString& text, platform::BoxButton enter) {
     QList<QWidget*> all;
-    if (!tabgrids.isEmpty())
+    if (!tabgrids.isEmpty() && display_)
         all << display_;
     const PaintLock lock(all);
     return Dialogs::question(text, enter);
@@ -491,11 +504,11 @@ bool Tf_s::Uploaden1Click() {
 
 void Tf_s::Selectiesverwijderen1Click() {
     tabgrids.clearSelections();
-    display_->refreshCells();
+    refreshGrids();
 }
 
 void Tf_s::boom_menubuttonClick() {
-    display_->boom_menubuttonClick();
+    display()->boom_menubuttonClick();
 }
 
 QString Tf_s::emailonderlegger() const {
@@ -516,7 +529,9 @@ project::ProjectInfo Tf_s::projectInfo() {
 }
 
 void Tf_s::refreshGrids() {
-    display_->refreshCells();
+    // Grids never shown have nothing to repaint.
+    if (display_)
+        display_->refreshCells();
 }
 
 QIcon Tf_s::image(int index) const {
@@ -559,8 +574,10 @@ void Tf_s::ProcessMenu(QWidget* menuRoot) const {
 
 void Tf_s::menus_instellen(bool open) {
     menu_->menus_instellen(open);
-    display_->setVisible(open);
-    TabSet1->setVisible(open);
+    if (open || display_) {
+        display()->setVisible(open);
+        TabSet1->setVisible(open);
+    }
     updateCloseHint();
 }
 

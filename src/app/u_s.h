@@ -158,8 +158,10 @@ public:
     // The tree button: all rows, subcontractors only, work packages only.
     void boom_menubuttonClick();
 
-    // The display of the current tab's grid and the tab bar under it.
-    requests::ProjectGridDisplay* display() const { return display_; }
+    // The display of the current tab's grid and the tab bar under it. The
+    // start shows neither: both are made when first asked for or when a
+    // project first opens (TabSet1 is null until then).
+    requests::ProjectGridDisplay* display();
     requests::DocumentTabBar* TabSet1 = nullptr;
 
     // The e-mail template of the project for mails with attachments: the
@@ -296,7 +298,7 @@ private:
     void readProjectChoices();
     void updateCloseHint();
     void timed(const char* step, const std::function<void()>& work);
-    void buildProjectGrids(QWidget* central);
+    void buildProjectGrids();
     project::ProjectStore store();
     // The project commands' parts (u_s_project.cpp).
     // Reads the project in; false when the pointer file names none of the

@@ -63,12 +63,13 @@ struct Commands {
     app::MainMenu menu{window, images};
     project::AttachmentMarking marking{main.project().tabgrids};
     requests::GridDoubleClick doubleClick;
-    app::RequestMailCommands commands{menu, main, marking, doubleClick, &window};
+    app::RequestMailCommands commands{menu, main, marking, &window};
     RequestProject p{main.project().tabgrids, {QStringLiteral("a@x.nl"), QStringLiteral("b@x.nl")}};
 
     Commands() {
         main.session().open_project_keyno = QStringLiteral("5");
         marking.setInform([](const QString&) {});
+        commands.connectGrids(doubleClick);
     }
     project::ProjectGrids& grids() { return main.project().tabgrids; }
     platform::StringGrid& current() { return *grids().get_tempgrid(); }

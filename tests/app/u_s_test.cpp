@@ -16,6 +16,7 @@
 #include "platform/Connectivity.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
+#include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
 #include "requests/u_aanvraag_wijzigen.h"
 #include "requests/u_onderlegger.h"
@@ -269,6 +270,47 @@ TEST_F(MainWindowTest, ADatabaseThatIsDownIsReportedOnceAndTheSettingsCanBeMende
     DialogScript script;
     start(w);
     EXPECT_EQ(w.session().login_contractor_id, QStringLiteral("DEMO000001"));
+}
+
+// The start shows no project grids and does not make them; when a project
+// first shows its grids, every line of the double-click table reaches the
+// window that does its work, as when the grids were made at start.
+TEST_F(MainWindowTest, TheProjectGridsAreMadeWhenFirstShownWithEveryDoubleClick) {
+    home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
+    Tf_s& w = make();
+    DialogScript script;
+    start(w);
+    EXPECT_EQ(w.findChild<requests::ProjectGridDisplay*>(), nullptr);
+    EXPECT_EQ(w.TabSet1, nullptr);
+    // Closing without a project, freezing and repainting need no grids.
+    w.menus_instellen(false);
+    w.bevriezen();
+    w.refreshGrids();
+    EXPECT_EQ(w.findChild<requests::ProjectGridDisplay*>(), nullptr);
+
+    w.grid_aanmaken(QStringLiteral("bestek"));
+    w.menus_instellen(true);
+    auto* display = w.findChild<requests::ProjectGridDisplay*>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display, w.display());
+    EXPECT_TRUE(display->isVisible());
+    ASSERT_NE(w.TabSet1, nullptr);
+    EXPECT_TRUE(w.TabSet1->isVisible());
+    EXPECT_EQ(w.TabSet1->count(), 1);
+    for (const requests::DoubleClickRule& rule : requests::GridDoubleClick::rules()) {
+        if (rule.action != requests::GridAction::None) {
+            EXPECT_TRUE(display->doubleClick().hasHandler(rule.action)) << rule.what;
+        }
+    }
+    // The start page stays above the grids.
+    ASSERT_TRUE(w.Panel1->isVisible());
+    QWidget* top = w.centralWidget()->childAt(w.Panel1->geometry().center());
+    EXPECT_TRUE(top == w.Panel1 || w.Panel1->isAncestorOf(top));
+
+    w.menus_instellen(false);
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_FALSE(w.TabSet1->isVisible());
+    EXPECT_TRUE(script.boxes().empty());
 }
 
 TEST_F(MainWindowTest, MenusAndToolbarFollowTheProjectState) {
