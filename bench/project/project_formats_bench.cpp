@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QSize>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -61,8 +62,41 @@ void saveLargeProject(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 
+// The large project's grids opened from the row's bytes as the main window
+// opens them (pathArg 0), or from the text through the parsed cells (1), at
+// one and four times its rows: what opening takes without the database.
+void openLargeProject(benchmark::State& state) {
+    platform::StringGrid mirror(11, 1);
+    const QByteArray bytes = project::serialiseProjectGridsUtf8(project::gridsForSaving(
+        *benchsupport::buildLargeProject(
+            mirror, benchsupport::kLargeProjectRows * static_cast<int>(state.range(0)))));
+    const QString text = QString::fromUtf8(bytes);
+    const bool fromBytes = state.range(1) == 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grids = std::make_unique<project::ProjectGrids>(benchsupport::kLargeProjectScreen);
+        state.ResumeTiming();
+        if (fromBytes)
+            project::openStoredGrids(*grids, QByteArray(bytes));
+        else
+            project::loadStoredGrids(*grids, project::parseProjectGrids(text));
+        benchmark::DoNotOptimize(grids->count());
+        state.PauseTiming();
+        grids.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 } // namespace
 
+BENCHMARK(openLargeProject)
+    ->ArgNames({"scale", "path"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(saveLargeProject)->ArgName("scale")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(openManyGrids)->ArgName("grids")->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openManyWorkPackages)
