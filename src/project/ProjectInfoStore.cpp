@@ -96,28 +96,52 @@ std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,
     return fromRow(q);
 }
 
+namespace {
+
+// The text columns of the project information and where each goes.
+struct TextColumn {
+    const char* name;
+    QString ProjectInfo::*field;
+};
+constexpr TextColumn kTextColumns[] = {
+    {"project_name", &ProjectInfo::project_name},
+    {"projectno", &ProjectInfo::projectno},
+    {"buildingtype", &ProjectInfo::buildingtype},
+    {"tendertype", &ProjectInfo::tendertype},
+    {"contact_name", &ProjectInfo::contact_name},
+    {"contact_par", &ProjectInfo::contact_par},
+    {"contact_telephone", &ProjectInfo::contact_telephone},
+    {"contact_email", &ProjectInfo::contact_email},
+    {"street", &ProjectInfo::street},
+    {"zip_code", &ProjectInfo::zip_code},
+    {"city", &ProjectInfo::city},
+    {"client", &ProjectInfo::client},
+    {"architect", &ProjectInfo::architect},
+    {"constructor", &ProjectInfo::constructor},
+};
+constexpr const char* kDateColumns[] = {"quotation_date", "tender_date"};
+
+} // namespace
+
 ProjectInfo ProjectInfoStore::fromRow(const Query& q) {
-    const auto f = [&q](const char* name) {
-        return q.field(QString::fromLatin1(name));
-    };
     ProjectInfo info;
-    info.project_name = f("project_name");
-    info.projectno = f("projectno");
-    info.buildingtype = f("buildingtype");
-    info.tendertype = f("tendertype");
-    info.contact_name = f("contact_name");
-    info.contact_par = f("contact_par");
-    info.contact_telephone = f("contact_telephone");
-    info.contact_email = f("contact_email");
-    info.street = f("street");
-    info.zip_code = f("zip_code");
-    info.city = f("city");
-    info.client = f("client");
-    info.architect = f("architect");
-    info.constructor = f("constructor");
-    info.quotation_date = q.dateField(QStringLiteral("quotation_date"));
-    info.tender_date = q.dateField(QStringLiteral("tender_date"));
+    for (const TextColumn& column : kTextColumns)
+        info.*column.field = q.field(QString::fromLatin1(column.name));
+    info.quotation_date = q.dateField(QString::fromLatin1(kDateColumns[0]));
+    info.tender_date = q.dateField(QString::fromLatin1(kDateColumns[1]));
     return info;
+}
+
+const QString& ProjectInfoStore::rowColumns() {
+    static const QString columns = [] {
+        QStringList names;
+        for (const TextColumn& column : kTextColumns)
+            names << Database::quoteName(QString::fromLatin1(column.name));
+        for (const char* name : kDateColumns)
+            names << Database::quoteName(QString::fromLatin1(name));
+        return names.join(QLatin1Char(','));
+    }();
+    return columns;
 }
 
 } // namespace project

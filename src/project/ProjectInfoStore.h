@@ -71,6 +71,8 @@ public:
     std::optional<ProjectInfo> load(const QString& projectKeyno, const QString& contractorKeyno);
     // The information in the current row of a select on `plivtor_projects`.
     static ProjectInfo fromRow(const platform::Query& row);
+    // The columns fromRow reads, for a select that names its columns.
+    static const QString& rowColumns();
 
 private:
     QStringList column(const QString& statement, const QString& field);

@@ -205,11 +205,10 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Gri
     // The grids come as their UTF-8 bytes, half the size of the driver's
     // UTF-16 text, and become text only once the driver's copy of the row is
     // gone. The other long texts of the row are not read.
-    static const QString columns = QStringLiteral(
-        "`project_name`,`projectno`,`buildingtype`,`tendertype`,`contact_name`,`contact_par`,"
-        "`contact_telephone`,`contact_email`,`street`,`zip_code`,`city`,`client`,`architect`,"
-        "`constructor`,`quotation_date`,`tender_date`,`mirror`,`begrotingsfile`,"
-        "`emailonderlegger`,CAST(`grids` AS BINARY) AS `grids`,");
+    static const QString columns =
+        ProjectInfoStore::rowColumns() +
+        QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
+                       "CAST(`grids` AS BINARY) AS `grids`,");
     Query query(db_);
     query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
                  QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
