@@ -82,7 +82,9 @@ template <> struct StoredBuffer<char> { using Type = QByteArray; };
 
 // The UTF-8 bytes of the text at `to`, as QString::toUtf8() makes them (the
 // bytes a save has always sent): a surrogate without its other half becomes
-// "?". Gives where the bytes end.
+// "?". Written here because QStringEncoder, which could write into the
+// buffer, makes such a surrogate U+FFFD and so other bytes. Gives where the
+// bytes end.
 char* writeUtf8(char* to, QStringView text) {
     const char16_t* from = text.utf16();
     const char16_t* const end = from + text.size();
