@@ -20,12 +20,16 @@
 #include "project/ProjectStore.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 using platform::Database;
 
@@ -33,6 +37,11 @@ namespace {
 
 constexpr int Scales[] = {1, 2, 4};
 constexpr int Repetitions = 5;
+constexpr int kOpensPerRepetition = 4;
+
+QByteArray checksum(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 // One project of the benchmark's rows, stored in the scratch database.
 struct Project {
@@ -42,6 +51,7 @@ struct Project {
     std::unique_ptr<project::ProjectGrids> grids;
     QString storedGrids; // the grids as the store writes them
     qint64 storedBytes = 0;
+    QByteArray checksum; // of the grids' stored bytes
     // The stored row's version as this benchmark last saved it: each save
     // checks it, as the main window's saves do.
     mutable QString version;
@@ -61,7 +71,9 @@ struct Setup {
             p.key = benchsupport::addLargeProjectRow(db);
             p.grids = benchsupport::buildLargeProject(p.mirror, p.dataRows);
             p.storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
-            p.storedBytes = p.storedGrids.toUtf8().size();
+            const QByteArray bytes = p.storedGrids.toUtf8();
+            p.storedBytes = bytes.size();
+            p.checksum = checksum(bytes);
             // Stored once already, so that opening finds it also when the
             // saves are filtered out.
             project::ProjectStore projects = store();
@@ -85,12 +97,6 @@ Setup* setup = nullptr;
 void save(const Project& p) {
     project::ProjectStore store = setup->store();
     p.version = benchsupport::saveLikeMainWindow(store, p.key, *p.grids, p.mirror, p.version);
-}
-
-// What opening gave back is what was saved, and as many tabs.
-bool cameBack(const Project& p, const project::ProjectGrids& grids) {
-    return grids.count() == benchsupport::kLargeProjectGrids &&
-           project::serialiseProjectGrids(project::gridsForSaving(grids)) == p.storedGrids;
 }
 
 double saveProject(benchmark::State& state, const Project& p) {
@@ -120,19 +126,62 @@ double serialiseProject(benchmark::State& state, const Project& p) {
     return total;
 }
 
-double openProject(benchmark::State& state, const Project& p) {
-    double total = 0;
-    for (auto _ : state) {
-        project::ProjectGrids grids(benchsupport::kLargeProjectScreen);
+const QString kOpenChild = QStringLiteral("--open");
+
+// The child that opens: `--open <database> <project key> <times> <checksum>`.
+// It holds what the main window holds when it opens a project: its
+// connection and the project it had open before, which goes as the next one
+// comes. It prints the seconds of each open, and fails when the last one did
+// not give back the stored grids.
+int runOpenChild(const QStringList& args) {
+    platform::DatabaseSettings settings = benchsupport::configuredDatabase();
+    settings.name = args.at(2);
+    Database db(settings);
+    project::ProjectStore store = benchsupport::benchStore(db);
+    const int times = args.at(4).toInt();
+    std::unique_ptr<project::ProjectGrids> grids;
+    for (int n = 0; n < times; ++n) {
+        grids.reset();
+        grids = std::make_unique<project::ProjectGrids>(benchsupport::kLargeProjectScreen);
         platform::StringGrid mirror(11, 1);
-        project::ProjectStore store = setup->store();
         QElapsedTimer timer;
         timer.start();
-        const bool found = benchsupport::openLikeMainWindow(store, p.key, grids, mirror);
-        total += benchsupport::secondsSince(timer);
-        if (!found || !cameBack(p, grids))
-            state.SkipWithError("the project did not come back");
+        const bool found = benchsupport::openLikeMainWindow(store, args.at(3), *grids, mirror);
+        const double seconds = benchsupport::secondsSince(timer);
+        if (!found)
+            throw std::runtime_error("the project was not found");
+        std::printf("%.9f\n", seconds);
     }
+    if (checksum(project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids))) !=
+        args.at(5).toLatin1())
+        throw std::runtime_error("the project did not come back");
+    return 0;
+}
+
+// Opening is timed in a process of its own: this one holds the three sizes of
+// the project, built for saving, and their stored texts, and a heap that full
+// is not what the main window opens a project with. The first open of each
+// repetition is the first of a freshly started program.
+double openProject(benchmark::State& state, const Project& p) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {kOpenChild, setup->scratch.settings().name, p.key,
+                 QString::number(state.max_iterations), QString::fromLatin1(p.checksum)});
+    child.waitForFinished(-1);
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+        lines.size() != state.max_iterations) {
+        state.SkipWithError(("the opening child failed: " +
+                             child.readAllStandardError().toStdString())
+                                .c_str());
+        for (auto _ : state) {
+        }
+        return 0;
+    }
+    double total = 0;
+    qsizetype n = 0;
+    for (auto _ : state)
+        total += lines.at(n++).toDouble();
     state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;
     return total;
 }
@@ -171,6 +220,15 @@ double clientRead(benchmark::State& state, const Project& p) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 6 && args.at(1) == kOpenChild) {
+        try {
+            return runOpenChild(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     return benchsupport::runDatabaseBenchmarks(argc, argv, "project_store_bench", [] {
         Setup s;
         setup = &s;
@@ -186,7 +244,9 @@ int main(int argc, char** argv) {
             };
             work.push_back({"save " + size, iterations, with(saveProject)});
             work.push_back({"client store " + size, iterations, with(clientStore)});
-            work.push_back({"open " + size, iterations, with(openProject)});
+            // As many opens at every size, so that the first of a fresh
+            // process weighs alike in each size's mean.
+            work.push_back({"open " + size, kOpensPerRepetition, with(openProject)});
             work.push_back({"client read " + size, iterations, with(clientRead)});
             work.push_back({"serialise " + size, iterations, with(serialiseProject)});
             comparisons.push_back({"save " + size, "client store " + size});
@@ -195,6 +255,7 @@ int main(int argc, char** argv) {
         // Whether our part grows with the project and no faster: the largest
         // size against the smallest (linear is the ratio of their sizes).
         comparisons.push_back({"save 4x", "save 1x"});
+        comparisons.push_back({"open 4x", "open 1x"});
         comparisons.push_back({"serialise 4x", "serialise 1x"});
         benchsupport::runInTurns(Repetitions, work, comparisons);
         setup = nullptr;
