@@ -150,6 +150,25 @@ public:
     void setCell(int col, int row, const QString& text);
     // The cell's own text, not looking through a merge.
     QString ownCell(int col, int row) const;
+    // Calls take(col, text) for every cell of the row that holds an own text,
+    // left to right, with the grid's own text: a writer of every text reads
+    // the row's cells once and copies none. The texts of a large project lie
+    // all over memory, beyond the processor's cache: those of a few rows
+    // further are asked for while this row's are written.
+    template <typename Take> void forEachOwnText(int row, Take&& take) const {
+        if (row < 0 || row >= rowCount())
+            return;
+        constexpr int kRowsAhead = 4;
+        if (row + kRowsAhead < rowCount())
+            for (const CellRef ahead : rows_[static_cast<size_t>(row + kRowsAhead)].cells)
+                if (ahead != 0)
+                    __builtin_prefetch(textOf(ahead).constData());
+        const std::vector<CellRef>& cells = rows_[static_cast<size_t>(row)].cells;
+        for (size_t col = 0; col < cells.size(); ++col)
+            if (cells[col] != 0)
+                if (const QString& text = textOf(cells[col]); !text.isEmpty())
+                    take(static_cast<int>(col), text);
+    }
     // How many cells hold an own text, and the characters of those texts
     // together: what a writer of all texts can size its output by.
     struct TextExtent {

@@ -507,16 +507,13 @@ serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
         for (StoredText<Unit>& column : columns)
             column.clear();
         for (int row = 0; row < grid.rowCount(); ++row)
-            for (int col = 0; col < grid.colCount(); ++col) {
-                const QString text = grid.ownCell(col, row);
-                if (text.isEmpty())
-                    continue;
+            grid.forEachOwnText(row, [&](int col, const QString& text) {
                 StoredText<Unit>& lines = columns[static_cast<size_t>(col)];
                 lines += cellPrefixes[col];
                 lines += rowNumbers[row];
                 appendEncoded(lines, text, kindOf(col, row));
                 lines += kLineEnd;
-            }
+            });
         for (int col = 0; col < grid.colCount(); ++col)
             out += columns[static_cast<size_t>(col)];
     }

@@ -733,3 +733,38 @@ TEST(StringGrid, EmptiedCellsGiveTheirMemoryBack) {
         EXPECT_EQ(grid.ownTextExtent().cells, 0);
     }
 }
+
+TEST(StringGrid, TheOwnTextsOfARowAreItsCellsThatHoldOneLeftToRight) {
+    StringGrid grid(10, 4);
+    grid.setMergedTexts(StringGrid::MergedTexts::Own);
+    grid.setCell(0, 1, S("eerste"));
+    grid.setCellColor(2, 1, Qt::red); // properties without a text
+    grid.setCell(3, 1, S("weg"));
+    grid.setCell(3, 1, QString());
+    grid.mergeCells(5, 1, 4, 1);
+    grid.setCell(5, 1, S("omschrijving"));
+    grid.setCell(7, 1, S("eigen"));
+    grid.setCell(9, 1, S("laatste"));
+    grid.setCell(4, 2, S("alleen"));
+
+    const auto ownTexts = [&grid](int row) {
+        QStringList seen;
+        grid.forEachOwnText(row, [&seen](int col, const QString& text) {
+            seen << QString::number(col) + u'=' + text;
+        });
+        return seen.join(u' ');
+    };
+    EXPECT_EQ(ownTexts(1), S("0=eerste 5=omschrijving 7=eigen 9=laatste"));
+    EXPECT_EQ(ownTexts(2), S("4=alleen"));
+    EXPECT_EQ(ownTexts(0), QString());
+    EXPECT_EQ(ownTexts(-1), QString());
+    EXPECT_EQ(ownTexts(4), QString());
+    // The same cells as reading every cell's own text gives.
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList expected;
+        for (int col = 0; col < grid.colCount(); ++col)
+            if (!grid.ownCell(col, row).isEmpty())
+                expected << QString::number(col) + u'=' + grid.ownCell(col, row);
+        EXPECT_EQ(ownTexts(row), expected.join(u' ')) << row;
+    }
+}
