@@ -37,7 +37,9 @@ namespace {
 
 constexpr int Scales[] = {1, 2, 4};
 constexpr int Repetitions = 5;
-constexpr int kOpensPerRepetition = 4;
+// As many of our steps at every size in each child, so that the first of a
+// fresh process weighs alike in each size's mean.
+constexpr int kStepsPerChild = 4;
 
 QByteArray checksum(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -47,14 +49,9 @@ QByteArray checksum(const QByteArray& bytes) {
 struct Project {
     int dataRows = 0;
     QString key;
-    platform::StringGrid mirror{11, 1};
-    std::unique_ptr<project::ProjectGrids> grids;
     QString storedGrids; // the grids as the store writes them
     qint64 storedBytes = 0;
     QByteArray checksum; // of the grids' stored bytes
-    // The stored row's version as this benchmark last saved it: each save
-    // checks it, as the main window's saves do.
-    mutable QString version;
 };
 
 // The server, a database of the benchmark's own, and a project per size.
@@ -69,16 +66,17 @@ struct Setup {
             Project& p = projects[scale];
             p.dataRows = benchsupport::kLargeProjectRows * scale;
             p.key = benchsupport::addLargeProjectRow(db);
-            p.grids = benchsupport::buildLargeProject(p.mirror, p.dataRows);
-            p.storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*p.grids));
+            platform::StringGrid mirror(11, 1);
+            const auto grids = benchsupport::buildLargeProject(mirror, p.dataRows);
+            p.storedGrids = project::serialiseProjectGrids(project::gridsForSaving(*grids));
             const QByteArray bytes = p.storedGrids.toUtf8();
             p.storedBytes = bytes.size();
             p.checksum = checksum(bytes);
             // Stored once already, so that opening finds it also when the
             // saves are filtered out.
             project::ProjectStore projects = store();
-            p.version = benchsupport::saveLikeMainWindow(
-                projects, p.key, *p.grids, p.mirror, projects.version(p.key).value_or(QString()));
+            benchsupport::saveLikeMainWindow(projects, p.key, *grids, mirror,
+                                             projects.version(p.key).value_or(QString()));
         }
     }
 
@@ -94,84 +92,97 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-void save(const Project& p) {
-    project::ProjectStore store = setup->store();
-    p.version = benchsupport::saveLikeMainWindow(store, p.key, *p.grids, p.mirror, p.version);
-}
+// --- what the program does, each in a process of its own -------------------
+//
+// Saving and opening are timed in a child process that holds what the main
+// window holds: its connection and one project. This process holds the
+// stored texts of every size for the client, and a heap that full is not
+// what the main window works in: opening here cost 1.3-1.6x the client at 4x
+// and grew 6x from 1x. The first step of each repetition is the first of a
+// freshly started program.
 
-double saveProject(benchmark::State& state, const Project& p) {
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        save(p);
-        total += benchsupport::secondsSince(timer);
-    }
-    state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;
-    return total;
-}
+const QString kChild = QStringLiteral("--child");
 
-// The grids made ready for saving, without the database: what of a save grows
-// with the project on our side alone.
-double serialiseProject(benchmark::State& state, const Project& p) {
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray bytes =
-            project::serialiseProjectGridsUtf8(project::gridsForSaving(*p.grids));
-        total += benchsupport::secondsSince(timer);
-        benchmark::DoNotOptimize(bytes.size());
-    }
-    return total;
-}
-
-const QString kOpenChild = QStringLiteral("--open");
-
-// The child that opens: `--open <database> <project key> <times> <checksum>`.
-// It holds what the main window holds when it opens a project: its
-// connection and the project it had open before, which goes as the next one
-// comes. It prints the seconds of each open, and fails when the last one did
-// not give back the stored grids.
-int runOpenChild(const QStringList& args) {
+// The child: `--child open|save|serialise <database> <project key> <data rows>
+// <times> <checksum>`; prints the seconds of each step.
+// - open: lets the project it had open go before each open, as the main
+//   window does, and checks the last one gives back the stored bytes;
+// - save: builds the project, then saves it, each save checking the version
+//   the one before left, and checks the row holds the stored bytes;
+// - serialise: builds the project, then makes the bytes a save sends, without
+//   the database: what of a save grows with the project on our side alone.
+int runChild(const QStringList& args) {
+    const QString what = args.at(2);
     platform::DatabaseSettings settings = benchsupport::configuredDatabase();
-    settings.name = args.at(2);
+    settings.name = args.at(3);
     Database db(settings);
     project::ProjectStore store = benchsupport::benchStore(db);
-    const int times = args.at(4).toInt();
-    std::unique_ptr<project::ProjectGrids> grids;
-    for (int n = 0; n < times; ++n) {
-        grids.reset();
-        grids = std::make_unique<project::ProjectGrids>(benchsupport::kLargeProjectScreen);
-        platform::StringGrid mirror(11, 1);
+    const QString key = args.at(4);
+    const int dataRows = args.at(5).toInt();
+    const int times = args.at(6).toInt();
+    const QByteArray expected = args.at(7).toLatin1();
+    const auto timed = [](const auto& step) {
         QElapsedTimer timer;
         timer.start();
-        const bool found = benchsupport::openLikeMainWindow(store, args.at(3), *grids, mirror);
-        const double seconds = benchsupport::secondsSince(timer);
-        if (!found)
-            throw std::runtime_error("the project was not found");
-        std::printf("%.9f\n", seconds);
+        step();
+        std::printf("%.9f\n", benchsupport::secondsSince(timer));
+    };
+
+    if (what == QLatin1String("open")) {
+        std::unique_ptr<project::ProjectGrids> grids;
+        for (int n = 0; n < times; ++n) {
+            grids.reset();
+            grids = std::make_unique<project::ProjectGrids>(benchsupport::kLargeProjectScreen);
+            platform::StringGrid mirror(11, 1);
+            timed([&] {
+                if (!benchsupport::openLikeMainWindow(store, key, *grids, mirror))
+                    throw std::runtime_error("the project was not found");
+            });
+        }
+        if (checksum(project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids))) !=
+            expected)
+            throw std::runtime_error("the project did not come back");
+        return 0;
     }
-    if (checksum(project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids))) !=
-        args.at(5).toLatin1())
-        throw std::runtime_error("the project did not come back");
+
+    platform::StringGrid mirror(11, 1);
+    const auto grids = benchsupport::buildLargeProject(mirror, dataRows);
+    if (what == QLatin1String("serialise")) {
+        for (int n = 0; n < times; ++n)
+            timed([&] {
+                const QByteArray bytes =
+                    project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids));
+                benchmark::DoNotOptimize(bytes.size());
+            });
+        return 0;
+    }
+    QString version = store.version(key).value_or(QString());
+    for (int n = 0; n < times; ++n)
+        timed([&] {
+            version = benchsupport::saveLikeMainWindow(store, key, *grids, mirror, version);
+        });
+    platform::Query stored(db);
+    stored << QStringLiteral("select SHA2(grids, 256) from plivtor_projects where project_keyno=") +
+                  key;
+    stored.open();
+    if (stored.field(0).toLatin1() != expected)
+        throw std::runtime_error("the row does not hold the saved grids");
     return 0;
 }
 
-// Opening is timed in a process of its own: this one holds the three sizes of
-// the project, built for saving, and their stored texts, and a heap that full
-// is not what the main window opens a project with. The first open of each
-// repetition is the first of a freshly started program.
-double openProject(benchmark::State& state, const Project& p) {
+// Runs the step `what` in a child, as many times as the benchmark's
+// iterations, and gives the child's seconds to them.
+double inOwnProcess(benchmark::State& state, const QString& what, const Project& p) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {kOpenChild, setup->scratch.settings().name, p.key,
-                 QString::number(state.max_iterations), QString::fromLatin1(p.checksum)});
+                {kChild, what, setup->scratch.settings().name, p.key,
+                 QString::number(p.dataRows), QString::number(state.max_iterations),
+                 QString::fromLatin1(p.checksum)});
     child.waitForFinished(-1);
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
         lines.size() != state.max_iterations) {
-        state.SkipWithError(("the opening child failed: " +
+        state.SkipWithError(("the " + what.toStdString() + " child failed: " +
                              child.readAllStandardError().toStdString())
                                 .c_str());
         for (auto _ : state) {
@@ -184,6 +195,18 @@ double openProject(benchmark::State& state, const Project& p) {
         total += lines.at(n++).toDouble();
     state.counters["MB"] = static_cast<double>(p.storedBytes) / 1e6;
     return total;
+}
+
+double openProject(benchmark::State& state, const Project& p) {
+    return inOwnProcess(state, QStringLiteral("open"), p);
+}
+
+double saveProject(benchmark::State& state, const Project& p) {
+    return inOwnProcess(state, QStringLiteral("save"), p);
+}
+
+double serialiseProject(benchmark::State& state, const Project& p) {
+    return inOwnProcess(state, QStringLiteral("serialise"), p);
 }
 
 double clientStore(benchmark::State& state, const Project& p) {
@@ -221,9 +244,9 @@ double clientRead(benchmark::State& state, const Project& p) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 6 && args.at(1) == kOpenChild) {
+    if (args.size() == 8 && args.at(1) == kChild) {
         try {
-            return runOpenChild(args);
+            return runChild(args);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -242,13 +265,11 @@ int main(int argc, char** argv) {
                     return f(state, p);
                 };
             };
-            work.push_back({"save " + size, iterations, with(saveProject)});
+            work.push_back({"save " + size, kStepsPerChild, with(saveProject)});
             work.push_back({"client store " + size, iterations, with(clientStore)});
-            // As many opens at every size, so that the first of a fresh
-            // process weighs alike in each size's mean.
-            work.push_back({"open " + size, kOpensPerRepetition, with(openProject)});
+            work.push_back({"open " + size, kStepsPerChild, with(openProject)});
             work.push_back({"client read " + size, iterations, with(clientRead)});
-            work.push_back({"serialise " + size, iterations, with(serialiseProject)});
+            work.push_back({"serialise " + size, kStepsPerChild, with(serialiseProject)});
             comparisons.push_back({"save " + size, "client store " + size});
             comparisons.push_back({"open " + size, "client read " + size});
         }
