@@ -18,8 +18,11 @@
 #include "ScratchDatabase.h"
 
 #include "platform/Database.h"
+#include "project/ProjectFormats.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
 #include "project/ProjectStore.h"
+#include "project/QuoteArchive.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,8 +75,9 @@ platform::DatabaseSettings scratchSettings(const QString& name) {
     return settings;
 }
 
-// The child: `--child open|open+50MB|read|save <database> <project key> <data rows>`
-// ("read" reads the row as opening does, without making the grids).
+// The child: `--child open|open+50MB|read|save|texts <database> <project key> <data rows>`
+// ("read" reads the row as opening does, without making the grids; "texts"
+// makes what a save sends, as the main window does, without sending it).
 // Prints the resident KiB before the step and the peak during it.
 int runChild(const QStringList& args) {
     const QString step = args.at(2);
@@ -91,6 +95,17 @@ int runChild(const QStringList& args) {
         const auto grids = benchsupport::buildLargeProject(mirror, dataRows);
         before = startMeasuring();
         benchsupport::saveLikeMainWindow(store, key, *grids, mirror, *version);
+    } else if (step == QLatin1String("texts")) {
+        platform::StringGrid mirror(11, 1);
+        const auto grids = benchsupport::buildLargeProject(mirror, dataRows);
+        before = startMeasuring();
+        const QByteArray stored =
+            project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids));
+        const QByteArray mirrorText = project::serialiseMirror(mirror).toUtf8();
+        const auto archive = project::collectQuoteArchive(mirror, grids->first());
+        benchmark::DoNotOptimize(stored.data());
+        benchmark::DoNotOptimize(mirrorText.data());
+        benchmark::DoNotOptimize(archive);
     } else if (step == QLatin1String("read")) {
         before = startMeasuring();
         if (!store.load(key, project::ProjectStore::Grids::AsUtf8))
@@ -172,6 +187,8 @@ void run() {
             const Figure open = measureInChild(QStringLiteral("open"), database, s.key, s.dataRows);
             const Figure read = measureInChild(QStringLiteral("read"), database, s.key, s.dataRows);
             const Figure save = measureInChild(QStringLiteral("save"), database, s.key, s.dataRows);
+            const Figure texts =
+                measureInChild(QStringLiteral("texts"), database, s.key, s.dataRows);
             const double client =
                 static_cast<double>(benchsupport::mariadbClientPeakKib(
                     scratch.settings(),
@@ -182,11 +199,12 @@ void run() {
             const double stored = static_cast<double>(s.bytes) / 1e6;
             std::printf("repetition %d, %dx: stored %.1f MB; open +%.1f MB (ratio %.2f, from "
                         "%.1f MB; reading the row +%.1f MB); save +%.1f MB (ratio %.2f, from "
-                        "%.1f MB); mariadb client reading the grids: peak %.1f MB\n",
+                        "%.1f MB; making its texts +%.1f MB); mariadb client reading the "
+                        "grids: peak %.1f MB\n",
                         n, scale, stored, open.addedMB(), open.addedMB() / stored,
                         static_cast<double>(open.beforeKib) * 1024 / 1e6, read.addedMB(),
                         save.addedMB(), save.addedMB() / stored,
-                        static_cast<double>(save.beforeKib) * 1024 / 1e6, client);
+                        static_cast<double>(save.beforeKib) * 1024 / 1e6, texts.addedMB(), client);
             std::fflush(stdout);
         }
     for (const auto& [scale, s] : projects) {

@@ -3,11 +3,15 @@
 #include "platform/Dates.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mysql.h>
+#include <utility>
 
 namespace platform {
 
@@ -148,6 +152,111 @@ bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& val
     for (const QVariant& value : values)
         q.addBindValue(value);
     return q.exec();
+}
+
+// A value of more bytes than this goes to the server in pieces of this size.
+// Qt's driver hands its values to the client library, which copies them all
+// into one message with the statement: a save of a large project held its
+// grids twice. The library copies each piece once more on its way, so a
+// piece is small beside a project's grids; smaller pieces save no more
+// memory and cost more messages.
+constexpr qsizetype kPieceBytes = 256 * 1024;
+
+bool isTextOrBytes(const QVariant& value) {
+    const int type = value.metaType().id();
+    return type == QMetaType::QString || type == QMetaType::QByteArray;
+}
+
+// Whether a statement's values are sent in pieces: only texts and bytes,
+// which Query binds, and at least one of more than a piece. A text's UTF-8
+// is at least as long as its characters.
+bool sendsInPieces(const QVariantList& values) {
+    return std::all_of(values.begin(), values.end(), isTextOrBytes) &&
+           std::any_of(values.begin(), values.end(),
+                       [](const QVariant& value) { return textSize(value) > kPieceBytes; });
+}
+
+// The error of a failed call of the client library, in the form Qt's driver
+// gives it, so that both paths are told to the user alike.
+QSqlError statementError(MYSQL_STMT* statement) {
+    return QSqlError(QStringLiteral("Unable to execute statement"),
+                     QString::fromUtf8(mysql_stmt_error(statement)), QSqlError::StatementError,
+                     QString::number(mysql_stmt_errno(statement)));
+}
+
+struct StatementClose {
+    void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
+};
+
+// Runs a statement through the client library's own calls, on the
+// connection Qt's driver opened (so inside its transaction): the values
+// bound as the driver binds them (a text as UTF-8 text, bytes as bytes), a
+// value of more than a piece sent ahead in pieces and left out of the
+// message that executes the statement.
+QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
+                          const QVariantList& values, Database::Executed& done) {
+    const QVariant handle = connection.driver()->handle();
+    // The driver's handle is the client library's connection, named by the
+    // type's own name (the driver is a plugin of its own).
+    if (qstrcmp(handle.typeName(), QMetaType::fromType<MYSQL*>().name()) != 0 ||
+        !*static_cast<MYSQL* const*>(handle.constData()))
+        return QSqlError(QStringLiteral("No connection"), QString(), QSqlError::ConnectionError,
+                         QString::number(code::ServerGoneAway));
+    MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+    const std::unique_ptr<MYSQL_STMT, StatementClose> statement(mysql_stmt_init(mysql));
+    if (!statement)
+        return QSqlError(QStringLiteral("Unable to prepare statement"),
+                         QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                         QString::number(mysql_errno(mysql)));
+    const QByteArray utf8 = text.toUtf8();
+    if (mysql_stmt_prepare(statement.get(), utf8.constData(), utf8.size()) != 0)
+        return statementError(statement.get());
+
+    // The bytes of each value: bytes as they are, without a copy; a text in
+    // UTF-8, as the driver sends it.
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(values.size()));
+    for (const QVariant& value : values)
+        bytes.push_back(value.metaType().id() == QMetaType::QByteArray
+                            ? *static_cast<const QByteArray*>(value.constData())
+                            : static_cast<const QString*>(value.constData())->toUtf8());
+    // The library keeps pointers to the null flags until the execution.
+    std::vector<my_bool> nulls(size_t(values.size()));
+    // A marker count that does not match is left to the library's own error.
+    if (mysql_stmt_param_count(statement.get()) == static_cast<unsigned long>(values.size())) {
+        std::vector<MYSQL_BIND> binds(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            MYSQL_BIND& bind = binds[size_t(i)];
+            nulls[size_t(i)] = values[i].isNull();
+            bind.is_null = &nulls[size_t(i)];
+            bind.buffer_type = values[i].metaType().id() == QMetaType::QByteArray
+                                   ? MYSQL_TYPE_BLOB
+                                   : MYSQL_TYPE_STRING;
+            const QByteArray& value = bytes[size_t(i)];
+            bind.buffer = const_cast<char*>(value.constData());
+            if (value.size() <= kPieceBytes)
+                bind.buffer_length = static_cast<unsigned long>(value.size());
+        }
+        if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()) != 0)
+            return statementError(statement.get());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QByteArray& value = bytes[size_t(i)];
+            if (value.size() <= kPieceBytes)
+                continue;
+            for (qsizetype at = 0; at < value.size(); at += kPieceBytes) {
+                const qsizetype piece = std::min(kPieceBytes, value.size() - at);
+                if (mysql_stmt_send_long_data(statement.get(), static_cast<unsigned int>(i),
+                                              value.constData() + at,
+                                              static_cast<unsigned long>(piece)) != 0)
+                    return statementError(statement.get());
+            }
+        }
+    }
+    if (mysql_stmt_execute(statement.get()) != 0)
+        return statementError(statement.get());
+    done.rowsAffected = static_cast<qint64>(mysql_stmt_affected_rows(statement.get()));
+    done.lastInsertId = static_cast<qint64>(mysql_stmt_insert_id(statement.get()));
+    return QSqlError();
 }
 
 } // namespace
@@ -297,13 +406,12 @@ void Database::open() {
     broken_ = false;
 }
 
-QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& values) {
-    for (int attempt = 0;; ++attempt) {
-        QSqlQuery q(connection());
-        q.setForwardOnly(forwardOnly);
-        if (values.isEmpty() ? q.exec(statement) : runPrepared(q, statement, values))
-            return q;
-        const QSqlError error = q.lastError();
+void Database::retrying(const QString& statement,
+                        const std::function<QSqlError(const QSqlDatabase&)>& attempt) {
+    for (int tried = 0;; ++tried) {
+        const QSqlError error = attempt(connection());
+        if (!error.isValid())
+            return;
         const int number = errorCode(error);
         if (!DatabaseError::isConnectionLoss(number))
             throw DatabaseError::fromServer(number, errorText(error), statement);
@@ -311,9 +419,37 @@ QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVaria
         // Outside a transaction the statement stands alone: on a new
         // connection it runs as if nothing happened. Inside one, what went
         // before it is gone with the connection.
-        if (inTransaction_ || attempt > 0)
+        if (inTransaction_ || tried > 0)
             throw DatabaseError::fromServer(number, errorText(error), statement);
     }
+}
+
+QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& values) {
+    QSqlQuery ran;
+    retrying(statement, [&](const QSqlDatabase& handle) {
+        QSqlQuery q(handle);
+        q.setForwardOnly(forwardOnly);
+        if (values.isEmpty() ? q.exec(statement) : runPrepared(q, statement, values)) {
+            ran = std::move(q);
+            return QSqlError();
+        }
+        return q.lastError();
+    });
+    return ran;
+}
+
+Database::Executed Database::runWithoutRows(const QString& statement, const QVariantList& values) {
+    Executed done;
+    if (sendsInPieces(values)) {
+        retrying(statement, [&](const QSqlDatabase& handle) {
+            return executeInPieces(handle, statement, values, done);
+        });
+        return done;
+    }
+    const QSqlQuery q = run(statement, false, values);
+    done.lastInsertId = q.lastInsertId().toLongLong();
+    done.rowsAffected = q.numRowsAffected();
+    return done;
 }
 
 void Database::fail(const QSqlError& error, const QString& statement) {
@@ -455,9 +591,9 @@ qint64 Query::execute() {
     cells_.clear();
     rowCount_ = 0;
     current_ = 0;
-    QSqlQuery q = db_.run(text(), false, values_);
-    lastInsertId_ = q.lastInsertId().toLongLong();
-    return q.numRowsAffected();
+    const Database::Executed done = db_.runWithoutRows(text(), values_);
+    lastInsertId_ = done.lastInsertId;
+    return done.rowsAffected;
 }
 
 int Query::fieldIndex(const QString& name) const {

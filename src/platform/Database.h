@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -96,11 +97,25 @@ public:
     // throws DatabaseError. With values, the statement is prepared and they
     // take the place of its "?" marks, in order.
     QSqlQuery run(const QString& statement, bool forwardOnly, const QVariantList& values = {});
+    // What a statement that returns no rows did.
+    struct Executed {
+        qint64 rowsAffected = 0;
+        qint64 lastInsertId = 0; // 0 when it inserted nothing with a new key
+    };
+    // The same for a statement that returns no rows. A text or bytes value
+    // of more than a quarter of a megabyte goes to the server in pieces
+    // ahead of the statement's execution, so that it is never copied whole
+    // into one message beside the caller's own copy.
+    Executed runWithoutRows(const QString& statement, const QVariantList& values);
     // A failure while reading the rows of a statement that ran.
     [[noreturn]] void fail(const QSqlError& error, const QString& statement);
 
 private:
     QSqlDatabase connection();
+    // Tries a statement with the reconnect described above; `attempt` runs it
+    // once on the connection and gives the error, or an invalid one.
+    void retrying(const QString& statement,
+                  const std::function<QSqlError(const QSqlDatabase&)>& attempt);
     void open();
     void reopen();
 

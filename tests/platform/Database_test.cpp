@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 using platform::Database;
@@ -233,6 +234,182 @@ TEST_F(DatabaseTest, ABoundStatementOnAConnectionTheServerDroppedRunsOnANewOne) 
     q << QStringLiteral("select count(*) as n from kladblok");
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1"));
+}
+
+// A text of many megabytes made of what bends a literal or its encoding:
+// escapes, a NUL, CR LF, characters of two, three and four bytes. A round is
+// 15 bytes of UTF-8, so wherever the value is cut at a power of two past
+// sixteen, the cut falls inside a character.
+QString largeText(int rounds) {
+    const QString round = QStringLiteral("é€\"'\\") + QChar(0) + QStringLiteral("\r\n\U0001D11E");
+    return round.repeated(rounds);
+}
+
+// How many pieces of values the connection sent ahead of statements so far.
+qint64 piecesSent(Database& db) {
+    Query status(db);
+    status << QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_send_long_data'");
+    status.open();
+    return status.field(1).toLongLong();
+}
+
+// What the server holds for a row: its length in bytes and their checksum.
+QString serverDigest(Database& db, qint64 id) {
+    Query select(db);
+    select << QStringLiteral("select concat(length(`tekst`), '/', sha2(`tekst`, 256)) as d from "
+                             "`kladblok` where `id`=") +
+                  Database::quote(id);
+    select.open();
+    return select.field(QStringLiteral("d"));
+}
+
+QString digestOf(const QByteArray& bytes) {
+    return QString::number(bytes.size()) + u'/' +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(DatabaseTest, AValueOfManyMegabytesArrivesAsItsBytesAndTheSmallValuesBesideIt) {
+    db.execute(QStringLiteral("ALTER TABLE kladblok ADD COLUMN klein TEXT NULL"));
+    // Over a megabyte (of characters, for the text) and several megabytes,
+    // as text and as bytes.
+    for (const int rounds : {150'000, 400'000}) {
+        const QString value = largeText(rounds);
+        const QByteArray utf8 = value.toUtf8();
+        for (const bool asBytes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << utf8.size() << (asBytes ? " bytes" : " text"));
+            const qint64 piecesBefore = piecesSent(db);
+            Query insert(db);
+            insert << (asBytes ? QStringLiteral("INSERT INTO `kladblok`(`klein`, `tekst`, `datum`) "
+                                                "VALUES (?, CONVERT(? USING utf8mb4), ?)")
+                               : QStringLiteral("INSERT INTO `kladblok`(`klein`, `tekst`, `datum`) "
+                                                "VALUES (?, ?, ?)"));
+            if (asBytes)
+                insert.bind(QByteArray("kort € \"?\"")).bind(utf8).bind(QByteArray("2024-3-5"));
+            else
+                insert.bind(QStringLiteral("kort € \"?\""))
+                    .bind(value)
+                    .bind(QStringLiteral("2024-3-5"));
+            EXPECT_EQ(insert.execute(), 1);
+            const qint64 id = insert.lastInsertId();
+            ASSERT_GT(id, 0);
+            // Sent ahead in pieces, not in one message with the statement.
+            EXPECT_GE(piecesSent(db) - piecesBefore, 2);
+            EXPECT_EQ(serverDigest(db, id), digestOf(utf8));
+
+            Query select(db);
+            select << QStringLiteral(
+                          "select `klein`, `tekst`, `datum` from `kladblok` where `id`=") +
+                          Database::quote(id);
+            select.open();
+            EXPECT_EQ(select.field(QStringLiteral("klein")), QStringLiteral("kort € \"?\""));
+            EXPECT_TRUE(select.field(QStringLiteral("tekst")) == value);
+            EXPECT_EQ(select.field(QStringLiteral("datum")), QStringLiteral("5-3-2024"));
+        }
+    }
+    // An update through the same way says how many rows it changed.
+    Query update(db);
+    update << QStringLiteral("UPDATE `kladblok` SET `tekst` = CONVERT(? USING utf8mb4)");
+    update.bind(largeText(100'000).toUtf8());
+    EXPECT_EQ(update.execute(), 4);
+}
+
+TEST_F(DatabaseTest, AFailingStatementWithALargeValueCarriesTheServersMessageNotTheValue) {
+    db.execute(QStringLiteral("CREATE TABLE kort (naam TEXT NOT NULL)"));
+    const QString value = largeText(150'000);
+    const struct {
+        const char* statement;
+        int code;
+        const char* serverSays;
+    } cases[] = {
+        // refused before the value is sent
+        {"INSERT INTO `bestaat_niet`(`tekst`) VALUES (?)", 1146, "bestaat_niet"},
+        // refused once the value is there: more than the column holds
+        {"INSERT INTO `kort`(`naam`) VALUES (?)", 1406, "Data too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Query q(db);
+        q << QString::fromLatin1(c.statement);
+        q.bind(value);
+        try {
+            q.execute();
+            ADD_FAILURE() << "no exception";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_TRUE(e.serverText().contains(QString::fromLatin1(c.serverSays)))
+                << e.serverText().toStdString();
+            EXPECT_TRUE(
+                e.message().endsWith(QStringLiteral("Melding van de server: ") + e.serverText()));
+            EXPECT_LT(e.message().size(), 1000);
+            EXPECT_FALSE(e.statement().contains(value.left(20)));
+        }
+    }
+    // The connection is in order for the next statement.
+    Query count(db);
+    count << QStringLiteral("select count(*) as n from kort");
+    count.open();
+    EXPECT_EQ(count.field(QStringLiteral("n")), QStringLiteral("0"));
+}
+
+TEST_F(DatabaseTest, ALargeValueOnAConnectionTheServerDroppedRunsOnANewOne) {
+    const QByteArray utf8 = largeText(150'000).toUtf8();
+    const QString before = connectionId(db);
+    Database other(TestDatabase::serverSettings());
+    other.execute(QStringLiteral("KILL ") + before);
+
+    Query insert(db);
+    insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (CONVERT(? USING utf8mb4))");
+    insert.bind(utf8);
+    EXPECT_EQ(insert.execute(), 1);
+    EXPECT_EQ(serverDigest(db, insert.lastInsertId()), digestOf(utf8));
+    Query q(db);
+    q << QStringLiteral("select count(*) as n from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1")); // written once, not twice
+}
+
+TEST_F(DatabaseTest, ALargeValueIsPartOfTheTransactionItIsSentIn) {
+    const QByteArray utf8 = largeText(150'000).toUtf8();
+    const auto insertLarge = [&] {
+        Query insert(db);
+        insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (CONVERT(? USING utf8mb4))");
+        insert.bind(utf8);
+        insert.execute();
+    };
+    const auto rows = [&] {
+        Query q(db);
+        q << QStringLiteral("select count(*) as n from kladblok");
+        q.open();
+        return q.field(QStringLiteral("n"));
+    };
+    {
+        platform::Transaction transaction(db);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('klein')"));
+        insertLarge();
+        // left without commit: both go
+    }
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+
+    // A transaction that lost its connection is not finished on a new one.
+    Database other(TestDatabase::serverSettings());
+    try {
+        platform::Transaction transaction(db);
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('eerste helft')"));
+        other.execute(QStringLiteral("KILL ") + connectionId(db));
+        insertLarge();
+        transaction.commit();
+        FAIL() << "the lost transaction was not reported";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(DatabaseError::isConnectionLoss(e.code())) << e.code();
+    }
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+
+    {
+        platform::Transaction transaction(db);
+        insertLarge();
+        transaction.commit();
+    }
+    EXPECT_EQ(rows(), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionWorks) {
