@@ -99,11 +99,21 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
     // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
-    // given as such go as they are, without a copy.
-    query
-        .bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
-                                : std::exchange(p.grids, QString()).toUtf8())
-        .bind(std::exchange(p.mirror, QString()).toUtf8());
+    // given as such go as they are, without a copy. Grids given as such are
+    // written while they are sent, piece by piece: the row stays locked
+    // while they are written (a large project's take a few hundred
+    // milliseconds at most), which is what spares holding their text. A
+    // writer that fails leaves the statement unsent and the transaction
+    // rolls back: nothing is written.
+    if (!p.gridsToWrite.empty())
+        query.bind([grids = std::move(p.gridsToWrite)](
+                       const std::function<void(QByteArrayView)>& put) {
+            writeProjectGridsUtf8(grids, put);
+        });
+    else
+        query.bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
+                                     : std::exchange(p.grids, QString()).toUtf8());
+    query.bind(std::exchange(p.mirror, QString()).toUtf8());
     query.execute();
 
     const StoredPlanning& planning = p.planning;
