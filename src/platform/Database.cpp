@@ -220,13 +220,12 @@ public:
             if (gathered_.size() < kPieceBytes)
                 return;
             send(gathered_);
-            gathered_.clear();
+            gathered_.resize(0); // keeping its room for the next piece
         }
         for (; bytes.size() >= kPieceBytes; bytes = bytes.sliced(kPieceBytes))
             send(bytes.first(kPieceBytes));
         if (!bytes.isEmpty()) {
-            if (gathered_.capacity() < kPieceBytes)
-                gathered_.reserve(kPieceBytes);
+            gathered_.reserve(kPieceBytes);
             gathered_.append(bytes);
         }
     }
@@ -234,7 +233,7 @@ public:
     void finish() {
         if (!gathered_.isEmpty())
             send(gathered_);
-        gathered_.clear();
+        gathered_.resize(0);
     }
 
 private:
