@@ -455,6 +455,13 @@ TEST_F(DatabaseTest, AWrittenValueArrivesAsItsBytesWhateverItsPieces) {
         // An empty value is an empty text, not NULL.
         EXPECT_EQ(select.field(QStringLiteral("n")), QStringLiteral("0"));
         EXPECT_EQ(select.field(QStringLiteral("datum")), QStringLiteral("5-3-2024"));
+        // A statement that reads rows takes it too.
+        Query same(db);
+        same << QStringLiteral("select concat(length(v), '/', sha2(v, 256)) as d from "
+                               "(select CONVERT(? USING utf8mb4) as v) as bound");
+        same.bind(writerOf(c.bytes, c.sizes));
+        same.open();
+        EXPECT_EQ(same.field(QStringLiteral("d")), digestOf(c.bytes));
     }
 }
 
