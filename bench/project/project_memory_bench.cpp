@@ -77,7 +77,8 @@ platform::DatabaseSettings scratchSettings(const QString& name) {
 
 // The child: `--child open|open+50MB|read|save|texts <database> <project key> <data rows>`
 // ("read" reads the row as opening does, without making the grids; "texts"
-// makes what a save sends, as the main window does, without sending it).
+// makes what a save sends, as the main window does, without sending it: the
+// grids written piece by piece into nothing, the comparisons and the archive).
 // Prints the resident KiB before the step and the peak during it.
 int runChild(const QStringList& args) {
     const QString step = args.at(2);
@@ -99,11 +100,12 @@ int runChild(const QStringList& args) {
         platform::StringGrid mirror(11, 1);
         const auto grids = benchsupport::buildLargeProject(mirror, dataRows);
         before = startMeasuring();
-        const QByteArray stored =
-            project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids));
+        qint64 written = 0;
+        project::writeProjectGridsUtf8(project::gridsForSaving(*grids),
+                                       [&](QByteArrayView piece) { written += piece.size(); });
         const QByteArray mirrorText = project::serialiseMirror(mirror).toUtf8();
         const auto archive = project::collectQuoteArchive(mirror, grids->first());
-        benchmark::DoNotOptimize(stored.data());
+        benchmark::DoNotOptimize(written);
         benchmark::DoNotOptimize(mirrorText.data());
         benchmark::DoNotOptimize(archive);
     } else if (step == QLatin1String("read")) {

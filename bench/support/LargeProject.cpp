@@ -113,7 +113,7 @@ QString saveLikeMainWindow(project::ProjectStore& store, const QString& projectK
     save.projectKeyno = projectKeyno;
     save.info.project_name = QStringLiteral("groot");
     save.info.tender_date = QDate(2024, 4, 1);
-    save.gridsUtf8 = project::serialiseProjectGridsUtf8(project::gridsForSaving(grids));
+    save.gridsToWrite = project::gridsForSaving(grids);
     save.mirror = project::serialiseMirror(mirror);
     save.planning = {QDate(2024, 3, 7), QDate(2024, 3, 27), QDate(2024, 4, 1), QString()};
     save.archive = project::collectQuoteArchive(mirror, grids.first());

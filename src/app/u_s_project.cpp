@@ -142,8 +142,10 @@ void Tf_s::opslaan() {
         throw std::runtime_error(refusal->toStdString());
     const QString pointerFile = pointerFilePath(name);
 
-    // Everything that is written is made first; nothing is written unless
-    // all of it can be.
+    // Everything that is written is made first, except the grids' text,
+    // which the save writes from the grids while it sends it inside its
+    // transaction; if that fails, the statement is never run and the
+    // transaction rolls back. Nothing is written unless all of it can be.
     const platform::StringGrid* current = get_tempgrid();
     if (!current && !tabgrids.isEmpty())
         current = &tabgrids.first();
@@ -152,7 +154,7 @@ void Tf_s::opslaan() {
     project::ProjectSave save;
     save.projectKeyno = session_.open_project_keyno;
     save.info = info.gegevens();
-    save.gridsUtf8 = project::serialiseProjectGridsUtf8(project::gridsForSaving(tabgrids));
+    save.gridsToWrite = project::gridsForSaving(tabgrids);
     save.mirror = project::serialiseMirror(mirror);
     save.begrotingsfile = session_.open_begrotingsfile;
     save.emailonderlegger = emailonderlegger();

@@ -162,18 +162,31 @@ bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& val
 // memory and cost more messages.
 constexpr qsizetype kPieceBytes = 256 * 1024;
 
+bool isWritten(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<WrittenValue>();
+}
+
 bool isTextOrBytes(const QVariant& value) {
     const int type = value.metaType().id();
-    return type == QMetaType::QString || type == QMetaType::QByteArray;
+    return type == QMetaType::QString || type == QMetaType::QByteArray || isWritten(value);
 }
 
 // Whether a statement's values are sent in pieces: only texts and bytes,
-// which Query binds, and at least one of more than a piece. A text's UTF-8
-// is at least as long as its characters.
+// which Query binds, and at least one of more than a piece or written. A
+// text's UTF-8 is at least as long as its characters.
 bool sendsInPieces(const QVariantList& values) {
     return std::all_of(values.begin(), values.end(), isTextOrBytes) &&
-           std::any_of(values.begin(), values.end(),
-                       [](const QVariant& value) { return textSize(value) > kPieceBytes; });
+           std::any_of(values.begin(), values.end(), [](const QVariant& value) {
+               return isWritten(value) || textSize(value) > kPieceBytes;
+           });
+}
+
+// A written value's bytes, all of them: for a statement that reads rows,
+// which goes through Qt's driver whole.
+QByteArray writtenBytes(const QVariant& value) {
+    QByteArray bytes("");
+    value.value<WrittenValue>().write([&](QByteArrayView piece) { bytes.append(piece); });
+    return bytes;
 }
 
 // The error of a failed call of the client library, in the form Qt's driver
@@ -186,6 +199,53 @@ QSqlError statementError(MYSQL_STMT* statement) {
 
 struct StatementClose {
     void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
+};
+
+// A send the library refused; stops a writer halfway.
+struct PieceRefused {};
+
+// Sends one value's bytes ahead of its statement in pieces of kPieceBytes,
+// as they are handed to it: small ones gathered into a piece, large ones
+// sent in slices where they lie, without a copy.
+class PieceSender {
+public:
+    PieceSender(MYSQL_STMT* statement, unsigned int param) : statement_(statement), param_(param) {}
+
+    // Throws PieceRefused when the library refuses a piece.
+    void put(QByteArrayView bytes) {
+        if (!gathered_.isEmpty()) {
+            const qsizetype taken = std::min(bytes.size(), kPieceBytes - gathered_.size());
+            gathered_.append(bytes.first(taken));
+            bytes = bytes.sliced(taken);
+            if (gathered_.size() < kPieceBytes)
+                return;
+            send(gathered_);
+            gathered_.resize(0); // keeping its room for the next piece
+        }
+        for (; bytes.size() >= kPieceBytes; bytes = bytes.sliced(kPieceBytes))
+            send(bytes.first(kPieceBytes));
+        if (!bytes.isEmpty()) {
+            gathered_.reserve(kPieceBytes);
+            gathered_.append(bytes);
+        }
+    }
+    // Sends what is gathered.
+    void finish() {
+        if (!gathered_.isEmpty())
+            send(gathered_);
+        gathered_.resize(0);
+    }
+
+private:
+    void send(QByteArrayView piece) {
+        if (mysql_stmt_send_long_data(statement_, param_, piece.data(),
+                                      static_cast<unsigned long>(piece.size())) != 0)
+            throw PieceRefused();
+    }
+
+    MYSQL_STMT* statement_;
+    unsigned int param_;
+    QByteArray gathered_;
 };
 
 // Runs a statement through the client library's own calls, on the
@@ -213,12 +273,15 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
         return statementError(statement.get());
 
     // The bytes of each value: bytes as they are, without a copy; a text in
-    // UTF-8, as the driver sends it.
+    // UTF-8, as the driver sends it; none yet for a written value, which is
+    // made as it is sent.
     std::vector<QByteArray> bytes;
     bytes.reserve(size_t(values.size()));
     for (const QVariant& value : values)
         bytes.push_back(value.metaType().id() == QMetaType::QByteArray
                             ? *static_cast<const QByteArray*>(value.constData())
+                        : isWritten(value)
+                            ? QByteArray("")
                             : static_cast<const QString*>(value.constData())->toUtf8());
     // The library keeps pointers to the null flags until the execution.
     std::vector<my_bool> nulls(size_t(values.size()));
@@ -229,9 +292,9 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
             MYSQL_BIND& bind = binds[size_t(i)];
             nulls[size_t(i)] = values[i].isNull();
             bind.is_null = &nulls[size_t(i)];
-            bind.buffer_type = values[i].metaType().id() == QMetaType::QByteArray
-                                   ? MYSQL_TYPE_BLOB
-                                   : MYSQL_TYPE_STRING;
+            bind.buffer_type = values[i].metaType().id() == QMetaType::QString
+                                   ? MYSQL_TYPE_STRING
+                                   : MYSQL_TYPE_BLOB;
             const QByteArray& value = bytes[size_t(i)];
             bind.buffer = const_cast<char*>(value.constData());
             if (value.size() <= kPieceBytes)
@@ -239,17 +302,24 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
         }
         if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()) != 0)
             return statementError(statement.get());
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const QByteArray& value = bytes[size_t(i)];
-            if (value.size() <= kPieceBytes)
-                continue;
-            for (qsizetype at = 0; at < value.size(); at += kPieceBytes) {
-                const qsizetype piece = std::min(kPieceBytes, value.size() - at);
-                if (mysql_stmt_send_long_data(statement.get(), static_cast<unsigned int>(i),
-                                              value.constData() + at,
-                                              static_cast<unsigned long>(piece)) != 0)
-                    return statementError(statement.get());
+        // A written value is made here, while it is sent; what its writer
+        // throws leaves the statement unexecuted, closed with the handle.
+        try {
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                const QByteArray& value = bytes[size_t(i)];
+                const bool written = isWritten(values[i]);
+                if (!written && value.size() <= kPieceBytes)
+                    continue;
+                PieceSender sender(statement.get(), static_cast<unsigned int>(i));
+                if (written)
+                    values[i].value<WrittenValue>().write(
+                        [&](QByteArrayView piece) { sender.put(piece); });
+                else
+                    sender.put(value);
+                sender.finish();
             }
+        } catch (const PieceRefused&) {
+            return statementError(statement.get());
         }
     }
     if (mysql_stmt_execute(statement.get()) != 0)
@@ -424,7 +494,11 @@ void Database::retrying(const QString& statement,
     }
 }
 
-QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& values) {
+QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& given) {
+    QVariantList values = given;
+    for (QVariant& value : values)
+        if (isWritten(value))
+            value = writtenBytes(value);
     QSqlQuery ran;
     retrying(statement, [&](const QSqlDatabase& handle) {
         QSqlQuery q(handle);
@@ -548,6 +622,11 @@ Query& Query::bind(const QString& value) {
 
 Query& Query::bind(const QByteArray& utf8) {
     values_ << QVariant(utf8.isNull() ? QByteArray("") : utf8);
+    return *this;
+}
+
+Query& Query::bind(ValueWriter write) {
+    values_ << QVariant::fromValue(WrittenValue{std::move(write)});
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -59,6 +60,17 @@ private:
 
 class Query;
 
+// Makes the bytes of a bound value while its statement is sent, handing them
+// to `put` in order, a piece at a time, so that the whole value is never held
+// at once. It runs each time the statement is sent (a statement that runs
+// again on a new connection makes its values again) and gives the same bytes
+// each time; what it throws ends the statement unsent.
+using ValueWriter = std::function<void(const std::function<void(QByteArrayView)>& put)>;
+// A bound value that a ValueWriter makes, as it travels among the others.
+struct WrittenValue {
+    ValueWriter write;
+};
+
 // One connection to the shared database, kept open. Statements run one at a
 // time on the thread that owns it. The connection is opened on the first
 // statement. A statement that finds it lost (a restarted server, a time-out)
@@ -105,7 +117,8 @@ public:
     // The same for a statement that returns no rows. A text or bytes value
     // of more than a quarter of a megabyte goes to the server in pieces
     // ahead of the statement's execution, so that it is never copied whole
-    // into one message beside the caller's own copy.
+    // into one message beside the caller's own copy; so does a written
+    // value, as its writer makes it.
     Executed runWithoutRows(const QString& statement, const QVariantList& values);
     // A failure while reading the rows of a statement that ran.
     [[noreturn]] void fail(const QSqlError& error, const QString& statement);
@@ -162,6 +175,10 @@ public:
     // ("CONVERT(? USING utf8mb4)"), so that a column of another character
     // set gets the text, as from a quoted value, and not the bytes.
     Query& bind(const QByteArray& utf8);
+    // The same for bytes that `write` makes while the statement is sent,
+    // piece by piece, never all of them at once: for a value that is made
+    // only to be sent. An empty value is an empty text, not NULL.
+    Query& bind(ValueWriter write);
 
     void open();
     qint64 execute();
@@ -214,3 +231,5 @@ private:
 };
 
 } // namespace platform
+
+Q_DECLARE_METATYPE(platform::WrittenValue)

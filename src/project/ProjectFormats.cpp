@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <stdexcept>
 #include <type_traits>
 
@@ -171,19 +172,21 @@ public:
         return *this;
     }
     StoredText& operator+=(QChar c) { return *this += QStringView(&c, 1); }
-    // What another one holds, as it is.
-    StoredText& operator+=(const StoredText& other) {
-        const auto* from = reinterpret_cast<const Unit*>(other.out_.constData());
-        const qsizetype count = other.at_ - from;
-        std::copy_n(from, count, room(count));
-        return *this;
-    }
     // Empty again, keeping the room it has.
     void clear() { at_ = begin(); }
 
     Buffer take() {
         out_.resize(at_ - begin());
         return std::move(out_);
+    }
+    // What it holds so far, as it is.
+    std::basic_string_view<Unit> view() const {
+        const auto* from = reinterpret_cast<const Unit*>(out_.constData());
+        return {from, static_cast<size_t>(at_ - from)};
+    }
+    StoredText& operator+=(std::basic_string_view<Unit> units) {
+        std::copy_n(units.data(), units.size(), room(static_cast<qsizetype>(units.size())));
+        return *this;
     }
 
 private:
@@ -467,15 +470,18 @@ qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& gri
 
 namespace {
 
-// The one writer of the stored grids, for either form of the text.
-template <typename Unit>
-typename StoredText<Unit>::Buffer
-serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
+// The one writer of the stored grids, for either form of the text: hands
+// the text to `put` in order, piece by piece, as it is made (the first line,
+// then each grid once it is read), so that a save can send it on without
+// ever holding all of it.
+template <typename Unit, typename Put>
+void writeGrids(const std::vector<const platform::StringGrid*>& grids, Put&& put) {
     if (grids.empty())
-        return {};
-    StoredText<Unit> out(storedSizeEstimate(grids));
-    out += kGridsMarker;
-    out += kLineEnd;
+        return;
+    StoredText<Unit> line(64);
+    line += kGridsMarker;
+    line += kLineEnd;
+    put(line.view());
     // The lines of each column of the grid being written. The grid keeps its
     // cells row by row, and the stored text wants them column by column:
     // every cell's line is written into its column's lines as the cell is
@@ -488,11 +494,13 @@ serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
     for (size_t i = 0; i < grids.size(); ++i) {
         const platform::StringGrid& grid = *grids[i];
         const QString prefix = QLatin1Char('g') + QString::number(i) + QLatin1Char('-');
-        out += prefix;
-        appendEncoded(out, grid.ownCell(1, 3), CellKind::Plain);
-        out += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
-               QString::number(grid.rowCount());
-        out += kLineEnd;
+        line.clear();
+        line += prefix;
+        appendEncoded(line, grid.ownCell(1, 3), CellKind::Plain);
+        line += QLatin1Char('-') + QString::number(grid.colCount()) + QLatin1Char('-') +
+                QString::number(grid.rowCount());
+        line += kLineEnd;
+        put(line.view());
         // Every line begins with its column's and its row's number: made once.
         QStringList cellPrefixes;
         cellPrefixes.reserve(grid.colCount());
@@ -515,8 +523,19 @@ serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
                 lines += kLineEnd;
             });
         for (int col = 0; col < grid.colCount(); ++col)
-            out += columns[static_cast<size_t>(col)];
+            if (const auto lines = columns[static_cast<size_t>(col)].view(); !lines.empty())
+                put(lines);
     }
+}
+
+// The whole text in one buffer, sized once.
+template <typename Unit>
+typename StoredText<Unit>::Buffer
+serialiseGrids(const std::vector<const platform::StringGrid*>& grids) {
+    if (grids.empty())
+        return {};
+    StoredText<Unit> out(storedSizeEstimate(grids));
+    writeGrids<Unit>(grids, [&](std::basic_string_view<Unit> piece) { out += piece; });
     return out.take();
 }
 
@@ -528,6 +547,13 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
 
 QByteArray serialiseProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids) {
     return serialiseGrids<char>(grids);
+}
+
+void writeProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids,
+                           const std::function<void(QByteArrayView)>& put) {
+    writeGrids<char>(grids, [&](std::string_view piece) {
+        put(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+    });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace project {
@@ -45,6 +46,11 @@ QString serialiseProjectGrids(const std::vector<const platform::StringGrid*>& gr
 // text, byte for byte), written straight from the grids: a save need not
 // hold the text in UTF-16, at twice the size, first.
 QByteArray serialiseProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids);
+// The same bytes handed to `put` in order, a piece at a time, as they are
+// made: the first line, then each grid once it is read. Nothing holds the
+// whole text; a save sends the pieces on as they come.
+void writeProjectGridsUtf8(const std::vector<const platform::StringGrid*>& grids,
+                           const std::function<void(QByteArrayView)>& put);
 
 struct StoredCell {
     int col = 0;

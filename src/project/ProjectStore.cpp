@@ -99,11 +99,22 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
                  QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
     // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
-    // given as such go as they are, without a copy.
-    query
-        .bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
-                                : std::exchange(p.grids, QString()).toUtf8())
-        .bind(std::exchange(p.mirror, QString()).toUtf8());
+    // given as such go as they are, without a copy. Grids given as such are
+    // written while they are sent, piece by piece, so that their text is
+    // never held whole; the row stays locked meanwhile (tens of milliseconds
+    // for a large project, a couple of hundred for the largest), which only
+    // another write of the same row waits for; reading it does not. A writer that fails
+    // leaves the statement unsent and the transaction rolls back: nothing
+    // is written.
+    if (!p.gridsToWrite.empty())
+        query.bind([grids = std::move(p.gridsToWrite)](
+                       const std::function<void(QByteArrayView)>& put) {
+            writeProjectGridsUtf8(grids, put);
+        });
+    else
+        query.bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
+                                     : std::exchange(p.grids, QString()).toUtf8());
+    query.bind(std::exchange(p.mirror, QString()).toUtf8());
     query.execute();
 
     const StoredPlanning& planning = p.planning;

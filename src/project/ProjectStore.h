@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/StringGrid.h"
 #include "project/ProjectInfoStore.h"
 #include "project/QuoteArchive.h"
 
@@ -39,9 +40,11 @@ struct StoredPlanning {
 struct ProjectSave {
     QString projectKeyno;
     ProjectInfo info;
-    // The grids as text, or (as the main window saves them) as the UTF-8
-    // bytes the row takes, which spare a large project's text at twice their
-    // size; one of the two is filled.
+    // The grids: as the main window saves them, the grids themselves, which
+    // the save writes while it sends them, never holding their whole text;
+    // else as text, or as the UTF-8 bytes the row takes. One of the three is
+    // filled. The grids must stay as they are until the save returns.
+    std::vector<const platform::StringGrid*> gridsToWrite;
     QString grids;
     QByteArray gridsUtf8;
     QString mirror;

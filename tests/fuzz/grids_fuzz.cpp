@@ -53,8 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<project::StoredGrid> back = project::parseProjectGrids(again);
     if (back.size() != static_cast<size_t>(grids.count()))
         __builtin_trap();
-    // The bytes a save sends are those of the same text.
-    if (project::serialiseProjectGridsUtf8(project::gridsForSaving(grids)) != again.toUtf8())
+    // The bytes a save sends are those of the same text, whole or written
+    // piece by piece.
+    const QByteArray bytes = project::serialiseProjectGridsUtf8(project::gridsForSaving(grids));
+    if (bytes != again.toUtf8())
+        __builtin_trap();
+    QByteArray pieces;
+    project::writeProjectGridsUtf8(project::gridsForSaving(grids),
+                                   [&](QByteArrayView piece) { pieces.append(piece); });
+    if (pieces != bytes)
         __builtin_trap();
     return 0;
 }

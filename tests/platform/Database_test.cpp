@@ -412,6 +412,136 @@ TEST_F(DatabaseTest, ALargeValueIsPartOfTheTransactionItIsSentIn) {
     EXPECT_EQ(rows(), QStringLiteral("1"));
 }
 
+// A writer that hands out `bytes` in pieces of the given sizes, in turn.
+platform::ValueWriter writerOf(const QByteArray& bytes, std::vector<qsizetype> sizes) {
+    return [bytes, sizes](const std::function<void(QByteArrayView)>& put) {
+        qsizetype at = 0;
+        for (size_t turn = 0; at < bytes.size(); ++turn) {
+            const qsizetype size = std::min(sizes[turn % sizes.size()], bytes.size() - at);
+            put(QByteArrayView(bytes).sliced(at, size));
+            at += size;
+        }
+    };
+}
+
+TEST_F(DatabaseTest, AWrittenValueArrivesAsItsBytesWhateverItsPieces) {
+    const QByteArray large = largeText(100'000).toUtf8(); // 1.5 MB
+    const QByteArray small = QStringLiteral("kort € \"?\" \U0001D11E").toUtf8();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<qsizetype> sizes;
+    } cases[] = {
+        {"none at all", QByteArray(), {1}},
+        {"one small piece", small, {1'000}},
+        {"a byte at a time", small, {1}},
+        {"many small pieces, more than a piece together", large, {7, 1'000, 13}},
+        {"one piece of many sent pieces", large, {large.size()}},
+        {"pieces across the sent ones' ends", large, {100'000, 300'000, 262'143, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query insert(db);
+        insert << QStringLiteral("INSERT INTO kladblok (tekst, datum) VALUES "
+                                 "(CONVERT(? USING utf8mb4), ?)");
+        insert.bind(writerOf(c.bytes, c.sizes)).bind(QStringLiteral("2024-3-5"));
+        EXPECT_EQ(insert.execute(), 1);
+        const qint64 id = insert.lastInsertId();
+        EXPECT_EQ(serverDigest(db, id), digestOf(c.bytes));
+        Query select(db);
+        select << QStringLiteral("select tekst is null as n, datum from kladblok where id=") +
+                      Database::quote(id);
+        select.open();
+        // An empty value is an empty text, not NULL.
+        EXPECT_EQ(select.field(QStringLiteral("n")), QStringLiteral("0"));
+        EXPECT_EQ(select.field(QStringLiteral("datum")), QStringLiteral("5-3-2024"));
+        // A statement that reads rows takes it too.
+        Query same(db);
+        same << QStringLiteral("select concat(length(v), '/', sha2(v, 256)) as d from "
+                               "(select CONVERT(? USING utf8mb4) as v) as bound");
+        same.bind(writerOf(c.bytes, c.sizes));
+        same.open();
+        EXPECT_EQ(same.field(QStringLiteral("d")), digestOf(c.bytes));
+    }
+}
+
+TEST_F(DatabaseTest, AWriterThatFailsHalfwayLeavesTheRowAsItWasAndTheConnectionInOrder) {
+    const QByteArray before = largeText(20'000).toUtf8();
+    Query insert(db);
+    insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (CONVERT(? USING utf8mb4))");
+    insert.bind(before);
+    insert.execute();
+    const qint64 id = insert.lastInsertId();
+    const QString connection = connectionId(db);
+    const QByteArray after = largeText(100'000).toUtf8();
+    const auto failingHalfway = [&](const std::function<void(QByteArrayView)>& put) {
+        put(QByteArrayView(after).first(after.size() / 2));
+        throw std::runtime_error("het schrijven ging mis");
+    };
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        const auto update = [&] {
+            Query q(db);
+            q << QStringLiteral("UPDATE kladblok SET tekst = CONVERT(? USING utf8mb4) WHERE id=") +
+                     Database::quote(id);
+            q.bind(failingHalfway);
+            q.execute();
+        };
+        try {
+            if (inTransaction) {
+                platform::Transaction transaction(db);
+                db.execute(QStringLiteral("UPDATE kladblok SET datum = '2024-3-5'"));
+                update();
+                transaction.commit();
+            } else {
+                update();
+            }
+            ADD_FAILURE() << "the failure was not passed on";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "het schrijven ging mis");
+        }
+        EXPECT_EQ(serverDigest(db, id), digestOf(before));
+        Query q(db);
+        q << QStringLiteral("select datum is null as n from kladblok");
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1"));
+        // The same connection, in order for what comes next.
+        EXPECT_EQ(connectionId(db), connection);
+        Query again(db);
+        again << QStringLiteral("UPDATE kladblok SET tekst = CONVERT(? USING utf8mb4) WHERE id=") +
+                     Database::quote(id);
+        again.bind(writerOf(before, {1'000}));
+        EXPECT_EQ(again.execute(), 0); // the same text: nothing changed
+        EXPECT_EQ(serverDigest(db, id), digestOf(before));
+    }
+}
+
+TEST_F(DatabaseTest, AWrittenValueOnAConnectionDroppedWhileItIsSentIsWrittenAgainOnANewOne) {
+    const QByteArray utf8 = largeText(100'000).toUtf8();
+    Database other(TestDatabase::serverSettings());
+    int writes = 0;
+    Query insert(db);
+    insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (CONVERT(? USING utf8mb4))");
+    const QString connectionIdOnServer = connectionId(db);
+    insert.bind([&](const std::function<void(QByteArrayView)>& put) {
+        ++writes;
+        const QByteArrayView all(utf8);
+        put(all.first(300'000));
+        // The server drops the connection halfway through the first sending.
+        if (writes == 1)
+            other.execute(QStringLiteral("KILL ") + connectionIdOnServer);
+        put(all.sliced(300'000));
+    });
+    EXPECT_EQ(insert.execute(), 1);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(serverDigest(db, insert.lastInsertId()), digestOf(utf8));
+    EXPECT_NE(connectionId(db), connectionIdOnServer);
+    Query q(db);
+    q << QStringLiteral("select count(*) as n from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1")); // written once, not twice
+}
+
 TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionWorks) {
     Database other(TestDatabase::serverSettings());
     try {

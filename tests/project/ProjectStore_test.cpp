@@ -2,8 +2,10 @@
 #include "TestEnvironment.h"
 
 #include "platform/Database.h"
+#include "project/ProjectFormats.h"
 #include "project/ProjectStore.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -411,6 +413,70 @@ TEST_F(ProjectStoreTest, GridsGivenAsBytesAreStoredAsTheirText) {
     EXPECT_EQ(
         value(S("select length(grids) as n from plivtor_projects where project_keyno=") + own, "n"),
         QString::number(text.toUtf8().size()));
+}
+
+// The main window hands over the grids themselves, written while they are
+// sent: the row gets the bytes of their text exactly, whether the text is a
+// few lines or more than the pieces it travels in.
+TEST_F(ProjectStoreTest, GridsGivenAsSuchAreStoredAsTheBytesOfTheirText) {
+    const QChar high(0xd83d);
+    const QChar low(0xde00);
+    platform::StringGrid small(30, 20);
+    small.setCell(1, 3, S("bestek \u20ac"));
+    small.setCell(6, 11, S("caf\u00e9 \U0001F3D7 ") + QString(high) + S("!13\r\n"));
+    small.setCell(7, 12, S("x") + QString(low) + S("~\\") + QString(low) + QString(high));
+    small.setCell(3, 5, S("/home/jan/brug.xtbf"));
+    platform::StringGrid second(4, 3);
+    second.setCell(1, 3, S("tweede"));
+    // Columns of a few bytes a line beside one column of far more than a
+    // piece, of characters of two, three and four bytes.
+    platform::StringGrid large(30, 3'000);
+    large.setCell(1, 3, S("groot"));
+    for (int row = 10; row < large.rowCount(); ++row) {
+        large.setCell(2, row, QString::number(row));
+        large.setCell(6, row, S("\u00e9\u20ac\U0001F3D7 ").repeated(20) + QString::number(row));
+        large.setCell(9, row, S("r"));
+    }
+    const struct {
+        const char* name;
+        std::vector<const platform::StringGrid*> grids;
+    } cases[] = {
+        {"a few lines", {&small, &second}},
+        {"more than a piece", {&small, &large, &second}},
+    };
+    const QString row = S("select length(grids) as n, sha2(grids, 256) as h from "
+                          "plivtor_projects where project_keyno=") +
+                        own;
+    QString version = store.version(own).value_or(QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray expected = serialiseProjectGridsUtf8(c.grids);
+        ProjectSave saved = sample(own);
+        saved.grids.clear();
+        saved.gridsToWrite = c.grids;
+        saved.version = version;
+        version = store.save(std::move(saved));
+        EXPECT_EQ(value(row, "n"), QString::number(expected.size()));
+        EXPECT_EQ(value(row, "h"),
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
+        EXPECT_EQ(store.load(own, ProjectStore::Grids::AsUtf8)->gridsUtf8, expected);
+        // The same row, and the same version, as a save of the text makes.
+        ProjectSave asText = sample(own);
+        asText.grids = serialiseProjectGrids(c.grids);
+        asText.version = version;
+        EXPECT_EQ(store.save(asText), version);
+    }
+
+    // A save that fails after the grids went leaves the row as it was.
+    const QString before = value(row, "h");
+    ProjectSave broken = sample(own);
+    broken.grids.clear();
+    broken.gridsToWrite = {&second};
+    broken.version = version;
+    broken.archive->front().volgno = S("12345678901");
+    EXPECT_THROW(store.save(broken), platform::DatabaseError);
+    EXPECT_EQ(value(row, "h"), before);
 }
 
 TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes) {
