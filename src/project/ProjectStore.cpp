@@ -103,9 +103,9 @@ QString ProjectStore::save(ProjectSave p) {
     // written while they are sent, piece by piece, so that their text is
     // never held whole; the row stays locked meanwhile (tens of milliseconds
     // for a large project, a couple of hundred for the largest), which only
-    // another write of the same row waits for; reading it does not. A writer that fails
-    // leaves the statement unsent and the transaction rolls back: nothing
-    // is written.
+    // another write of the same row waits for; reading it does not. A
+    // writer that fails leaves the statement unsent and the transaction
+    // rolls back: nothing is written.
     if (!p.gridsToWrite.empty())
         query.bind([grids = std::move(p.gridsToWrite)](
                        const std::function<void(QByteArrayView)>& put) {
