@@ -1,11 +1,12 @@
 // A second yardstick for the start-up measurement: a main window of the
-// program's size with what any such window shows at start - a menu bar, a
+// program's size (the work area, as the bare window) with what any such window shows at start - a menu bar, a
 // toolbar and a page of rich text - and nothing else. Timed against the bare
 // window (--program build/menu_main_window) it shows how much of the
 // program's figure every window with menus and text pays.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vorplando"));
-    window.resize(1024, 700);
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     for (const QString& caption :
          {QStringLiteral("Project"), QStringLiteral("Onderleggers"), QStringLiteral("Bestanden"),
           QStringLiteral("Account/Instellingen"), QStringLiteral("Help")}) {
