@@ -109,8 +109,9 @@ const QString kChild = QStringLiteral("--child");
 //   window does, and checks the last one gives back the stored bytes;
 // - save: builds the project, then saves it, each save checking the version
 //   the one before left, and checks the row holds the stored bytes;
-// - serialise: builds the project, then makes the bytes a save sends, without
-//   the database: what of a save grows with the project on our side alone.
+// - serialise: builds the project, then writes the bytes a save sends, piece
+//   by piece as a save does, without the database: what of a save grows with
+//   the project on our side alone.
 int runChild(const QStringList& args) {
     const QString what = args.at(2);
     platform::DatabaseSettings settings = benchsupport::configuredDatabase();
@@ -150,9 +151,13 @@ int runChild(const QStringList& args) {
     if (what == QLatin1String("serialise")) {
         for (int n = 0; n < times; ++n)
             timed([&] {
-                const QByteArray bytes =
-                    project::serialiseProjectGridsUtf8(project::gridsForSaving(*grids));
-                benchmark::DoNotOptimize(bytes.size());
+                // As a save writes them: piece by piece, each sent on.
+                qsizetype bytes = 0;
+                project::writeProjectGridsUtf8(project::gridsForSaving(*grids),
+                                               [&bytes](QByteArrayView piece) {
+                                                   bytes += piece.size();
+                                               });
+                benchmark::DoNotOptimize(bytes);
             });
         return 0;
     }

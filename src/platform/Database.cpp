@@ -248,6 +248,32 @@ private:
     QByteArray gathered_;
 };
 
+// Sends ahead of the statement each value that goes in pieces: a written
+// value is made here, while it is sent; what its writer throws leaves the
+// statement unexecuted, closed with the handle. False when the library
+// refused a piece.
+bool sendInPieces(MYSQL_STMT* statement, const QVariantList& values,
+                  const std::vector<QByteArray>& bytes) {
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QByteArray& value = bytes[size_t(i)];
+            const bool written = isWritten(values[i]);
+            if (!written && value.size() <= kPieceBytes)
+                continue;
+            PieceSender sender(statement, static_cast<unsigned int>(i));
+            if (written)
+                values[i].value<WrittenValue>().write(
+                    [&](QByteArrayView piece) { sender.put(piece); });
+            else
+                sender.put(value);
+            sender.finish();
+        }
+    } catch (const PieceRefused&) {
+        return false;
+    }
+    return true;
+}
+
 // Runs a statement through the client library's own calls, on the
 // connection Qt's driver opened (so inside its transaction): the values
 // bound as the driver binds them (a text as UTF-8 text, bytes as bytes), a
@@ -302,25 +328,8 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
         }
         if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()) != 0)
             return statementError(statement.get());
-        // A written value is made here, while it is sent; what its writer
-        // throws leaves the statement unexecuted, closed with the handle.
-        try {
-            for (qsizetype i = 0; i < values.size(); ++i) {
-                const QByteArray& value = bytes[size_t(i)];
-                const bool written = isWritten(values[i]);
-                if (!written && value.size() <= kPieceBytes)
-                    continue;
-                PieceSender sender(statement.get(), static_cast<unsigned int>(i));
-                if (written)
-                    values[i].value<WrittenValue>().write(
-                        [&](QByteArrayView piece) { sender.put(piece); });
-                else
-                    sender.put(value);
-                sender.finish();
-            }
-        } catch (const PieceRefused&) {
+        if (!sendInPieces(statement.get(), values, bytes))
             return statementError(statement.get());
-        }
     }
     if (mysql_stmt_execute(statement.get()) != 0)
         return statementError(statement.get());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Database.h"
-#include "platform/StringGrid.h"
 #include "project/ProjectInfoStore.h"
 #include "project/QuoteArchive.h"
 
@@ -13,6 +12,10 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+namespace platform {
+class StringGrid;
+}
 
 namespace project {
 
