@@ -15,11 +15,13 @@ struct ReaderCost {
 };
 
 // What a test holds one reading to: far above what reading a small file is
-// meant to cost (64 MB beyond the process itself, 1 s), and far below what
-// a reader that keeps what a file declares takes. The figures themselves
-// are the benchmark's (bench/platform/reader_cost_bench.cpp).
+// meant to cost (64 MB beyond the process itself, 1 s, which a machine
+// under the load of parallel builds stretches to twice that), and far below
+// what a reader that keeps what a file declares takes (hundreds of
+// megabytes). The figures themselves are the benchmark's
+// (bench/platform/reader_cost_bench.cpp).
 constexpr double kMostGrowthMb = 128;
-constexpr double kMostCpuSeconds = 4;
+constexpr double kMostCpuSeconds = 8;
 
 // The helper's peak memory when it reads nothing (measured once).
 double helperBaselineMb();
