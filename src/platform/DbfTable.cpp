@@ -71,14 +71,23 @@ bool DbfTable::fail(const QString& text) {
 }
 
 bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
+    data_ = table;
+    memo_ = memo;
+    return readHeader(data_, data_.size());
+}
+
+QString DbfTable::headerFault(QByteArrayView head, qint64 size) {
+    DbfTable table;
+    return table.readHeader(head, size) ? QString() : table.error_;
+}
+
+bool DbfTable::readHeader(QByteArrayView head, qint64 size) {
     error_.clear();
     fields_.clear();
     byName_.clear();
-    data_ = table;
-    memo_ = memo;
-    if (data_.size() < 32)
+    if (size < 32 || head.size() < 32)
         return fail(QStringLiteral("De tabel is te kort voor een dBase-bestand"));
-    const char* d = data_.constData();
+    const char* d = head.constData();
     version_ = static_cast<unsigned char>(d[0]);
     const quint32 stated = le32(d + 4);
     headerLength_ = le16(d + 8);
@@ -90,8 +99,10 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
         if (decoder->isValid())
             decoder_ = std::move(decoder);
     }
-    if (headerLength_ < 33 || headerLength_ > data_.size())
+    if (headerLength_ < 33 || headerLength_ > size)
         return fail(QStringLiteral("De kop van de tabel is beschadigd"));
+    if (headerLength_ > head.size())
+        return fail(QStringLiteral("De kop van de tabel is afgebroken"));
     if (recordLength_ < 1)
         return fail(QStringLiteral("De recordlengte van de tabel is ongeldig"));
 
@@ -129,13 +140,15 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
             QStringLiteral("De tabel noemt %1 records, meer dan een tabel kan hebben").arg(stated));
     // Every record the header counts must be there whole: a shorter file was
     // cut off, and reading what is left would pass a part for the whole.
-    const qint64 body = data_.size() - headerLength_;
+    const qint64 body = size - headerLength_;
     const qint64 whole = body / recordLength_;
     if (whole < qint64(stated)) {
         const qint64 rest = body % recordLength_;
         // Only the end-of-file mark after the last whole record: the count
-        // is wrong, not a record cut.
-        const bool cut = rest > 1 || (rest == 1 && d[data_.size() - 1] != '\x1a');
+        // is wrong, not a record cut. (Without the last byte at hand, a
+        // rest of one byte counts as that mark.)
+        const bool cut =
+            rest > 1 || (rest == 1 && head.size() == size && d[size - 1] != '\x1a');
         if (cut)
             return fail(QStringLiteral("Record %1 van de %2 is afgebroken: de tabel is onvolledig")
                             .arg(whole + 1)
@@ -149,6 +162,13 @@ bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
 
 int DbfTable::fieldIndex(const QString& name) const {
     return byName_.value(name.trimmed().toUpper(), -1);
+}
+
+bool DbfTable::isMemo(int field) const {
+    if (field < 0 || field >= int(fields_.size()))
+        return false;
+    const Field& f = fields_[size_t(field)];
+    return f.type == 'M' || f.type == 'G' || f.type == 'P' || (f.type == 'B' && f.length != 8);
 }
 
 bool DbfTable::isDeleted(int record) const {

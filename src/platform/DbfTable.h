@@ -35,6 +35,13 @@ public:
     static constexpr qint64 kMaxRecords = 10'000'000;
 
     bool open(const QByteArray& table, const QByteArray& memo = {});
+    // What open() would say of a table of `size` bytes that begins with
+    // `head` (at least its header): empty when the header is sound and its
+    // records fit the size. Lets a reader check a packed table before it
+    // unpacks the table or its memo file.
+    static QString headerFault(QByteArrayView head, qint64 size);
+    // The most bytes a header can take.
+    static constexpr qint64 kMaxHeader = 65535;
     QString error() const { return error_; }
 
     int version() const { return version_; }
@@ -43,6 +50,9 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     // The index of the field called `name` (letter case ignored); -1 when none.
     int fieldIndex(const QString& name) const;
+    // Whether the field's values are texts in the memo file.
+    bool isMemo(int field) const;
+    qint64 memoSize() const { return memo_.size(); }
 
     bool isDeleted(int record) const;
     // The field's value as text: character fields with their trailing blanks
@@ -64,6 +74,9 @@ public:
 
 private:
     bool fail(const QString& text);
+    // The header of a table of `size` bytes from `head`, which holds at
+    // least the header (the whole table when it is at hand).
+    bool readHeader(QByteArrayView head, qint64 size);
     QByteArrayView raw(int record, int field) const;
     QString decode(QByteArrayView bytes) const;
     QString memoText(QByteArrayView pointer, int length, QString* damage) const;

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<QIODevice> member(const QString& path) override {
         return zip.openPath(path, XlsxReader::kWorkbookCap);
     }
+    qint64 packedSize() const override { return zip.size(); }
 };
 
 // A member's bytes as they come, counted against what is left of the
@@ -78,6 +79,41 @@ private:
     bool damaged_ = false;
 };
 
+// Qt's XML reader keeps every element that is open, about 170 bytes each:
+// a cell that nests an element millions deep would cost gigabytes and
+// seconds. No part of a workbook nests deeper than a few levels, so the
+// reading ends as damaged past kMaxDepth, as the RTF reader does. Every
+// reading of a member goes through this class, its own skip included
+// (QXmlStreamReader's skipCurrentElement would read past the bound).
+class XmlReader : public QXmlStreamReader {
+public:
+    static constexpr int kMaxDepth = 512;
+
+    explicit XmlReader(QIODevice* device) : QXmlStreamReader(device) {}
+
+    TokenType readNext() {
+        const TokenType token = QXmlStreamReader::readNext();
+        if (token == StartElement && ++depth_ > kMaxDepth)
+            raiseError(QStringLiteral("te diep genest"));
+        else if (token == EndElement)
+            --depth_;
+        return token;
+    }
+    // Reads to the end of the element the reader stands on.
+    void skipCurrentElement() {
+        for (int depth = 1; depth > 0 && !atEnd();) {
+            const TokenType token = readNext();
+            if (token == StartElement)
+                ++depth;
+            else if (token == EndElement)
+                --depth;
+        }
+    }
+
+private:
+    int depth_ = 0;
+};
+
 // "B12" as (row 11, col 1); nothing for a reference that is no cell.
 std::optional<std::pair<int, int>> parseCellRef(QStringView ref) {
     qsizetype i = 0;
@@ -103,10 +139,6 @@ std::optional<std::pair<int, int>> parseCellRef(QStringView ref) {
     return std::make_pair(static_cast<int>(row - 1), static_cast<int>(col - 1));
 }
 
-quint64 key(int row, int col) {
-    return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
-}
-
 // Characters XML cannot carry stand in a string as "_xHHHH_" (and a
 // literal "_x" that would read as such as "_x005F_x"); this gives the text
 // back.
@@ -130,7 +162,7 @@ QString decodeEscapes(const QString& text) {
 // The text of the element the reader stands on, its children's text
 // included, read in a loop: a file that nests elements a million deep must
 // not exhaust the stack, as a recursive reading would.
-QString elementText(QXmlStreamReader& xml) {
+QString elementText(XmlReader& xml) {
     QString text;
     for (int depth = 1; depth > 0 && !xml.atEnd();) {
         switch (xml.readNext()) {
@@ -152,7 +184,7 @@ QString elementText(QXmlStreamReader& xml) {
 
 // The text of a string item (<si> or <is>): its <t> parts, the phonetic runs
 // (<rPh>) left out. The reader stands on the item's start.
-QString readStringItem(QXmlStreamReader& xml) {
+QString readStringItem(XmlReader& xml) {
     QString text;
     const QString end = xml.name().toString();
     int phonetic = 0;
@@ -326,7 +358,46 @@ QString XlsxValue::displayText() const {
 }
 
 XlsxValue XlsxSheetValues::value(int row, int col) const {
-    return cells_.value(key(row, col));
+    if (row < 0 || col < 0 || col > 0xffff)
+        return {};
+    const quint64 wanted = (quint64(row) << 16) | quint64(col);
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), wanted,
+                                     [](const Cell& c, quint64 k) { return c.key() < k; });
+    if (it == cells_.end() || it->key() != wanted)
+        return {};
+    XlsxValue value;
+    value.kind = static_cast<XlsxValue::Kind>(it->kind);
+    value.formula = it->flags & kFormula;
+    value.shown = it->flags & 0x0f;
+    if (value.kind == XlsxValue::Kind::String || value.kind == XlsxValue::Kind::Error)
+        value.text = texts_[size_t(it->text)];
+    else
+        value.number = it->number;
+    return value;
+}
+
+void XlsxSheetValues::finish() {
+    std::stable_sort(cells_.begin(), cells_.end(),
+                     [](const Cell& a, const Cell& b) { return a.key() < b.key(); });
+    // Of the cells of one place the last; none without a value (a formula
+    // without a stored result is kept: its reader may compute it).
+    size_t kept = 0;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (i + 1 < cells_.size() && cells_[i + 1].key() == cells_[i].key())
+            continue;
+        const Cell& c = cells_[i];
+        const auto kind = static_cast<XlsxValue::Kind>(c.kind);
+        const bool hasText = kind == XlsxValue::Kind::String || kind == XlsxValue::Kind::Error;
+        if ((kind == XlsxValue::Kind::Empty && !(c.flags & kFormula)) ||
+            (kind == XlsxValue::Kind::String && texts_[size_t(c.text)].isEmpty()) ||
+            (hasText && (c.flags & kShared)))
+            continue;
+        cells_[kept++] = c;
+        rows_ = std::max(rows_, int(c.row) + 1);
+        cols_ = std::max(cols_, int(c.col) + 1);
+    }
+    cells_.resize(kept);
+    cells_.shrink_to_fit();
 }
 
 XlsxReader::XlsxReader() = default;
@@ -363,10 +434,20 @@ QString XlsxReader::memberFault(const QIODevice& device, bool xmlError) const {
     const auto& counted = static_cast<const BudgetDevice&>(device);
     if (counted.exceeded())
         return QStringLiteral("de werkmap is te groot: uitgepakt meer dan %1 MB")
-            .arg(kWorkbookCap / (1024 * 1024));
+            .arg(cap_ / (1024 * 1024));
     if (counted.damaged() || xmlError)
         return QStringLiteral("beschadigd");
     return {};
+}
+
+qint64 XlsxReader::unpackCap(qint64 packedSize) {
+    if (packedSize < 0)
+        return kWorkbookCap;
+    return std::min(kWorkbookCap, std::max(kSmallWorkbook, kMaxPackRatio * packedSize));
+}
+
+QString XlsxReader::tooManySheets() {
+    return QStringLiteral("de werkmap noemt meer dan %1 werkbladen").arg(kMaxSheets);
 }
 
 bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
@@ -375,7 +456,7 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     sharedPath_.clear();
     xfShown_.clear();
     date1904_ = false;
-    budget_ = kWorkbookCap;
+    cap_ = budget_ = unpackCap(package_->packedSize());
     active_ = 0;
     error_.clear();
     const auto noWorkbook = [this](const QString& fault) {
@@ -390,11 +471,14 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     QString sharedPath = QStringLiteral("xl/sharedStrings.xml");
     QString stylesPath = QStringLiteral("xl/styles.xml");
     if (auto rels = member(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
-        QXmlStreamReader xml(rels.get());
+        XmlReader xml(rels.get());
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement ||
                 xml.name() != QLatin1String("Relationship"))
                 continue;
+            // A sheet, the strings, the formats and a few more parts each.
+            if (targets.size() > kMaxSheets + 64)
+                return fail(tooManySheets());
             const QXmlStreamAttributes attributes = xml.attributes();
             const QString target = memberPath(attributes.value(QLatin1String("Target")).toString());
             targets.insert(attributes.value(QLatin1String("Id")).toString(), target);
@@ -412,7 +496,7 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     auto workbook = member(QStringLiteral("xl/workbook.xml"));
     if (!workbook)
         return fail(QStringLiteral("het bestand is geen excel werkmap"));
-    QXmlStreamReader xml(workbook.get());
+    XmlReader xml(workbook.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -423,6 +507,8 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
         } else if (xml.name() == QLatin1String("workbookView")) {
             active_ = attributes.value(QLatin1String("activeTab")).toInt();
         } else if (xml.name() == QLatin1String("sheet")) {
+            if (sheets_.size() >= size_t(kMaxSheets))
+                return fail(tooManySheets());
             QString id;
             for (const QXmlStreamAttribute& a : attributes)
                 if (a.name() == QLatin1String("id"))
@@ -444,22 +530,20 @@ bool XlsxReader::open(std::unique_ptr<XlsxPackage> package) {
     return readStyles(stylesPath);
 }
 
-bool XlsxReader::readSharedStrings(QHash<int, QString>& texts) {
-    QHash<int, QString> wanted;
-    wanted.swap(texts);
-    int highest = -1;
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
-        highest = std::max(highest, it.key());
+bool XlsxReader::readSharedStrings(const std::vector<int>& wanted, std::vector<QString>& texts) {
+    texts.assign(wanted.size(), QString());
+    const int highest = wanted.empty() ? -1 : wanted.back();
     auto device = member(sharedPath_);
     if (!device)
         return true; // a workbook without strings has none
-    QXmlStreamReader xml(device.get());
+    XmlReader xml(device.get());
     int index = 0;
+    size_t next = 0; // the first wanted index not yet read
     while (!xml.atEnd() && index <= highest) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
             continue;
-        if (wanted.contains(index))
-            texts.insert(index, readStringItem(xml));
+        if (next < wanted.size() && wanted[next] == index)
+            texts[next++] = readStringItem(xml);
         else
             xml.skipCurrentElement();
         ++index;
@@ -479,13 +563,18 @@ bool XlsxReader::readStyles(const QString& path) {
         return true; // without formats every number shows as a number
     QHash<int, quint8> custom;
     bool inCellFormats = false;
-    QXmlStreamReader xml(device.get());
+    XmlReader xml(device.get());
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
             inCellFormats = false;
         if (token != QXmlStreamReader::StartElement)
             continue;
+        if (xfShown_.size() >= size_t(kMaxFormats) || custom.size() >= kMaxFormats) {
+            // More formats than a spreadsheet program makes: damaged.
+            xml.raiseError(QStringLiteral("te veel opmaak"));
+            break;
+        }
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == QLatin1String("numFmt")) {
             custom.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
@@ -531,14 +620,8 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
         return std::nullopt;
     }
     XlsxSheetValues values;
-    struct SharedCell {
-        int row;
-        int col;
-        int index;
-        XlsxValue value;
-    };
-    std::vector<SharedCell> sharedCells;
-    QHash<int, QString> strings;
+    using Cell = XlsxSheetValues::Cell;
+    bool anyShared = false;
     const auto tooLarge = [&] {
         fail(QStringLiteral("het werkblad %1 is te groot").arg(name));
         return std::nullopt;
@@ -549,7 +632,7 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
     constexpr qint64 kPassOverAllowance = 65536;
     qint64 kept = 0;
     qint64 passedOver = 0;
-    QXmlStreamReader xml(device.get());
+    XmlReader xml(device.get());
     int row = -1;
     int col = -1;
     while (!xml.atEnd()) {
@@ -624,9 +707,14 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
             bool ok = false;
             const int i = raw.trimmed().toInt(&ok);
             if (ok && i >= 0) {
-                value.kind = XlsxValue::Kind::String;
-                sharedCells.push_back({row, col, i, value});
-                strings.insert(i, QString());
+                Cell cell;
+                cell.row = quint32(row);
+                cell.col = quint16(col);
+                cell.kind = quint8(XlsxValue::Kind::String);
+                cell.flags = XlsxSheetValues::kShared | (value.formula ? XlsxSheetValues::kFormula : 0);
+                cell.text = i;
+                values.cells_.push_back(cell);
+                anyShared = true;
             }
             continue;
         } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
@@ -651,13 +739,18 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
                 value.text = raw;
             }
         }
-        // A formula without a stored result is kept: its reader may compute it.
-        if ((value.kind == XlsxValue::Kind::Empty && !value.formula) ||
-            (value.kind == XlsxValue::Kind::String && value.text.isEmpty()))
-            continue;
-        values.cells_.insert(key(row, col), value);
-        values.rows_ = std::max(values.rows_, row + 1);
-        values.cols_ = std::max(values.cols_, col + 1);
+        Cell cell;
+        cell.row = quint32(row);
+        cell.col = quint16(col);
+        cell.kind = quint8(value.kind);
+        cell.flags = value.shown | (value.formula ? XlsxSheetValues::kFormula : 0);
+        if (value.kind == XlsxValue::Kind::String || value.kind == XlsxValue::Kind::Error) {
+            cell.text = qint64(values.texts_.size());
+            values.texts_.push_back(value.text);
+        } else {
+            cell.number = value.number;
+        }
+        values.cells_.push_back(cell);
     }
     if (!xml.hasError())
         static_cast<BudgetDevice&>(*device).drain();
@@ -667,18 +760,29 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
                  : QStringLiteral("het werkblad %1 is beschadigd").arg(name));
         return std::nullopt;
     }
-    if (!sharedCells.empty()) {
-        if (!readSharedStrings(strings))
+    if (anyShared) {
+        std::vector<int> wanted;
+        for (const Cell& cell : values.cells_)
+            if (cell.flags & XlsxSheetValues::kShared)
+                wanted.push_back(int(cell.text));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::vector<QString> strings;
+        if (!readSharedStrings(wanted, strings))
             return std::nullopt;
-        for (SharedCell& cell : sharedCells) {
-            cell.value.text = strings.value(cell.index);
-            if (cell.value.text.isEmpty())
-                continue; // an empty text, or an index beyond the table
-            values.cells_.insert(key(cell.row, cell.col), cell.value);
-            values.rows_ = std::max(values.rows_, cell.row + 1);
-            values.cols_ = std::max(values.cols_, cell.col + 1);
+        // Each string once among the texts, however many cells show it.
+        const qint64 first = qint64(values.texts_.size());
+        for (QString& text : strings)
+            values.texts_.push_back(std::move(text));
+        for (Cell& cell : values.cells_) {
+            if (!(cell.flags & XlsxSheetValues::kShared))
+                continue;
+            const auto at = std::lower_bound(wanted.begin(), wanted.end(), int(cell.text));
+            cell.text = first + (at - wanted.begin());
+            cell.flags &= quint8(~XlsxSheetValues::kShared);
         }
     }
+    values.finish();
     return values;
 }
 

@@ -21,6 +21,9 @@ public:
     // member unpacks while it is read, so a reader that stops early never
     // unpacks the rest); a failed read means damage. Nothing when missing.
     virtual std::unique_ptr<QIODevice> member(const QString& path) = 0;
+    // The bytes the package takes packed, as its file; -1 when its members
+    // are not packed.
+    virtual qint64 packedSize() const { return -1; }
 };
 
 // A package held as a map of members (tests and the fuzz target).
@@ -64,9 +67,29 @@ public:
 
 private:
     friend class XlsxReader;
+    // A cell in 16 bytes, its text apart: a sheet of a million numbers is
+    // kept in 16 MB.
+    struct Cell {
+        quint32 row = 0;
+        quint16 col = 0;
+        quint8 kind = 0;  // XlsxValue::Kind
+        quint8 flags = 0; // XlsxValue::Shown, kFormula, kShared
+        union {
+            double number = 0;
+            qint64 text; // strings and errors: the index in texts_
+        };
+        quint64 key() const { return (quint64(row) << 16) | col; }
+    };
+    static constexpr quint8 kFormula = 0x20;
+    static constexpr quint8 kShared = 0x40; // text: a shared string's index yet
+    // Sorts the cells by place (the last of a place wins) and drops those
+    // without a value; the used range from what is left.
+    void finish();
+
     int rows_ = 0;
     int cols_ = 0;
-    QHash<quint64, XlsxValue> cells_;
+    std::vector<Cell> cells_;
+    std::vector<QString> texts_;
 };
 
 // Reads the values of an xlsx workbook (what a spreadsheet shows, not how):
@@ -75,15 +98,29 @@ private:
 // formulas. Sizes are capped, so that a small file that unpacks to gigabytes
 // or claims a million columns is refused with a message instead of filling
 // the memory: the unpacked bytes of all members together are counted while
-// they come against one cap.
+// they come against one cap. The cap is kWorkbookCap, and no more than
+// kMaxPackRatio times the file for a file larger than kSmallWorkbook: what a
+// workbook costs to read stays in step with its file, not with what its
+// file claims.
 class XlsxReader {
 public:
     // The most all members of one workbook may unpack to, and the largest
     // used range read.
     static constexpr qint64 kWorkbookCap = qint64(64) * 1024 * 1024;
+    // Spreadsheet programs pack a sheet's XML ten to thirty times smaller;
+    // a hundred times is a file made to unpack, not a workbook.
+    static constexpr qint64 kMaxPackRatio = 100;
+    static constexpr qint64 kSmallWorkbook = qint64(8) * 1024 * 1024;
+    // What a workbook of `packedSize` bytes may unpack to (-1: not packed).
+    static qint64 unpackCap(qint64 packedSize);
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxCols = 16384;
     static constexpr qint64 kMaxCells = 4 * 1024 * 1024;
+    // The most sheets a workbook may list (a workbook of thousands is made
+    // to cost, not to be read), and the most cell formats its styles hold
+    // (as many as a spreadsheet program allows).
+    static constexpr int kMaxSheets = 1024;
+    static constexpr int kMaxFormats = 65536;
 
     XlsxReader();
     ~XlsxReader();
@@ -112,10 +149,12 @@ public:
 
 private:
     bool fail(const QString& text);
-    // The shared strings of the indices in `texts`, read as far as the
-    // highest of them: a table of millions of strings costs only what the
-    // sheet uses of it. An index beyond the table is left out.
-    bool readSharedStrings(QHash<int, QString>& texts);
+    static QString tooManySheets();
+    // The shared strings of the indices in `wanted` (sorted, each once),
+    // one for each, read as far as the highest of them: a table of millions
+    // of strings costs only what the sheet uses of it. An index beyond the
+    // table gets an empty text.
+    bool readSharedStrings(const std::vector<int>& wanted, std::vector<QString>& texts);
     bool readStyles(const QString& path);
     // A member, counted against what is left of the workbook's cap.
     std::unique_ptr<QIODevice> member(const QString& path);
@@ -133,6 +172,7 @@ private:
     std::vector<quint8> xfShown_; // per cell format: XlsxValue::Shown
     bool date1904_ = false;
     qint64 budget_ = kWorkbookCap;
+    qint64 cap_ = kWorkbookCap;
     int active_ = 0;
     QString error_;
 };

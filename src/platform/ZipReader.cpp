@@ -127,6 +127,40 @@ std::optional<QByteArray> ZipReader::read(int index, qint64 cap) {
     return readAt(i, name, cap);
 }
 
+std::optional<QByteArray> ZipReader::readHead(int index, qint64 length) {
+    if (!archive_ || index < 0 || index >= zip_get_num_entries(archive_, 0)) {
+        fail(QStringLiteral("Dit onderdeel bestaat niet in het archief"));
+        return std::nullopt;
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    const QString name = memberName(archive_, i);
+    if (!isPlainName(name)) {
+        fail(QStringLiteral("Het onderdeel \"%1\" van het archief wordt geweigerd").arg(name));
+        return std::nullopt;
+    }
+    zip_file_t* file = zip_fopen_index(archive_, i, 0);
+    if (!file) {
+        fail(QStringLiteral("Het onderdeel \"%1\" kon niet gelezen worden").arg(name));
+        return std::nullopt;
+    }
+    QByteArray bytes(std::max<qint64>(length, 0), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const zip_int64_t n = zip_fread(file, bytes.data() + got, zip_uint64_t(bytes.size() - got));
+        if (n < 0) {
+            zip_fclose(file);
+            fail(QStringLiteral("Het onderdeel \"%1\" is beschadigd").arg(name));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    zip_fclose(file);
+    bytes.truncate(got);
+    return bytes;
+}
+
 std::optional<QByteArray> ZipReader::readPath(const QString& path, qint64 cap) {
     const zip_int64_t index =
         archive_ ? zip_name_locate(archive_, path.toUtf8().constData(), ZIP_FL_NOCASE) : -1;

@@ -66,6 +66,8 @@ public:
     bool openData(const QByteArray& data);
     void close();
     bool isOpen() const { return archive_ != nullptr; }
+    // The archive's own bytes (packed).
+    qint64 size() const { return data_.size(); }
 
     // Every member, in the archive's order, directories included.
     std::vector<Entry> entries() const;
@@ -78,6 +80,10 @@ public:
     // (Entry::size) is damaged: a sum of stated sizes bounds what reading
     // the members costs.
     std::optional<QByteArray> read(int index, qint64 cap = kDefaultMemberCap);
+    // The first `length` bytes of member `index` (all of a shorter one),
+    // unpacking no more than those: a reader checks a header before it
+    // unpacks the rest. Nothing with error() as read() gives it.
+    std::optional<QByteArray> readHead(int index, qint64 length);
     // The member called `name` (see find()).
     std::optional<QByteArray> read(const QString& name, qint64 cap = kDefaultMemberCap);
     // The member at `path` in the archive's folders ("xl/workbook.xml"),

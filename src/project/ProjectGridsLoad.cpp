@@ -5,6 +5,7 @@
 #include "project/ProjectGrids.h"
 #include "project/RowCodes.h"
 
+#include <QHash>
 #include <QSize>
 #include <algorithm>
 #include <stdexcept>
@@ -31,15 +32,25 @@ QSize storedSize(const StoredGrid& stored) {
     return QSize(cols, rows);
 }
 
-// Roughly the length of the stored text these grids came from: a line per
-// cell with its numbers, and a header line per grid.
+// Roughly the length of the text that saving these grids once opened
+// writes: a header line per grid, and a line with its numbers for each cell
+// that keeps a text (a cell stored twice keeps its last text, an empty one
+// none). The tab key in the header is the text of a cell, counted there. A
+// text that opens saves into a text that counts the same and opens again;
+// counting what the stored text holds beyond that (empty and repeated cell
+// lines) would open grids whose save the next open refuses.
 qint64 storedLength(const std::vector<StoredGrid>& stored) {
     constexpr qint64 kLinePrefix = 12; // "g0-6-1234-" and CR LF
     qint64 length = 0;
+    QHash<quint64, qsizetype> kept; // a grid's cells by place: their last text's length
     for (const StoredGrid& s : stored) {
-        length += 2 * kLinePrefix + s.tabKey.size();
+        length += 2 * kLinePrefix;
+        kept.clear();
         for (const StoredCell& cell : s.cells)
-            length += kLinePrefix + cell.text.size();
+            kept.insert((quint64(quint32(cell.row)) << 32) | quint32(cell.col), cell.text.size());
+        for (const qsizetype text : std::as_const(kept))
+            if (text > 0)
+                length += kLinePrefix + text;
     }
     return length;
 }
@@ -111,7 +122,7 @@ qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
         rows = std::max<qint64>(rows, size.height());
         cols += size.width();
     }
-    return rows * cols;
+    return rows * cols + kCellsPerGrid * qint64(stored.size());
 }
 
 qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored) {

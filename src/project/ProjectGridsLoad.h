@@ -13,8 +13,12 @@ class ProjectGrids;
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids);
 
 // The cells that opening the stored grids makes: every grid gets the rows
-// of the longest, so the longest grid's rows times all columns together.
+// of the longest, so the longest grid's rows times all columns together;
+// and for each grid kCellsPerGrid, what a grid and its tab cost beside
+// their cells (a text of thousands of empty grids asks for few cells, but
+// each grid costs some 4 KB).
 qint64 cellsToOpen(const std::vector<StoredGrid>& stored);
+constexpr qint64 kCellsPerGrid = 128;
 
 // The most cells opening makes. A large project: 500 work
 // packages, each with 5 subcontractors of 3 rows (the subcontractor, its

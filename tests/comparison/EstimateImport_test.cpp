@@ -3,6 +3,7 @@
 #include "EstimateFixture.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
+#include "ReaderCost.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using comparison::EstimateImport;
 using platform::StringGrid;
@@ -60,18 +60,11 @@ QByteArray statingSize(QByteArray zip, const char* member, quint32 size) {
     return zip;
 }
 
-// The peak memory and the processor time of this process, so that a test
-// can show that a hostile file costs little.
-struct Cost {
-    long peakKb = 0;
-    double cpuSeconds = 0;
-    static Cost now() {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return {u.ru_maxrss, double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-                                 double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6};
-    }
-};
+// Reads the estimate in a process of its own: what the reading cost, and
+// its message as one line.
+testsupport::ReaderCost importCost(const QString& file) {
+    return testsupport::readerCost(QStringLiteral("begroting"), file);
+}
 
 class EstimateImportTest : public testing::Test {
 protected:
@@ -175,7 +168,8 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
         const char* member; // replaced by `bytes`; removed when `bytes` is empty
         QByteArray bytes;
         const char* reason;
-        int statedKtpSize = 0; // the archive's size of ktp.dbf, when forged
+        int statedSize = 0; // the archive's size of `stated`, when forged
+        const char* stated = "";
     };
     const Case cases[] = {
         {"cost lines cut in the middle of record 4", "ktp.dbf",
@@ -192,11 +186,12 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
          "cmt.dbf, record 1, veld TXT: het memobestand ontbreekt"},
         {"structure of one-byte records", "stu.dbf", oneByte, "stu.dbf: Het veld TPE"},
         {"elements missing", "elt.dbf", {}, "elt.dbf ontbreekt"},
-        {"cost lines unpack to more than the archive says",
-         "",
-         {},
-         "\"ktp.dbf\" is groter dan het archief opgeeft",
-         100},
+        // A table's stated size is held against its header before the
+        // table is unpacked; a memo file is held to it as it unpacks.
+        {"cost lines stated smaller than their header says", "", {},
+         "ktp.dbf: De kop van de tabel is beschadigd", 100, "ktp.dbf"},
+        {"comment memo file unpacks to more than the archive says", "", {},
+         "\"cmt.fpt\" is groter dan het archief opgeeft", 100, "cmt.fpt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,8 +208,8 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
             {{S("dir"), dir.path()},
              {S("zip"),
               QJsonObject{{S("path"), file}, {S("members"), QJsonArray::fromStringList(taken)}}}});
-        if (c.statedKtpSize)
-            writeFile(file, statingSize(readFile(file), "ktp.dbf", quint32(c.statedKtpSize)));
+        if (c.statedSize)
+            writeFile(file, statingSize(readFile(file), c.stated, quint32(c.statedSize)));
 
         const QString message = EstimateImport::read(file, grid);
         const QStringList lines = message.split(u'\n');
@@ -244,15 +239,15 @@ TEST_F(EstimateImportTest, TablesThatUnpackBeyondTheCapAreRefusedBeforeUnpacking
                                 {S("zeros"), QJsonObject{{S("stu.dbf"), double(each)},
                                                          {S("ktp.dbf"), double(each)}}}}}});
     ASSERT_LT(QFileInfo(file).size(), 2 << 20);
-    const Cost before = Cost::now();
     const QString message = EstimateImport::read(file, grid);
-    const Cost after = Cost::now();
     EXPECT_EQ(message, S("De begroting kon niet geopend worden\nde tabellen pakken samen uit tot "
                          "300 MiB, meer dan de 256 MiB die een begroting mag hebben (het grootst: "
                          "stu.dbf, 150 MiB)"));
     EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_LT(after.peakKb - before.peakKb, 32 * 1024);
-    EXPECT_LT(after.cpuSeconds - before.cpuSeconds, 0.5);
+    const testsupport::ReaderCost cost = importCost(file);
+    EXPECT_EQ(cost.outcome, QString(message).replace(u'\n', u' '));
+    EXPECT_LT(cost.peakMb - testsupport::helperBaselineMb(), testsupport::kMostGrowthMb);
+    EXPECT_LT(cost.cpuSeconds, testsupport::kMostCpuSeconds);
 }
 
 // A structure table counting more lines than any estimate has, or records of
@@ -289,15 +284,15 @@ TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
                                     {S("members"),
                                      QJsonArray::fromStringList(estimatefixture::allMembers())}}}});
         ASSERT_LT(QFileInfo(file).size(), 64 << 10);
-        const Cost before = Cost::now();
         const QString message = EstimateImport::read(file, grid);
-        const Cost after = Cost::now();
         EXPECT_EQ(message,
                   S("De begroting kon niet geopend worden\n") + QString::fromLatin1(reason));
         EXPECT_EQ(grid.rowCount(), 2);
-        // The unpacked table and little more.
-        EXPECT_LT(after.peakKb - before.peakKb, 16 * 1024);
-        EXPECT_LT(after.cpuSeconds - before.cpuSeconds, 0.5);
+        // The unpacked table and little more, in a process of its own.
+        const testsupport::ReaderCost cost = importCost(file);
+        EXPECT_EQ(cost.outcome, QString(message).replace(u'\n', u' '));
+        EXPECT_LT(cost.peakMb - testsupport::helperBaselineMb(), testsupport::kMostGrowthMb);
+        EXPECT_LT(cost.cpuSeconds, testsupport::kMostCpuSeconds);
     }
 }
 

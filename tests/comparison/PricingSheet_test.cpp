@@ -438,30 +438,45 @@ TEST_F(PricingSheetTest, AWorkbookSavedWithoutComputedTotals) {
 }
 
 // A total or price of 10^19 or more is no amount: it is marked, never cast
-// into a wrong whole number.
+// into a wrong whole number. A total that is no amount fails the check also
+// on a line without a unit price to check it against.
 TEST_F(PricingSheetTest, AmountsBeyondAnyAmountAreMarkedNotCast) {
+    struct Case {
+        const char* quantity;
+        const char* price;
+        const char* total;
+        const char* shownTotal; // after the check
+        const char* code;
+    } cases[] = {
+        {"2", "5", "10000000000000000000", "10000000000000000000", "6"},
+        {"2", "10000000000000000000", "", "", "5"},
+        {"10000000000000000", "1", "10000000000000000", "10000000000000000", "6"},
+        {"2", "5", "-100000000000000000000", "-100000000000000000000", "6"},
+        // No unit price: the total is all there is.
+        {"", "", "100000000000000000000", "100000000000000000000", "6"},
+        {"", "", "abc", "abc", "6"},
+        {"2", "", "abc", "abc", "6"},
+        {"", "", "1.250,50", "1250", ""}, // a lump sum
+        {"2", "", "", "", ""},
+    };
     StringGrid g;
     g.setColCount(review::Columns);
-    g.setRowCount(9);
-    const char* rows[][3] = {
-        // quantity, price, total
-        {"2", "5", "10000000000000000000"},
-        {"2", "10000000000000000000", ""},
-        {"10000000000000000", "1", "10000000000000000"},
-        {"2", "5", "-100000000000000000000"},
-    };
-    for (int i = 0; i < 4; ++i) {
-        g.setCell(review::Quantity, 5 + i, S(rows[i][0]));
-        g.setCell(review::UnitPrice, 5 + i, S(rows[i][1]));
-        g.setCell(review::Total, 5 + i, S(rows[i][2]));
+    g.setRowCount(review::FirstLine + int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int row = review::FirstLine + int(i);
+        g.setCell(review::Description, row, S("regel"));
+        g.setCell(review::Quantity, row, S(cases[i].quantity));
+        g.setCell(review::UnitPrice, row, S(cases[i].price));
+        g.setCell(review::Total, row, S(cases[i].total));
     }
     PricingReadBack::normalise(g);
-    EXPECT_EQ(g.cell(review::Total, 5), S("10000000000000000000"));
-    EXPECT_EQ(g.cell(review::CheckCode, 5), S("6"));
-    EXPECT_EQ(g.cell(review::CheckCode, 6), S("5"));
-    EXPECT_EQ(g.cell(review::CheckCode, 7), S("6"));
-    EXPECT_EQ(g.cell(review::Total, 8), S("-100000000000000000000"));
-    EXPECT_EQ(g.cell(review::CheckCode, 8), S("6"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int row = review::FirstLine + int(i);
+        EXPECT_EQ(g.cell(review::Total, row), S(c.shownTotal)) << c.total;
+        EXPECT_EQ(g.cell(review::CheckCode, row), S(c.code)) << c.quantity << " " << c.total;
+        EXPECT_EQ(PricingReadBack::canTake(g, row), *c.code == 0) << c.total;
+    }
 }
 
 // Texts with characters a workbook cannot carry as they are (a control

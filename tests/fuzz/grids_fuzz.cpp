@@ -53,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<project::StoredGrid> back = project::parseProjectGrids(again);
     if (back.size() != static_cast<size_t>(grids.count()))
         __builtin_trap();
+    // What opened saves into what opens.
+    if (project::cellsToOpen(back) > project::mostCellsToOpen(back))
+        __builtin_trap();
+    {
+        project::ProjectGrids reopened(QSize(1920, 1080));
+        try {
+            project::loadStoredGrids(reopened, back);
+        } catch (const std::runtime_error&) {
+            __builtin_trap();
+        }
+    }
     // The bytes a save sends are those of the same text, whole or written
     // piece by piece.
     const QByteArray bytes = project::serialiseProjectGridsUtf8(project::gridsForSaving(grids));

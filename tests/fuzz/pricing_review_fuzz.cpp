@@ -1,9 +1,11 @@
 // The checks of a returned pricing sheet over any cell texts: each input line
 // is a sheet row, its tab-separated fields the cells A to H. Normalising,
 // checking and comparing with a comparison sheet must never crash, keep the
-// identifying rows, and never write a price outside the sheet's lines.
+// identifying rows, never let a line whose total is no amount be taken, and
+// never write a price outside the sheet's lines.
 #include "comparison/pricing/PricingReadBack.h"
 #include "comparison/sheet/ComparisonSheet.h"
+#include "platform/Numbers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int k = comparison::PricingReadBack::createGroup(sheet, QStringLiteral("e1"),
                                                            QStringLiteral("Bouw"));
     for (int row = comparison::review::FirstLine; row < grid.rowCount(); ++row) {
-        (void)comparison::PricingReadBack::canTake(grid, row);
+        // A line that may be taken has a total that is an amount, or none.
+        const QString total = grid.cell(comparison::review::Total, row);
+        if (comparison::PricingReadBack::canTake(grid, row) && !total.isEmpty() &&
+            !platform::parseNumber(total))
+            std::abort();
         comparison::PricingReadBack::writeLine(sheet, k, grid, row);
     }
     for (int row = 1; row < comparison::sheet::FirstLineRow; ++row)

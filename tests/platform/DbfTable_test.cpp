@@ -205,7 +205,19 @@ TEST_F(DbfTableTest, ATableThatDoesNotHoldTheRecordsItCountsIsRefused) {
             EXPECT_EQ(t.text(c.records - 1, S("NTOTOT")),
                       QString::number(10 * (c.records - 1)) + S(".00"));
         }
+        // The header alone and the table's size give the same verdict, so
+        // that a packed table is checked before it is unpacked. (Without the
+        // last byte a table one byte past its last whole record reads as
+        // ending in its end-of-file mark.)
+        if (QByteArrayView(c.what) != "cut after one byte of record 24") {
+            EXPECT_EQ(DbfTable::headerFault(c.data.left(header), c.data.size()), t.error());
+        }
     }
+    // Bytes that declare hundreds of megabytes behind a damaged header.
+    EXPECT_EQ(DbfTable::headerFault(QByteArray(100, '\0'), qint64(250) << 20),
+              S("De kop van de tabel is beschadigd"));
+    EXPECT_EQ(DbfTable::headerFault(bytes.left(40), bytes.size()),
+              S("De kop van de tabel is afgebroken"));
 }
 
 // A memo that cannot be read shows as empty text; a reader that must not lose

@@ -1,3 +1,4 @@
+#include "ReaderCost.h"
 #include "TestEnvironment.h"
 
 #include "platform/XlsxReader.h"
@@ -7,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using platform::XlsxMemoryPackage;
 using platform::XlsxReader;
@@ -224,21 +224,29 @@ TEST(XlsxReaderTest, DecodesEscapedCharactersInStrings) {
     EXPECT_EQ(sheet->text(0, 4), S("_x00zz_ _x41_ _X0041_")); // no escapes
 }
 
-// Elements nested a million deep inside a value or a string: read in a
-// loop, not by recursion that would exhaust the stack.
+// Elements nested inside a value or a string: read in a loop, not by
+// recursion that would exhaust the stack, as deep as any workbook nests.
+// Nested a million deep the sheet is damaged: refused at once, without the
+// gigabytes the XML reader would keep for the open elements.
 TEST(XlsxReaderTest, DeeplyNestedTextDoesNotExhaustTheStack) {
-    const int depth = 1000000;
-    const QByteArray open = QByteArray("<b>").repeated(depth);
-    const QByteArray close = QByteArray("</b>").repeated(depth);
-    const QByteArray sheet = "<worksheet><sheetData><row><c><v>1" + open + "2" + close +
-                             "</v></c><c t=\"inlineStr\"><is><t>a" + open + "b" + close +
-                             "</t></is></c></row></sheetData></worksheet>";
-    XlsxReader reader;
-    ASSERT_TRUE(reader.open(handMade(sheet.constData())));
-    const auto values = reader.readSheet(1);
-    ASSERT_TRUE(values) << reader.error().toStdString();
-    EXPECT_EQ(values->text(0, 0), S("12"));
-    EXPECT_EQ(values->text(0, 1), S("ab"));
+    for (const int depth : {500, 1000000}) {
+        const QByteArray open = QByteArray("<b>").repeated(depth);
+        const QByteArray close = QByteArray("</b>").repeated(depth);
+        const QByteArray sheet = "<worksheet><sheetData><row><c><v>1" + open + "2" + close +
+                                 "</v></c><c t=\"inlineStr\"><is><t>a" + open + "b" + close +
+                                 "</t></is></c></row></sheetData></worksheet>";
+        XlsxReader reader;
+        ASSERT_TRUE(reader.open(handMade(sheet.constData())));
+        const auto values = reader.readSheet(1);
+        if (depth > 512) {
+            EXPECT_FALSE(values);
+            EXPECT_TRUE(reader.error().endsWith(S("is beschadigd"))) << reader.error().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(values) << reader.error().toStdString();
+        EXPECT_EQ(values->text(0, 0), S("12"));
+        EXPECT_EQ(values->text(0, 1), S("ab"));
+    }
 }
 
 // Whatever text is written into a workbook comes back as it was: control
@@ -339,26 +347,6 @@ void zipPackage(const QString& path, const QString& members) {
               {path});
 }
 
-struct Cost {
-    double cpuSeconds;
-    long peakGrowthKb;
-};
-
-// CPU time and how far the process's peak memory grew while `work` ran.
-template <typename F> Cost measure(F work) {
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    work();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return {seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
-                seconds(before.ru_stime),
-            after.ru_maxrss - before.ru_maxrss};
-}
-
 // Small files that declare millions of cells or unpack to more than a
 // workbook may: refused, or read, at a cost bounded by what the caller reads,
 // not by what the file declares. The bytes are counted as they unpack, all
@@ -368,9 +356,8 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
     struct Case {
         const char* what;
         const char* members;
-        const char* error; // nullptr: read
-        long maxGrowthMb = 40;
-        int rows = 0; // of a sheet that is read
+        const char* error; // nullptr: read; else the message or its start
+        int rows = 0;      // of a sheet that is read
     } cases[] = {
         {"4 million cells far right of the columns read",
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
@@ -393,43 +380,35 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
          "'--><si><t>a</t></si></sst>')\n"
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
          "<v>0</v></c></row></sheetData><!--' + 'b' * (40 << 20) + '--></worksheet>')",
-         "de werkmap is te groot: uitgepakt meer dan 64 MB",
-         // The XML reader keeps one text (here a comment of 40 MB) whole: the
-         // cost is bounded by the cap, not by what the file declares.
-         200},
+         // A file of some 100 KB may unpack to a hundred times itself.
+         "de werkmap is te groot: uitgepakt meer dan "},
         {"a sheet with a few notes right of the lines",
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + "
          "''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"J%d\"><v>1</v></c></row>'"
          " % (r, r, r, r) for r in range(1, 5001)) + '</sheetData></worksheet>')",
-         nullptr, 40, 5000},
+         nullptr, 5000},
         {"millions of shared strings of which the sheet uses one",
          "z.writestr('xl/sharedStrings.xml', '<sst>' + '<si><t>a</t></si>' * 3900000 + "
          "'</sst>')\n"
          "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"s\">"
          "<v>5</v></c></row></sheetData></worksheet>')",
-         nullptr, 40, 1},
+         nullptr, 1},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(S("groot.xlsx"));
         zipPackage(path, S(c.members));
         EXPECT_LT(QFile(path).size(), 200 * 1024) << c.what;
-        std::optional<XlsxSheetValues> sheet;
-        XlsxReader reader;
-        const Cost cost = measure([&] {
-            if (reader.open(path))
-                sheet = reader.readSheet(0, 100000, 8);
-        });
-        if (c.error) {
-            EXPECT_FALSE(sheet) << c.what;
-            EXPECT_EQ(reader.error(), S(c.error)) << c.what;
-        } else {
-            ASSERT_TRUE(sheet) << c.what << reader.error().toStdString();
-            EXPECT_EQ(sheet->rowCount(), c.rows) << c.what;
-            EXPECT_EQ(sheet->colCount(), 1) << c.what;
-        }
+        // Read as the pricing sheet is read, in a process of its own.
+        const testsupport::ReaderCost cost = testsupport::readerCost(S("werkmap-a-h"), path);
+        ASSERT_TRUE(cost.finished) << c.what << cost.outcome.toStdString();
+        if (c.error)
+            EXPECT_TRUE(cost.outcome.startsWith(S(c.error))) << c.what << cost.outcome.toStdString();
+        else
+            EXPECT_EQ(cost.outcome, S("gelezen %1 x 1").arg(c.rows)) << c.what;
         // Before, the first of these took 6.5 s and 481 MB.
-        EXPECT_LT(cost.cpuSeconds, 1.5) << c.what;
-        EXPECT_LT(cost.peakGrowthKb, c.maxGrowthMb * 1024) << c.what;
+        EXPECT_LT(cost.cpuSeconds, testsupport::kMostCpuSeconds) << c.what;
+        EXPECT_LT(cost.peakMb - testsupport::helperBaselineMb(), testsupport::kMostGrowthMb)
+            << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GridInvariants.h"
 #include "QtPrinters.h"
+#include "ReaderCost.h"
 #include "SampleProject.h"
 #include "TestEnvironment.h"
 
@@ -8,9 +9,8 @@
 #include "project/ProjectGridsLoad.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 using namespace project;
 using namespace project::layout;
@@ -482,23 +482,75 @@ TEST(ProjectFormats, CountsFarBeyondTheTextAreRefusedBeforeAnyGridIsMade) {
         S("#v2\r\ng0-a-60-160000\r\ng0-6-12-x\r\n"),
         S("g0-t-21-12\r\ng0-4999-1999-x\r\n"),
     };
+    const QString message = S("De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn "
+                              "veel groter dan wat erin staat. Het project is niet geopend.");
+    QTemporaryDir dir;
     for (const QString& text : damaged) {
         project::ProjectGrids grids(testsupport::sample::Screen);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
         try {
             loadStoredGrids(grids, parseProjectGrids(text));
             ADD_FAILURE() << "no error: " << text.toStdString();
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()),
-                      S("De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn veel "
-                        "groter dan wat erin staat. Het project is niet geopend."));
+            EXPECT_EQ(QString::fromUtf8(e.what()), message);
         }
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
         EXPECT_EQ(grids.count(), 0);
-        // The peak resident size (in KiB) grew by no more than a few megabytes.
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << text.toStdString();
+        // Opened in a process of its own, the refusal costs next to nothing.
+        const QString file = dir.filePath(S("grids.txt"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+        out.close();
+        const testsupport::ReaderCost cost = testsupport::readerCost(S("projectgrids"), file);
+        EXPECT_EQ(cost.outcome, message) << text.toStdString();
+        EXPECT_LT(cost.peakMb - testsupport::helperBaselineMb(), testsupport::kMostGrowthMb)
+            << text.toStdString();
+    }
+}
+
+// What opens, saved, opens again: the bound on what an open may make counts
+// what a save writes of it. A text that asks for many cells and holds only
+// empty or repeated cell lines is refused at once, not after its first save.
+TEST(ProjectFormats, WhatOpensSavedOpensAgain) {
+    const auto lines = [](const char* cell, int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QString::fromLatin1(cell);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        bool opens;
+    } cases[] = {
+        // A 19 x 6,000 grid and 150 empty cell lines (1.6 KB): the save
+        // would keep nothing of the lines.
+        {"empty cell lines", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-\r\n", 150), false},
+        {"one cell repeated", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-x\r\n", 150),
+         false},
+        // As many cells, each of its own place, that a save keeps.
+        {"cells of their own",
+         S("#v2\r\ng0-a-19-6000\r\n") + [] {
+             QString text;
+             for (int row = 10; row < 160; ++row)
+                 text += S("g0-6-%1-x\r\n").arg(row);
+             return text;
+         }(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project::ProjectGrids grids(testsupport::sample::Screen);
+        try {
+            loadStoredGrids(grids, parseProjectGrids(c.text));
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.opens) << e.what();
+            continue;
+        }
+        EXPECT_TRUE(c.opens);
+        const QString saved = serialiseProjectGrids(gridsForSaving(grids));
+        project::ProjectGrids again(testsupport::sample::Screen);
+        EXPECT_NO_THROW(loadStoredGrids(again, parseProjectGrids(saved))) << saved.toStdString();
+        EXPECT_EQ(again.count(), grids.count());
     }
 }
 

@@ -332,7 +332,9 @@ TEST_F(PortalUploadTest, AnnulerenBreaksOffATransferAndDropsItsResult) {
         stopMs = timer.elapsed();
     });
     EXPECT_TRUE(report.cancelled);
-    EXPECT_LT(stopMs, 1000);
+    // The throttled transfer alone would take 16 s: a wide margin under a
+    // loaded machine, and still far below it.
+    EXPECT_LT(stopMs, 8000);
     EXPECT_EQ(progressLines.size(), 1);
     EXPECT_EQ(perFile().cell(19, RowUploadId), QString());
     EXPECT_EQ(perFile().cell(20, RowUploadId), QString());

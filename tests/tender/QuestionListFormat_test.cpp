@@ -1,12 +1,14 @@
 #include "tender/questions/QuestionList.h"
 #include "tender/questions/QuestionListStore.h"
 
+#include "ReaderCost.h"
 #include "TestEnvironment.h"
 #include "core/RichTextCodec.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string_view>
-#include <sys/resource.h>
 
 using platform::StringGrid;
 using tender::QuestionList;
@@ -164,19 +166,19 @@ TEST(QuestionListFormatTest, OneIdOnRowsThatAreNotNextToEachOtherComesBackExactl
     EXPECT_EQ(tender::storeQuestionList(list), stored);
 }
 
-// CPU time of the process in seconds.
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
+// The processor time of loading the text, in a process of its own (which
+// adds its start to every figure alike).
 double loadSeconds(const QString& text) {
-    QuestionList list;
-    const double start = cpuSeconds();
-    tender::loadQuestionList(list, text);
-    return cpuSeconds() - start;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vragenlijst.txt"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    const testsupport::ReaderCost cost =
+        testsupport::readerCost(QStringLiteral("vragenlijst"), file);
+    EXPECT_TRUE(cost.finished) << cost.outcome.toStdString();
+    return cost.cpuSeconds;
 }
 
 // A list of n lines: one line per sheet, every sheet of one name or each of

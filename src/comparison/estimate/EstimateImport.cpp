@@ -41,6 +41,11 @@ private:
 
 // What one estimate may unpack to, all its tables and memo files together.
 constexpr qint64 kMaxUnpacked = qint64(256) * 1024 * 1024;
+// Tables pack some five to twenty times smaller: a file that unpacks to more
+// than a hundred times itself is made to cost, not an estimate. Below
+// kSmallEstimate unpacked the ratio does not count.
+constexpr qint64 kMaxPackRatio = 100;
+constexpr qint64 kSmallEstimate = qint64(4) * 1024 * 1024;
 // The most lines an estimate may have: ten times a large one. Each line
 // becomes a grid row, so a damaged count must not reach the grid.
 constexpr int kMaxLines = 100'000;
@@ -82,6 +87,12 @@ void checkUnpackedSize(const ZipReader& zip) {
                 .arg(total / (1024 * 1024))
                 .arg(largest.name)
                 .arg(largest.size / (1024 * 1024)));
+    if (total > std::max(kSmallEstimate, kMaxPackRatio * zip.size()))
+        throw ImportError(QStringLiteral("de tabellen pakken samen uit tot %1 KiB, meer dan %2 "
+                                         "keer het bestand van %3 KiB: dit is geen begroting")
+                              .arg(total / 1024)
+                              .arg(kMaxPackRatio)
+                              .arg(zip.size() / 1024));
 }
 
 // One table of the estimate with its memo file, every field the import reads
@@ -90,22 +101,31 @@ class Table {
 public:
     Table(ZipReader& zip, const QString& base, const QStringList& fields, int maxRecords)
         : name_(dbfName(base)) {
-        if (!zip.find(name_))
+        const std::optional<int> index = zip.find(name_);
+        if (!index)
             throw ImportError(QStringLiteral("%1 ontbreekt in het bestand").arg(name_));
-        const std::optional<QByteArray> table = zip.read(name_);
+        // The header first, then the table, then its memo file: a damaged
+        // header is found before anything that depends on it is unpacked.
+        const qint64 size = zip.entries()[size_t(*index)].size;
+        const std::optional<QByteArray> head = zip.readHead(*index, DbfTable::kMaxHeader);
+        if (!head)
+            throw ImportError(zip.error());
+        if (const QString fault = DbfTable::headerFault(*head, size); !fault.isEmpty())
+            throw ImportError(QStringLiteral("%1: %2").arg(name_, fault));
+        const std::optional<QByteArray> table = zip.read(*index);
         if (!table)
             throw ImportError(zip.error());
+        if (!table_.open(*table))
+            throw ImportError(QStringLiteral("%1: %2").arg(name_, table_.error()));
         // Without a memo file the memo fields must be empty: a text that
         // points into a missing file is reported when it is read.
-        QByteArray memo;
         if (zip.find(memoName(base))) {
-            std::optional<QByteArray> m = zip.read(memoName(base));
-            if (!m)
+            const std::optional<QByteArray> memo = zip.read(memoName(base));
+            if (!memo)
                 throw ImportError(zip.error());
-            memo = std::move(*m);
+            if (!table_.open(*table, *memo))
+                throw ImportError(QStringLiteral("%1: %2").arg(name_, table_.error()));
         }
-        if (!table_.open(*table, memo))
-            throw ImportError(QStringLiteral("%1: %2").arg(name_, table_.error()));
         for (const QString& f : fields)
             if (table_.fieldIndex(f) < 0)
                 throw ImportError(QStringLiteral("het veld %1 ontbreekt in %2").arg(f, name_));
@@ -122,8 +142,11 @@ public:
     int field(const char* name) const { return table_.fieldIndex(QString::fromLatin1(name)); }
     double number(int record, int field) const { return table_.number(record, field); }
     // A text read whole, or the end of the import: a memo that cannot be
-    // read would otherwise show as an empty line.
-    QString text(int record, int field) const {
+    // read would otherwise show as an empty line. Each record's memo has
+    // its own blocks, so the memos read together are no longer than the
+    // memo file: records that point at one block over and over would make
+    // gigabytes of text of a small file.
+    QString text(int record, int field) {
         QString damage;
         QString value = table_.text(record, field, &damage);
         if (!damage.isEmpty())
@@ -131,19 +154,30 @@ public:
                                   .arg(name_)
                                   .arg(record + 1)
                                   .arg(table_.fields()[size_t(field)].name, damage));
+        if (table_.isMemo(field)) {
+            memoRead_ += value.size();
+            if (memoRead_ > table_.memoSize())
+                throw ImportError(
+                    QStringLiteral("%1, record %2, veld %3: de memo's zijn samen langer dan het "
+                                   "memobestand, de verwijzingen zijn beschadigd")
+                        .arg(name_)
+                        .arg(record + 1)
+                        .arg(table_.fields()[size_t(field)].name));
+        }
         return value;
     }
 
 private:
     QString name_;
     DbfTable table_;
+    qint64 memoRead_ = 0; // characters of memo text read
 };
 
 void readArchive(ZipReader& zip, StringGrid& grid) {
     checkUnpackedSize(zip);
     // Structure: one row per record, the first record passed over.
     {
-        const Table stu(zip, QStringLiteral("stu"),
+        Table stu(zip, QStringLiteral("stu"),
                         {QStringLiteral("TPE"), QStringLiteral("ID"), QStringLiteral("PRTID")},
                         kMaxLines);
         const int tpe = stu.field("TPE"), id = stu.field("ID"), prtid = stu.field("PRTID");
@@ -171,7 +205,7 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Cost lines.
     {
-        const Table ktp(zip, QStringLiteral("ktp"),
+        Table ktp(zip, QStringLiteral("ktp"),
                         {QStringLiteral("KTPID"), QStringLiteral("VZPID"), QStringLiteral("STT"),
                          QStringLiteral("HVH"), QStringLiteral("NTOARB"), QStringLiteral("NTOMTA"),
                          QStringLiteral("NTOMTE"), QStringLiteral("NTOODA"),
@@ -199,7 +233,7 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Resources: only the first cost line of a resource gets its texts.
     {
-        const Table mid(zip, QStringLiteral("mid"),
+        Table mid(zip, QStringLiteral("mid"),
                         {QStringLiteral("MIDID"), QStringLiteral("OMS"), QStringLiteral("ENH")},
                         kMaxRecords);
         const FirstRowIndex byResource(grid, ColResource);
@@ -217,7 +251,7 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Comments.
     {
-        const Table cmt(zip, QStringLiteral("cmt"), {QStringLiteral("ID"), QStringLiteral("TXT")},
+        Table cmt(zip, QStringLiteral("cmt"), {QStringLiteral("ID"), QStringLiteral("TXT")},
                         kMaxRecords);
         const int id = cmt.field("ID"), txt = cmt.field("TXT");
         for (int i = 0; i < cmt.recordCount(); ++i) {
@@ -233,7 +267,7 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
 
     // Elements.
     {
-        const Table elt(zip, QStringLiteral("elt"),
+        Table elt(zip, QStringLiteral("elt"),
                         {QStringLiteral("ID"), QStringLiteral("OMS"), QStringLiteral("BSTCDE")},
                         kMaxRecords);
         const int id = elt.field("ID"), oms = elt.field("OMS"), code = elt.field("BSTCDE");

@@ -135,7 +135,10 @@ void PricingReadBack::normalise(StringGrid& grid) {
         QString code;
         if (quantity.isEmpty() && !price.isEmpty())
             code = NoQuantity;
-        if (total == Error)
+        // A total that is no amount fails, whether or not the line has a
+        // unit price to check it against: taken, it would count as nothing
+        // or as the largest amount.
+        if (total == Error || (!total.isEmpty() && !numberOf(total)))
             code = BadTotal;
         const auto priceNumber = numberOf(price);
         if (!price.isEmpty() && !priceNumber)

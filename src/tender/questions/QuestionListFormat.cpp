@@ -21,9 +21,12 @@ const QString questionListVersionLine = QStringLiteral("vragenlijst versie 2");
 namespace {
 
 // Rows per sheet and rows over all sheets that a stored list may ask for; a
-// line beyond them cannot come from a stored list and is passed over.
+// line beyond them cannot come from a stored list and is passed over. A
+// sheet with its tab costs what some ten rows cost, and counts as such: a
+// text of a sheet for every line stays as cheap as one of as many rows.
 constexpr int maxRowsPerSheet = 20000;
 constexpr int maxRowsInAll = 200000;
+constexpr int rowsPerSheet = 10;
 
 QString escapeText(const QString& text, bool question) {
     QString out;
@@ -210,6 +213,10 @@ int loadQuestionList(QuestionList& list, const QString& text) {
         }
         auto it = bySheetIndex.find(stored->sheetIndex);
         if (it == bySheetIndex.end()) {
+            if (rowsInAll + rowsPerSheet > maxRowsInAll) {
+                unread(line);
+                continue;
+            }
             // Names are unique: a second sheet of one name is told apart.
             QString name = stored->sheetName;
             const QString key = name.toCaseFolded();
@@ -222,7 +229,7 @@ int loadQuestionList(QuestionList& list, const QString& text) {
             }
             names.insert(name.toCaseFolded());
             StringGrid& grid = list.maak_grid(name);
-            rowsInAll += 1;
+            rowsInAll += rowsPerSheet;
             it = bySheetIndex.insert({stored->sheetIndex, {&grid, stored->tabIndex}}).first;
             tabRows.push_back({stored->tabIndex, name});
         }

@@ -1,0 +1,277 @@
+// Reads one file from outside with one of the program's readers, in a
+// process of its own, so that a test or a benchmark can measure what the
+// reading costs (this process's peak memory and processor time, as its
+// parent's wait4 gives them) without what ran before in the same process.
+//
+//   reader_cost read <reader> <file>   reads the file; prints the outcome on
+//                                      one line: the reader's message, or
+//                                      "gelezen" and what was read
+//   reader_cost make <shape> <file>    writes a small file of that shape
+//   reader_cost shapes                 lists the shapes, "<shape> <reader>"
+//
+// Readers: werkmap (a workbook's first sheet, whole), werkmap-a-h (its
+// columns A to H of at most 100,000 rows), afprijsstaat (a
+// returned pricing sheet), begroting (an estimate), projectgrids (a
+// project's stored grids), vragenlijst (a stored question list), and leeg
+// (nothing: what the process itself costs).
+#include "comparison/estimate/EstimateImport.h"
+#include "comparison/pricing/PricingReadBack.h"
+#include "platform/StringGrid.h"
+#include "platform/XlsxReader.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
+#include "tender/questions/QuestionList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSize>
+#include <QtEndian>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <zip.h>
+
+namespace {
+
+using Members = std::vector<std::pair<const char*, QByteArray>>;
+
+// The members deflated into a ZIP file, as spreadsheet programs and the
+// estimating program write theirs.
+bool writeZip(const QString& path, const Members& members) {
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* source =
+            zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    }
+    return zip_close(archive) == 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray kWorkbook =
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets>"
+    "<sheet name=\"Prijsaanvraag\" sheetId=\"1\"/></sheets></workbook>";
+
+QByteArray sheet(const QByteArray& rows) {
+    return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+// A dBase table of FoxPro with a memo file: fields as (name, type, length),
+// every record the same.
+QByteArray dbf(const std::vector<std::tuple<const char*, char, int>>& fields,
+               const QByteArray& record, int records) {
+    const int headerLength = 32 + 32 * int(fields.size()) + 1;
+    QByteArray out(headerLength, '\0');
+    out[0] = char(0xF5);
+    qToLittleEndian<quint32>(quint32(records), out.data() + 4);
+    qToLittleEndian<quint16>(quint16(headerLength), out.data() + 8);
+    qToLittleEndian<quint16>(quint16(record.size() + 1), out.data() + 10);
+    out[29] = char(0x03);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& [name, type, length] = fields[i];
+        char* f = out.data() + 32 + 32 * int(i);
+        qstrncpy(f, name, 11);
+        f[11] = type;
+        f[16] = char(length);
+    }
+    out[headerLength - 1] = '\x0d';
+    for (int r = 0; r < records; ++r)
+        out += ' ' + record;
+    return out + '\x1a';
+}
+
+// A memo file of 64-byte blocks whose one text of `length` bytes starts at
+// block 8, after the header.
+QByteArray fpt(int length) {
+    QByteArray out(512, '\0');
+    qToBigEndian<quint32>(quint32(8 + (length + 8 + 63) / 64), out.data());
+    qToBigEndian<quint16>(64, out.data() + 6);
+    QByteArray block(8, '\0');
+    qToBigEndian<quint32>(1, block.data());
+    qToBigEndian<quint32>(quint32(length), block.data() + 4);
+    return out + block + QByteArray(length, 'x');
+}
+
+// The shapes of small files made to cost: each with the reader it is for.
+struct Shape {
+    const char* name;
+    const char* reader;
+    std::function<bool(const QString&)> make;
+};
+
+const std::vector<Shape>& shapes() {
+    static const std::vector<Shape> all = {
+        // One cell that nests an element millions deep.
+        {"werkmap-diep-genest", "afprijsstaat",
+         [](const QString& path) {
+             return writeZip(path, {{"xl/workbook.xml", kWorkbook},
+                                    {"xl/worksheets/sheet1.xml",
+                                     sheet("<row><c t=\"str\"><v>" + QByteArray("<a>").repeated(3'000'000) +
+                                           "</v></c></row>")}});
+         }},
+        // A workbook that lists millions of sheets.
+        {"werkmap-miljoenen-bladen", "afprijsstaat",
+         [](const QString& path) {
+             return writeZip(
+                 path, {{"xl/workbook.xml",
+                         "<workbook><sheets>" +
+                             QByteArray("<sheet name=\"a\" sheetId=\"1\"/>").repeated(3'000'000) +
+                             "</sheets></workbook>"}});
+         }},
+        // Millions of cells of one number each.
+        {"werkmap-miljoenen-cellen", "afprijsstaat",
+         [](const QString& path) {
+             const QByteArray row = "<row>" + QByteArray("<c><v>0</v></c>").repeated(8) + "</row>";
+             return writeZip(path, {{"xl/workbook.xml", kWorkbook},
+                                    {"xl/worksheets/sheet1.xml", sheet(row.repeated(500'000))}});
+         }},
+        // Forty thousand lines, every cell filled with a number of its own:
+        // a sound file, larger than the others.
+        {"afprijsstaat-vol", "afprijsstaat",
+         [](const QString& path) {
+             QByteArray rows;
+             for (int r = 0; r < 40'000; ++r) {
+                 rows += "<row>";
+                 for (int c = 0; c < 8; ++c)
+                     rows += "<c><v>" + QByteArray::number(r * 8 + c) + "</v></c>";
+                 rows += "</row>";
+             }
+             return writeZip(path, {{"xl/workbook.xml", kWorkbook},
+                                    {"xl/worksheets/sheet1.xml", sheet(rows)}});
+         }},
+        // A structure table whose every record points at one memo block.
+        {"begroting-memo-herhaald", "begroting",
+         [](const QString& path) {
+             const QByteArray stu =
+                 dbf({{"TPE", 'C', 3}, {"ID", 'M', 10}, {"PRTID", 'C', 10}},
+                     "KTP" + QByteArray("         8") + QByteArray(10, ' '), 5000);
+             return writeZip(path, {{"stu.dbf", stu}, {"stu.fpt", fpt(65536 - 8)}});
+         }},
+        // Tables that declare and unpack to just under what an estimate may.
+        {"begroting-groot-opgegeven", "begroting",
+         [](const QString& path) {
+             return writeZip(path, {{"stu.dbf", QByteArray(100, '\0')},
+                                    {"stu.fpt", QByteArray(250 << 20, '\0')}});
+         }},
+        // Thousands of stored grids of no cells.
+        {"projectgrids-duizenden-tabellen", "projectgrids",
+         [](const QString& path) {
+             QByteArray text = "#v2\r\n";
+             for (int i = 0; i < 12'000; ++i)
+                 text += "g" + QByteArray::number(i) + "-a-1-1\r\n";
+             return writeFile(path, text);
+         }},
+        // A question list of a sheet for every line.
+        {"vragenlijst-duizenden-bladen", "vragenlijst",
+         [](const QString& path) {
+             QByteArray text;
+             for (int i = 0; i < 9'000; ++i)
+                 text += "Blad " + QByteArray::number(i) + "~" + QByteArray::number(i) + "~" +
+                         QByteArray::number(i) + "~3~1~1\r\n";
+             return writeFile(path, text);
+         }},
+    };
+    return all;
+}
+
+QString read(const QString& reader, const QString& path) {
+    if (reader == QLatin1String("leeg"))
+        return QStringLiteral("gelezen");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("onleesbaar: ") + path;
+    if (reader == QLatin1String("werkmap") || reader == QLatin1String("werkmap-a-h")) {
+        platform::XlsxReader workbook;
+        if (!workbook.open(path))
+            return workbook.error();
+        // Whole, or as the pricing sheet's lines are read: A to H of at most
+        // 100,000 rows.
+        const auto values = reader == QLatin1String("werkmap") ? workbook.readSheet(0)
+                                                               : workbook.readSheet(0, 100000, 8);
+        if (!values)
+            return workbook.error();
+        return QStringLiteral("gelezen %1 x %2").arg(values->rowCount()).arg(values->colCount());
+    }
+    if (reader == QLatin1String("afprijsstaat")) {
+        platform::StringGrid grid;
+        const QString message = comparison::PricingReadBack::read(path, grid);
+        return message.isEmpty() ? QStringLiteral("gelezen %1").arg(grid.rowCount()) : message;
+    }
+    if (reader == QLatin1String("begroting")) {
+        platform::StringGrid grid;
+        comparison::EstimateImport::layOut(grid);
+        const QString message = comparison::EstimateImport::read(path, grid);
+        return message.isEmpty() ? QStringLiteral("gelezen %1").arg(grid.rowCount())
+                                 : message.split(u'\n').join(u' ');
+    }
+    if (reader == QLatin1String("projectgrids")) {
+        project::ProjectGrids grids(QSize(1920, 1080));
+        try {
+            project::openStoredGrids(grids, file.readAll());
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("gelezen %1").arg(grids.count());
+    }
+    if (reader == QLatin1String("vragenlijst")) {
+        tender::QuestionList list;
+        tender::loadQuestionList(list, QString::fromUtf8(file.readAll()));
+        return QStringLiteral("gelezen %1").arg(list.sheetCount());
+    }
+    return QStringLiteral("onbekende lezer ") + reader;
+}
+
+// A reader that goes astray ends here rather than take the machine: a
+// few gigabytes of address space and a minute of processor time. (The
+// sanitizers reserve terabytes of address space: not under them.)
+void limitThisProcess() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    const rlimit cpu{60, 60};
+    setrlimit(RLIMIT_CPU, &cpu);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const QString command = args.value(1);
+    if (command == QLatin1String("shapes") && args.size() == 2) {
+        for (const Shape& s : shapes())
+            std::printf("%s %s\n", s.name, s.reader);
+        return 0;
+    }
+    if (command == QLatin1String("make") && args.size() == 4) {
+        for (const Shape& s : shapes())
+            if (args[2] == QLatin1String(s.name))
+                return s.make(args[3]) ? 0 : 1;
+        std::fprintf(stderr, "no shape %s\n", qPrintable(args[2]));
+        return 2;
+    }
+    if (command == QLatin1String("read") && args.size() == 4) {
+        limitThisProcess();
+        std::printf("%s\n", read(args[2], args[3]).toUtf8().constData());
+        return 0;
+    }
+    std::fprintf(stderr, "reader_cost read <reader> <file> | make <shape> <file> | shapes\n");
+    return 2;
+}
