@@ -401,8 +401,7 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
         ready = candidates;
     } else {
         if (!allUploaded(grids_)) {
-            if (!ui.ask(
-                    QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?")))
+            if (!ui.ask(QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?")))
                 return;
             if (ui.upload)
                 ui.upload();

@@ -474,8 +474,7 @@ TEST_F(RequestSenderTest, WithoutAPortalAddressTheUserIsAskedFirstAndNoMailCarri
             EXPECT_FALSE(body.contains(QStringLiteral("downloadlink")));
             EXPECT_FALSE(body.contains(QStringLiteral("als de link niet werkt")));
         }
-        EXPECT_TRUE(registrations(p.grids.first().cell(ColSequence, p.mails[size_t(i)]))
-                        .isEmpty());
+        EXPECT_TRUE(registrations(p.grids.first().cell(ColSequence, p.mails[size_t(i)])).isEmpty());
         EXPECT_EQ(p.grids.first().cell(ColCode, p.mails[size_t(i)]),
                   QStringLiteral("abve%1").arg(i + 1));
     }
@@ -540,7 +539,8 @@ TEST_F(RequestSenderTest, AfterAFailedUploadTheUserIsAskedFirstAndEveryLinkLeads
     RequestSender::Ui first = ui(declined);
     first.upload = upload;
     sender.Emailsverzenden1Click(first);
-    EXPECT_TRUE(uploadMessage.startsWith(QStringLiteral("De volgende bestanden zijn niet geupload")))
+    EXPECT_TRUE(
+        uploadMessage.startsWith(QStringLiteral("De volgende bestanden zijn niet geupload")))
         << uploadMessage.toStdString();
     EXPECT_EQ(declined.questions, (QStringList{uploadQuestion, othersQuestion}));
     EXPECT_EQ(declined.informed, QStringList());

@@ -239,11 +239,11 @@ TEST_F(ResultSheetTest, ASubcontractorWithPastQuotesIsShownCountedAndSaved) {
                            "'2023-11-30')")
          << QStringLiteral("('OTHER00001','F01','8','21.11.11','1','Firma 01','5','','','','','',"
                            "'2024-01-01')");
-    db.db().execute(QStringLiteral(
-                        "INSERT INTO `oa_data` (`aan_id`,`oa_id`,`project_id`,`act_kode`,`volgno`,"
-                        "`naam`,`bedrag`,`verschil€`,`verschilp`,`oap`,`epp`,`kpp`,`datum`) "
-                        "VALUES ") +
-                    rows.join(u','));
+    db.db().execute(
+        QStringLiteral("INSERT INTO `oa_data` (`aan_id`,`oa_id`,`project_id`,`act_kode`,`volgno`,"
+                       "`naam`,`bedrag`,`verschil€`,`verschilp`,`oap`,`epp`,`kpp`,`datum`) "
+                       "VALUES ") +
+        rows.join(u','));
 
     auto sheet = open(7);
     int row = -1;
