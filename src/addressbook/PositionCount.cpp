@@ -23,10 +23,10 @@ int PositionCount::columnOf(const QString& volgno) {
     return -1;
 }
 
-PositionCount PositionCount::of(const std::vector<PastQuote>& quotes, const QDate& today) {
+PositionCount PositionCount::of(const std::vector<Quote>& quotes, const QDate& today) {
     PositionCount out;
     out.firstYear = today.year() - (years - 1);
-    for (const PastQuote& quote : quotes) {
+    for (const Quote& quote : quotes) {
         if (!quote.datum.isValid())
             continue;
         const int row = quote.datum.year() - out.firstYear;

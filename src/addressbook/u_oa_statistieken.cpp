@@ -67,7 +67,7 @@ void Tf_oa_statistieken::FormActivate() {
         }
     }
 
-    std::vector<PastQuote> quotes;
+    std::vector<PositionCount::Quote> quotes;
     for (int row = 0; row < datagrid.rowCount(); ++row) {
         if (datagrid.cell(0, row).isEmpty())
             continue;

@@ -20,6 +20,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace requests {
 
 using namespace project::layout;
@@ -158,6 +160,10 @@ QString RequestSender::registerDocuments(int row) {
     return QString::number(key) + u'-' + settings_.projectKey + u'-' + settings_.companyKey;
 }
 
+bool RequestSender::carriesLink(int row) const {
+    return !settings_.linkBase.isEmpty() && !documentIds(grids_, row).isEmpty();
+}
+
 QString RequestSender::downloadLink(const QString& key) const {
     return settings_.linkBase + QStringLiteral("/download?link_id=") + key;
 }
@@ -204,7 +210,11 @@ RequestSender::Prepared RequestSender::prepare(int row) {
     if (!platform::readRtf(filled, document))
         document.setPlainText(filled);
 
-    p.downloadKey = registerDocuments(row);
+    // A link leads to the row's documents on the portal: a mail without
+    // documents, or a workstation without the portal's address, gets none
+    // (and registers nothing).
+    if (carriesLink(row))
+        p.downloadKey = registerDocuments(row);
     if (!p.downloadKey.isEmpty()) {
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
@@ -332,17 +342,11 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
         ui.inform(kNoTabs);
         return;
     }
-    if (!allUploaded(grids_)) {
-        if (!ui.ask(QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?")))
-            return;
-        if (ui.upload)
-            ui.upload();
-        if (ui.save)
-            ui.save();
-    }
 
+    // The rows that would go: the selected unsent ones with a template, or
+    // else the current row once it passes its checks.
     const std::vector<int> listed = rowsToSend(*grid);
-    std::vector<int> ready;
+    std::vector<int> candidates;
     if (!listed.empty()) {
         for (const int row : listed) {
             const QString templateName = grid->cell(ColName, row).trimmed();
@@ -351,11 +355,7 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
                 ++report_.withoutTemplate;
                 continue;
             }
-            if (!rowUploaded(grids_, row)) {
-                report_.notUploaded << nameOf(row);
-                continue;
-            }
-            ready.push_back(row);
+            candidates.push_back(row);
         }
     } else {
         const int row = grid->currentRow();
@@ -385,10 +385,51 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
                 return;
             }
         }
-        if (!rowUploaded(grids_, row))
-            report_.notUploaded << nameOf(row);
-        else
-            ready.push_back(row);
+        candidates.push_back(row);
+    }
+
+    std::vector<int> ready;
+    if (settings_.linkBase.isEmpty()) {
+        // Without the portal's address neither an upload nor a link can work:
+        // the user decides, before anything goes, whether the requests go
+        // without one.
+        const bool withDocuments = std::any_of(candidates.begin(), candidates.end(), [&](int row) {
+            return !documentIds(grids_, row).isEmpty();
+        });
+        if (withDocuments && !ui.ask(noPortalQuestion()))
+            return;
+        ready = candidates;
+    } else {
+        if (!allUploaded(grids_)) {
+            if (!ui.ask(QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?")))
+                return;
+            if (ui.upload)
+                ui.upload();
+            if (ui.save)
+                ui.save();
+        }
+        for (const int row : candidates) {
+            if (rowUploaded(grids_, row))
+                ready.push_back(row);
+            else
+                report_.notUploaded << nameOf(row);
+        }
+        // After an upload that did not place every file: the requests whose
+        // files are missing stay behind, and the user hears so before the
+        // others go.
+        if (!report_.notUploaded.isEmpty()) {
+            if (ready.empty()) {
+                ui.inform(QStringLiteral("De bijlagen van deze aanvragen staan niet op de "
+                                         "portal; ze zijn niet verzonden:\n") +
+                          report_.notUploaded.join(u'\n'));
+                return;
+            }
+            if (!ui.ask(QStringLiteral("De bijlagen van deze aanvragen staan niet op de portal; "
+                                       "ze worden niet verzonden:\n") +
+                        report_.notUploaded.join(u'\n') +
+                        QStringLiteral("\n\rwilt u de overige e-mails wel verzenden?")))
+                return;
+        }
     }
 
     if (!sendRows(ready, ui)) {
@@ -405,14 +446,17 @@ void RequestSender::Emailsverzenden1Click(const Ui& ui) {
         ui.inform(QStringLiteral("niet alle e-mails zijn verzonden omdat er geen onderlegger "
                                  "gekoppeld wa of omdat het onderleggerbestand niet langer "
                                  "bestaat"));
-    if (!report_.notUploaded.isEmpty())
-        ui.inform(QStringLiteral("De bijlagen van deze aanvragen staan niet op de portal; ze zijn "
-                                 "niet verzonden:\n") +
-                  report_.notUploaded.join(u'\n'));
     if (!report_.failed.isEmpty())
         ui.inform(failureMessage());
     if (ui.save)
         ui.save();
+}
+
+QString RequestSender::noPortalQuestion() {
+    return QStringLiteral(
+        "Er is geen adres van de portal ingesteld ([portal] url in instellingen.dat); de "
+        "aanvragen kunnen daarom geen downloadlink naar hun bijlagen krijgen.\n\r"
+        "wilt u ze toch, zonder downloadlink, verzenden?");
 }
 
 } // namespace requests

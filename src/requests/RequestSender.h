@@ -27,7 +27,8 @@ struct SendSettings {
     core::TRTFMail account; // server, login, sender's name; no recipient yet
     bool demoMode = false;  // every request to the own address
     QString ownAddress;     // [Lokaal] e-mailadres
-    QString linkBase;       // the portal's public address, without "/" at the end
+    QString linkBase;       // the portal's public address, without "/" at the end;
+                            // empty: no portal, so no upload and no links
     QString projectKey;     // `open_project_keyno`
     QString companyKey;     // the company's `contractor_keyno`
     project::ProjectInfo info;
@@ -88,6 +89,11 @@ public:
     // registration (its own key from the insert).
     QString registerDocuments(int row);
     QString downloadLink(const QString& key) const;
+    // The mail of the row gets a download link: it has documents and the
+    // portal's address is known.
+    bool carriesLink(int row) const;
+    // Asked before requests with attachments go while no portal address is set.
+    static QString noPortalQuestion();
     // The sent state, the text as sent and no selection in column 2, in every
     // grid; found by the row's sequence number. False when the row is gone.
     bool markSent(const QString& sequence, const QString& sentText);

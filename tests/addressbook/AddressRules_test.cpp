@@ -212,7 +212,7 @@ TEST(AddressRulesTest, MemoCounter) {
 
 TEST(PositionCountTest, PositionsAndYears) {
     const QDate today(2024, 2, 29);
-    const std::vector<PastQuote> quotes{
+    const std::vector<PositionCount::Quote> quotes{
         {QStringLiteral("1"), QDate(2024, 1, 5)},   {QStringLiteral("1"), QDate(2024, 2, 1)},
         {QStringLiteral("5"), QDate(2020, 1, 1)},   {QStringLiteral("0"), QDate(2023, 6, 1)},
         {QStringLiteral("7"), QDate(2023, 6, 1)},   {QStringLiteral("-1"), QDate(2022, 1, 1)},

@@ -5,10 +5,12 @@
 #include "../requests/RequestFixture.h"
 #include "DialogScript.h"
 #include "MainWindowFixture.h"
+#include "TestEnvironment.h"
 #include "app/MainMenu.h"
 #include "core/BackgroundWork.h"
 #include "core/MailSender.h"
 #include "core/SettingsFile.h"
+#include "platform/IniFile.h"
 #include "platform/Rtf.h"
 #include "project/ProjectStore.h"
 #include "project/RowCodes.h"
@@ -45,6 +47,10 @@ protected:
         core::LocalSettings local = settings.local();
         local.emailadres = ownAddress;
         settings.writeLocal(local);
+        // The test portal, so that the requests get their download links.
+        platform::IniFile(config->settingsFile())
+            .writeString(QStringLiteral("portal"), QStringLiteral("url"),
+                         testsupport::requiredEnv("VORPLANDO_PORTAL_URL"));
 
         QTextDocument text;
         text.setPlainText(QStringLiteral("Geachte [aktiviteit],\nGraag uw prijs."));

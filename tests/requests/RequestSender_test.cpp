@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Rtf.h"
 #include "project/RowCodes.h"
+#include "requests/PortalUpload.h"
 #include "requests/RequestSender.h"
 
 #include <QDir>
@@ -20,8 +21,10 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,6 +63,7 @@ QString plainOfHtml(const QString& html) {
 struct Asked {
     QStringList informed;
     QStringList questions;
+    QList<bool> answers; // one per question, in turn; the ui's answer when they run out
     int uploads = 0;
     int saves = 0;
 };
@@ -104,7 +108,7 @@ protected:
         };
         u.ask = [&asked, answer](const QString& text) {
             asked.questions << text;
-            return answer;
+            return asked.answers.isEmpty() ? answer : asked.answers.takeFirst();
         };
         u.upload = [&asked] {
             ++asked.uploads;
@@ -395,21 +399,214 @@ TEST_F(RequestSenderTest, RowsWhoseAttachmentsAreNotOnThePortalStayUnsentAfterTh
     RequestSender sender(p.grids, *db, templates, settings());
     Asked asked;
     sender.Emailsverzenden1Click(ui(asked));
-    EXPECT_EQ(asked.questions, QStringList{QStringLiteral(
-                                   "Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?")});
+    // The row left behind is named before the others go.
+    ASSERT_EQ(asked.questions.size(), 2);
+    EXPECT_EQ(asked.questions[0],
+              QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?"));
+    EXPECT_TRUE(asked.questions[1].contains(QStringLiteral(":\nBouwer 2\n\r")));
     EXPECT_EQ(asked.uploads, 1);
     EXPECT_EQ(sender.report().sent, 1);
     EXPECT_EQ(mailtest::receivedFor(smtp, addresses[0]).size(), 1u);
     EXPECT_TRUE(mailtest::receivedFor(smtp, addresses[1]).empty());
     EXPECT_EQ(p.grids.first().cell(ColCode, p.mails[1]), QStringLiteral("aboe2"));
-    ASSERT_EQ(asked.informed.size(), 1);
-    EXPECT_TRUE(asked.informed[0].endsWith(QStringLiteral(":\nBouwer 2")));
+    EXPECT_EQ(asked.informed, QStringList());
+
+    // With only that row left there is nothing to ask: it is named, and
+    // nothing goes.
+    Asked alone;
+    sender.Emailsverzenden1Click(ui(alone));
+    EXPECT_EQ(alone.questions.size(), 1);
+    EXPECT_EQ(alone.informed, QStringList{QStringLiteral("De bijlagen van deze aanvragen staan "
+                                                         "niet op de portal; ze zijn niet "
+                                                         "verzonden:\nBouwer 2")});
+    EXPECT_TRUE(mailtest::receivedFor(smtp, addresses[1]).empty());
 
     // Declining the upload sends nothing.
     Asked declined;
     sender.Emailsverzenden1Click(ui(declined, false));
     EXPECT_EQ(declined.uploads, 0);
     EXPECT_TRUE(mailtest::receivedFor(smtp, addresses[1]).empty());
+}
+
+// Without a portal address a link cannot lead anywhere: the user hears so
+// before anything goes, and the mails that go carry no link and register
+// nothing; a mail without attachments never had anything to link to.
+TEST_F(RequestSenderTest, WithoutAPortalAddressTheUserIsAskedFirstAndNoMailCarriesALink) {
+    const QStringList addresses = {mailtest::uniqueAddress(), mailtest::uniqueAddress()};
+    RequestProject p({addresses[0], addresses[1]});
+    p.grids.setCell(ColAttachments, p.mails[1], QString());
+    requests::SendSettings s = settings();
+    s.linkBase.clear();
+    RequestSender sender(p.grids, *db, templates, s);
+    const QString question = QStringLiteral(
+        "Er is geen adres van de portal ingesteld ([portal] url in instellingen.dat); de "
+        "aanvragen kunnen daarom geen downloadlink naar hun bijlagen krijgen.\n\r"
+        "wilt u ze toch, zonder downloadlink, verzenden?");
+
+    Asked declined;
+    sender.Emailsverzenden1Click(ui(declined, false));
+    EXPECT_EQ(declined.questions, QStringList{question});
+    EXPECT_EQ(declined.saves, 0);
+    for (const QString& address : addresses)
+        EXPECT_TRUE(mailtest::receivedFor(smtp, address).empty());
+
+    Asked asked;
+    sender.Emailsverzenden1Click(ui(asked));
+    EXPECT_EQ(asked.questions, QStringList{question});
+    EXPECT_EQ(asked.informed, QStringList());
+    EXPECT_EQ(sender.report().sent, 2);
+    const QString listed = QStringLiteral(
+        "Bijlagen:\n   -bestek:\n         plattegrond 0\n   -tekeningen:\n         gevels 1\n"
+        "Met groet, Jan Calc");
+    const QString none = QStringLiteral(
+        "Bijlagen:\ner zijn geen bijlagen aan deze email gekoppeld\nMet groet, Jan Calc");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto received = mailtest::receivedFor(smtp, addresses[i]);
+        ASSERT_EQ(received.size(), 1u);
+        const QJsonObject mail = mailtest::parsed(received[0]);
+        const QString plain = mail.value(QStringLiteral("plain")).toString();
+        const QString html = mail.value(QStringLiteral("html")).toString();
+        EXPECT_TRUE(plainOfHtml(html).trimmed().endsWith(i == 0 ? listed : none))
+            << plainOfHtml(html).toStdString();
+        for (const QString& body : {plain, html}) {
+            EXPECT_FALSE(body.contains(QStringLiteral("link_id"))) << body.toStdString();
+            EXPECT_FALSE(body.contains(QStringLiteral("downloadlink")));
+            EXPECT_FALSE(body.contains(QStringLiteral("als de link niet werkt")));
+        }
+        EXPECT_TRUE(registrations(p.grids.first().cell(ColSequence, p.mails[size_t(i)])).isEmpty());
+        EXPECT_EQ(p.grids.first().cell(ColCode, p.mails[size_t(i)]),
+                  QStringLiteral("abve%1").arg(i + 1));
+    }
+
+    // Mails without attachments alone go without a question.
+    Asked plain;
+    RequestProject q({mailtest::uniqueAddress()});
+    q.grids.setCell(ColAttachments, q.mails[0], QString());
+    RequestSender(q.grids, *db, templates, s).Emailsverzenden1Click(ui(plain, false));
+    EXPECT_EQ(plain.questions, QStringList());
+    EXPECT_EQ(q.grids.first().cell(ColCode, q.mails[0]), QStringLiteral("abve1"));
+}
+
+// An upload that fails part of the way: before anything goes the user hears
+// which requests stay behind and chooses whether the others go. Those that go
+// carry a link only when they have attachments, and that link serves them.
+TEST_F(RequestSenderTest, AfterAFailedUploadTheUserIsAskedFirstAndEveryLinkLeadsToItsFiles) {
+    const QStringList addresses = {mailtest::uniqueAddress(), mailtest::uniqueAddress(),
+                                   mailtest::uniqueAddress()};
+    RequestProject p({addresses[0], addresses[1], addresses[2]});
+    // Every attachment a real file, none on the portal yet; the portal refuses
+    // the first tab's "gevels".
+    for (int g = 0; g < 2; ++g)
+        for (int col : {19, 20}) {
+            platform::StringGrid& grid = p.grids.grid(g);
+            const QString name = QStringLiteral("bijlage-%1-%2.pdf").arg(g).arg(col);
+            mailtest::writeFile(dir.filePath(name), name.toUtf8());
+            grid.setCell(col, RowPath, dir.filePath(name));
+            grid.setCell(col, RowFileName, name);
+            grid.setCell(col, RowUploadId, QString());
+        }
+    p.grids.grid(0).setCell(20, RowDescription, QStringLiteral("__http_error_500 gevels 0"));
+    p.grids.setCell(ColAttachments, p.mails[1], QStringLiteral(",1-11,"));
+    p.grids.setCell(ColAttachments, p.mails[2], QString());
+
+    RequestSender sender(p.grids, *db, templates, settings());
+    QString uploadMessage;
+    const auto upload = [&] {
+        core::PortalSettings portal;
+        portal.ftpHost = testsupport::requiredEnv("VORPLANDO_FTP_HOST");
+        portal.ftpPort = testsupport::requiredEnv("VORPLANDO_FTP_PORT").toInt();
+        portal.ftpUser = testsupport::requiredEnv("VORPLANDO_FTP_USER");
+        portal.ftpPassword = testsupport::requiredEnv("VORPLANDO_FTP_PASSWORD");
+        portal.httpUrl = testsupport::requiredEnv("VORPLANDO_PORTAL_URL");
+        requests::PortalUploadRun run(p.grids, portal, projectKey, [] { return true; });
+        QSignalSpy finished(&run, &requests::PortalUploadRun::finished);
+        run.start(requests::UploadPlan::uploads_tellen(p.grids));
+        if (finished.isEmpty()) {
+            EXPECT_TRUE(finished.wait(60000));
+        }
+        uploadMessage = run.report().message();
+    };
+    const QString uploadQuestion =
+        QStringLiteral("Niet alle bijlagen zijn geupload,\n\rwilt u dit nu doen?");
+    const QString othersQuestion =
+        QStringLiteral("De bijlagen van deze aanvragen staan niet op de portal; ze worden niet "
+                       "verzonden:\nBouwer 2\n\rwilt u de overige e-mails wel verzenden?");
+
+    // "Nee": nothing goes.
+    Asked declined;
+    declined.answers = {true, false};
+    RequestSender::Ui first = ui(declined);
+    first.upload = upload;
+    sender.Emailsverzenden1Click(first);
+    EXPECT_TRUE(
+        uploadMessage.startsWith(QStringLiteral("De volgende bestanden zijn niet geupload")))
+        << uploadMessage.toStdString();
+    EXPECT_EQ(declined.questions, (QStringList{uploadQuestion, othersQuestion}));
+    EXPECT_EQ(declined.informed, QStringList());
+    for (const QString& address : addresses)
+        EXPECT_TRUE(mailtest::receivedFor(smtp, address).empty());
+    for (const int mail : p.mails)
+        EXPECT_TRUE(registrations(p.grids.first().cell(ColSequence, mail)).isEmpty());
+
+    // "Ja": the upload fails again; the first and the third go.
+    Asked asked;
+    RequestSender::Ui second = ui(asked);
+    second.upload = upload;
+    sender.Emailsverzenden1Click(second);
+    EXPECT_EQ(asked.questions, (QStringList{uploadQuestion, othersQuestion}));
+    EXPECT_EQ(asked.informed, QStringList());
+    EXPECT_EQ(sender.report().sent, 2);
+    EXPECT_TRUE(mailtest::receivedFor(smtp, addresses[1]).empty());
+    EXPECT_EQ(p.grids.first().cell(ColCode, p.mails[1]), QStringLiteral("aboe2"));
+
+    const auto withAttachments = mailtest::receivedFor(smtp, addresses[0]);
+    ASSERT_EQ(withAttachments.size(), 1u);
+    const QString html =
+        mailtest::parsed(withAttachments[0]).value(QStringLiteral("html")).toString();
+    const QRegularExpression href(QStringLiteral("<A HREF=\"([^\"]*)\">"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList links;
+    for (auto it = href.globalMatch(html); it.hasNext();)
+        links << it.next().captured(1);
+    ASSERT_EQ(links.size(), 1) << html.toStdString();
+    EXPECT_TRUE(links[0].startsWith(testsupport::requiredEnv("VORPLANDO_PORTAL_URL") +
+                                    QStringLiteral("/download?link_id=")))
+        << links[0].toStdString();
+    platform::HttpClient http;
+    const auto page = http.get(links[0]);
+    ASSERT_FALSE(page.failed()) << page.error.text().toStdString();
+    ASSERT_EQ(page.value.status, 200);
+    // The page offers both files, and each is there.
+    const QString listing = QString::fromUtf8(page.value.body);
+    QStringList files;
+    for (auto it = QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).globalMatch(listing);
+         it.hasNext();)
+        files << it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    ASSERT_EQ(files.size(), 2) << listing.toStdString();
+    const QUrl base(links[0]);
+    QStringList contents;
+    for (const QString& file : files) {
+        const auto got = http.get(base.resolved(QUrl(file)).toString());
+        ASSERT_FALSE(got.failed());
+        EXPECT_EQ(got.value.status, 200) << file.toStdString();
+        contents << QString::fromUtf8(got.value.body);
+    }
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("bijlage-0-19.pdf"),
+                                     QStringLiteral("bijlage-1-20.pdf")}));
+
+    const auto withoutAttachments = mailtest::receivedFor(smtp, addresses[2]);
+    ASSERT_EQ(withoutAttachments.size(), 1u);
+    const QJsonObject bare = mailtest::parsed(withoutAttachments[0]);
+    for (const char* part : {"plain", "html"}) {
+        const QString body = bare.value(QLatin1String(part)).toString();
+        EXPECT_TRUE(body.contains(QStringLiteral("er zijn geen bijlagen aan deze email gekoppeld")))
+            << part;
+        EXPECT_FALSE(body.contains(QStringLiteral("link_id"))) << part;
+        EXPECT_FALSE(body.contains(QStringLiteral("downloadlink"))) << part;
+    }
+    EXPECT_TRUE(registrations(p.grids.first().cell(ColSequence, p.mails[2])).isEmpty());
 }
 
 TEST_F(RequestSenderTest, RefusalsOfTheCurrentRow) {

@@ -178,6 +178,62 @@ TEST(QuestionExportTest, TheExcelFileOpensInCalcWithLongQuestionsWhole) {
         EXPECT_TRUE(text.contains(S(end))) << end << " is cut off:\n" << text.toStdString();
 }
 
+// A question column about 91 characters wide no longer sends the questions to
+// pages of their own: landscape A4, one page across, and the heading row on
+// every page, as the file states and as Calc prints it.
+TEST(QuestionExportTest, TheExcelFilePrintsOnePageWideWithItsHeadingRowOnEveryPage) {
+    QuestionList list;
+    QuestionPrintModel model = printgrid_initieren(manyQuestions(list), wordless);
+    model.widths[1] = 150;
+    model.widths[2] = 640;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("vragenlijst voor School.xlsx"));
+    ASSERT_EQ(writeQuestionXlsx(model, wordless, path), QString());
+
+    QProcess python;
+    python.start(S("/usr/bin/python3"),
+                 {S("-c"),
+                  S("import sys, openpyxl\n"
+                    "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; u = s.page_setup\n"
+                    "wide = 1 if u.fitToWidth is None else u.fitToWidth  # the format's default\n"
+                    "print(s.print_title_rows, u.orientation, u.paperSize,\n"
+                    "      s.sheet_properties.pageSetUpPr.fitToPage, wide, u.fitToHeight)\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              S("$5:$5 landscape 9 True 1 0"))
+        << python.readAllStandardError().toStdString();
+
+    const QString pdf = libreOfficePdf(path, dir);
+    ASSERT_FALSE(pdf.isEmpty());
+    QProcess pdfinfo;
+    pdfinfo.start(S("pdfinfo"), {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression(S("Page size:\\s+841.\\d+ x 595")).match(info).hasMatch())
+        << info.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    // Every page carries the heading row, and each question its number and
+    // its text on one line: no column went to a page of its own.
+    static const QRegularExpression line(
+        S("^\\s*(\\d+)\\s+(blad\\s+)?Welke maat heeft de wand aan de noordzijde\\?\\s*$"));
+    QSet<int> numbers;
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(S("no\\s+referentie\\s+vragen"))))
+            << "page " << p + 1 << " has no heading row:\n"
+            << pages[p].toStdString();
+        for (const QString& text : pages[p].split(u'\n'))
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
+                numbers.insert(m.captured(1).toInt());
+    }
+    for (int n = 1; n <= 120; ++n)
+        EXPECT_TRUE(numbers.contains(n)) << n << " does not stand beside its question";
+    qInfo().noquote() << "pdf:" << pdf;
+    if (qEnvironmentVariableIsSet("VORPLANDO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VORPLANDO_KEEP_PDF"));
+}
+
 TEST(QuestionExportTest, ThePrintModelHoldsTheHeadingAndTheCheckedQuestionsOfEachSheet) {
     QuestionList list;
     sample(list);

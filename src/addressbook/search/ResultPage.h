@@ -22,7 +22,7 @@ struct ResultContact {
 };
 
 // A quote of the company's past tenders from this subcontractor.
-struct PastQuote {
+struct PageQuote {
     QString subcontractorId;
     QString rank; // `volgno`
     QDate date;
@@ -68,12 +68,12 @@ public:
     // Reads page `page` of hits. Throws platform::DatabaseError.
     std::vector<ResultRow> load(const std::vector<SearchHit>& hits, int page);
     // The past quotes of the page read last.
-    const std::vector<PastQuote>& pastQuotes() const { return pastQuotes_; }
+    const std::vector<PageQuote>& pastQuotes() const { return pastQuotes_; }
 
 private:
     platform::Database& db_;
     QString own_;
-    std::vector<PastQuote> pastQuotes_;
+    std::vector<PageQuote> pastQuotes_;
 };
 
 } // namespace addressbook

@@ -531,7 +531,7 @@ void Tf_murvelin_result::showStatistics(int row) {
     Tf_oa_statistieken view(services_, this);
     view.setWindowTitle(QStringLiteral("statistieken van ") + r->hit.name);
     int n = 0;
-    for (const PastQuote& q : pages_.pastQuotes()) {
+    for (const PageQuote& q : pages_.pastQuotes()) {
         if (q.subcontractorId != r->hit.subcontractorId)
             continue;
         view.datagrid.setRowCount(n + 1);

@@ -328,6 +328,10 @@ QString writeQuestionXlsx(const QuestionPrintModel& model, const QuestionHeading
     for (const auto& [row, height] : heights)
         if (height > 0)
             sheet.setRowHeight(row, height);
+    // On paper the wide question column stays beside its numbers: landscape,
+    // every column on one page across, the heading row on every page.
+    sheet.printLandscapeA4(1);
+    sheet.repeatRows(4, 4);
     return book.close() ? QString() : book.errorString();
 }
 

@@ -3,20 +3,25 @@
 #include "ProjectGridFixture.h"
 #include "SearchWindowFixture.h"
 
+#include "addressbook/CompanyDataPanel.h"
 #include "addressbook/search/u_murvelin_result.h"
 #include "addressbook/u_murvelin_registered_subcontractor.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
 #include "addressbook/u_oa_memo.h"
+#include "addressbook/u_oa_statistieken.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace addressbook;
 using testsupport::DialogScript;
@@ -208,6 +213,94 @@ TEST_F(ResultSheetTest, EachRowOpensItsRecordWindow) {
         sheet->oascherm_openen_menubuttonClick();
         EXPECT_TRUE(script.finished()) << c.row;
     }
+}
+
+// The past quotes a result page reads and the ones the statistics window
+// counts are different records; mixing them up corrupted the heap as soon as a
+// found subcontractor had quotes in the archive.
+TEST_F(ResultSheetTest, ASubcontractorWithPastQuotesIsShownCountedAndSaved) {
+    QFile shipped(testsupport::sourcePath(QStringLiteral("src/addressbook/netnummers.dat")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    folder.write(QStringLiteral("netnummers.dat"), shipped.readAll());
+    addSubcontractors(3);
+    db.db().execute(QStringLiteral(
+        "UPDATE murvelin_onderaannemers SET status='OWN0000001', location_adr1='Kade 1', "
+        "location_zip='3511 AA', location_country='Nederland', contact_phone='030 - 123 45 67', "
+        "website='oud.nl' WHERE subcontractor_id='F02'"));
+    // Archive rows as a saved comparison writes them: enough of them that the
+    // page's list grows more than once; one of another company.
+    QStringList rows;
+    for (int i = 1; i <= 9; ++i)
+        rows << QStringLiteral("('OWN0000001','F02','12','21.11.11','%1','Firma 02','1000','0',"
+                               "'0','','','','2024-0%2-15')")
+                    .arg(i == 9 ? -3 : i)
+                    .arg(i);
+    rows << QStringLiteral("('OWN0000001','F03','7','22.22.22','1','Firma 03','5','','','','','',"
+                           "'2023-11-30')")
+         << QStringLiteral("('OTHER00001','F01','8','21.11.11','1','Firma 01','5','','','','','',"
+                           "'2024-01-01')");
+    db.db().execute(
+        QStringLiteral("INSERT INTO `oa_data` (`aan_id`,`oa_id`,`project_id`,`act_kode`,`volgno`,"
+                       "`naam`,`bedrag`,`verschil€`,`verschilp`,`oap`,`epp`,`kpp`,`datum`) "
+                       "VALUES ") +
+        rows.join(u','));
+
+    auto sheet = open(7);
+    int row = -1;
+    for (int r = 2; r < sheet->blad.rowCount(); ++r)
+        if (sheet->blad.cell(R::ColId, r) == QStringLiteral("F02"))
+            row = r;
+    ASSERT_GE(row, 2);
+    for (int r = 2; r < sheet->blad.rowCount(); ++r) {
+        const bool quoted = sheet->blad.cell(R::ColId, r) != QStringLiteral("F01");
+        EXPECT_EQ(sheet->blad.image(R::ColStatistics, r) >= 0, quoted) << r;
+    }
+
+    {
+        DialogScript script;
+        script.expectDialog<Tf_oa_statistieken>([&](Tf_oa_statistieken& view) {
+            ASSERT_EQ(view.datagrid.rowCount(), 9);
+            EXPECT_EQ(view.datagrid.cell(0, 0), QStringLiteral("1"));
+            EXPECT_EQ(view.datagrid.cell(1, 0), QStringLiteral("15-1-2024"));
+            EXPECT_EQ(view.datagrid.cell(0, 8), QStringLiteral("-3"));
+            EXPECT_EQ(view.datagrid.cell(1, 8), QStringLiteral("15-9-2024"));
+            view.reject();
+        });
+        sheet->bladView->hooks().doubleClick(R::ColStatistics, row, {});
+        EXPECT_TRUE(script.finished());
+    }
+
+    // The found record opens, takes a new website and is saved; the page is
+    // read again after the save.
+    sheet->selectRow(row);
+    {
+        DialogScript script;
+        script.expectDialog<Tf_murvelin_unregistered_subcontractor>(
+            [&](Tf_murvelin_unregistered_subcontractor& w) {
+                CompanyDataPanel& p = *w.panel;
+                for (QLineEdit* place : {p.Edit33, p.Edit43}) {
+                    place->clear();
+                    place->setReadOnly(false);
+                    QTest::keyClicks(place, QStringLiteral("Utrecht"));
+                    QTest::keyClick(place, Qt::Key_Return);
+                }
+                p.Edit53->setText(QStringLiteral("nieuw.nl"));
+                w.opslaan_met_vergrendeling_menubuttonClick();
+                EXPECT_EQ(w.result(), 1);
+            });
+        sheet->oascherm_openen_menubuttonClick();
+        EXPECT_TRUE(script.finished());
+    }
+    platform::Query stored(db.db());
+    stored << QStringLiteral(
+        "select `website` from `murvelin_onderaannemers` where `subcontractor_id`='F02'");
+    stored.open();
+    EXPECT_EQ(stored.field(QStringLiteral("website")), QStringLiteral("nieuw.nl"));
+    EXPECT_GE(sheet->blad.image(R::ColStatistics, row), 0);
+
+    // Closing the result screen frees the page's list.
+    sheet->close();
+    sheet.reset();
 }
 
 TEST_F(ResultSheetTest, EntersIntoTheCurrentWorkPackage) {
