@@ -300,8 +300,23 @@ bool CompanyDataPanel::placeTaken(AddressKind kind) const {
 }
 
 void CompanyDataPanel::setPlace(AddressKind kind, const QString& place) {
-    address(kind).place->setText(place);
+    Address& a = address(kind);
+    a.place->setText(place);
     placeTyped(kind, false);
+    // A stored Dutch place was taken from the list when it was entered: as
+    // long as the list still holds it, it counts as chosen, so that a record
+    // saves without its places being picked again.
+    if (!isDutch(kind) || a.place->text().isEmpty())
+        return;
+    for (const Place& known : plaatsgrid) {
+        if (known.plaats != a.place->text())
+            continue;
+        a.lat = AddressRules::coordinateText(known.location_lat);
+        a.lng = AddressRules::coordinateText(known.location_lng);
+        a.list->hide();
+        setPlaceEditable(kind, false);
+        return;
+    }
 }
 
 void CompanyDataPanel::placeTyped(AddressKind kind, bool showList) {

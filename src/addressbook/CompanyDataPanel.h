@@ -86,7 +86,8 @@ public:
     QStringList ListBox1; // the area codes
 
     // --- places ---------------------------------------------------------------
-    // Puts a stored place into an address's field, as typing it would.
+    // Puts a stored place into an address's field, as typing it would; a
+    // Dutch place the list holds counts as chosen from it.
     void setPlace(AddressKind kind, const QString& place);
     // The typing step: fills the address's pick list from the typed text.
     void placeTyped(AddressKind kind, bool showList);

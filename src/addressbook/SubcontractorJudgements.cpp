@@ -29,21 +29,28 @@ QString idList(const QStringList& ids) {
     return quoted.join(u',');
 }
 
-// One statement that gives every listed row its own value.
+// One statement that gives every listed row its own value. With `bound` the
+// values are left as "?" marks, for the caller to bind in order.
 QString caseUpdate(const QString& table, const QString& column, const QString& idColumn,
                    const QString& ownColumn, const std::vector<std::pair<QString, QString>>& items,
-                   const QString& own) {
+                   const QString& own, bool bound = false) {
     QString out = QStringLiteral("UPDATE `") + table + QStringLiteral("` SET `") + column +
                   QStringLiteral("`=CASE `") + idColumn + u'`';
     QStringList ids;
     for (const auto& [id, value] : items) {
-        out += QStringLiteral(" WHEN ") + q(id) + QStringLiteral(" THEN ") + q(value);
+        out += QStringLiteral(" WHEN ") + q(id) + QStringLiteral(" THEN ") +
+               (bound ? QStringLiteral("?") : q(value));
         ids << id;
     }
     out += QStringLiteral(" ELSE `") + column + QStringLiteral("` END WHERE `") + ownColumn +
            QStringLiteral("`=") + q(own) + QStringLiteral(" and `") + idColumn +
            QStringLiteral("` in (") + idList(ids) + u')';
     return out;
+}
+
+// A memo of blanks holds nothing worth keeping: it counts as none.
+QString keptMemo(const QString& memo) {
+    return memo.trimmed().isEmpty() ? QString() : memo;
 }
 
 } // namespace
@@ -173,26 +180,74 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
         transaction.emplace(db_);
     const QString own = q(own_);
 
+    // A memo another user of the company stored since this one was opened
+    // stays, unless both wrote the same: the rows are locked until the end,
+    // so no save comes between this check and the writes.
+    QHash<QString, const JudgementChange*> memoChanges;
+    for (const JudgementChange& c : changes)
+        if (!c.subcontractorId.isEmpty() && !memoChanges.contains(c.subcontractorId) &&
+            keptMemo(c.before.memo) != keptMemo(c.after.memo))
+            memoChanges.insert(c.subcontractorId, &c);
+    if (!memoChanges.isEmpty()) {
+        QHash<QString, QString> stored;
+        Query query(db_);
+        query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` "
+                                "where `aan_keyveld`=") +
+                     own + QStringLiteral(" and `oa_keyveld` in (") +
+                     idList(memoChanges.keys()) + QStringLiteral(") for update");
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            stored.insert(query.field(QStringLiteral("oa_keyveld")),
+                          keptMemo(query.field(QStringLiteral("memo"))));
+        int changedByBoth = 0;
+        for (const JudgementChange* c : std::as_const(memoChanges)) {
+            const QString now = stored.value(c->subcontractorId);
+            if (now != keptMemo(c->before.memo) && now != keptMemo(c->after.memo))
+                ++changedByBoth;
+        }
+        if (changedByBoth == 1 && memoChanges.size() == 1)
+            throw SaveRefused(QStringLiteral(
+                "Een andere gebruiker heeft intussen ook het memo bij deze onderaannemer "
+                "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om het "
+                "opgeslagen memo te zien."));
+        if (changedByBoth > 0)
+            throw SaveRefused(
+                QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij %1 van deze "
+                               "onderaannemers gewijzigd; er is niets opgeslagen. Open het "
+                               "scherm opnieuw om de opgeslagen memo's te zien.")
+                    .arg(changedByBoth));
+    }
+
     // Memos.
     if (!memoDelete.isEmpty())
         db_.execute(
             QStringLiteral("delete from `murvelin_onderaannemermemos` where `aan_keyveld`=") + own +
             QStringLiteral(" and `oa_keyveld` in (") + idList(memoDelete) + u')');
+    // Memo texts go beside their statements, not quoted into them.
     if (!memoInsert.empty()) {
+        Query query(db_);
         QStringList rows;
-        for (const auto& [id, memo] : memoInsert)
-            rows << u'(' + own + u',' + q(id) + u',' + q(memo) + u')';
-        // A row may exist meanwhile (another workstation of the company): it
-        // then takes this memo.
-        db_.execute(QStringLiteral("INSERT INTO `murvelin_onderaannemermemos` "
-                                   "(`aan_keyveld`, `oa_keyveld`,`memo`) values ") +
-                    rows.join(u',') +
-                    QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=VALUES(`memo`)"));
+        for (const auto& [id, memo] : memoInsert) {
+            rows << u'(' + own + u',' + q(id) + QStringLiteral(",?)");
+            query.bind(memo);
+        }
+        // A row may exist meanwhile (another workstation of the company,
+        // which stored the same memo): it then takes this memo.
+        query << QStringLiteral("INSERT INTO `murvelin_onderaannemermemos` "
+                                "(`aan_keyveld`, `oa_keyveld`,`memo`) values ") +
+                     rows.join(u',') +
+                     QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=VALUES(`memo`)");
+        query.execute();
     }
-    if (!memoUpdate.empty())
-        db_.execute(caseUpdate(QStringLiteral("murvelin_onderaannemermemos"),
-                               QStringLiteral("memo"), QStringLiteral("oa_keyveld"),
-                               QStringLiteral("aan_keyveld"), memoUpdate, own_));
+    if (!memoUpdate.empty()) {
+        Query query(db_);
+        query << caseUpdate(QStringLiteral("murvelin_onderaannemermemos"), QStringLiteral("memo"),
+                            QStringLiteral("oa_keyveld"), QStringLiteral("aan_keyveld"),
+                            memoUpdate, own_, true);
+        for (const auto& [id, memo] : memoUpdate)
+            query.bind(memo);
+        query.execute();
+    }
 
     // Ratings: a new one is dated today, a changed one keeps its date.
     if (!ratingInsert.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -7,11 +9,16 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
-class Database;
-}
-
 namespace addressbook {
+
+// A save that was refused for a reason the user can act on (another user
+// changed the same data meanwhile, the record is gone); what() is the Dutch
+// text to show. Nothing was written. It is a database error of our own, so
+// that every window that reports a failed save reports this one too.
+class SaveRefused : public platform::DatabaseError {
+public:
+    explicit SaveRefused(const QString& message) : platform::DatabaseError(message, 0, QString()) {}
+};
 
 // What one company keeps about a subcontractor on top of the shared record:
 // whether it trusts it, its rating 0 to 10 with the day it was first given,
@@ -52,13 +59,18 @@ public:
     // withdrawn one deleted; a new rating is inserted with today's date, a
     // changed one keeps its date, a cleared one is deleted; a memo that is
     // empty after trimming is deleted, any other is stored as it stands.
+    // A memo that another user of the company changed meanwhile to something
+    // else than this one is not overwritten: SaveRefused, nothing written.
     // Runs inside the caller's transaction, if any.
     void write(const QString& subcontractorId, const Judgements& before, const Judgements& after,
                const QDate& today);
     // The same for many subcontractors at once: per kind of judgement at most
     // one delete, one insert and one update statement, all in one
     // transaction (the caller's, when one is running), so that a failure
-    // leaves every table as it was. Nothing runs when nothing changed.
+    // leaves every table as it was. Nothing runs when nothing changed. The
+    // memos this user changed are read again with a lock first; when another
+    // user stored a different one meanwhile, SaveRefused says so and nothing
+    // is written.
     void writeMany(const std::vector<JudgementChange>& changes, const QDate& today);
 
 private:

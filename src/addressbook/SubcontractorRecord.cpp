@@ -5,7 +5,9 @@
 #include "platform/Database.h"
 #include "platform/RandomIds.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <tuple>
 
 using platform::Database;
@@ -69,18 +71,160 @@ std::vector<Contact> readContacts(Query& query, bool fromSubcontractor) {
     return out;
 }
 
+// The fields of a person that the company keeps up, by column.
+struct PersonField {
+    const char* column;
+    QString Contact::*member;
+};
+
+const PersonField kPersonFields[] = {
+    {"name", &Contact::name},
+    {"function", &Contact::function},
+    {"telephone", &Contact::telephone},
+    {"email", &Contact::email},
+};
+
+QString flagText(bool mainContact) {
+    return mainContact ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A memo of blanks holds nothing worth keeping: it counts as none.
+QString keptMemo(const QString& memo) {
+    return memo.trimmed().isEmpty() ? QString() : memo;
+}
+
+// The person with this id as the window opened it; nothing for one that was
+// not stored then.
+const Contact* openedPerson(const ContactList& opened, const QString& personId) {
+    for (const Contact& contact : opened.contacts())
+        if (contact.personId == personId)
+            return &contact;
+    return nullptr;
+}
+
+QString personNames(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << u'"' + name + u'"';
+    if (quoted.size() == 1)
+        return QStringLiteral("de contactpersoon ") + quoted.first();
+    const QString last = quoted.takeLast();
+    return QStringLiteral("de contactpersonen ") + quoted.join(QStringLiteral(", ")) +
+           QStringLiteral(" en ") + last;
+}
+
 // Writes what changed in the company's judgements and in its contact persons
-// and their memos, inside the caller's transaction. New persons get fresh ids
-// in contacts; when a statement fails those ids are taken back.
+// and their memos since the window opened them, inside the caller's
+// transaction. Only the fields this user changed are written, so that what
+// another user of the company saved meanwhile in other fields stays; a field
+// or memo both changed, or a person this one changed and the other removed,
+// refuses the save (SaveRefused) before anything of the persons is written.
+// New persons get fresh ids in contacts; when a statement fails those ids are
+// taken back.
 void writeNotes(Database& db, const QString& own, const QString& id, const Judgements& before,
-                const Judgements& after, ContactList& list, const QDate& today) {
+                const Judgements& after, const ContactList& opened, ContactList& list,
+                const QDate& today) {
     Query query(db);
     SubcontractorJudgements(db, own).write(id, before, after, today);
 
-    // Persons. Only the company's own persons are ever deleted or changed,
-    // and only its own memos; the subcontractor's persons are shared.
-    const QString ownPersons = QStringLiteral(" and `contractor_id`=") + q(own) +
-                               QStringLiteral(" and `subcontractor_id`=") + q(id);
+    // Only the company's own persons are ever deleted or changed, and only
+    // its own memos; the subcontractor's persons are shared. The company's
+    // rows stay locked to the end, so no other save comes between the
+    // check and the writes.
+    const QString ownRows = QStringLiteral("`contractor_id`=") + q(own) +
+                            QStringLiteral(" and `subcontractor_id`=") + q(id);
+    QHash<QString, Contact> stored;
+    query << QStringLiteral("select * from `murvelin_personeelgegevens` where ") + ownRows +
+                 QStringLiteral(" for update");
+    query.open();
+    for (const Contact& contact : readContacts(query, false))
+        stored.insert(contact.personId, contact);
+    QHash<QString, QString> storedMemos;
+    query.clear();
+    query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` where ") +
+                 ownRows + QStringLiteral(" for update");
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        storedMemos.insert(query.field(QStringLiteral("person_id")),
+                           query.field(QStringLiteral("memo")));
+
+    QStringList changedByBoth;
+    QStringList removedMeanwhile;
+    // A person this user removed whom another changed meanwhile is kept.
+    for (const QString& person : list.removedIds()) {
+        const Contact* then = openedPerson(opened, person);
+        const auto now = stored.constFind(person);
+        if (!then || now == stored.constEnd())
+            continue;
+        bool changed = now->mainContact != then->mainContact ||
+                       keptMemo(storedMemos.value(person)) != keptMemo(then->memo);
+        for (const PersonField& field : kPersonFields)
+            changed = changed || (*now).*field.member != then->*field.member;
+        if (changed)
+            changedByBoth << then->name;
+    }
+    // Per person the assignments of the fields this user changed.
+    QHash<QString, QStringList> assignments;
+    for (const Contact& contact : list.contacts()) {
+        if (contact.personId.isEmpty())
+            continue;
+        const Contact* then = openedPerson(opened, contact.personId);
+        const auto now = stored.constFind(contact.personId);
+        const bool ownPerson = !contact.fromSubcontractor && !contact.name.isEmpty();
+        bool mine = false;
+        bool both = false;
+        if (ownPerson && then) {
+            QStringList& set = assignments[contact.personId];
+            for (const PersonField& field : kPersonFields) {
+                const QString& value = contact.*field.member;
+                if (value == then->*field.member)
+                    continue;
+                mine = true;
+                if (now != stored.constEnd() && (*now).*field.member != then->*field.member &&
+                    (*now).*field.member != value)
+                    both = true;
+                set << Database::quoteName(QString::fromLatin1(field.column)) + u'=' + q(value);
+            }
+            if (contact.mainContact != then->mainContact) {
+                mine = true;
+                set << QStringLiteral("`contact_person`=") + q(flagText(contact.mainContact));
+            }
+        } else if (ownPerson) {
+            // Not stored when the window opened (a save that failed halfway
+            // gave it an id and took it back): every field is this user's.
+            QStringList& set = assignments[contact.personId];
+            for (const PersonField& field : kPersonFields)
+                set << Database::quoteName(QString::fromLatin1(field.column)) + u'=' +
+                           q(contact.*field.member);
+            set << QStringLiteral("`contact_person`=") + q(flagText(contact.mainContact));
+            mine = true;
+        }
+        const QString memoThen = then ? keptMemo(then->memo) : QString();
+        const QString memoNow = keptMemo(storedMemos.value(contact.personId));
+        if (keptMemo(contact.memo) != memoThen) {
+            mine = true;
+            if (memoNow != memoThen && memoNow != keptMemo(contact.memo))
+                both = true;
+        }
+        if (mine && !contact.fromSubcontractor && now == stored.constEnd())
+            removedMeanwhile << contact.name;
+        else if (both)
+            changedByBoth << contact.name;
+    }
+    if (!changedByBoth.isEmpty())
+        throw SaveRefused(QStringLiteral("Een andere gebruiker heeft intussen ook ") +
+                          personNames(changedByBoth) +
+                          QStringLiteral(" van deze onderaannemer gewijzigd; er is niets "
+                                         "opgeslagen. Open de onderaannemer opnieuw om de "
+                                         "opgeslagen gegevens te zien."));
+    if (!removedMeanwhile.isEmpty())
+        throw SaveRefused(QStringLiteral("Een andere gebruiker heeft intussen ") +
+                          personNames(removedMeanwhile) +
+                          QStringLiteral(" van deze onderaannemer verwijderd; er is niets "
+                                         "opgeslagen. Open de onderaannemer opnieuw om de "
+                                         "opgeslagen gegevens te zien."));
+
+    const QString ownPersons = QStringLiteral(" and ") + ownRows;
     const QStringList removed = list.removedIds();
     if (!removed.isEmpty()) {
         QStringList ids;
@@ -106,7 +250,6 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
             const Contact& contact = list.at(row);
             if (contact.fromSubcontractor || contact.name.isEmpty())
                 continue;
-            const QString flag = contact.mainContact ? QStringLiteral("1") : QStringLiteral("0");
             query.clear();
             if (contact.personId.isEmpty()) {
                 QString person;
@@ -119,7 +262,8 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
                              "(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
                              "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
                              "`function`,`telephone`,`email`)")
-                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' + q(flag) +
+                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' +
+                             q(flagText(contact.mainContact)) +
                              QStringLiteral(",\"show\",\"aan\",") + q(own) + u',' + q(id) + u',' +
                              q(contact.name) + u',' + q(contact.function) + u',' +
                              q(contact.telephone) + u',' + q(contact.email) + u')';
@@ -127,41 +271,44 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
                 list.setPersonId(row, person);
                 added.push_back(row);
             } else {
-                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `name`=") +
-                             q(contact.name)
-                      << QStringLiteral(",`function`=") + q(contact.function)
-                      << QStringLiteral(",`telephone`=") + q(contact.telephone)
-                      << QStringLiteral(",`email`=") + q(contact.email)
-                      << QStringLiteral(",`contact_person`=") + q(flag)
-                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
+                const QStringList set = assignments.value(contact.personId);
+                if (set.isEmpty())
+                    continue;
+                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") +
+                             set.join(u',')
+                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) +
+                             ownPersons;
                 query.execute();
             }
         }
 
-        for (const Contact& contact : list.contacts()) {
+        for (int row = 0; row < list.size(); ++row) {
+            const Contact& contact = list.at(row);
             if (contact.personId.isEmpty())
                 continue;
-            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) +
-                                 QStringLiteral(" and `contractor_id`=") + q(own) +
-                                 QStringLiteral(" and `subcontractor_id`=") + q(id);
+            const Contact* then = openedPerson(opened, contact.personId);
+            const QString memo = keptMemo(contact.memo);
+            const bool isNew = std::find(added.begin(), added.end(), row) != added.end();
+            if (!isNew && then && memo == keptMemo(then->memo))
+                continue;
+            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) + ownPersons;
+            const bool exists = storedMemos.contains(contact.personId);
+            // The memo text goes beside its statement, not quoted into it.
             query.clear();
-            query << QStringLiteral("select * from `murvelin_personeelmemos` where ") + keys;
-            query.open();
-            const bool exists = !query.isEmpty();
-            const bool empty = contact.memo.trimmed().isEmpty();
-            query.clear();
-            if (!exists && !empty)
+            if (!exists && !memo.isEmpty())
                 query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
                       << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
                       << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
-                             q(id) + u',' + q(contact.memo) + u')';
-            else if (exists && !empty)
-                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=") +
-                             q(contact.memo) + QStringLiteral(" where ") + keys;
+                             q(id) + QStringLiteral(",?)");
+            else if (exists && !memo.isEmpty())
+                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=? where ") +
+                             keys;
             else if (exists)
                 query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
             else
                 continue;
+            if (!memo.isEmpty())
+                query.bind(contact.memo);
             query.execute();
         }
     } catch (...) {
@@ -243,6 +390,11 @@ SubcontractorRecord SubcontractorRecord::load(Database& db, const QString& own, 
 
 void SubcontractorRecord::save(Database& db, const QString& own, const SubcontractorRecord& opened,
                                bool claim, const QDate& today) {
+    save(db, own, opened, opened.company, claim, today);
+}
+
+void SubcontractorRecord::save(Database& db, const QString& own, const SubcontractorRecord& opened,
+                               const CompanyData& shown, bool claim, const QDate& today) {
     const QString& id = subcontractor_id;
     platform::Transaction transaction(db);
     Query query(db);
@@ -263,15 +415,17 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
                            "genomen; er is niets opgeslagen"));
 
     // Only what this user changed since opening is written, so that what
-    // another user saved meanwhile in other fields stays. The same field
-    // changed by both is not decided here: the user is told.
+    // another user saved meanwhile in other fields stays. What the user
+    // changed is told by what the window showed; what another changed, by
+    // what was stored. The same field changed by both is not decided here:
+    // the user is told.
     QStringList assignments;
     QStringList changedByBoth;
     for (const SharedField& field : kSharedFields) {
         const QString& mine = company.*field.member;
-        const QString& before = opened.company.*field.member;
-        if (mine == before)
+        if (mine == shown.*field.member)
             continue;
+        const QString& before = opened.company.*field.member;
         const QString stored = query.field(QString::fromLatin1(field.column));
         if (stored != before && stored != mine) {
             changedByBoth << QString::fromLatin1(field.label);
@@ -292,15 +446,14 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     for (const auto& [country, column, member] :
          {std::tuple{"location_country", "location_country_code", &CompanyData::location_country},
           std::tuple{"mail_country", "mail_country_code", &CompanyData::mail_country}}) {
-        const QString kept = c.*member != opened.company.*member
+        const QString kept = c.*member != shown.*member
                                  ? c.*member
                                  : query.field(QString::fromLatin1(country));
         assignments << Database::quoteName(QString::fromLatin1(column)) + u'=' +
                            q(AddressRules::countryCode(AddressRules::countryIndex(kept)));
     }
     // A subcontractor that moved must not be found at its old place.
-    if (c.location_zip != opened.company.location_zip ||
-        c.location_city != opened.company.location_city)
+    if (c.location_zip != shown.location_zip || c.location_city != shown.location_city)
         assignments << QStringLiteral("`location_lat`=NULL,`location_lng`=NULL");
     if (claim)
         assignments << QStringLiteral("`status`=") + q(own);
@@ -339,7 +492,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         query.execute();
     }
 
-    writeNotes(db, own, id, opened.judgements, judgements, contacts, today);
+    writeNotes(db, own, id, opened.judgements, judgements, opened.contacts, contacts, today);
     transaction.commit();
 }
 
@@ -362,7 +515,8 @@ void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
 
 void SubcontractorRecord::writeOwnNotes(Database& db, const QString& own,
                                         const SubcontractorRecord& opened, const QDate& today) {
-    writeNotes(db, own, subcontractor_id, opened.judgements, judgements, contacts, today);
+    writeNotes(db, own, subcontractor_id, opened.judgements, judgements, opened.contacts, contacts,
+               today);
 }
 
 } // namespace addressbook

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace platform {
 class Database;
@@ -33,14 +32,6 @@ struct CompanyData {
     friend bool operator==(const CompanyData&, const CompanyData&) = default;
 };
 
-// A save that was refused for a reason the user can act on; what() is the
-// Dutch text to show. Nothing was written.
-class SaveRefused : public std::runtime_error {
-public:
-    explicit SaveRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
-
 // A subcontractor's record as one company edits it: the shared company data
 // and activities, and the company's own judgements, contact persons and
 // contact memos.
@@ -60,24 +51,34 @@ struct SubcontractorRecord {
 
     // Writes this record in one transaction: what changed since `opened` in
     // the company data (a changed country with its code), in the activities
-    // and in the judgements, and the persons and their memos. What another
+    // and in the judgements, and in the persons and their memos. What another
     // user saved meanwhile in other fields stays. New persons get fresh ids,
     // written back into contacts. When the location postcode or place
     // differs from `opened` the coordinates are cleared. With claim the
     // record becomes the company's own.
     //
     // Throws SaveRefused (nothing written) when the record is gone, another
-    // company has claimed it meanwhile, or another user changed a field
-    // meanwhile that this one changed too; platform::DatabaseError when a
-    // statement fails (nothing written either).
+    // company has claimed it meanwhile, or another user changed meanwhile
+    // what this one changed too (a field, the memo, a contact person or its
+    // memo) or removed a person this one changed; platform::DatabaseError
+    // when a statement fails (nothing written either).
     void save(platform::Database& db, const QString& ownContractorId,
               const SubcontractorRecord& opened, bool claim, const QDate& today);
+    // The same for a window that showed the company data otherwise than it
+    // was stored (an empty postal address filled from the location, an empty
+    // country shown as the default): a field counts as changed by this user
+    // when it differs from `shown`, and as changed by another when the stored
+    // value differs from `opened`.
+    void save(platform::Database& db, const QString& ownContractorId,
+              const SubcontractorRecord& opened, const CompanyData& shown, bool claim,
+              const QDate& today);
 
     // Writes only what the company keeps of its own about a record it may not
-    // change: what changed in the judgements since `opened`, the persons and
-    // their memos, in one transaction. The shared record row and its
-    // activities are not touched. Throws SaveRefused when the record is gone,
-    // platform::DatabaseError when a statement fails (nothing written).
+    // change: what changed in the judgements, the persons and their memos
+    // since `opened`, in one transaction. The shared record row and its
+    // activities are not touched. Throws SaveRefused when the record is gone
+    // or another user changed the same meanwhile, platform::DatabaseError
+    // when a statement fails (nothing written).
     void saveOwnNotes(platform::Database& db, const QString& ownContractorId,
                       const SubcontractorRecord& opened, const QDate& today);
     // The same writes inside the caller's transaction, without the check.

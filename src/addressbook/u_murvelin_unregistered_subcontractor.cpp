@@ -153,17 +153,14 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
     panel->Edit33->setToolTip(c.location_city);
     if (!c.mail_country.isEmpty())
         panel->setCountry(AddressKind::Postal, c.mail_country);
-    panel->Edit41->setText(c.mail_adr1);
-    panel->Edit42->setText(c.mail_zip);
-    panel->setPlace(AddressKind::Postal, c.mail_city);
-    if (panel->Edit41->text().isEmpty())
-        panel->Edit41->setText(panel->Edit31->text());
-    if (panel->Edit42->text().isEmpty())
-        panel->Edit42->setText(panel->Edit32->text());
-    if (panel->Edit43->text().isEmpty())
-        panel->Edit43->setText(panel->Edit33->text());
-    if (panel->Edit43->text() == panel->Edit33->text())
+    panel->Edit41->setText(c.mail_adr1.isEmpty() ? panel->Edit31->text() : c.mail_adr1);
+    panel->Edit42->setText(c.mail_zip.isEmpty() ? panel->Edit32->text() : c.mail_zip);
+    // An empty postal place is the location's, in the location's country;
+    // the place is then looked up in that country's list.
+    const QString mailCity = c.mail_city.isEmpty() ? panel->Edit33->text() : c.mail_city;
+    if (mailCity == panel->Edit33->text())
         panel->ComboBox4->setCurrentIndex(panel->ComboBox3->currentIndex());
+    panel->setPlace(AddressKind::Postal, mailCity);
     panel->Edit51->setText(c.contact_phone);
     panel->Edit52->setText(c.contact_email);
     panel->Edit53->setText(c.website);
@@ -179,9 +176,29 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
     }
     panel->loadMemo(opened_.judgements.memo);
     contacts->showContacts();
+    // What the window filled in by itself is not the user's change.
+    shown_ = shownCompany();
     loaded_ = opened_.found;
     applyTag();
     panel->Edit1->setFocus();
+}
+
+CompanyData Tf_murvelin_unregistered_subcontractor::shownCompany() const {
+    const CompanyDataPanel& p = *panel;
+    CompanyData c;
+    c.onderaannemer = p.Edit1->text();
+    c.location_adr1 = p.Edit31->text();
+    c.location_zip = p.Edit32->text();
+    c.location_city = p.Edit33->text();
+    c.location_country = p.country(AddressKind::Location);
+    c.mail_adr1 = p.Edit41->text();
+    c.mail_zip = p.Edit42->text();
+    c.mail_city = p.Edit43->text();
+    c.mail_country = p.country(AddressKind::Postal);
+    c.contact_phone = p.Edit51->text();
+    c.contact_email = p.Edit52->text();
+    c.website = p.Edit53->text();
+    return c;
 }
 
 void Tf_murvelin_unregistered_subcontractor::applyTag() {
@@ -201,19 +218,7 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
     if (!checksPass())
         return;
     const CompanyDataPanel& p = *panel;
-    CompanyData& c = edited_.company;
-    c.onderaannemer = p.Edit1->text();
-    c.location_adr1 = p.Edit31->text();
-    c.location_zip = p.Edit32->text();
-    c.location_city = p.Edit33->text();
-    c.location_country = p.country(AddressKind::Location);
-    c.mail_adr1 = p.Edit41->text();
-    c.mail_zip = p.Edit42->text();
-    c.mail_city = p.Edit43->text();
-    c.mail_country = p.country(AddressKind::Postal);
-    c.contact_phone = p.Edit51->text();
-    c.contact_email = p.Edit52->text();
-    c.website = p.Edit53->text();
+    edited_.company = shownCompany();
     edited_.activityCodes = p.activityCodes();
     Judgements& j = edited_.judgements;
     j.trusted = p.CheckBox1->isChecked();
@@ -223,8 +228,8 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
         j.rating.reset();
     j.memo = p.memo().value_or(opened_.judgements.memo);
     try {
-        edited_.save(services_.database(), services_.session().login_contractor_id, opened_, claim,
-                     today);
+        edited_.save(services_.database(), services_.session().login_contractor_id, opened_,
+                     shown_, claim, today);
     } catch (const SaveRefused& refused) {
         services_.info(refused.message());
         return;

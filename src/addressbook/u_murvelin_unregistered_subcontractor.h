@@ -80,11 +80,15 @@ protected:
 private:
     void save(bool claim);
     bool checksPass();
+    // The company data as the panel shows it.
+    CompanyData shownCompany() const;
     void applyTag();
 
     widgets::MainWindowServices& services_;
     SubcontractorRecord opened_;
     SubcontractorRecord edited_;
+    // The company data as the window showed it when the record was loaded.
+    CompanyData shown_;
     bool activated_ = false;
     bool loaded_ = false;
 };

@@ -316,6 +316,11 @@ void Tf_instellingen::saveDatabase() {
     keep(edDatabaseName, "name", edDatabaseName->text().trimmed(), database_.name);
     keep(edDatabaseUser, "user", edDatabaseUser->text().trimmed(), database_.user);
     keep(edDatabasePassword, "password", edDatabasePassword->text(), database_.password);
+    // A password keeps the blanks it was typed with: written quoted, as the
+    // SMTP password is, and read back through the same routine.
+    for (auto& [key, value] : changed)
+        if (key == QStringLiteral("password"))
+            value = platform::IniFile::quoted(value);
     if (changed.isEmpty())
         return;
     platform::IniFile(config_.settingsFile(), platform::IniFile::Access::OwnerOnly)

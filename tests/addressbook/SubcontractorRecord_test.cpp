@@ -4,6 +4,7 @@
 #include "addressbook/SubcontractorRecord.h"
 #include "platform/Database.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -399,6 +400,174 @@ TEST_F(RecordTest, ClaimOnlyWhatNobodyElseHolds) {
             EXPECT_EQ(everything(db.db()), before);
         }
     }
+}
+
+// Two users of one company, each at a workstation with its own connection,
+// change the company's own person Piet (or its memo) in records they opened
+// at the same time; the second save decides nothing the first changed.
+TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
+    using Change = std::function<void(ContactList&)>;
+    const auto field = [](const char* function, const char* telephone, const char* email) {
+        return [=](ContactList& list) {
+            const Contact& piet = list.at(1);
+            list.change(1, piet.name, function ? QString::fromUtf8(function) : piet.function,
+                        telephone ? QString::fromUtf8(telephone) : piet.telephone,
+                        email ? QString::fromUtf8(email) : piet.email);
+        };
+    };
+    const auto memo = [](const char* text) {
+        return [=](ContactList& list) { list.setMemo(1, QString::fromUtf8(text)); };
+    };
+    const Change remove = [](ContactList& list) { list.remove(1); };
+    const Change mainContact = [](ContactList& list) { list.toggleMainContact(1); };
+    const QString changedByBoth = QStringLiteral(
+        "Een andere gebruiker heeft intussen ook de contactpersoon \"Piet\" van deze "
+        "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de "
+        "opgeslagen gegevens te zien.");
+    const QString removedMeanwhile = QStringLiteral(
+        "Een andere gebruiker heeft intussen de contactpersoon \"Piet\" van deze onderaannemer "
+        "verwijderd; er is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen "
+        "gegevens te zien.");
+    const struct {
+        const char* what;
+        Change theirs;
+        Change mine;
+        QString refusal; // empty: my save goes through
+        // Piet afterwards as "function|telephone|email|main|memo"; empty: gone.
+        const char* piet;
+    } cases[] = {
+        {"the same telephone field", field(nullptr, "06 2", nullptr),
+         field(nullptr, "06 3", nullptr), changedByBoth, "uitvoerder|06 2|piet@b|0|memo op Piet"},
+        {"different fields", field(nullptr, "06 2", nullptr), field(nullptr, nullptr, "p@c"), {},
+         "uitvoerder|06 2|p@c|0|memo op Piet"},
+        {"both the same value", field("baas", nullptr, nullptr), field("baas", nullptr, nullptr),
+         {}, "baas|06 1|piet@b|0|memo op Piet"},
+        {"the memo", memo("hun memo"), memo("mijn memo"), changedByBoth,
+         "uitvoerder|06 1|piet@b|0|hun memo"},
+        {"the memo and a field", memo("hun memo"), field(nullptr, "06 3", nullptr), {},
+         "uitvoerder|06 3|piet@b|0|hun memo"},
+        {"a field and the main contact", field(nullptr, "06 2", nullptr), mainContact, {},
+         "uitvoerder|06 2|piet@b|1|memo op Piet"},
+        {"removed by them, changed by me", remove, field(nullptr, "06 3", nullptr),
+         removedMeanwhile, ""},
+        {"changed by them, removed by me", field(nullptr, "06 2", nullptr), remove,
+         changedByBoth, "uitvoerder|06 2|piet@b|0|memo op Piet"},
+        {"removed by both", remove, remove, {}, ""},
+    };
+    Database secondConnection(db.settings());
+    for (const auto& c : cases) {
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral(
+            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
+            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+        db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
+                                       "('PIET000001','OWN0000001','SUB0000001','memo op Piet')"));
+        const SubcontractorRecord openedByThem =
+            SubcontractorRecord::load(secondConnection, Own, Sub);
+        const SubcontractorRecord opened = load();
+        ASSERT_EQ(opened.contacts.at(1).name, QStringLiteral("Piet")) << c.what;
+
+        SubcontractorRecord theirs = openedByThem;
+        c.theirs(theirs.contacts);
+        theirs.save(secondConnection, Own, openedByThem, false, Today);
+        const QString between = everything(db.db());
+
+        SubcontractorRecord mine = opened;
+        c.mine(mine.contacts);
+        const std::vector<Contact> myList = mine.contacts.contacts();
+        try {
+            mine.save(db.db(), Own, opened, false, Today);
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.what;
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(refused.message(), c.refusal) << c.what;
+            EXPECT_EQ(everything(db.db()), between) << c.what; // nothing of mine written
+            // The window's list keeps what this user entered.
+            ASSERT_EQ(mine.contacts.size(), static_cast<int>(myList.size())) << c.what;
+            for (int row = 0; row < mine.contacts.size(); ++row) {
+                EXPECT_EQ(mine.contacts.at(row).telephone, myList[size_t(row)].telephone);
+                EXPECT_EQ(mine.contacts.at(row).memo, myList[size_t(row)].memo);
+            }
+        }
+
+        QString piet;
+        const SubcontractorRecord now = load();
+        for (const Contact& person : now.contacts.contacts())
+            if (person.name == QStringLiteral("Piet"))
+                piet = QStringList{person.function, person.telephone, person.email,
+                                   person.mainContact ? QStringLiteral("1") : QStringLiteral("0"),
+                                   person.memo}
+                           .join(u'|');
+        EXPECT_EQ(piet, QString::fromUtf8(c.piet)) << c.what;
+    }
+}
+
+// The company's memo on the subcontractor, changed by two users of the
+// company: in the record window and in the screens that save many at once.
+TEST_F(RecordTest, AMemoTwoUsersChangedIsRefusedAndOtherJudgementsStillSave) {
+    Database secondConnection(db.settings());
+    SubcontractorJudgements(db.db(), Own).write(Sub, {}, {false, {}, {}, QStringLiteral("oud")},
+                                                Today);
+    const SubcontractorRecord openedByThem = SubcontractorRecord::load(secondConnection, Own, Sub);
+    const SubcontractorRecord opened = load();
+    SubcontractorRecord theirs = openedByThem;
+    theirs.judgements.memo = QStringLiteral("hun memo");
+    theirs.save(secondConnection, Own, openedByThem, false, Today);
+    const QString between = everything(db.db());
+
+    SubcontractorRecord mine = opened;
+    mine.judgements.memo = QStringLiteral("mijn memo");
+    mine.judgements.trusted = true;
+    mine.company.website = QStringLiteral("www.bouw.nl");
+    try {
+        mine.save(db.db(), Own, opened, false, Today);
+        FAIL() << "the other user's memo was overwritten";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij deze "
+                                 "onderaannemer gewijzigd; er is niets opgeslagen. Open de "
+                                 "onderaannemer opnieuw om het opgeslagen memo te zien."));
+    }
+    EXPECT_EQ(everything(db.db()), between);
+    EXPECT_EQ(mine.judgements.memo, QStringLiteral("mijn memo"));
+    // The own-notes save of a registered subcontractor refuses it too.
+    EXPECT_THROW(mine.saveOwnNotes(db.db(), Own, opened, Today), SaveRefused);
+    EXPECT_EQ(everything(db.db()), between);
+
+    // Without the memo the rest goes in and the other's memo stays.
+    mine.judgements.memo = opened.judgements.memo;
+    mine.save(db.db(), Own, opened, false, Today);
+    const Judgements now = SubcontractorJudgements(db.db(), Own).read(Sub);
+    EXPECT_EQ(now.memo, QStringLiteral("hun memo"));
+    EXPECT_TRUE(now.trusted);
+
+    // Many at once (the quote overview): one stale memo stops the whole
+    // batch; a memo nobody else touched and the same text on both sides pass.
+    const QString second = QStringLiteral("SUB0000002");
+    const std::vector<JudgementChange> batch = {
+        {second, {}, {false, 7, {}, QStringLiteral("nieuw")}},
+        {Sub, {true, {}, {}, QStringLiteral("oud")}, {true, {}, {}, QStringLiteral("ander")}},
+    };
+    const QString beforeBatch = everything(db.db());
+    try {
+        SubcontractorJudgements(db.db(), Own).writeMany(batch, Today);
+        FAIL() << "the other user's memo was overwritten";
+    } catch (const platform::DatabaseError& refused) {
+        EXPECT_EQ(refused.message(),
+                  QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij 1 van "
+                                 "deze onderaannemers gewijzigd; er is niets opgeslagen. Open "
+                                 "het scherm opnieuw om de opgeslagen memo's te zien."));
+    }
+    EXPECT_EQ(everything(db.db()), beforeBatch);
+    SubcontractorJudgements(db.db(), Own)
+        .writeMany({batch[0], {Sub, batch[1].before, {true, {}, {}, QStringLiteral("hun memo")}}},
+                   Today);
+    EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(second).memo, QStringLiteral("nieuw"));
+    EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(Sub).memo, QStringLiteral("hun memo"));
 }
 
 } // namespace

@@ -88,16 +88,86 @@ protected:
     std::unique_ptr<FakeMainWindow> main;
 };
 
-TEST_F(EditWindowTest, AnUntouchedDutchRecordAsksForThePlace) {
+TEST_F(EditWindowTest, ALoadedRecordSavesWithoutPickingItsPlacesAgain) {
+    db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                   "`location_city`='Amersfoort'"));
     auto window = open();
-    EXPECT_EQ(window->panel->Edit1->text(), QStringLiteral("Bouw BV"));
-    EXPECT_EQ(window->panel->ListBox11->count(), 1);
+    CompanyDataPanel& p = *window->panel;
+    EXPECT_EQ(p.Edit1->text(), QStringLiteral("Bouw BV"));
+    EXPECT_EQ(p.ListBox11->count(), 1);
     EXPECT_FALSE(window->Edit3->isHidden()); // no rating
+    // The stored places count as chosen from the list.
+    EXPECT_EQ(p.Edit33->text(), QStringLiteral("Amersfoort"));
+    EXPECT_TRUE(p.placeTaken(AddressKind::Location));
+    EXPECT_TRUE(p.placeTaken(AddressKind::Postal));
+    EXPECT_TRUE(p.ListBox2->isHidden());
+    p.Edit1->setText(QStringLiteral("Bouw en Zonen BV"));
+    {
+        DialogScript script;
+        window->menubutton_opslaanClick();
+        EXPECT_TRUE(script.finished());
+    }
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("onderaannemer")), QStringLiteral("Bouw en Zonen BV"));
+    EXPECT_EQ(column(QStringLiteral("location_city")), QStringLiteral("Amersfoort"));
+    EXPECT_EQ(column(QStringLiteral("location_lat")), QStringLiteral("52.09"));
+
+    // A place typed over it and not taken from the list is refused still.
+    auto again = open();
+    CompanyDataPanel& q = *again->panel;
+    q.clearPlace(AddressKind::Location);
+    QTest::keyClicks(q.Edit33, QStringLiteral("Utrech"));
+    q.close_all();
     DialogScript script;
     script.expectInfo(PlaceMessage);
-    window->menubutton_opslaanClick();
-    EXPECT_EQ(window->result(), 0);
-    EXPECT_EQ(column(QStringLiteral("location_lat")), QStringLiteral("52.09"));
+    again->menubutton_opslaanClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(again->result(), 0);
+}
+
+// The window fills an empty postal address from the location address and
+// shows an empty country as "Nederland": that is not the user's change, so
+// another user's postal street does not refuse a save that only renames.
+TEST_F(EditWindowTest, WhatTheWindowFilledInIsNotTheUsersChange) {
+    db.db().execute(QStringLiteral(
+        "UPDATE `murvelin_onderaannemers` SET `mail_adr1`='',`mail_zip`='',`mail_city`='',"
+        "`mail_country`='',`location_country`=''"));
+    auto window = open();
+    CompanyDataPanel& p = *window->panel;
+    EXPECT_EQ(p.Edit41->text(), QStringLiteral("Straat 1"));
+    EXPECT_EQ(p.Edit43->text(), QStringLiteral("Utrecht"));
+    EXPECT_EQ(p.country(AddressKind::Location), QStringLiteral("Nederland"));
+    EXPECT_TRUE(p.placeTaken(AddressKind::Postal));
+    Database otherUser(db.settings());
+    otherUser.execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                     "`mail_adr1`='Postbus 9'"));
+    p.Edit1->setText(QStringLiteral("Bouw en Zonen BV"));
+    {
+        DialogScript script;
+        window->menubutton_opslaanClick();
+        EXPECT_TRUE(script.finished());
+    }
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(column(QStringLiteral("onderaannemer")), QStringLiteral("Bouw en Zonen BV"));
+    EXPECT_EQ(column(QStringLiteral("mail_adr1")), QStringLiteral("Postbus 9"));
+    EXPECT_EQ(column(QStringLiteral("mail_city")), QString());
+    EXPECT_EQ(column(QStringLiteral("location_country")), QString());
+
+    // A postal street the user does type is theirs against the other's.
+    auto again = open();
+    EXPECT_EQ(again->panel->Edit41->text(), QStringLiteral("Postbus 9"));
+    otherUser.execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                     "`mail_adr1`='Postbus 10'"));
+    again->panel->Edit41->setText(QStringLiteral("Postbus 11"));
+    DialogScript script;
+    script.expectInfo(QStringLiteral(
+        "Een andere gebruiker heeft intussen ook het veld \"straat (postadres)\" van deze "
+        "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de "
+        "opgeslagen gegevens te zien."));
+    again->menubutton_opslaanClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(again->result(), 0);
+    EXPECT_EQ(again->panel->Edit41->text(), QStringLiteral("Postbus 11"));
 }
 
 TEST_F(EditWindowTest, OneSaveWritesTheColumnsAndTheJudgements) {
@@ -464,6 +534,9 @@ TEST_F(EditWindowTest, CopyingTheAddressAndCheckingThePostcodes) {
     {
         DialogScript script;
         script.expectInfo(PlaceMessage);
+        p.clearPlace(AddressKind::Location);
+        QTest::keyClicks(p.Edit33, QStringLiteral("Utrech"));
+        p.close_all();
         p.adresgegevens_kopieren_buttonClick();
         EXPECT_TRUE(p.Edit43->text() == QStringLiteral("Utrecht"));
         p.Edit31->clear();

@@ -257,4 +257,23 @@ TEST_F(SettingsDialogTest, TheDatabaseConnectionIsWrittenWhenChangedUnlessTheEnv
     EXPECT_TRUE(dialog.edDatabaseUser->isEnabled());
 }
 
+TEST_F(SettingsDialogTest, ADatabasePasswordKeepsItsOuterBlanks) {
+    const QString passwords[] = {QStringLiteral("  geheim "), QStringLiteral("\"tussen\""),
+                                 QStringLiteral("gewoon")};
+    for (const QString& password : passwords) {
+        open(
+            [&password](Tf_instellingen& d) {
+                d.edDatabasePassword->setText(password);
+                d.menubutton_opslaan->trigger();
+            },
+            {Tf_instellingen::databaseNotice()});
+        EXPECT_EQ(config.database().password, password);
+        // The dialog opened again shows it as typed, and saves nothing anew.
+        open([&password](Tf_instellingen& d) {
+            EXPECT_EQ(d.edDatabasePassword->text(), password);
+            d.menubutton_opslaan->trigger();
+        });
+    }
+}
+
 } // namespace

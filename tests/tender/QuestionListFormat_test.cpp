@@ -250,11 +250,38 @@ TEST(QuestionListStoreTest, StoresOnTheOpenProjectsRowOfTheCompanyOnly) {
     const QString text = tender::storeQuestionList(list);
     const tender::QuestionListStore store(db, QStringLiteral("1"));
     EXPECT_EQ(store.load(QStringLiteral("7")), QString());
-    store.save(QStringLiteral("7"), text);
+    EXPECT_EQ(store.save(QStringLiteral("7"), QString(), text), tender::ProjectText::Saved::Yes);
     EXPECT_EQ(store.load(QStringLiteral("7")), text);
     // Another company's project is neither read nor written.
-    EXPECT_FALSE(store.save(QStringLiteral("8"), text));
+    EXPECT_EQ(store.save(QStringLiteral("8"), QString(), text),
+              tender::ProjectText::Saved::RowGone);
     EXPECT_EQ(tender::QuestionListStore(db, QStringLiteral("2")).load(QStringLiteral("8")),
               QString());
     EXPECT_EQ(store.load(QStringLiteral("8")), QString());
+}
+
+// Two users of one company, each at a workstation with its own connection.
+// The list goes beside its statement: quotes, backslashes and a text of
+// megabytes arrive as they were.
+TEST(QuestionListStoreTest, AListAnotherUserSavedMeanwhileIsRefusedAndKeptWhole) {
+    using Saved = tender::ProjectText::Saved;
+    testsupport::TestDatabase database;
+    platform::Database& first = database.db();
+    platform::Database second(database.settings());
+    first.execute(QStringLiteral("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, "
+                                 "project_name) VALUES (7, 1, 'eigen')"));
+    const tender::QuestionListStore mine(first, QStringLiteral("1"));
+    const tender::QuestionListStore theirs(second, QStringLiteral("1"));
+    QuestionList list;
+    makeSample(list);
+    const QString myList = tender::storeQuestionList(list);
+    const QString theirList =
+        QStringLiteral("\"hun\" \\ 'lijst' ") + QString(3 * 1024 * 1024, u'v') + u'\n';
+
+    EXPECT_EQ(theirs.save(QStringLiteral("7"), QString(), theirList), Saved::Yes);
+    EXPECT_EQ(mine.save(QStringLiteral("7"), QString(), myList), Saved::ChangedMeanwhile);
+    EXPECT_EQ(mine.load(QStringLiteral("7")), theirList);
+    EXPECT_EQ(tender::storeQuestionList(list), myList); // the caller's list is untouched
+    EXPECT_EQ(mine.save(QStringLiteral("7"), theirList, myList), Saved::Yes);
+    EXPECT_EQ(theirs.load(QStringLiteral("7")), myList);
 }

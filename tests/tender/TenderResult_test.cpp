@@ -130,12 +130,37 @@ TEST(TenderResultTest, StoresOnTheProjectRowOfTheCompanyOnly) {
     EXPECT_EQ(store.load(S("7")), QString());
     // A double quote no longer breaks the statement.
     const QString text = S("1~\"Bouw\" - Ede~1~~~\"Bouw\"~Ede~~~~~1~1000000001~\r\n");
-    EXPECT_TRUE(store.save(S("7"), text));
-    EXPECT_TRUE(store.save(S("7"), text)); // unchanged: the row is still there
+    using Saved = ProjectText::Saved;
+    EXPECT_EQ(store.save(S("7"), QString(), text), Saved::Yes);
+    EXPECT_EQ(store.save(S("7"), text, text), Saved::Yes); // unchanged: the row is still there
     EXPECT_EQ(store.load(S("7")), text);
-    EXPECT_FALSE(store.save(S("8"), text));
-    EXPECT_FALSE(store.save(S("9"), text));
+    EXPECT_EQ(store.save(S("8"), QString(), text), Saved::RowGone);
+    EXPECT_EQ(store.save(S("9"), QString(), text), Saved::RowGone);
     EXPECT_EQ(TenderResultStore(db, S("2")).load(S("8")), QString());
+}
+
+// Two users of one company, each at a workstation with its own connection.
+TEST(TenderResultTest, AResultAnotherUserSavedMeanwhileIsRefusedAndTheSameOneIsNot) {
+    using Saved = ProjectText::Saved;
+    testsupport::TestDatabase database;
+    platform::Database& first = database.db();
+    platform::Database second(database.settings());
+    first.execute(S("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, "
+                    "uitslag) VALUES (7, 1, 'eigen', 'oud~\r\n')"));
+    const TenderResultStore mine(first, S("1"));
+    const TenderResultStore theirs(second, S("1"));
+    const QString openedByMe = mine.load(S("7"));
+    const QString openedByThem = theirs.load(S("7"));
+
+    EXPECT_EQ(theirs.save(S("7"), openedByThem, S("hun~\r\n")), Saved::Yes);
+    EXPECT_EQ(mine.save(S("7"), openedByMe, S("mijn~\r\n")), Saved::ChangedMeanwhile);
+    EXPECT_EQ(mine.load(S("7")), S("hun~\r\n"));
+    // Both wrote the same: nothing to decide.
+    EXPECT_EQ(mine.save(S("7"), openedByMe, S("hun~\r\n")), Saved::Yes);
+    // Read again, this user's save goes; now the other's copy is the old one.
+    EXPECT_EQ(mine.save(S("7"), S("hun~\r\n"), S("mijn~\r\n")), Saved::Yes);
+    EXPECT_EQ(theirs.save(S("7"), S("hun~\r\n"), S("weer hun~\r\n")), Saved::ChangedMeanwhile);
+    EXPECT_EQ(theirs.load(S("7")), S("mijn~\r\n"));
 }
 
 TEST(CompetingContractorsTest, ABidIsReadAsWholeEurosInTheDutchForm) {

@@ -155,6 +155,47 @@ TEST_F(TenderWindowTest, AnEmptyResultIsStoredAsOneLineAndAFailedSaveIsSaid) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(TenderWindowTest, AResultAnotherUserSavedMeanwhileIsNotOverwrittenAndTheGridStays) {
+    const QString theirs = S("1~Zuid Bouw - Breda~900.000~~~Zuid Bouw~Breda~~~~~900000~"
+                             "1000900000~\r\n");
+    Tf_aanbesteding w(*main);
+    w.show();
+    DialogScript script;
+    script.expectDialog<Tf_aannemers>([](Tf_aannemers& d) {
+        type(d, "Groot", "Delft", "1000000");
+        d.Schermsluiten1->trigger();
+    });
+    w.aannemer_toevoegen_menubutton->trigger();
+    // A colleague at another workstation stores a result meanwhile.
+    platform::Database colleague(db.settings());
+    ASSERT_EQ(TenderResultStore(colleague, S("1")).save(S("7"), QString(), theirs),
+              ProjectText::Saved::Yes);
+
+    script.expectInfo(S("De aanbestedingsuitslag van dit project is intussen door een ander "
+                        "opgeslagen; deze uitslag is niet opgeslagen en staat nog in het scherm. "
+                        "Open het scherm opnieuw om de opgeslagen uitslag te zien."));
+    w.opslaan_menubuttonClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(stored(), theirs);
+    EXPECT_EQ(w.grid.cell(bids::Key, 1), S("Groot - Delft"));
+
+    // A window opened after that saves over it, and saves again.
+    Tf_aanbesteding again(*main);
+    again.show();
+    again.grid.setCurrentCell(1, 1);
+    again.aannemer_verwijderen_menubutton->trigger();
+    again.opslaan_menubuttonClick();
+    EXPECT_EQ(stored(), QString(13, u'~') + S("\r\n"));
+    script.expectDialog<Tf_aannemers>([](Tf_aannemers& d) {
+        type(d, "Noord", "Assen", "5");
+        d.Schermsluiten1->trigger();
+    });
+    again.aannemer_toevoegen_menubutton->trigger();
+    again.opslaan_menubuttonClick();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(stored().contains(S("Noord - Assen")));
+}
+
 TEST_F(TenderWindowTest, ABidTypedWithSeparatorsIsReadAsADutchNumber) {
     Tf_aanbesteding w(*main);
     w.show();
@@ -196,7 +237,7 @@ TEST_F(TenderWindowTest, ABidTypedWithSeparatorsIsReadAsADutchNumber) {
 
 TEST_F(TenderWindowTest, AResultThatCouldNotBeReadIsNeverSavedOver) {
     const QString kept = S("1~Bouw - Ede~1.000~~~Bouw~Ede~~~~~1000~1000001000~\r\n");
-    TenderResultStore(db.db(), S("1")).save(S("7"), kept);
+    TenderResultStore(db.db(), S("1")).save(S("7"), QString(), kept);
     // The read fails: the column is out of reach while the window opens.
     db.db().execute(S("ALTER TABLE plivtor_projects RENAME COLUMN uitslag TO uitslag_weg"));
     DialogScript script;

@@ -294,6 +294,36 @@ TEST_F(QuestionWindowTest, AListThatCouldNotBeReadIsNeverStoredOver) {
     EXPECT_EQ(stored(), kept);
 }
 
+// Two users of one company with the question list of one project open, each
+// at a workstation with its own connection.
+TEST_F(QuestionWindowTest, AListAnotherUserStoredMeanwhileIsNotOverwrittenAndTheSheetsStay) {
+    auto w = open();
+    newSheet(*w, S("Mijn blad"));
+    QuestionList theirList;
+    theirList.newSheet(S("Hun blad"));
+    const QString theirs = storeQuestionList(theirList);
+    Database colleague(db.settings());
+    ASSERT_EQ(QuestionListStore(colleague, S("1")).save(S("5"), QString(), theirs),
+              ProjectText::Saved::Yes);
+    DialogScript script;
+    script.expectInfo(S("De vragenlijst van dit project is intussen door een ander opgeslagen; "
+                        "deze vragenlijst is niet opgeslagen en staat nog in het scherm. Open de "
+                        "vragenlijst opnieuw om de opgeslagen vragen te zien."));
+    w->Opslaan1Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(stored(), theirs);
+    EXPECT_EQ(w->list().tabs(), QStringList{S("Mijn blad")});
+
+    // A window opened now shows theirs and stores over it twice in a row.
+    auto again = open();
+    EXPECT_EQ(again->list().tabs(), QStringList{S("Hun blad")});
+    newSheet(*again, S("Later"));
+    again->Opslaan1Click();
+    newSheet(*again, S("Nog later"));
+    again->Opslaan1Click();
+    EXPECT_TRUE(stored().contains(S("Nog later")));
+}
+
 TEST_F(QuestionWindowTest, CommandsWithoutASheetSayWhyAndImportsAskBeforeReplacing) {
     auto w = open();
     DialogScript script;

@@ -19,18 +19,29 @@ QString ProjectText::load(const QString& projectKeyno) const {
     return query.isEmpty() ? QString() : query.field(column_);
 }
 
-bool ProjectText::save(const QString& projectKeyno, const QString& text) const {
-    platform::Query update(db_);
-    update << QStringLiteral("UPDATE `plivtor_projects` SET `%1`=").arg(column_) +
-                  Database::quote(text)
-           << where(projectKeyno);
-    if (update.execute() > 0)
-        return true;
-    // An unchanged text touches no row; the row may still be there.
-    platform::Query exists(db_);
-    exists << QStringLiteral("select project_keyno from `plivtor_projects`") << where(projectKeyno);
-    exists.open();
-    return !exists.isEmpty();
+ProjectText::Saved ProjectText::save(const QString& projectKeyno, const QString& opened,
+                                     const QString& text) const {
+    platform::Transaction transaction(db_);
+    platform::Query query(db_);
+    // A locking read: a save that waited for another's lock sees what that
+    // one wrote, not the snapshot from before the wait.
+    query << QStringLiteral("select `%1` from `plivtor_projects`").arg(column_)
+          << where(projectKeyno) << QStringLiteral(" for update");
+    query.open();
+    if (query.isEmpty())
+        return Saved::RowGone;
+    const QString stored = query.field(column_);
+    if (stored == text)
+        return Saved::Yes;
+    if (stored != opened)
+        return Saved::ChangedMeanwhile;
+    query.clear();
+    query << QStringLiteral("UPDATE `plivtor_projects` SET `%1`=?").arg(column_)
+          << where(projectKeyno);
+    query.bind(text);
+    query.execute();
+    transaction.commit();
+    return Saved::Yes;
 }
 
 } // namespace tender

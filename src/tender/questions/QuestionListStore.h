@@ -16,9 +16,12 @@ public:
 
     // `vragenlijst_lezen`: the stored text, empty when there is none.
     QString load(const QString& projectKeyno) const { return text_.load(projectKeyno); }
-    // False when the project's row is gone: nothing is written.
-    bool save(const QString& projectKeyno, const QString& text) const {
-        return text_.save(projectKeyno, text);
+    // Writes the text unless the project's row is gone or another user
+    // stored another list since `opened` was read (ProjectText::save);
+    // statement errors are thrown.
+    ProjectText::Saved save(const QString& projectKeyno, const QString& opened,
+                            const QString& text) const {
+        return text_.save(projectKeyno, opened, text);
     }
 
 private:

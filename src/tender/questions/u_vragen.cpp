@@ -368,6 +368,7 @@ void Tf_vragen::FormActivate() {
     QString text;
     try {
         text = store.load(main_.session().open_project_keyno);
+        stored_ = text;
     } catch (const platform::DatabaseError& error) {
         // An empty window must not be stored over the list it could not read.
         loadFailed_ = true;
@@ -578,9 +579,30 @@ void Tf_vragen::Opslaan1Click() {
         return;
     }
     const QuestionListStore store(main_.database(), main_.session().login_contractor_keyno);
-    if (!store.save(main_.session().open_project_keyno, storeQuestionList(list_)))
+    const QString text = storeQuestionList(list_);
+    ProjectText::Saved saved = ProjectText::Saved::Yes;
+    try {
+        saved = store.save(main_.session().open_project_keyno, stored_, text);
+    } catch (const platform::DatabaseError& error) {
+        main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: ") + error.message());
+        return;
+    }
+    switch (saved) {
+    case ProjectText::Saved::Yes:
+        stored_ = text;
+        break;
+    case ProjectText::Saved::ChangedMeanwhile:
+        // The sheets keep what the user entered.
+        main_.info(QStringLiteral(
+            "De vragenlijst van dit project is intussen door een ander opgeslagen; deze "
+            "vragenlijst is niet opgeslagen en staat nog in het scherm. Open de vragenlijst "
+            "opnieuw om de opgeslagen vragen te zien."));
+        break;
+    case ProjectText::Saved::RowGone:
         main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: het project staat niet "
                                   "meer in de database"));
+        break;
+    }
 }
 
 void Tf_vragen::Afsluiten1Click() {

@@ -102,6 +102,9 @@ private:
     QuestionList list_;
     bool opened_ = false;
     bool loadFailed_ = false; // the stored list could not be read: no store
+    // The stored list as read or last saved here: a save over another user's
+    // newer one is refused.
+    QString stored_;
     bool busy_ = false;
     bool changeLock_ = false;
     bool resizeLock_ = false;

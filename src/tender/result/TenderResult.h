@@ -84,10 +84,11 @@ public:
 
     // The stored text; empty when there is none or the row is not the company's.
     QString load(const QString& projectKeyno) const { return text_.load(projectKeyno); }
-    // Gives false when the project's row is not there to write (it was
-    // deleted meanwhile); statement errors are thrown.
-    bool save(const QString& projectKeyno, const QString& text) const {
-        return text_.save(projectKeyno, text);
+    // Writes the text unless another user stored another result since
+    // `opened` was read (ProjectText::save); statement errors are thrown.
+    ProjectText::Saved save(const QString& projectKeyno, const QString& opened,
+                            const QString& text) const {
+        return text_.save(projectKeyno, opened, text);
     }
 
 private:

@@ -265,7 +265,8 @@ void Tf_aanbesteding::FormActivate() {
     PageControl1->setCurrentIndex(0);
     const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
     try {
-        TenderResult::loadUitslag(grid, store.load(main_.project().keyno()));
+        stored_ = store.load(main_.project().keyno());
+        TenderResult::loadUitslag(grid, stored_);
     } catch (const platform::DatabaseError& error) {
         // An empty grid must not be saved over the result it could not read.
         loadFailed_ = true;
@@ -286,15 +287,29 @@ void Tf_aanbesteding::opslaan_menubuttonClick() {
                                   "opgeslagen uitslag kon bij het openen niet gelezen worden"));
         return;
     }
-    bool saved = false;
+    const QString text = TenderResult::uitslag(grid);
+    ProjectText::Saved saved = ProjectText::Saved::RowGone;
     try {
         const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
-        saved = store.save(main_.project().keyno(), TenderResult::uitslag(grid));
+        saved = store.save(main_.project().keyno(), stored_, text);
     } catch (const std::exception&) {
-        saved = false;
+        saved = ProjectText::Saved::RowGone;
     }
-    if (!saved)
+    switch (saved) {
+    case ProjectText::Saved::Yes:
+        stored_ = text;
+        break;
+    case ProjectText::Saved::ChangedMeanwhile:
+        // The grid keeps what the user entered.
+        main_.info(QStringLiteral(
+            "De aanbestedingsuitslag van dit project is intussen door een ander opgeslagen; deze "
+            "uitslag is niet opgeslagen en staat nog in het scherm. Open het scherm opnieuw om "
+            "de opgeslagen uitslag te zien."));
+        break;
+    case ProjectText::Saved::RowGone:
         main_.info(QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt"));
+        break;
+    }
 }
 
 void Tf_aanbesteding::Aannemersinvoeren1Click() {

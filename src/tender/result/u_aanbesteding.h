@@ -102,6 +102,9 @@ private:
     widgets::MainWindowServices& main_;
     bool activated_ = false;
     bool loadFailed_ = false; // the stored result could not be read: no save
+    // The stored result as read or last saved here: a save over another
+    // user's newer one is refused.
+    QString stored_;
     bool frozen_ = false;
     QString templatePath_;
     RejectionRun* run_ = nullptr;
