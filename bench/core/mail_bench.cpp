@@ -53,7 +53,8 @@ platform::SmtpSettings smtp(bool startTls) {
     s.port = startTls ? server.starttlsPort : server.plainPort;
     s.security = startTls ? platform::SmtpSettings::Security::StartTls
                           : platform::SmtpSettings::Security::None;
-    s.login = true;
+    // A password never goes over plain SMTP: the plain mail logs in not.
+    s.login = startTls;
     s.user = server.user;
     s.password = server.password;
     s.caFile = server.caFile;
@@ -106,7 +107,7 @@ void BM_SenderBatch(benchmark::State& state) {
     mail.SMTPServerPort = server.plainPort;
     mail.UserName = server.user;
     mail.Password = server.password;
-    mail.AuthType = 1;
+    mail.AuthType = 0; // plain SMTP: a password would never go over it
     mail.MaxAttemptCount = 1;
     mail.FromName = QStringLiteral("Bouwbedrijf");
     mail.Subject = message(0).subject;

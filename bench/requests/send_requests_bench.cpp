@@ -51,7 +51,6 @@ for i in range(%1):
     m.set_content(html, subtype="html")
     with smtplib.SMTP(os.environ["VORPLANDO_TEST_SMTP_HOST"],
                       int(os.environ["VORPLANDO_TEST_SMTP_PLAIN_PORT"])) as s:
-        s.login(os.environ["VORPLANDO_TEST_SMTP_USER"], os.environ["VORPLANDO_TEST_SMTP_PASSWORD"])
         s.send_message(m)
 print(time.monotonic() - start)
 )")
@@ -136,7 +135,7 @@ int main(int argc, char** argv) {
     settings.account.SMTPServerPort = env("VORPLANDO_TEST_SMTP_PLAIN_PORT").toInt();
     settings.account.UserName = env("VORPLANDO_TEST_SMTP_USER");
     settings.account.Password = env("VORPLANDO_TEST_SMTP_PASSWORD");
-    settings.account.AuthType = 1;
+    settings.account.AuthType = 0; // plain SMTP: a password would never go over it
     settings.account.FromName = QStringLiteral("Bouwbedrijf");
     settings.account.CAFile = env("VORPLANDO_MAIL_CAFILE");
     settings.linkBase = env("VORPLANDO_PORTAL_URL");

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     settings.account.SMTPServerPort = env("VORPLANDO_TEST_SMTP_PLAIN_PORT").toInt();
     settings.account.UserName = env("VORPLANDO_TEST_SMTP_USER");
     settings.account.Password = env("VORPLANDO_TEST_SMTP_PASSWORD");
-    settings.account.AuthType = 1;
+    settings.account.AuthType = 0; // plain SMTP: a password would never go over it
     settings.account.CAFile = env("VORPLANDO_MAIL_CAFILE");
     settings.info.project_name = QStringLiteral("School");
     tender::RejectionRun run(list, bids, grids, settings);
@@ -108,8 +108,7 @@ int main(int argc, char** argv) {
                                  "'py-%d@vorplando.test' % i\n"
                                  "    m['Subject'] = 'afschrijving'; m.set_content('<p>Beste "
                                  "Jan</p>', subtype='html')\n"
-                                 "    s = smtplib.SMTP(sys.argv[1], int(sys.argv[2])); "
-                                 "s.login(sys.argv[3], sys.argv[4])\n"
+                                 "    s = smtplib.SMTP(sys.argv[1], int(sys.argv[2]))\n"
                                  "    s.send_message(m); s.quit()\n"
                                  "print((time.perf_counter() - t) * 1000)\n")
                       .arg(Letters),

@@ -142,15 +142,28 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
     }
     menubutton_opslaan->setEnabled(false);
     auto found = std::make_shared<std::optional<GeoCoordinates>>();
+    auto failure = std::make_shared<QString>();
     const int timeoutMs = lookupTimeoutMs;
-    lookup_ = QThread::create([url, postcode, dutch, found, timeoutMs] {
-        PostcodeGeocoder geocoder(url, timeoutMs);
-        *found = geocoder.lookup(postcode, dutch);
+    lookup_ = QThread::create([url, postcode, dutch, found, failure, timeoutMs] {
+        // Nothing may leave the thread (it would end the program): a lookup
+        // that fails in any way is a lookup without an answer, and the user
+        // is told why.
+        try {
+            PostcodeGeocoder geocoder(url, timeoutMs);
+            *found = geocoder.lookup(postcode, dutch);
+        } catch (const std::exception& e) {
+            *failure = QString::fromLocal8Bit(e.what()).simplified();
+        } catch (...) {
+            *failure = QStringLiteral("onbekende fout");
+        }
     });
-    connect(lookup_, &QThread::finished, this, [this, found] {
+    connect(lookup_, &QThread::finished, this, [this, found, failure] {
         lookup_->deleteLater();
         lookup_ = nullptr;
         menubutton_opslaan->setEnabled(true);
+        if (!failure->isEmpty())
+            services_.info(
+                QStringLiteral("Het adres kon niet worden opgezocht (%1).").arg(*failure));
         store(*found);
     });
     lookup_->start();

@@ -85,8 +85,24 @@ QString logText(const platform::TransferError& e) {
     return e.text();
 }
 
-void fail(TMailResult& result, const platform::TransferError& e) {
+// What to change in the settings when a login found no TLS to go over: the
+// names as the settings dialog shows them.
+QString secureLoginAdvice(const TRTFMail& mail) {
+    const QString implicitTls =
+        QStringLiteral("bij \"Use TLS\" utUseImplicitTLS met de TLS-poort van de server (meestal "
+                       "465), of zet \"Auth Type\" op satNone als de server e-mail aanneemt "
+                       "zonder in te loggen");
+    return mail.UseSSL ? QStringLiteral("Kies in de instellingen (tab \"e-mail instellingen\") ") +
+                             implicitTls
+                       : QStringLiteral("Zet in de instellingen (tab \"e-mail instellingen\") "
+                                        "\"Use SSL\" aan en kies ") +
+                             implicitTls;
+}
+
+void fail(TMailResult& result, const platform::TransferError& e, const TRTFMail& mail) {
     result.Error = e.message;
+    if (e.kind == platform::TransferError::Kind::LoginNeedsTls)
+        result.Error += QStringLiteral(". ") + secureLoginAdvice(mail);
     result.Detail = e.detail;
     if (e.kind == platform::TransferError::Kind::LoginNotCompleted)
         result.Detail =
@@ -154,6 +170,13 @@ TRTFMail TRTFMail::FromSettings(const Configuration& config) {
     }
     mail.CAFile = config.mailCaFile();
     return mail;
+}
+
+QString TMailResult::reason(const QString& lineEnd) const {
+    QString text = Error.isEmpty() ? QStringLiteral("niet verzonden") : Error;
+    if (!Detail.isEmpty())
+        text += lineEnd + QStringLiteral("    melding: ") + Detail;
+    return text;
 }
 
 bool TRTFMail::isMailAddress(const QString& text) {
@@ -241,9 +264,32 @@ void TMailSender::run() {
 
 void TMailSender::Execute() {
     TMailResult result;
-    if (!mail_.Recipient.isEmpty())
-        RunSteps(result);
+    // Nothing may leave a worker thread: the pool would end the program. A
+    // failure that is not a transfer's is this mail's failure, told in Dutch.
+    try {
+        if (!mail_.Recipient.isEmpty())
+            RunSteps(result);
+    } catch (const std::exception& failure) {
+        result = Unexpected(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        result = Unexpected({});
+    }
     Done(result);
+}
+
+TMailResult TMailSender::Unexpected(const QString& what) {
+    TMailResult result;
+    result.Error = QStringLiteral("Bij het verzenden van de e-mail is een onverwachte fout "
+                                  "opgetreden; de e-mail is niet verzonden");
+    result.Detail = what.simplified();
+    try {
+        Log(ExceptionText(mail_, result.Error + (result.Detail.isEmpty()
+                                                     ? QString()
+                                                     : QStringLiteral(" ") + result.Detail)));
+    } catch (...) {
+        // The log is lost; OnDone still tells.
+    }
+    return result;
 }
 
 void TMailSender::RunSteps(TMailResult& result) {
@@ -272,7 +318,7 @@ void TMailSender::RunSteps(TMailResult& result) {
         message.from.address, mail_.SMTPServer);
     if (const platform::TransferError e = platform::MailTransport::check(server, message);
         e.failed()) {
-        fail(result, e);
+        fail(result, e, mail_);
         Log(ExceptionText(mail_, logText(e)));
         return;
     }
@@ -288,7 +334,7 @@ void TMailSender::RunSteps(TMailResult& result) {
             return stopped();
         const QString error = logText(e);
         if (attempt >= attempts) {
-            fail(result, e);
+            fail(result, e, mail_);
             Log(ExceptionText(mail_, error));
             return;
         }

@@ -70,6 +70,11 @@ struct TMailResult {
     QString Error;
     // What the mail server or the library said about it, for a detail line.
     QString Detail;
+
+    // Why the mail did not go, as a message box lists it: the Dutch sentence
+    // ("niet verzonden" when there is none) and, on a line of its own after
+    // `lineEnd`, the server's or the library's words.
+    QString reason(const QString& lineEnd) const;
 };
 
 // Sends one TRTFMail in the background, with MaxAttemptCount attempts, and
@@ -139,6 +144,7 @@ private:
     TMailSender(const TRTFMail& mail, std::shared_ptr<Binding> binding);
 
     void RunSteps(TMailResult& result);
+    TMailResult Unexpected(const QString& what);
     bool Log(const QString& text);
     void Done(const TMailResult& result);
     void RequestStop();

@@ -21,10 +21,10 @@ const Library& library() {
     static const Library lib = [] {
         Library l;
         l.handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!l.handle)
-            l.failure = QStringLiteral("De bibliotheek voor e-mail en bestandsoverdracht (libcurl) "
-                                       "kan niet worden geladen: ") +
-                        QString::fromLocal8Bit(dlerror());
+        if (!l.handle) {
+            const char* why = dlerror();
+            l.failure = why ? QString::fromLocal8Bit(why) : QStringLiteral("libcurl.so.4");
+        }
         return l;
     }();
     return lib;

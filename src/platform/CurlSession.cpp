@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <new>
-#include <stdexcept>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,21 +25,35 @@ CurlSession::CurlSession() {
             curl_easy_cleanup(easy_);
         if (multi_)
             curl_multi_cleanup(multi_);
-        if (const QString failure = curlLibraryFailure(); !failure.isEmpty())
-            throw std::runtime_error(failure.toStdString());
-        throw std::bad_alloc();
+        easy_ = nullptr;
+        multi_ = nullptr;
+        startFailure_ = unavailableError(curlLibraryFailure());
     }
 }
 
 CurlSession::~CurlSession() {
-    curl_easy_cleanup(easy_);
-    curl_multi_cleanup(multi_);
+    if (easy_)
+        curl_easy_cleanup(easy_);
+    if (multi_)
+        curl_multi_cleanup(multi_);
+}
+
+TransferError CurlSession::unavailableError(const QString& why) {
+    return TransferError::make(
+        TransferError::Kind::Unavailable,
+        QStringLiteral("De bibliotheek voor e-mail en bestandsoverdracht (libcurl) kan niet "
+                       "worden gebruikt; er is niets verzonden of opgehaald"),
+        why.isEmpty() ? QStringLiteral("curl_easy_init mislukt") : why);
 }
 
 void CurlSession::prepare(const TransferTimeouts& timeouts) {
+    if (!ready())
+        return;
     curl_easy_reset(easy_);
     errorBuffer_[0] = '\0';
     lastReply_.clear();
+    refusal_.clear();
+    refusalGoesOn_ = false;
     abortOnReply_ = false;
     observer_ = nullptr;
     observerUser_ = nullptr;
@@ -102,7 +114,8 @@ int CurlSession::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl
 
 void CurlSession::interrupt() {
     interrupted_ = true;
-    curl_multi_wakeup(multi_);
+    if (multi_)
+        curl_multi_wakeup(multi_);
     const std::lock_guard lock(socketsMutex_);
     for (const curl_socket_t socket : sockets_)
         ::shutdown(socket, SHUT_RDWR);
@@ -114,9 +127,35 @@ size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self) 
     if (session->abortOnReply_)
         return length == 0 ? 1 : 0; // anything but the length stops the transfer
     const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         session->lastReply_ = line;
+        session->noteReply(line);
+    }
     return length;
+}
+
+void CurlSession::noteReply(const QByteArray& line) {
+    const auto isDigit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    if (line.size() < 3 || !isDigit(line[0]) || !isDigit(line[1]) || !isDigit(line[2])) {
+        refusalGoesOn_ = false;
+        return;
+    }
+    if (line[0] == '4' || line[0] == '5') {
+        // A reply of several lines ("554-...", "554 ...") is kept whole.
+        if (refusalGoesOn_ && refusal_.startsWith(line.left(3)))
+            refusal_ += ' ' + line;
+        else
+            refusal_ = line;
+        refusalGoesOn_ = line.size() > 3 && line[3] == '-';
+        return;
+    }
+    refusalGoesOn_ = false;
+    // A later yes answers what was refused (EHLO refused, HELO taken); the
+    // goodbye (221) after a refusal does not.
+    if (!line.startsWith("221"))
+        refusal_.clear();
 }
 
 int CurlSession::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
@@ -127,6 +166,8 @@ int CurlSession::onDebug(CURL*, curl_infotype type, char* data, size_t size, voi
 }
 
 void CurlSession::requireVerifiedTls(const QString& caFile) {
+    if (!ready())
+        return;
     curl_easy_setopt(easy_, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -138,6 +179,8 @@ void CurlSession::requireVerifiedTls(const QString& caFile) {
 
 CURLcode CurlSession::perform(CancelToken* cancel) {
     interrupted_ = false;
+    if (!ready())
+        return CURLE_FAILED_INIT;
     if (cancel && cancel->isCancelled())
         return CURLE_ABORTED_BY_CALLBACK;
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
@@ -187,30 +230,40 @@ CURLcode CurlSession::perform(CancelToken* cancel) {
 
 long CurlSession::responseCode() const {
     long code = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (easy_)
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 
 TransferError CurlSession::error(CURLcode code) const {
     if (code == CURLE_OK)
         return {};
+    if (!ready())
+        return startFailure_;
+    // A server that said no is the cause, whatever the library made of it (a
+    // mail refused after its data is a "weird server reply" to it, and the
+    // goodbye that follows gives the last reply code): its own words are the
+    // detail, its code decides the kind.
+    if (!refusal_.isEmpty())
+        return errorFromCurl(code, QString::fromUtf8(refusal_), refusal_.left(3).toLong());
     QString detail = QString::fromUtf8(errorBuffer_).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
-    const long reply = responseCode();
-    // The server's own words explain a refusal better than the library's summary.
-    if (reply >= 400 && !lastReply_.isEmpty() && !detail.contains(QString::fromUtf8(lastReply_)))
-        detail += QStringLiteral(" [") + QString::fromUtf8(lastReply_) + QLatin1Char(']');
-    return errorFromCurl(code, detail, reply);
+    return errorFromCurl(code, detail, responseCode());
 }
 
 void CurlSession::closeConnections() {
     // A new multi handle has no connections; the old one closes its own.
+    if (!ready())
+        return;
     CURLM* fresh = curl_multi_init();
-    if (!fresh)
-        throw std::bad_alloc();
     curl_multi_cleanup(multi_);
     multi_ = fresh;
+    if (!multi_) {
+        curl_easy_cleanup(easy_);
+        easy_ = nullptr;
+        startFailure_ = unavailableError({});
+    }
 }
 
 TransferError errorFromCurl(CURLcode code, const QString& detail, long responseCode) {

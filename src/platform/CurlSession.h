@@ -26,6 +26,13 @@ public:
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
 
+    // False when the library could not be opened or a handle not made: every
+    // transfer then fails at once with unavailable() as its error, and no
+    // exception is thrown.
+    bool ready() const { return easy_ != nullptr && multi_ != nullptr; }
+    // Why the session cannot transfer anything; no failure when ready().
+    const TransferError& unavailable() const { return startFailure_; }
+
     CURL* easy() const { return easy_; }
 
     // Clears the options of the previous transfer (the connections stay) and
@@ -39,8 +46,9 @@ public:
     // Runs the transfer; CURLE_OK or the error. `cancel` may be null.
     CURLcode perform(CancelToken* cancel);
 
-    // The error of the last perform as a value, with the library's and the
-    // server's own words as its detail.
+    // The error of the last perform as a value: when the server refused a
+    // step, its own words are the detail and its reply code sets the kind;
+    // otherwise the library's words are the detail.
     TransferError error(CURLcode code) const;
 
     // The server's last reply line (SMTP, FTP), without the line end.
@@ -69,6 +77,8 @@ public:
     static void globalInit();
 
 private:
+    static TransferError unavailableError(const QString& why);
+    void noteReply(const QByteArray& line);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
     static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
@@ -77,8 +87,11 @@ private:
 
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
+    TransferError startFailure_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     QByteArray lastReply_;
+    QByteArray refusal_; // the server's last refusal (4xx, 5xx) not answered by a later yes
+    bool refusalGoesOn_ = false;
     bool abortOnReply_ = false;
     CommandObserver observer_ = nullptr;
     void* observerUser_ = nullptr;

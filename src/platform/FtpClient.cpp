@@ -134,6 +134,8 @@ TransferResult<QStringList> FtpClient::list() {
 TransferError FtpClient::remove(const QString& name) {
     if (!isSafeFileName(name))
         return badName(name);
+    if (!session_->ready())
+        return session_->unavailable();
     prepare(folder_);
     CURL* h = session_->easy();
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);

@@ -62,6 +62,10 @@ TransferResult<HttpResponse> HttpClient::run(const QString& address, const Field
         return result;
     }
 
+    if (!session_->ready()) {
+        result.error = session_->unavailable();
+        return result;
+    }
     session_->prepare(settings_.timeouts);
     CURL* h = session_->easy();
     const QByteArray encoded = url.toString(QUrl::FullyEncoded).toLatin1();

@@ -295,6 +295,8 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         return e;
 
     CurlSession session;
+    if (!session.ready())
+        return session.unavailable();
     session.prepare(server.timeouts);
     CURL* h = session.easy();
     const QByteArray url = serverUrl(server)->toString(QUrl::FullyEncoded).toLatin1();
@@ -302,22 +304,6 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
     // Whatever the account's settings ask, nothing below TLS 1.2 and never an
     // unverified certificate.
     session.requireVerifiedTls(server.caFile);
-    switch (server.security) {
-    case SmtpSettings::Security::StartTls:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-        break;
-    case SmtpSettings::Security::StartTlsIfOffered:
-        // Without a login nothing secret goes over the line, and a plain
-        // connection will do; a password is never sent without TLS.
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(server.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-        break;
-    case SmtpSettings::Security::None:
-    case SmtpSettings::Security::ImplicitTls:
-        break;
-    }
-    // One connection per mail; it is closed (QUIT) before send() returns.
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-
     if (server.login && server.user.isEmpty()) {
         // Without a user name there is no login to do; the connection is still
         // made, so that an unreachable server is reported as such.
@@ -327,6 +313,28 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
             return mailError(session.error(code), LoginWatch{});
         return loginNotCompleted(QStringLiteral("geen gebruikersnaam"));
     }
+
+    // A password never goes over a connection without TLS, whatever the
+    // settings say and whichever server it is: with a login, any connection
+    // that is not TLS from its start must turn into one by STARTTLS before
+    // the AUTH, or the mail is refused. Without a login nothing secret goes
+    // over the line, and the settings decide.
+    switch (server.security) {
+    case SmtpSettings::Security::StartTls:
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        break;
+    case SmtpSettings::Security::StartTlsIfOffered:
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(server.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        break;
+    case SmtpSettings::Security::None:
+        if (server.login)
+            curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        break;
+    case SmtpSettings::Security::ImplicitTls:
+        break;
+    }
+    // One connection per mail; it is closed (QUIT) before send() returns.
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
 
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
@@ -418,14 +426,12 @@ TransferError MailTransport::send(const SmtpSettings& server, const MailMessage&
         return loginNotCompleted(QStringLiteral("de server biedt geen inlog aan"));
     if (code == CURLE_LOGIN_DENIED && !watch.authSent)
         return loginNotCompleted(QStringLiteral("de server biedt geen AUTH LOGIN aan"));
-    if (code == CURLE_USE_SSL_FAILED &&
-        server.security == SmtpSettings::Security::StartTlsIfOffered)
+    if (code == CURLE_USE_SSL_FAILED && server.login)
         return TransferError::make(
-            Kind::Tls,
+            Kind::LoginNeedsTls,
             QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; het "
                            "wachtwoord wordt niet onbeveiligd verzonden en de e-mail is niet "
-                           "verzonden. Kies in de instellingen een beveiligde verbinding die "
-                           "de server kent, of een andere server"),
+                           "verzonden"),
             session.error(code).detail);
     return mailError(session.error(code), watch);
 }

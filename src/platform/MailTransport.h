@@ -53,8 +53,9 @@ struct MailMessage {
 // text as multipart/alternative in quoted-printable, the attachments in
 // base64, non-ASCII names and subject as encoded words), and QUIT. Every line
 // stays well under 1000 bytes. A password never goes over a connection
-// without TLS: with StartTlsIfOffered and a login, a server that offers no
-// STARTTLS is refused (Kind::Tls) before the login.
+// without TLS: with a login, every security but ImplicitTls demands STARTTLS,
+// and a server that offers none is refused (Kind::LoginNeedsTls) before the
+// login.
 //
 // Every failure carries a Dutch sentence by its kind (no connection, refused
 // by the server, certificate not trusted, ...) as its message and what the

@@ -22,11 +22,13 @@ struct TransferError {
         Tls,               // the secure connection failed (certificate, version, handshake)
         Login,             // the server refused the user name or password
         LoginNotCompleted, // a login was asked for but could not be done
+        LoginNeedsTls,     // a login was asked for, but the server offers no TLS to send it over
         Refused,           // the server refused a command (folder, file, recipient)
         Connection,        // the connection broke off
         LocalFile,         // a local file could not be read or written
         Http,              // the HTTP server answered with an error status
         Cancelled,         // cancelled from another thread
+        Unavailable,       // the transfer library cannot be used; nothing was sent
         Other,
     };
 

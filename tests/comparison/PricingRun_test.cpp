@@ -51,7 +51,7 @@ protected:
         settings.account.SMTPServerPort = env.plainPort;
         settings.account.UserName = env.user;
         settings.account.Password = env.password;
-        settings.account.AuthType = 1;
+        settings.account.AuthType = 0; // plain SMTP: a password would never go over it
         settings.account.CAFile = env.caFile;
         settings.info.project_name = S("School");
         settings.projectKey = S("7");
@@ -132,6 +132,53 @@ TEST_F(PricingRunTest, OnlyTheMailThatWentOutIsRecordedAndTheFilesGo) {
     const auto received = mailtest::receivedFor(env, good);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_TRUE(received[0].raw.contains("afprijsstaat voor Jansen(#"));
+}
+
+// The box names why a pricing sheet did not go: a Dutch sentence by what
+// happened, and below it the server's own words (or the library's, where the
+// server said none, as when it broke the connection off).
+TEST_F(PricingRunTest, TheBoxSaysInDutchWhyWithTheServersWordsBelow) {
+    struct Case {
+        const char* prefix;
+        QString error;
+        QString detail; // empty: any words, as long as there are some
+    };
+    const std::vector<Case> cases = {
+        {"afgewezen", S("De mailserver weigert de e-mail"),
+         S("554 5.7.1 Message rejected: looks like spam")},
+        {"verbroken", S("De verbinding met de mailserver is verbroken"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const QString address = mailtest::uniqueAddress(S(c.prefix));
+        platform::StringGrid list;
+        PricingRun::fillList(list, grids.first(), S("21.00.00"));
+        // Pietersen alone, at the address that fails.
+        list.setCell(pricingList::Email, 2, address);
+        for (int row : {1, 3})
+            list.setChecked(pricingList::Box, row, false);
+        PricingRun run(list, grids, settings);
+        QStringList told;
+        PricingRun::Ui ui;
+        ui.info = [&](const QString& text) {
+            told << text;
+        };
+        EXPECT_EQ(run.run(PricingSheet::lines(sheet), PricingSheet::headings(sheet),
+                          S("{\\rtf1\\ansi Beste [aktiviteit]\\par }"), ui),
+                  0);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        const QString head = S("de volgende afprijsstaten zijn niet verzonden:\r\nPietersen/Zn: ") +
+                             c.error + S("\r\n    melding: ");
+        EXPECT_TRUE(told[0].startsWith(head)) << told[0].toStdString();
+        const QString detail = told[0].mid(head.size());
+        if (c.detail.isEmpty()) {
+            EXPECT_FALSE(detail.trimmed().isEmpty());
+        } else {
+            EXPECT_EQ(detail.toStdString(), c.detail.toStdString());
+        }
+        EXPECT_FALSE(told[0].contains(S("Weird"))) << told[0].toStdString();
+        EXPECT_TRUE(mailtest::receivedFor(env, address).empty());
+    }
 }
 
 } // namespace

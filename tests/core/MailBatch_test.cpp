@@ -32,7 +32,7 @@ protected:
         m.SMTPServerPort = env.plainPort;
         m.UserName = env.user;
         m.Password = env.password;
-        m.AuthType = 1;
+        m.AuthType = 0; // plain SMTP: a password would never go over it
         m.MaxAttemptCount = 1;
         m.FromName = QStringLiteral("Bouwbedrijf B.V.");
         m.Subject = subject;
@@ -133,6 +133,12 @@ TEST_F(MailBatchTest, RefusedLoginsLeaveEveryMailUnsent) {
     mailtest::ServerControl refuse(env, QStringLiteral("refuse_logins"));
     MailBatch batch;
     std::vector<TRTFMail> mails = {mail(), mail(), mail()};
+    for (TRTFMail& m : mails) {
+        m.SMTPServerPort = env.starttlsPort;
+        m.UseSSL = true;
+        m.UseTLS = 2;
+        m.AuthType = 1;
+    }
     for (const TRTFMail& m : mails)
         batch.add(m);
     EXPECT_FALSE(batch.run());

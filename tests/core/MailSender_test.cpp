@@ -74,8 +74,10 @@ protected:
         m.CAFile = env.caFile;
         switch (flavour) {
         case Flavour::Plain:
+            // A password never goes over plain SMTP: a plain mail logs in not.
             m.SMTPServerPort = env.plainPort;
             m.UseSSL = false;
+            m.AuthType = 0;
             break;
         case Flavour::StartTls:
             m.SMTPServerPort = env.starttlsPort;
@@ -155,7 +157,7 @@ TEST_F(MailSenderTest, EachFlavourDeliversHeadersBodyAndAttachments) {
         quint8 authType;
         const char* portKind;
     };
-    const std::vector<Case> cases = {{"plain, default login", Flavour::Plain, 1, "plain"},
+    const std::vector<Case> cases = {{"STARTTLS, default login", Flavour::StartTls, 1, "starttls"},
                                      {"STARTTLS, SASL login", Flavour::StartTls, 2, "starttls"},
                                      {"implicit TLS", Flavour::ImplicitTls, 1, "tls"},
                                      {"plain without login", Flavour::Plain, 0, "plain"}};
@@ -213,7 +215,7 @@ TEST_F(MailSenderTest, EachFlavourDeliversHeadersBodyAndAttachments) {
 
 TEST_F(MailSenderTest, ARefusedLoginFailsEveryAttemptAndEndsInTheException) {
     mailtest::ServerControl refuse(env, QStringLiteral("refuse_logins"));
-    TRTFMail m = mail();
+    TRTFMail m = mail(Flavour::StartTls);
     m.MaxAttemptCount = 2;
     const Outcome out = sendAndWait(m);
 
@@ -267,10 +269,11 @@ TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
              m.MaxAttemptCount = 0;
          },
          QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), 1},
-        {"login asked, none offered",
+        {"login asked without a user name",
          [this](TRTFMail& m) {
-             m.SMTPServerPort = env.starttlsPort;
-             m.UseSSL = false;
+             m = mail(Flavour::StartTls);
+             m.UserName.clear();
+             m.FromAddress = QStringLiteral("calc@bouw.test");
          },
          QStringLiteral("Het inloggen op de mailserver is niet gelukt"), 1},
         {"port wraps no more", [this](TRTFMail& m) { m.SMTPServerPort = 65536 + env.plainPort; },
@@ -297,6 +300,154 @@ TEST_F(MailSenderTest, FailuresWithOneAttemptGoStraightToTheException) {
         EXPECT_FALSE(out.result.Sent);
         EXPECT_EQ(out.doneCount, 1);
         EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+    }
+}
+
+// A password goes only over TLS, whatever the account's settings say: with a
+// login, every setting either logs in over TLS or is refused before AUTH, on
+// a server that offers no STARTTLS (and would take AUTH in the clear) as on
+// one that does. The server notes every AUTH it sees and whether the
+// connection was encrypted then.
+TEST_F(MailSenderTest, ALoginGoesOnlyOverTlsWhateverTheSettings) {
+    struct Server {
+        const char* label;
+        int port;
+        bool offersStartTls;
+    };
+    const std::vector<Server> servers = {{"no STARTTLS offered", env.plainPort, false},
+                                         {"STARTTLS offered", env.starttlsPort, true}};
+    for (const Server& server : servers) {
+        for (const bool useSsl : {false, true}) {
+            for (const quint8 useTls : {0, 1, 2, 3}) {
+                for (const quint8 authType : {1, 2}) {
+                    SCOPED_TRACE(QStringLiteral("%1, UseSSL=%2 UseTLS=%3 AuthType=%4")
+                                     .arg(QLatin1String(server.label))
+                                     .arg(int(useSsl))
+                                     .arg(useTls)
+                                     .arg(authType)
+                                     .toStdString());
+                    TRTFMail m = mail();
+                    m.SMTPServerPort = server.port;
+                    m.UseSSL = useSsl;
+                    m.UseTLS = useTls;
+                    m.AuthType = authType;
+                    const size_t before = mailtest::authAttempts(env).size();
+                    const Outcome out = sendAndWait(m);
+                    const std::vector<QJsonObject> all = mailtest::authAttempts(env);
+                    const std::vector<QJsonObject> attempts(all.begin() + qsizetype(before),
+                                                            all.end());
+                    for (const QJsonObject& attempt : attempts)
+                        EXPECT_TRUE(attempt.value(QStringLiteral("tls")).toBool())
+                            << "AUTH over a plain connection";
+                    const auto received = mailtest::receivedFor(env, m.Recipient);
+
+                    if (useSsl && useTls == 1) {
+                        // TLS from the first byte to a server that speaks plain
+                        // SMTP: the handshake fails, nobody logs in.
+                        EXPECT_FALSE(out.result.Sent);
+                        EXPECT_TRUE(out.result.Error.startsWith(
+                            QStringLiteral("De beveiligde verbinding met de mailserver")))
+                            << out.result.Error.toStdString();
+                        EXPECT_TRUE(attempts.empty());
+                        EXPECT_TRUE(received.empty());
+                    } else if (server.offersStartTls) {
+                        EXPECT_TRUE(out.result.Sent) << out.result.Error.toStdString();
+                        EXPECT_EQ(attempts.size(), 1u);
+                        ASSERT_EQ(received.size(), 1u);
+                        EXPECT_EQ(received[0].envelope.value(QStringLiteral("auth_user")),
+                                  QJsonValue(env.user));
+                    } else {
+                        EXPECT_FALSE(out.result.Sent);
+                        EXPECT_TRUE(attempts.empty());
+                        EXPECT_TRUE(received.empty());
+                        // Which setting to change, as the settings dialog names it.
+                        const QString& error = out.result.Error;
+                        EXPECT_TRUE(error.startsWith(
+                            QStringLiteral("De mailserver biedt geen beveiligde verbinding "
+                                           "(STARTTLS) aan; het wachtwoord wordt niet onbeveiligd "
+                                           "verzonden en de e-mail is niet verzonden. ")))
+                            << error.toStdString();
+                        EXPECT_EQ(error.contains(QStringLiteral("\"Use SSL\" aan")), !useSsl)
+                            << error.toStdString();
+                        EXPECT_TRUE(error.contains(QStringLiteral("utUseImplicitTLS")) &&
+                                    error.contains(QStringLiteral("\"Auth Type\" op satNone")))
+                            << error.toStdString();
+                        EXPECT_TRUE(
+                            out.logs.last().startsWith(exception(m, error.section(u'.', 0, 0))))
+                            << out.logs.last().toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A [FROM] section without a UseTLS line reads as SSL on with no TLS; with a
+// login that is no leave to log in in the clear.
+TEST_F(MailSenderTest, AnAccountWithoutAUseTlsLineLogsInNotInTheClear) {
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("VORPLANDO_MAIL_CAFILE"), env.caFile);
+    const core::Configuration config(home.path(), environment);
+    mailtest::writeFile(config.settingsFile(),
+                        QStringLiteral("[FROM]\r\nUserName=%1\r\nPassword=%2\r\nSMTPServer=%3\r\n"
+                                       "SMTPServerPort=%4\r\nAuthType=1\r\n")
+                            .arg(env.user, env.password, env.host)
+                            .arg(env.plainPort)
+                            .toUtf8());
+    TRTFMail m = TRTFMail::FromSettings(config);
+    ASSERT_TRUE(m.UseSSL);
+    ASSERT_EQ(m.UseTLS, 0);
+    m.Recipient = mailtest::uniqueAddress();
+    m.HtmlBody = QStringLiteral("<p>x</p>");
+    const size_t before = mailtest::authAttempts(env).size();
+    const Outcome out = sendAndWait(m);
+    EXPECT_FALSE(out.result.Sent);
+    EXPECT_TRUE(out.result.Error.contains(QStringLiteral("utUseImplicitTLS")))
+        << out.result.Error.toStdString();
+    EXPECT_EQ(mailtest::authAttempts(env).size(), before);
+    EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+}
+
+// What the user reads when the server refuses a mail or the connection
+// breaks: a Dutch sentence by what happened, and the server's own words (or,
+// where it said none, the library's) as the detail.
+TEST_F(MailSenderTest, ARefusalAndABrokenConnectionAreToldInDutchWithTheServersWords) {
+    struct Case {
+        const char* label;
+        QString prefix;
+        QString error;
+        QString detail; // empty: any, as long as there is one
+    };
+    const std::vector<Case> cases = {
+        {"refused after the data", QStringLiteral("afgewezen"),
+         QStringLiteral("De mailserver weigert de e-mail"),
+         QStringLiteral("554 5.7.1 Message rejected: looks like spam")},
+        {"recipient refused", QStringLiteral("geweigerd"),
+         QStringLiteral("De mailserver weigert het adres van de ontvanger"),
+         QStringLiteral("550 5.1.1 mailbox unavailable")},
+        {"connection reset", QStringLiteral("verbroken"),
+         QStringLiteral("De verbinding met de mailserver is verbroken"), QString()},
+    };
+    for (const Case& c : cases) {
+        for (const Flavour flavour : {Flavour::Plain, Flavour::ImplicitTls}) {
+            SCOPED_TRACE(std::string(c.label) + (flavour == Flavour::Plain ? ", plain" : ", TLS"));
+            TRTFMail m = mail(flavour);
+            m.Recipient = mailtest::uniqueAddress(c.prefix);
+            const Outcome out = sendAndWait(m);
+            EXPECT_FALSE(out.result.Sent);
+            EXPECT_EQ(out.result.Error.toStdString(), c.error.toStdString());
+            if (c.detail.isEmpty()) {
+                EXPECT_FALSE(out.result.Detail.isEmpty());
+            } else {
+                EXPECT_EQ(out.result.Detail.toStdString(), c.detail.toStdString());
+            }
+            EXPECT_FALSE(out.result.Detail.contains(QStringLiteral("221")))
+                << out.result.Detail.toStdString();
+            EXPECT_TRUE(out.logs.last().startsWith(exception(m, c.error)))
+                << out.logs.last().toStdString();
+            EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+        }
     }
 }
 

@@ -159,6 +159,19 @@ private:
     QString path_;
 };
 
+// The AUTH commands the server has seen, oldest first: port_kind, tls and
+// mechanism each (DIR/auth.log, one JSON object a line).
+inline std::vector<QJsonObject> authAttempts(const SmtpEnv& env) {
+    std::vector<QJsonObject> attempts;
+    QFile log(QDir(env.dir).filePath(QStringLiteral("auth.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return attempts;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            attempts.push_back(QJsonDocument::fromJson(line).object());
+    return attempts;
+}
+
 // A port on the loopback where nothing listens.
 inline int closedPort() {
     QTcpServer probe;

@@ -23,7 +23,11 @@ class MailTransportTest : public ::testing::Test {
 protected:
     void SetUp() override { env = mailtest::SmtpEnv::fromEnvironment(); }
 
-    SmtpSettings server(Security security, bool login = true) const {
+    // A login wherever TLS is asked for: a password never goes over plain SMTP.
+    SmtpSettings server(Security security) const {
+        return server(security, security != Security::None);
+    }
+    SmtpSettings server(Security security, bool login) const {
         SmtpSettings s;
         s.host = env.host;
         s.port = security == Security::ImplicitTls ? env.tlsPort
@@ -98,7 +102,7 @@ TEST_F(MailTransportTest, HeadersBodyAndAttachmentsSurviveAnIndependentReader) {
         m.attachments = {binary, empty, foreign};
         const QDateTime before = QDateTime::currentDateTime();
 
-        const TransferError e = MailTransport::send(server(Security::None), m);
+        const TransferError e = MailTransport::send(server(Security::StartTls), m);
         ASSERT_FALSE(e.failed()) << e.text().toStdString();
 
         const auto received = mailtest::receivedFor(env, recipient);
@@ -175,7 +179,9 @@ TEST_F(MailTransportTest, EachSecurityModeReachesItsListener) {
         bool login = true;
     };
     const std::vector<Case> cases = {
-        {"plain", Security::None, env.plainPort, "plain"},
+        {"plain", Security::None, env.plainPort, "plain", false},
+        {"no TLS asked, but a login: STARTTLS all the same", Security::None, env.starttlsPort,
+         "starttls"},
         {"starttls", Security::StartTls, env.starttlsPort, "starttls"},
         {"starttls when offered", Security::StartTlsIfOffered, env.starttlsPort, "starttls"},
         {"not offered, no login, so plain", Security::StartTlsIfOffered, env.plainPort, "plain",
@@ -196,19 +202,37 @@ TEST_F(MailTransportTest, EachSecurityModeReachesItsListener) {
     }
 }
 
-// "STARTTLS when offered" with a server that offers none: the password would
-// go over the line unencrypted, so nothing is sent and the user is told why.
+// A server that offers no STARTTLS (and would take a login in the clear):
+// whatever security is asked for, the password would go over the line
+// unencrypted, so nothing is sent and the user is told why.
 TEST_F(MailTransportTest, APasswordNeverGoesOutWithoutTls) {
-    const QString recipient = mailtest::uniqueAddress();
-    SmtpSettings s = server(Security::StartTlsIfOffered);
-    s.port = env.plainPort;
-    const TransferError e = MailTransport::send(s, message(recipient));
-    EXPECT_EQ(e.kind, Kind::Tls);
-    EXPECT_TRUE(e.message.startsWith(
-        QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; het "
-                       "wachtwoord wordt niet onbeveiligd verzonden")))
-        << e.text().toStdString();
-    EXPECT_TRUE(mailtest::receivedFor(env, recipient).empty());
+    struct Case {
+        const char* label;
+        Security security;
+        bool login;
+        Kind expected;
+    };
+    const std::vector<Case> cases = {
+        {"no TLS asked", Security::None, true, Kind::LoginNeedsTls},
+        {"STARTTLS when offered", Security::StartTlsIfOffered, true, Kind::LoginNeedsTls},
+        {"STARTTLS required", Security::StartTls, true, Kind::LoginNeedsTls},
+        {"STARTTLS required, no login", Security::StartTls, false, Kind::Tls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString recipient = mailtest::uniqueAddress();
+        SmtpSettings s = server(c.security, c.login);
+        s.port = env.plainPort;
+        const TransferError e = MailTransport::send(s, message(recipient));
+        EXPECT_EQ(e.kind, c.expected) << e.text().toStdString();
+        if (c.login) {
+            EXPECT_TRUE(e.message.startsWith(
+                QStringLiteral("De mailserver biedt geen beveiligde verbinding (STARTTLS) aan; "
+                               "het wachtwoord wordt niet onbeveiligd verzonden")))
+                << e.text().toStdString();
+        }
+        EXPECT_TRUE(mailtest::receivedFor(env, recipient).empty());
+    }
 }
 
 // What the server or the library says is the detail; the message is a Dutch
@@ -226,6 +250,18 @@ TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDe
              m.to.address = mailtest::uniqueAddress(QStringLiteral("geweigerd"));
          },
          QStringLiteral("De mailserver weigert het adres van de ontvanger"), QStringLiteral("550")},
+        // Not "Weird server reply" with the goodbye's "221" after it.
+        {"refused after its data",
+         [](SmtpSettings&, MailMessage& m) {
+             m.to.address = mailtest::uniqueAddress(QStringLiteral("afgewezen"));
+         },
+         QStringLiteral("De mailserver weigert de e-mail"),
+         QStringLiteral("554 5.7.1 Message rejected: looks like spam")},
+        {"connection reset",
+         [](SmtpSettings&, MailMessage& m) {
+             m.to.address = mailtest::uniqueAddress(QStringLiteral("verbroken"));
+         },
+         QStringLiteral("De verbinding met de mailserver is verbroken"), QString()},
         {"certificate not trusted",
          [](SmtpSettings& s, MailMessage&) {
              s.security = Security::ImplicitTls;
@@ -292,7 +328,7 @@ TEST_F(MailTransportTest, TlsIsVerifiedAndRequiredWhenAsked) {
         {"unknown CA, starttls", Security::StartTls, env.starttlsPort, env.host, QString(),
          Kind::Tls},
         {"STARTTLS required, not offered", Security::StartTls, env.plainPort, env.host, env.caFile,
-         Kind::Tls},
+         Kind::LoginNeedsTls},
         {"name in the certificate", Security::ImplicitTls, env.tlsPort, QStringLiteral("localhost"),
          env.caFile, Kind::None},
     };
@@ -322,14 +358,12 @@ TEST_F(MailTransportTest, LoginProblems) {
         Kind expected;
     };
     const std::vector<Case> cases = {
-        {"wrong password", Security::None, env.plainPort, env.user, QStringLiteral("fout"),
+        {"wrong password", Security::StartTls, env.starttlsPort, env.user, QStringLiteral("fout"),
          Kind::Login},
-        {"no login offered before TLS", Security::None, env.starttlsPort, env.user, env.password,
+        {"no user name", Security::StartTls, env.plainPort, QString(), env.password,
          Kind::LoginNotCompleted},
-        {"no user name", Security::None, env.plainPort, QString(), env.password,
-         Kind::LoginNotCompleted},
-        {"no user name, no server", Security::None, mailtest::closedPort(), QString(), QString(),
-         Kind::Connect},
+        {"no user name, no server", Security::StartTls, mailtest::closedPort(), QString(),
+         QString(), Kind::Connect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -342,7 +376,7 @@ TEST_F(MailTransportTest, LoginProblems) {
         EXPECT_EQ(e.kind, c.expected) << e.text().toStdString();
         EXPECT_TRUE(mailtest::receivedFor(env, recipient).empty());
     }
-    SmtpSettings s = server(Security::None);
+    SmtpSettings s = server(Security::StartTls);
     s.password = QStringLiteral("fout");
     EXPECT_TRUE(MailTransport::send(s, message(mailtest::uniqueAddress()))
                     .text()

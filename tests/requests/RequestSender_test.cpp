@@ -87,7 +87,9 @@ protected:
         requests::SendSettings s;
         core::TRTFMail& m = s.account;
         m.SMTPServer = smtp.host;
-        m.SMTPServerPort = smtp.plainPort;
+        m.SMTPServerPort = smtp.starttlsPort;
+        m.UseSSL = true;
+        m.UseTLS = 2;
         m.UserName = smtp.user;
         m.Password = smtp.password;
         m.AuthType = 1;
@@ -239,16 +241,18 @@ TEST_F(RequestSenderTest, ThreeRowsGoOutFilledWithTheirOwnLinkAndTurnSentOnlyThe
 TEST_F(RequestSenderTest, ARequestMailIsTextAndHtmlWithAWorkingLinkToTheConfiguredPortal) {
     QTemporaryDir home;
     QProcessEnvironment env;
+    env.insert(QStringLiteral("VORPLANDO_MAIL_CAFILE"), smtp.caFile);
     env.insert(QStringLiteral("VORPLANDO_PORTAL_URL"),
                testsupport::requiredEnv("VORPLANDO_PORTAL_URL") + u'/');
     const core::Configuration config(home.path(), env);
     platform::IniFile ini(config.settingsFile());
     const QString account = QStringLiteral("[FROM]\r\nUserName=%1\r\nPassword=%2\r\n"
-                                           "SMTPServer=%3\r\nSMTPServerPort=%4\r\nUseSSL=0\r\n"
-                                           "AuthType=1\r\n[Lokaal]\r\nbedrijfsnaam=Bouw B.V.\r\n"
+                                           "SMTPServer=%3\r\nSMTPServerPort=%4\r\nUseSSL=1\r\n"
+                                           "UseTLS=2\r\nAuthType=1\r\n[Lokaal]\r\n"
+                                           "bedrijfsnaam=Bouw B.V.\r\n"
                                            "e-mailadres=calculatie@bouwbedrijf.test\r\n")
                                 .arg(smtp.user, smtp.password, smtp.host)
-                                .arg(smtp.plainPort);
+                                .arg(smtp.starttlsPort);
     mailtest::writeFile(config.settingsFile(), account.toUtf8());
 
     // A template from elsewhere whose rich text names no font.

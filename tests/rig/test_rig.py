@@ -115,6 +115,38 @@ class SmtpTest(unittest.TestCase):
                                         "port_kind": kind,
                                         "auth_user": ENV["VORPLANDO_TEST_SMTP_USER"]})
 
+    def test_plain_listener_offers_no_starttls_and_notes_every_auth(self):
+        log = pathlib.Path(ENV["VORPLANDO_TEST_SMTP_DIR"]) / "auth.log"
+        cases = [  # listener, mechanism, whether the connection is encrypted at AUTH
+            ("plain", "LOGIN", False),
+            ("starttls", "LOGIN", True),
+            ("tls", "PLAIN", True),
+        ]
+        for kind, mechanism, tls in cases:
+            with self.subTest(kind=kind):
+                before = len(log.read_text(encoding="utf-8").splitlines()) if log.exists() else 0
+                with smtp_connect(kind) as client:
+                    client.ehlo()
+                    if kind == "plain":
+                        self.assertFalse(client.has_extn("starttls"))
+                    smtp_login(client, mechanism=mechanism)
+                lines = log.read_text(encoding="utf-8").splitlines()[before:]
+                self.assertEqual([json.loads(line) for line in lines],
+                                 [{"port_kind": kind, "tls": tls, "mechanism": mechanism}])
+
+    def test_afgewezen_is_refused_after_its_data_and_verbroken_is_reset(self):
+        _, raw = make_mail("geweigerd")
+        with smtp_connect("plain") as client:
+            with self.assertRaises(smtplib.SMTPDataError) as caught:
+                client.sendmail("rig@vorplando.test", ["afgewezen-rig@vorplando.test"], raw)
+            self.assertEqual(caught.exception.smtp_code, 554)
+        client = smtp_connect("plain")
+        try:
+            with self.assertRaises((smtplib.SMTPServerDisconnected, ConnectionResetError)):
+                client.sendmail("rig@vorplando.test", ["verbroken-rig@vorplando.test"], raw)
+        finally:
+            client.close()
+
     def test_mail_without_login_is_accepted_where_no_tls_is_required(self):
         for kind in ("plain", "tls"):
             with self.subTest(kind=kind):

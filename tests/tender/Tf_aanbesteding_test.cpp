@@ -323,7 +323,7 @@ protected:
         env = mailtest::SmtpEnv::fromEnvironment();
         folder.write(S("instellingen.dat"),
                      QStringLiteral("[FROM]\r\nUserName=%1\r\nPassword=%2\r\nSMTPServer=%3\r\n"
-                                    "SMTPServerPort=%4\r\nUseSSL=0\r\nAuthType=1\r\n"
+                                    "SMTPServerPort=%4\r\nUseSSL=0\r\nAuthType=0\r\n"
                                     "MaxAttemptCount=1\r\n[Lokaal]\r\nbedrijfsnaam=Bouw BV\r\n")
                          .arg(env.user, env.password, env.host)
                          .arg(env.plainPort)
@@ -423,6 +423,32 @@ TEST_F(RejectionLetterTest, OnlyTheLetterThatWentOutIsRecordedAndTheFailuresAreN
     EXPECT_TRUE(body.contains(S("Jan {de} Calculator")));
     EXPECT_TRUE(body.contains(S("Beste Jan,")));
     EXPECT_TRUE(mailtest::receivedFor(env, refused).empty());
+}
+
+// The box names why a letter did not go: a Dutch sentence by what happened,
+// and below it the server's own words, not the library's.
+TEST_F(RejectionLetterTest, TheFailureBoxSaysInDutchWhyWithTheServersWordsBelow) {
+    const QString address = mailtest::uniqueAddress(S("afgewezen"));
+    grids().setCell(grid::ColAddressee, refusedRow, S("Piet#06#") + address + u'#');
+    Tf_aanbesteding w(*main);
+    w.show();
+    enterLowestBid(w);
+    w.opslaan_menubuttonClick();
+    // Pietersen alone.
+    for (int row : {2, 4})
+        w.oagrid.setChecked(oa::Box, row, false);
+    w.editor->setText(S("Beste [contactnaam], de laagste was [laagste inschrijver]."));
+    DialogScript script;
+    script.allowOtherBoxes(platform::BoxButton::Ok);
+    w.afschrijvingen_verzenden_menubuttonClick();
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes().back().text.toStdString(),
+              (S("de volgende e-mails zijn niet verzonden:\nPietersen (") + address +
+               S("): De mailserver weigert de e-mail\n    melding: 554 5.7.1 Message rejected: "
+                 "looks like spam"))
+                  .toStdString());
+    EXPECT_TRUE(mailtest::receivedFor(env, address).empty());
+    EXPECT_EQ(grids().first().cell(grid::ColState, refusedRow + 1), S(""));
 }
 
 TEST_F(RejectionLetterTest, ASubcontractorUnderTwoWorkPackagesGetsOneLetter) {

@@ -431,7 +431,7 @@ protected:
                      QStringLiteral("[Lokaal]\r\ngebruiker=Piet\r\nbedrijfsnaam=Bouw B.V.\r\n"
                                     "e-mailadres=piet@bouw.test\r\n[FROM]\r\nUserName=%1\r\n"
                                     "Password=%2\r\nSMTPServer=%3\r\nSMTPServerPort=%4\r\n"
-                                    "UseSSL=0\r\nAuthType=1\r\n")
+                                    "UseSSL=0\r\nAuthType=0\r\n")
                          .arg(env.user, env.password, env.host)
                          .arg(port)
                          .toUtf8());

@@ -1,9 +1,14 @@
 #!/usr/bin/python3
 """Local SMTP server for the tests.
 
-Three listeners on 127.0.0.1: plain SMTP, SMTP that requires STARTTLS before
-AUTH and MAIL, and SMTP over implicit TLS. The TLS certificate is made at
-start, signed by a private CA whose certificate is DIR/ca.pem.
+Three listeners on 127.0.0.1: plain SMTP (no STARTTLS offered, yet AUTH taken
+over the plain connection, as careless servers do), SMTP that requires
+STARTTLS before AUTH and MAIL, and SMTP over implicit TLS. The TLS certificate
+is made at start, signed by a private CA whose certificate is DIR/ca.pem.
+
+Every AUTH command that reaches the login step is noted in DIR/auth.log, one
+JSON line each: {"port_kind": ..., "tls": true/false, "mechanism": ...},
+written before the server answers it.
 
 Every accepted mail lands in DIR/received as <id>.eml (the DATA bytes) and
 <id>.json (envelope). The .json is written last, so whoever sees it can read
@@ -17,7 +22,9 @@ A recipient whose address begins with "geweigerd" is refused with 550, so a
 test can have one mail of a batch refused without touching the others. A mail
 to a recipient that begins with "traag" is answered only after a while (two
 seconds, or N seconds for "traagN"), so that a test can act while it is under
-way.
+way. A mail to a recipient that begins with "afgewezen" is refused after its
+data with 554, as spam filters do; for one that begins with "verbroken" the
+server resets the connection (RST) instead of answering the data.
 
 Usage: smtp_server.py --dir DIR      (runs until SIGTERM or SIGINT)
 """
@@ -29,12 +36,14 @@ import json
 import logging
 import os
 import signal
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 import time
 
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, syntax
 
 HOST = "127.0.0.1"
 
@@ -180,8 +189,39 @@ class Handler:
         delay = max((slow_seconds(a) for a in envelope.rcpt_tos), default=0)
         if delay:
             await asyncio.sleep(delay)
+        if any(a.lower().startswith("verbroken") for a in envelope.rcpt_tos):
+            sock = server.transport.get_extra_info("socket")
+            if sock is not None:
+                # A linger of zero makes the close a reset.
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            server.transport.abort()
+            return "421 4.3.0 connection reset"
+        if any(a.lower().startswith("afgewezen") for a in envelope.rcpt_tos):
+            return "554 5.7.1 Message rejected: looks like spam"
         self.mailbox.store(self.kind, session, envelope)
         return "250 OK"
+
+
+class LoggingSMTP(SMTP):
+    """Notes every AUTH command in DIR/auth.log, with whether the connection
+    was encrypted when it came."""
+
+    def __init__(self, handler, *, kind, auth_log, **options):
+        super().__init__(handler, **options)
+        self.kind = kind
+        self.auth_log = auth_log
+
+    @syntax("AUTH <mechanism>")
+    async def smtp_AUTH(self, arg):
+        words = (arg or "").split()
+        entry = {
+            "port_kind": self.kind,
+            "tls": self.kind == "tls" or self._tls_protocol is not None,
+            "mechanism": words[0].upper() if words else "",
+        }
+        with open(self.auth_log, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry) + "\n")
+        return await super().smtp_AUTH(arg)
 
 
 class Dropper(asyncio.Protocol):
@@ -201,8 +241,9 @@ async def serve(folder, user, password):
         def make():
             if mailbox.take_drop():
                 return Dropper()
-            return SMTP(handler, hostname="localhost", authenticator=mailbox.authenticate,
-                        **options)
+            return LoggingSMTP(handler, kind=kind, auth_log=os.path.join(folder, "auth.log"),
+                               hostname="localhost", authenticator=mailbox.authenticate,
+                               **options)
         return make
 
     loop = asyncio.get_running_loop()

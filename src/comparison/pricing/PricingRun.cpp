@@ -228,8 +228,7 @@ int PricingRun::run(const std::vector<PricingLine>& lines, const QStringList& he
     for (const int i : failed) {
         const core::TMailResult& result = batch.outcome(i).Result;
         message += QStringLiteral("\r\n") + mails[static_cast<size_t>(i)].name +
-                   QStringLiteral(": ") +
-                   (result.Error.isEmpty() ? QStringLiteral("niet verzonden") : result.Error);
+                   QStringLiteral(": ") + result.reason(QStringLiteral("\r\n"));
     }
     ui.info(message);
     return sent;

@@ -171,7 +171,7 @@ int RejectionRun::send(std::vector<Letter> letters, const Ui& ui) {
         const Letter& letter = letters[static_cast<size_t>(i)];
         message += QStringLiteral("\r\n") + letter.name + QStringLiteral(" (") +
                    letter.mail.Recipient + QStringLiteral("): ") +
-                   (result.Error.isEmpty() ? QStringLiteral("niet verzonden") : result.Error);
+                   result.reason(QStringLiteral("\r\n"));
     }
     ui.info(message);
     return sent;
