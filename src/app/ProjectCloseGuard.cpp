@@ -9,6 +9,8 @@
 #include "project/ProjectGridsLoad.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 namespace app {
 

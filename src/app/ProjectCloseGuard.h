@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+class QSessionManager;
+
 namespace app {
 
 class Tf_s;
@@ -40,6 +42,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The end of the session sends the window no close event: the session
+    // manager asks the program first, and this asks as the close box does and
+    // stops the session's end when the project must stay. Without leave to
+    // ask the user, the session ends as it must.
+    void sessionEnds(QSessionManager& manager);
     // What a save of the open project would store, as a digest; empty when
     // no project is open.
     QByteArray digest() const;

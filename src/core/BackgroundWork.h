@@ -31,9 +31,8 @@ public:
     static QString refusal();
 
     // Keeps `window` open while any such work runs: its close (the close box,
-    // Alt+F4, the end of the session or of the program) is refused, and
-    // `tell` shows the refusal, as a refused command shows it. The hold goes
-    // with the window.
+    // Alt+F4, a close by the program) is refused, and `tell` shows the
+    // refusal, as a refused command shows it. The hold goes with the window.
     static void holdOpen(QObject& window, std::function<void(const QString&)> tell);
 
 private:

@@ -32,10 +32,10 @@ const QString kQuestion = S("Wilt u het project opslaan?");
 
 // The ways a user closes the open project: two that close the project and
 // leave the program running, and two that close the main window itself.
-enum class Way { ProjectSluiten, VorplandoSluiten, CloseBox, EndOfSession };
+enum class Way { ProjectSluiten, VorplandoSluiten, CloseBox, AllWindows };
 
 bool closesWindow(Way way) {
-    return way == Way::CloseBox || way == Way::EndOfSession;
+    return way == Way::CloseBox || way == Way::AllWindows;
 }
 
 class ProjectCloseGuardTest : public testsupport::MainWindowWithProject {
@@ -67,8 +67,8 @@ protected:
         case Way::CloseBox:
             // What the window system sends for the close box and Alt+F4.
             return w.windowHandle()->close() && !w.isVisible();
-        case Way::EndOfSession:
-            // What the end of the session does: every window is asked to close.
+        case Way::AllWindows:
+            // Every window asked to close at once.
             QApplication::closeAllWindows();
             return !w.isVisible();
         }
@@ -172,7 +172,7 @@ TEST_P(EveryWayOfClosing, AsksForAChangedProjectAndDoesWhatTheAnswerSays) {
 
 INSTANTIATE_TEST_SUITE_P(ProjectCloseGuard, EveryWayOfClosing,
                          testing::Values(Way::ProjectSluiten, Way::VorplandoSluiten, Way::CloseBox,
-                                         Way::EndOfSession),
+                                         Way::AllWindows),
                          [](const testing::TestParamInfo<Way>& info) {
                              switch (info.param) {
                              case Way::ProjectSluiten:
@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(ProjectCloseGuard, EveryWayOfClosing,
                                  return "VorplandoSluiten";
                              case Way::CloseBox:
                                  return "CloseBox";
-                             case Way::EndOfSession:
-                                 return "EndOfSession";
+                             case Way::AllWindows:
+                                 return "AllWindows";
                              }
                              return "";
                          });

@@ -133,8 +133,8 @@ TEST_F(ProjectCommandsDuringSend, TheWindowsOwnCloseWaitsForTheMailsAndEveryMail
     std::vector<bool> closed;
     bool busyAfterwards = false;
     // While the slow server holds the mails, the user closes the window:
-    // with its close box (or Alt+F4), from the program, and by ending the
-    // session.
+    // with its close box (or Alt+F4), from the program, and with every
+    // window at once.
     QTimer::singleShot(700, &w, [&] {
         closed.push_back(w.windowHandle()->close());
         closed.push_back(w.close());
