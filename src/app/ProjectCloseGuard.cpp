@@ -20,6 +20,18 @@ ProjectCloseGuard::ProjectCloseGuard(Tf_s& window) : QObject(&window), window_(w
     // runs, the question is not asked at all.
     core::BackgroundWork::holdOpen(
         window, [&window](const QString& refusal) { window.informatie(refusal); });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                &ProjectCloseGuard::sessionEnds, Qt::DirectConnection);
+}
+
+void ProjectCloseGuard::sessionEnds(QSessionManager& manager) {
+    if (!manager.allowsInteraction())
+        return;
+    const bool mayEnd = mayClose();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
 }
 
 QByteArray ProjectCloseGuard::digest() const {
