@@ -4,12 +4,14 @@
 #include "app/AttachmentCommands.h"
 #include "app/ComparisonCommands.h"
 #include "app/ProgramCommands.h"
+#include "app/ProjectCloseGuard.h"
 #include "app/RequestCommands.h"
 #include "app/RequestMailCommands.h"
 #include "app/TenderCommands.h"
 #include "comparison/sheet/ComparisonStore.h"
 
 #include "app/Application.h"
+#include "app/PaintHolds.h"
 #include "app/StartPage.h"
 #include "app/StartPagePanel.h"
 #include "app/u_monitor.h"
@@ -19,7 +21,6 @@
 #include "app/u_sprint.h"
 #include "core/AccountFile.h"
 #include "core/AccountStore.h"
-#include "core/BackgroundWork.h"
 #include "core/Configuration.h"
 #include "core/NameRules.h"
 #include "core/SettingsFile.h"
@@ -55,24 +56,6 @@ using platform::Dialogs;
 namespace app {
 
 namespace {
-
-// Stops a widget from painting for as long as it lives.
-class PaintLock {
-public:
-    explicit PaintLock(QList<QWidget*> widgets) : widgets_(std::move(widgets)) {
-        for (QWidget* w : widgets_)
-            Tf_s::LockControl(w, true);
-    }
-    ~PaintLock() {
-        for (QWidget* w : widgets_)
-            Tf_s::LockControl(w, false);
-    }
-    PaintLock(const PaintLock&) = delete;
-    PaintLock& operator=(const PaintLock&) = delete;
-
-private:
-    QList<QWidget*> widgets_;
-};
 
 QSize primaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -192,23 +175,25 @@ void Tf_s::connectCommands() {
     };
     programCommands_ = std::make_unique<ProgramCommands>(m, *this);
     // The commands that close, open or delete the open project wait for the
-    // work that records its results in it (mails under way, an upload).
-    const auto onProject = [this, &m](QAction* item, void (Tf_s::*run)()) {
-        m.command(item, this, [this, run] {
-            if (projectCommandRefused())
-                return;
-            (this->*run)();
+    // work that records its results in it (mails under way, an upload); those
+    // that close it ask first when it holds unsaved work.
+    closeGuard_ = new ProjectCloseGuard(*this);
+    const auto onProject = [this, &m](QAction* item, void (Tf_s::*run)(), bool closes) {
+        m.command(item, this, [this, run, closes] {
+            if (closes ? closeGuard_->mayClose() : closeGuard_->commandMayRun())
+                (this->*run)();
         });
     };
-    onProject(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click);
+    // With a project open this closes the project, which asks then.
+    onProject(m.Vorplandosluiten1, &Tf_s::Vorplandosluiten1Click, false);
 
     // The project commands.
-    onProject(m.Nieuw1, &Tf_s::Nieuw1Click);
-    onProject(m.Zoeken1, &Tf_s::Zoeken1Click);
+    onProject(m.Nieuw1, &Tf_s::Nieuw1Click, true);
+    onProject(m.Zoeken1, &Tf_s::Zoeken1Click, true);
     m.command(m.Opslaan1, this, [this] { Opslaan1Click(); });
-    onProject(m.OpslaanAls1, &Tf_s::OpslaanAls1Click);
-    onProject(m.Projectverwijderen1, &Tf_s::Projectverwijderen1Click);
-    onProject(m.Projectsluiten1, &Tf_s::Projectsluiten1Click);
+    onProject(m.OpslaanAls1, &Tf_s::OpslaanAls1Click, false);
+    onProject(m.Projectverwijderen1, &Tf_s::Projectverwijderen1Click, false);
+    onProject(m.Projectsluiten1, &Tf_s::Projectsluiten1Click, true);
     on(m.Projectinfo2, &Tf_s::Projectinfo2Click);
     on(m.Selectiesverwijderen1, &Tf_s::Selectiesverwijderen1Click);
     m.command(m.Projectonderleggeraanmaken1, this, [this] {
@@ -443,17 +428,6 @@ QString Tf_s::informatie_vraag(const QString& text, platform::BoxButton enter) {
     return Dialogs::question(text, enter);
 }
 
-void Tf_s::LockControl(QWidget* control, bool lock) {
-    if (control == nullptr)
-        return;
-    if (lock) {
-        control->setUpdatesEnabled(false);
-    } else {
-        control->setUpdatesEnabled(true);
-        control->update();
-    }
-}
-
 void Tf_s::bevriezen() {
     if (projectOpen() && !tabgrids.isEmpty())
         LockControl(display_, true);
@@ -471,7 +445,7 @@ platform::StringGrid* Tf_s::get_tempgrid() const {
 }
 
 platform::StringGrid& Tf_s::grid_aanmaken(const QString& name) {
-    const PaintLock lock({this});
+    const PaintLock lock(this);
     return tabgrids.grid_aanmaken(name);
 }
 
@@ -641,7 +615,7 @@ void Tf_s::maak_projectenmenu() {
         item->setStatusTip(path);
         item->setEnabled(!path.isEmpty() && QFileInfo(path).isFile());
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!projectCommandRefused())
+            if (closeGuard_->mayClose())
                 projectmenuitemClick(item->data().toString());
         });
     }
@@ -686,14 +660,6 @@ void Tf_s::Project1Click() {
         info(QStringLiteral("u dient eerst een account aan te maken"));
         programCommands_->Account2Click();
     }
-}
-
-bool Tf_s::projectCommandRefused() {
-    const QString refusal = core::BackgroundWork::refusal();
-    if (refusal.isEmpty())
-        return false;
-    informatie(refusal);
-    return true;
 }
 
 void Tf_s::Vorplandosluiten1Click() {

@@ -2,6 +2,7 @@
 
 #include "addressbook/search/SearchCallers.h"
 #include "app/MainMenu.h"
+#include "app/PaintHolds.h"
 #include "core/MailSender.h"
 #include "core/Session.h"
 #include "platform/Database.h"
@@ -51,6 +52,7 @@ class AddressBookCommands;
 class ComparisonCommands;
 class RequestCommands;
 class ProgramCommands;
+class ProjectCloseGuard;
 class RequestMailCommands;
 class StartPagePanel;
 class AttachmentCommands;
@@ -118,7 +120,7 @@ public:
     // (true) or lets it paint again and repaints it (false); nothing happens
     // without a widget. bevriezen and ontdooien lock and unlock the project
     // grids' display, only while a project with grids is open.
-    static void LockControl(QWidget* control, bool lock);
+    static void LockControl(QWidget* control, bool lock) { lockPainting(control, lock); }
     void bevriezen() override;
     void ontdooien() override;
     void refreshGrids() override;
@@ -193,10 +195,9 @@ public:
     void saveUnderNewName(Tf_projectinfo& info, const std::function<void()>& undo);
     void Projectsluiten1Click();
     void Projectverwijderen1Click();
-    // Shows why a command that closes, opens or deletes the project must wait
-    // (mails or an upload of the open project still under way) and gives
-    // true; false when it may run.
-    bool projectCommandRefused();
+    // What the project commands and the window's close ask before the
+    // project goes (ProjectCloseGuard.h).
+    ProjectCloseGuard& closeGuard() { return *closeGuard_; }
     void Projectinfo2Click();
     // Shows the changed name of `idgrid` row `row` in every grid and has
     // the work package's comparison take it.
@@ -328,6 +329,7 @@ private:
     std::unique_ptr<TenderCommands> tenderCommands_;
     std::unique_ptr<ProgramCommands> programCommands_;
     std::unique_ptr<project::AttachmentMarking> marking_;
+    ProjectCloseGuard* closeGuard_ = nullptr; // a child of the window
     requests::ProjectGridDisplay* display_ = nullptr;
     std::unique_ptr<Tf_projectinfo> projectinfo_;
     // The name under which the open project was opened or last saved.

@@ -5,6 +5,8 @@
 // changed names (SubcontractorNames) and the templates (ProjectTemplate).
 
 #include "app/Application.h"
+#include "app/PaintHolds.h"
+#include "app/ProjectCloseGuard.h"
 #include "app/u_projectinfo.h"
 #include "app/u_s.h"
 #include "core/AccountFile.h"
@@ -45,28 +47,6 @@ using platform::Dialogs;
 namespace app {
 
 namespace {
-
-// The hourglass for as long as it lives; the pointer comes back after a
-// failure too.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// The main window's painting held for as long as it lives.
-class PaintHold {
-public:
-    explicit PaintHold(QWidget* widget) : widget_(widget) { Tf_s::LockControl(widget_, true); }
-    ~PaintHold() { Tf_s::LockControl(widget_, false); }
-    PaintHold(const PaintHold&) = delete;
-    PaintHold& operator=(const PaintHold&) = delete;
-
-private:
-    QWidget* widget_;
-};
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -183,6 +163,7 @@ void Tf_s::opslaan() {
     core::AccountFile(config_.accountFile()).rememberProject(name);
     maak_projectenmenu();
     menu_->ToolBar1->update();
+    closeGuard_->remember();
 }
 
 // --- opening -----------------------------------------------------------------------
@@ -192,7 +173,7 @@ bool Tf_s::project_inlezen(const QString& pointerFile) {
     std::optional<QString> failure;
     {
         const WaitCursor wait;
-        const PaintHold hold(this);
+        const PaintLock hold(this);
         try {
             found = lees_project(pointerFile);
         } catch (const std::exception& e) {
@@ -211,6 +192,7 @@ bool Tf_s::project_inlezen(const QString& pointerFile) {
         Dialogs::showMessage(*failure);
     else if (!found)
         informatie(kNotFound);
+    closeGuard_->remember();
     return session_.projectOpen();
 }
 
@@ -361,7 +343,7 @@ void Tf_s::Nieuw1Click() {
 }
 
 bool Tf_s::bouw_uit_onderlegger(const QString& naam) {
-    const PaintHold hold(this);
+    const PaintLock hold(this);
     project::ProjectStore projects = store();
     const std::optional<project::StoredTemplate> stored = projects.loadTemplate(naam);
     if (!stored)
@@ -544,7 +526,7 @@ void Tf_s::Projectverwijderen1Click() {
 }
 
 void Tf_s::Projectinfo2Click() {
-    const PaintHold hold(this);
+    const PaintLock hold(this);
     Tf_projectinfo& info = f_projectinfo();
     info.Edit1->setEnabled(!session_.projectOpen());
     Dialogs::execModal(info);

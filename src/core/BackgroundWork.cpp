@@ -1,5 +1,7 @@
 #include "core/BackgroundWork.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,6 +15,28 @@ std::vector<const BackgroundWork*>& works() {
     static std::vector<const BackgroundWork*> list;
     return list;
 }
+
+// Refuses the close events of the window it watches while work runs.
+class CloseHold : public QObject {
+public:
+    CloseHold(QObject& window, std::function<void(const QString&)> tell)
+        : QObject(&window), tell_(std::move(tell)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !BackgroundWork::running())
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        if (tell_)
+            tell_(BackgroundWork::refusal());
+        return true;
+    }
+
+private:
+    std::function<void(const QString&)> tell_;
+};
 
 } // namespace
 
@@ -39,6 +63,10 @@ QString BackgroundWork::refusal() {
     return QStringLiteral("Wacht tot %1 klaar is; tot dan kan het project niet gesloten, geopend "
                           "of verwijderd worden.")
         .arg(names.join(QStringLiteral(" en ")));
+}
+
+void BackgroundWork::holdOpen(QObject& window, std::function<void(const QString&)> tell) {
+    new CloseHold(window, std::move(tell));
 }
 
 } // namespace core

@@ -17,8 +17,10 @@
 #include "requests/RequestTemplates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -113,6 +115,66 @@ TEST_F(ProjectCommandsDuringSend, ClosingOpeningOrDeletingWaitsForTheMailsAndThe
     DialogScript after;
     w.menu().Projectsluiten1->trigger();
     EXPECT_FALSE(w.session().projectOpen());
+}
+
+TEST_F(ProjectCommandsDuringSend, TheWindowsOwnCloseWaitsForTheMailsAndEveryMailIsRecorded) {
+    app::Tf_s& w = start();
+    const QString key = w.session().open_project_keyno;
+    ASSERT_FALSE(key.isEmpty());
+    const QString slow = mailtest::uniqueAddress(QStringLiteral("traag2"));
+    mailSettings(slow);
+    RequestProject p(
+        w.tabgrids,
+        {QStringLiteral("bouwer1@vorplando.test"), QStringLiteral("bouwer2@vorplando.test")},
+        QStringLiteral("offerte.txt"));
+    w.refreshGrids();
+    ASSERT_TRUE(w.Opslaan1Click());
+    ASSERT_EQ(p.mails.size(), 2u);
+
+    const QString refusal = QStringLiteral(
+        "Wacht tot het verzenden van de e-mails klaar is; tot dan kan het project niet "
+        "gesloten, geopend of verwijderd worden.");
+    DialogScript script;
+    script.expectInfo(refusal).expectInfo(refusal).expectInfo(refusal);
+    std::vector<bool> closed;
+    bool busyAfterwards = false;
+    // While the slow server holds the mails, the user closes the window:
+    // with its close box (or Alt+F4), from the program, and with every
+    // window at once.
+    QTimer::singleShot(700, &w, [&] {
+        closed.push_back(w.windowHandle()->close());
+        closed.push_back(w.close());
+        QApplication::closeAllWindows();
+        closed.push_back(!w.isVisible());
+        busyAfterwards = core::BackgroundWork::running();
+    });
+    w.menu().Emailsverzenden1->trigger();
+    EXPECT_EQ(closed, std::vector<bool>({false, false, false}));
+    EXPECT_TRUE(busyAfterwards);
+    EXPECT_TRUE(script.finished()) << script.texts().join(u'|').toStdString();
+    EXPECT_FALSE(core::BackgroundWork::running());
+
+    // Every mail of the batch went out and is recorded on its project, in
+    // the window and in the database.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.session().open_project_keyno, key);
+    EXPECT_EQ(mailtest::receivedFor(mailtest::SmtpEnv::fromEnvironment(), slow).size(), 2u);
+    project::ProjectStore store(w.database(), w.session().login_contractor_id,
+                                w.session().login_contractor_keyno);
+    const std::optional<project::StoredProject> stored = store.load(key);
+    ASSERT_TRUE(stored);
+    for (const QString& code : {QStringLiteral("abve1"), QStringLiteral("abve2")}) {
+        bool shown = false;
+        for (const int row : p.mails)
+            shown = shown || w.tabgrids.first().cell(ColCode, row) == code;
+        EXPECT_TRUE(shown) << code.toStdString();
+        EXPECT_TRUE(stored->grids.contains(code)) << code.toStdString();
+    }
+
+    // Once the mails are in and stored, the window closes without a question.
+    DialogScript after;
+    EXPECT_TRUE(w.windowHandle()->close());
+    EXPECT_TRUE(after.boxes().empty()) << after.texts().join(u'|').toStdString();
 }
 
 } // namespace
