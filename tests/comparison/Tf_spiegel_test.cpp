@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -610,6 +611,39 @@ TEST_F(SpiegelTest, ALineTotalIsOneFigureWhicheverCellWasTypedLast) {
             ++found;
         }
     EXPECT_EQ(found, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Amounts of twelve million stand whole in the ranking and the estimate line,
+// in columns laid out for thousands.
+TEST_F(SpiegelTest, TwelveMillionStandsWholeInTheRanking) {
+    auto w = open();
+    w->offerte_toevoegen(S("begroting"));
+    w->offerte_toevoegen(S("Pietersen"));
+    w->offerte_toevoegen(S("Jansen"));
+    const char* totals[] = {"12115937", "12345678", "1987654"};
+    int i = 0;
+    for (int k : w->sheet.groups())
+        w->sheet.werkgrid.setCell(k + LineTotal, 11, S(totals[i++]));
+    w->bereken_banden();
+    w->bereken_totalen();
+    w->bereken_resultaat();
+    ASSERT_EQ(w->sheet.resultaat.cell(2, 0), S("12.115.937"));
+    const auto fits = [](platform::StringGridView* view, int col, int row) {
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QString text = view->grid()->cell(col, row);
+        return view->fontMetrics().horizontalAdvance(text) + 2 * margin + 1 <=
+               view->grid()->colWidth(col);
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int col : {2, 3, 4})
+            EXPECT_TRUE(fits(w->resultaat, col, row))
+                << col << "," << row << " " << w->sheet.resultaat.cell(col, row).toStdString();
+    EXPECT_TRUE(fits(w->beggrid, 2, 0)) << w->sheet.beggrid.cell(2, 0).toStdString();
 }
 
 } // namespace

@@ -258,6 +258,7 @@ void Tf_spiegel::FormActivate() {
     edit_kolom = ColDescription;
     edit_rij = FirstLineRow;
     sheet.werkgrid.setCurrentCell(edit_kolom, edit_rij);
+    refreshRanking();
     if (isVisible())
         edit_plaatsen();
 }
@@ -366,6 +367,12 @@ void Tf_spiegel::recompute() {
     bereken_resultaat();
 }
 void Tf_spiegel::refreshRanking() {
+    // Amounts show whole, as on paper.
+    for (int c : {2, 3, 4})
+        resultaat->fitColumnToText(c);
+    beggrid->fitColumnToText(2);
+    for (int c : {0, 1, 2})
+        percentages->fitColumnToText(c);
     resultaat->refreshCells();
     percentages->refreshCells();
 }
