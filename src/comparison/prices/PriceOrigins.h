@@ -131,8 +131,9 @@ QString removeRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
 QString calculatorRefusal(const ComparisonSheet& sheet, const Cursor& at);
 // Puts the calculator's result into the current cell of a quote column: a
 // unit price (with its line total), a line total (the unit price emptied)
-// or a remark; line totals rounded as the sheet rounds every line total, a
-// remark's whole number halves to even; then recomputes.
+// or a remark. A line total of the quantity at the result is rounded as the
+// sheet rounds every such line total; a total or a remark taken as it stands
+// is a whole number, halves to even. Then recomputes.
 void handBack(ComparisonSheet& sheet, const Cursor& at, double result);
 
 // --- the copy list --------------------------------------------------------------
