@@ -2,14 +2,17 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -716,6 +719,33 @@ QRect StringGridView::cellRect(int col, int row) const {
         if (view->viewport() == port)
             return view->visualRect(model_->index(row, col));
     return {};
+}
+
+void StringGridView::fitColumnToText(int col) {
+    if (!grid_ || col < 0 || col >= grid_->colCount() || grid_->colWidth(col) <= 0)
+        return;
+    // Text is laid out in fractions of a pixel: a text measured in whole
+    // pixels may be a fraction too wide for its cell and wrap out of sight.
+    const QFontMetricsF plain(font());
+    qreal widest = 0;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const QString text = grid_->cell(col, row);
+        if (text.isEmpty() || (grid_->isMerged(col, row) && grid_->mergeAt(col, row).cols > 1))
+            continue;
+        const QVariant font = model_->data(model_->index(row, col), Qt::FontRole);
+        const qreal width = font.isValid()
+                                ? QFontMetricsF(font.value<QFont>()).horizontalAdvance(text)
+                                : plain.horizontalAdvance(text);
+        widest = std::max(widest, width);
+    }
+    if (widest == 0)
+        return;
+    // The item view's text margin on either side, the grid line and a pixel
+    // for the fraction.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int need = static_cast<int>(std::ceil(widest)) + 2 * margin + 2;
+    if (need > grid_->colWidth(col))
+        grid_->setColWidth(col, need);
 }
 
 // --- keys and mouse ---------------------------------------------------------------

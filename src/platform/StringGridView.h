@@ -96,6 +96,13 @@ public:
     QColor editorColor() const { return editorColor_; }
     // Dragging column edges in the fixed rows resizes columns (on by default).
     void setColumnSizing(bool on) { columnSizing_ = on; }
+    // Widens column `col` to its widest text as this view draws it (the
+    // cell's font, the item margins), so that no amount is cut or elided on
+    // screen, as the printed grid widens a column to its widest figure. A
+    // column never narrows here and a hidden one (width 0) stays hidden; a
+    // cell merged over more columns has the room of all of them and is left
+    // out. For the columns of figures, after the grid was filled.
+    void fitColumnToText(int col);
     // Paints every cell in sight again, the frozen parts included: for hooks
     // whose answers changed without a change of the grid (a colour that
     // follows the current row, say).

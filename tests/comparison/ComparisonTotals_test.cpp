@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "comparison/sheet/ComparisonTotals.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -166,21 +167,34 @@ TEST_F(TotalsTest, SubtotalsSumTheirBlockAndAreEmptyAfterAnEmptyBlock) {
     EXPECT_EQ(s.werkgrid.cell(15, RowHeader), S("109")) << "subtotal rows are not counted";
 }
 
-TEST_F(TotalsTest, TheTwoRoundings) {
+// A line total is one figure whichever cell of the line was typed last: the
+// price (recomputeLineFromPrice) or the quantity (recomputeLineFromEditor).
+// Halves go away from zero.
+TEST_F(TotalsTest, OneLineTotalWhicheverCellWasTypedLast) {
     add("A");
-    s.werkgrid.setCell(ColQuantity, 11, S("1"));
-    s.werkgrid.setCell(14, 11, S("2,5"));
-    recomputeLineFromEditor(s, 11);
-    EXPECT_EQ(s.werkgrid.cell(15, 11), S("3")) << "the editor takes halves away from zero";
-    recomputeLineFromPrice(s, 14, 11);
-    EXPECT_EQ(s.werkgrid.cell(15, 11), S("2")) << "a typed price takes them to even";
-    s.werkgrid.setCell(14, 11, S("0,4"));
-    recomputeLineFromEditor(s, 11);
-    EXPECT_TRUE(s.werkgrid.cell(15, 11).isEmpty());
-    s.werkgrid.setCell(ColQuantity, 11, S("1.000"));
-    s.werkgrid.setCell(14, 11, S("1.234,5"));
-    recomputeLineFromPrice(s, 14, 11);
-    EXPECT_EQ(s.werkgrid.cell(15, 11), S("1234500"));
+    struct Case {
+        const char* quantity;
+        const char* price;
+        const char* total;
+    } cases[] = {
+        {"14", "48,75", "683"}, {"1", "2,5", "3"},      {"-1", "2,5", "-3"},
+        {"2", "1,25", "3"},     {"3", "1,15", "3"},     {"0,5", "1", "1"},
+        {"1", "0,4", ""},       {"1", "-0,4", ""},      {"1.000", "1.234,5", "1234500"},
+        {"12,5", "0,5", "6"},   {"-12,5", "0,5", "-6"},
+    };
+    for (const Case& c : cases) {
+        s.werkgrid.setCell(ColQuantity, 11, S(c.quantity));
+        s.werkgrid.setCell(14, 11, S(c.price));
+        s.werkgrid.setCell(15, 11, S("stale"));
+        recomputeLineFromPrice(s, 14, 11);
+        EXPECT_EQ(s.werkgrid.cell(15, 11), S(c.total)) << c.quantity << " x " << c.price;
+        s.werkgrid.setCell(15, 11, S("stale"));
+        recomputeLineFromEditor(s, 11);
+        EXPECT_EQ(s.werkgrid.cell(15, 11), S(c.total)) << c.quantity << " x " << c.price;
+        EXPECT_EQ(
+            lineTotal(platform::numberOrZero(S(c.quantity)), platform::numberOrZero(S(c.price))),
+            wholeAmount(S(c.total)));
+    }
 }
 
 TEST_F(TotalsTest, TheEditorRuleByOrigin) {

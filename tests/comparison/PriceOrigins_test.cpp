@@ -135,10 +135,14 @@ TEST(PriceOriginsNameless, ASheetWithoutQuotesAnswersEveryCommandAndStaysAsItWas
 }
 
 TEST_F(OriginsTest, EachOriginIsWrittenAndTheTotalsFollow) {
-    // Estimated unit price: 2 x 1,25 = 2,5 goes to the even neighbour.
+    // Estimated unit price: 2 x 1,25 = 2,5 is rounded as the sheet rounds
+    // every line total, halves away from zero; a later edit of the line's
+    // quantity gives the same figure.
     writeEstimatedUnitPrice(s, A, 11, S("1,25"));
-    EXPECT_EQ(group(A, 11), (QStringList{S("1,25"), S("2"), S(""), S("1"), S("")}));
-    EXPECT_EQ(columnTotal(A), S("2"));
+    EXPECT_EQ(group(A, 11), (QStringList{S("1,25"), S("3"), S(""), S("1"), S("")}));
+    EXPECT_EQ(columnTotal(A), S("3"));
+    totals::recomputeLineFromEditor(s, 11);
+    EXPECT_EQ(group(A, 11)[1], S("3"));
     line(11, "metselwerk", "1", "m2");
     writeEstimatedUnitPrice(s, A, 11, S("3,5"));
     EXPECT_EQ(group(A, 11)[1], S("4"));

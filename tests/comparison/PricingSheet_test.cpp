@@ -159,8 +159,8 @@ TEST_F(PricingSheetTest, TheWorkbookAsOpenpyxlReadsIt) {
         {"D7", 12.5},
         {"D8", 1000},
         {"D9", S("ca. 4")},
-        {"G6", S("=IF(ISNUMBER(D6),D6*F6,\"\")")},
-        {"G9", S("=IF(ISNUMBER(D9),D9*F9,\"\")")},
+        {"G6", S("=IF(AND(ISNUMBER(D6),ISNUMBER(F6)),D6*F6,\"\")")},
+        {"G9", S("=IF(AND(ISNUMBER(D9),ISNUMBER(F9)),D9*F9,\"\")")},
         {"C10", S("TOTAAL")},
         {"G10", S("=SUM(G6:G9)")},
     };
@@ -617,6 +617,39 @@ TEST_F(PricingSheetTest, TwoHundredLinesInLibreOfficeCalc) {
     qInfo().noquote() << "pdf:" << pdf;
     if (qEnvironmentVariableIsSet("VORPLANDO_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VORPLANDO_KEEP_PDF"));
+}
+
+// A subcontractor types words where a price would go ("n.v.t."): Calc
+// shows no error value in that line nor in the total, and the total is the
+// sum of the lines that were priced.
+TEST_F(PricingSheetTest, APriceInWordsGivesNoErrorInLibreOfficeCalc) {
+    const QString base = writeBase();
+    const QString back = dir.filePath(S("afprijsstaat voor Bouw(#44#).xlsx"));
+    // Lines: 12,5 / 1.000 / "ca. 4"; row 11 of the sheet stays an empty line.
+    fillIn(base, back,
+           QJsonObject{{S("F6"), S("n.v.t.")},
+                       {S("F7"), 10},
+                       {S("F8"), S("n.v.t.")},
+                       {S("F9"), S("vervalt")}});
+    const QString csv = convertWithLibreOffice(
+        back, S("csv:Text - txt - csv (StarCalc):59,34,76,1,,1043,false,true,true"), dir.path(),
+        S("csv"));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly)) << csv.toStdString();
+    const QStringList rows = QString::fromUtf8(csvFile.readAll()).split(u'\n');
+    ASSERT_GE(rows.size(), 10);
+    for (const QString& row : rows)
+        for (const char* error : {"#VALUE", "#WAARDE", "#NAME", "#N/A", "Err:"})
+            EXPECT_FALSE(row.contains(S(error))) << row.toStdString();
+    const auto cells = [&rows](int sheetRow) {
+        return rows[sheetRow - 1].split(u';');
+    };
+    EXPECT_EQ(cells(6).value(6), S(""));
+    EXPECT_EQ(cells(7).value(6), S("125"));
+    EXPECT_EQ(cells(8).value(6), S(""));
+    EXPECT_EQ(cells(9).value(6), S(""));
+    EXPECT_EQ(cells(10).value(2), S("TOTAAL"));
+    EXPECT_EQ(cells(10).value(6), S("125"));
 }
 
 } // namespace

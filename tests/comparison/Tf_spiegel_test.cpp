@@ -3,17 +3,21 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
+#include "comparison/overview/QuoteOverview.h"
 #include "comparison/sheet/ComparisonRow.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
 #include "comparison/sheet/u_spiegel.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
+#include "project/QuoteArchive.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -44,9 +48,29 @@ protected:
         w.edit_plaatsen();
         QTest::keyClicks(w.Edit, S(keys));
     }
+    // The editor open on the grid's current cell, if any.
+    static QWidget* cellEditor(Tf_spiegel& w) {
+        return w.werkgrid->indexWidget(w.werkgrid->currentIndex());
+    }
+    // Keys as a user types them on the current cell: the first opens the
+    // cell's editor, the others go to that editor while it is open.
+    static void keysInGrid(Tf_spiegel& w, const QString& keys) {
+        for (QChar c : keys) {
+            QWidget* editor = cellEditor(w);
+            QTest::keyClick(editor ? editor : static_cast<QWidget*>(w.werkgrid), c.toLatin1());
+        }
+    }
+    static void enterInGrid(Tf_spiegel& w) {
+        if (QWidget* editor = cellEditor(w)) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the editor hands its text over queued
+        }
+    }
+    // Types `keys` into a cell and enters them.
     static void typeInGrid(Tf_spiegel& w, int col, int row, const char* keys) {
         w.sheet.werkgrid.setCurrentCell(col, row);
-        QTest::keyClicks(w.werkgrid, S(keys));
+        keysInGrid(w, S(keys));
+        enterInGrid(w);
     }
 };
 
@@ -91,9 +115,13 @@ TEST_F(SpiegelTest, ANineCharacterPriceCanStillBeCorrected) {
     w->sheet.werkgrid.setCell(ColQuantity, 11, S("1"));
     DialogScript script;
     script.expectInfo(S("een eenheidsprijs mag niet meer dan 9 tekens bevaaten"));
-    typeInGrid(*w, 14, 11, "1234567890");
-    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("123456789"));
-    QTest::keyClick(w->werkgrid, Qt::Key_Backspace);
+    w->sheet.werkgrid.setCurrentCell(14, 11);
+    keysInGrid(*w, S("1234567890"));
+    QLineEdit* editor = qobject_cast<QLineEdit*>(cellEditor(*w));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), S("123456789"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    enterInGrid(*w);
     EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("12345678"));
     EXPECT_EQ(w->sheet.werkgrid.cell(15, 11), S("12345678"));
     QTest::keyClick(w->werkgrid, Qt::Key_Delete);
@@ -392,9 +420,8 @@ TEST_F(SpiegelTest, ALetterInAUnitPriceIsRefusedAndTheLineKeepsItsFigure) {
     EXPECT_EQ(w->sheet.resultaat.cell(2, 0), S("30"));
     EXPECT_TRUE(w->sheet.werkgrid.cell(14, 12).isEmpty());
     // Grouping points and the decimal comma are a price's own signs.
-    typeInGrid(*w, 14, 12, "1.000,5");
     w->sheet.werkgrid.setCell(ColQuantity, 12, S("2"));
-    typeInGrid(*w, 14, 12, "0");
+    typeInGrid(*w, 14, 12, "1.000,50");
     EXPECT_EQ(w->sheet.werkgrid.cell(15, 12), S("2001"));
     EXPECT_TRUE(script.finished());
 }
@@ -423,6 +450,200 @@ TEST_F(SpiegelTest, AClickOnTheRemarksHeaderShowsAMemoAndALongDescriptionIsItsOw
     w->edit_plaatsen();
     EXPECT_EQ(w->Edit->toolTip(), longText);
     EXPECT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), shortText);
+}
+
+// A price cell edits as the other cells do: a key replaces what the cell
+// holds, Escape gives it back, Enter hands it to the sheet.
+TEST_F(SpiegelTest, APriceCellIsReplacedByTypingAndEscapeGivesItBack) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    platform::StringGrid& g = w->sheet.werkgrid;
+    g.setCell(ColQuantity, 11, S("2"));
+    typeInGrid(*w, 14, 11, "45");
+    EXPECT_EQ(g.cell(14, 11), S("45"));
+    EXPECT_EQ(g.cell(15, 11), S("90"));
+
+    keysInGrid(*w, S("12"));
+    ASSERT_NE(cellEditor(*w), nullptr);
+    EXPECT_EQ(g.cell(14, 11), S("45")) << "the cell keeps its price until Enter";
+    enterInGrid(*w);
+    EXPECT_EQ(cellEditor(*w), nullptr);
+    EXPECT_EQ(g.cell(14, 11), S("12")) << "typed over, not after the price";
+    EXPECT_EQ(g.cell(15, 11), S("24"));
+    EXPECT_EQ(w->sheet.resultaat.cell(2, 0), S("24"));
+
+    keysInGrid(*w, S("7"));
+    ASSERT_NE(cellEditor(*w), nullptr);
+    QTest::keyClick(cellEditor(*w), Qt::Key_Escape);
+    EXPECT_EQ(cellEditor(*w), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(g.cell(14, 11), S("12"));
+    EXPECT_EQ(g.cell(15, 11), S("24"));
+
+    // A line total typed over takes the place of the unit price; handed back
+    // unchanged (F2, Enter) it leaves the unit price alone.
+    typeInGrid(*w, 15, 12, "100");
+    EXPECT_EQ(g.cell(15, 12), S("100"));
+    EXPECT_EQ(g.cell(15, RowHeader), S("124"));
+    g.setCurrentCell(15, 11);
+    QTest::keyClick(w->werkgrid, Qt::Key_F2);
+    ASSERT_NE(cellEditor(*w), nullptr);
+    enterInGrid(*w);
+    EXPECT_EQ(g.cell(14, 11), S("12"));
+
+    // An edit still open goes into the store with the rest.
+    g.setCurrentCell(14, 13);
+    keysInGrid(*w, S("3"));
+    g.setCell(ColQuantity, 13, S("5"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+    EXPECT_EQ(cellEditor(*w), nullptr);
+    EXPECT_EQ(g.cell(14, 13), S("3"));
+    EXPECT_EQ(g.cell(15, 13), S("15"));
+    auto again = open();
+    EXPECT_EQ(again->sheet.werkgrid.cell(14, 13), S("3"));
+}
+
+// "Scherm sluiten" and "Offertespiegel invoeren en scherm sluiten" ask as
+// the close box does while the sheet holds unstored work: Annuleren keeps
+// the work on screen, Nee closes without storing, Ja (of the second) stores
+// and closes.
+TEST_F(SpiegelTest, BothCloseCommandsAskLikeTheCloseBox) {
+    {
+        auto w = open();
+        w->offerte_toevoegen(S("eigen"));
+        w->sheet.werkgrid.setCell(ColDescription, 11, S("opgeslagen"));
+        w->Offerteschermbewarenenschermsluiten1Click();
+    }
+    using platform::BoxButton;
+    struct Case {
+        const char* text;
+        void (Tf_spiegel::*command)();
+        BoxButton answer;
+        bool stored;
+    } cases[] = {
+        {"scherm sluiten, nee", &Tf_spiegel::Sluiten1Click, BoxButton::No, false},
+        {"scherm sluiten, ja", &Tf_spiegel::Sluiten1Click, BoxButton::Yes, true},
+        {"invoeren en sluiten, nee", &Tf_spiegel::storeAndClose, BoxButton::No, false},
+        {"invoeren en sluiten, ja", &Tf_spiegel::storeAndClose, BoxButton::Yes, true},
+    };
+    QString stored = S("opgeslagen");
+    for (const Case& c : cases) {
+        auto w = open();
+        ASSERT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), stored) << c.text;
+        w->sheet.werkgrid.setCell(ColDescription, 11, S(c.text));
+        {
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                             BoxButton::Cancel);
+            (w.get()->*c.command)();
+            EXPECT_TRUE(w->isVisible()) << c.text;
+            EXPECT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), S(c.text));
+            EXPECT_TRUE(script.finished()) << c.text;
+        }
+        {
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), c.answer);
+            (w.get()->*c.command)();
+            EXPECT_FALSE(w->isVisible()) << c.text;
+            EXPECT_TRUE(script.finished()) << c.text;
+        }
+        if (c.stored)
+            stored = S(c.text);
+        EXPECT_EQ(open()->sheet.werkgrid.cell(ColDescription, 11), stored) << c.text;
+    }
+    // A price still open in its cell is a change too: asked, and Ja stores
+    // it with the rest.
+    auto w = open();
+    w->sheet.werkgrid.setCurrentCell(14, 12);
+    DialogScript script;
+    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes);
+    keysInGrid(*w, S("8"));
+    w->storeAndClose();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(open()->sheet.werkgrid.cell(14, 12), S("8"));
+    // Nothing changed since the sheet was stored: no question.
+    auto unchanged = open();
+    DialogScript none;
+    unchanged->storeAndClose();
+    EXPECT_FALSE(unchanged->isVisible());
+    EXPECT_TRUE(none.boxes().empty());
+}
+
+// 14 x 48,75 = 682,50 is one line total whether the price or the quantity
+// was typed last, and the column total is the same figure on the sheet, in
+// the quote archive and in the quote overview.
+TEST_F(SpiegelTest, ALineTotalIsOneFigureWhicheverCellWasTypedLast) {
+    addPendingQuote(project, kCode, S("Metselwerk"), S("e12"), S("Jansen"));
+    auto w = open();
+    const int k = w->sheet.groupOfKey(S("e12"));
+    ASSERT_GE(k, FirstQuoteCol);
+    platform::StringGrid& g = w->sheet.werkgrid;
+    typeInEditor(*w, ColQuantity, 11, "14"); // the quantity first
+    typeInGrid(*w, k, 11, "48,75");
+    typeInGrid(*w, k, 12, "48,75"); // the price first
+    typeInEditor(*w, ColQuantity, 12, "14");
+    typeInEditor(*w, ColQuantity, 13, "3");
+    typeInGrid(*w, k, 13, "0,5");
+    EXPECT_EQ(g.cell(k + LineTotal, 11), S("683"));
+    EXPECT_EQ(g.cell(k + LineTotal, 12), S("683"));
+    EXPECT_EQ(g.cell(k + LineTotal, 13), S("2"));
+    EXPECT_EQ(g.cell(k + LineTotal, RowHeader), S("1368"));
+    EXPECT_EQ(w->sheet.resultaat.cell(2, 0), S("1.368"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+
+    const auto archive =
+        project::collectQuoteArchive(project.mirror, *project.tabgrids.get_tempgrid());
+    ASSERT_TRUE(archive.has_value());
+    ASSERT_FALSE(archive->empty());
+    const project::QuoteArchiveRow& ranked = archive->front();
+    EXPECT_EQ(ranked.volgno, S("1"));
+    EXPECT_EQ(ranked.oa_id, S("12"));
+    EXPECT_EQ(ranked.bedrag, S("1.368"));
+
+    overview::QuoteOverview o;
+    o.fill(*project.tabgrids.get_tempgrid(), project.mirror);
+    int found = 0;
+    for (int r = overview::kFirstRow; r < o.grid.rowCount(); ++r)
+        if (o.grid.cell(overview::col::Key, r) == S("e12") &&
+            o.grid.cell(overview::col::Rank, r) == S("1")) {
+            EXPECT_EQ(o.grid.cell(overview::col::Amount, r), S("1.368"));
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Amounts of twelve million stand whole in the ranking and the estimate line,
+// in columns laid out for thousands.
+TEST_F(SpiegelTest, TwelveMillionStandsWholeInTheRanking) {
+    auto w = open();
+    w->offerte_toevoegen(S("begroting"));
+    w->offerte_toevoegen(S("Pietersen"));
+    w->offerte_toevoegen(S("Jansen"));
+    const char* totals[] = {"12115937", "12345678", "1987654"};
+    int i = 0;
+    for (int k : w->sheet.groups())
+        w->sheet.werkgrid.setCell(k + LineTotal, 11, S(totals[i++]));
+    w->bereken_banden();
+    w->bereken_totalen();
+    w->bereken_resultaat();
+    ASSERT_EQ(w->sheet.resultaat.cell(2, 0), S("12.115.937"));
+    const auto fits = [](platform::StringGridView* view, int col, int row) {
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QString text = view->grid()->cell(col, row);
+        return view->fontMetrics().horizontalAdvance(text) + 2 * margin + 1 <=
+               view->grid()->colWidth(col);
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int col : {2, 3, 4})
+            EXPECT_TRUE(fits(w->resultaat, col, row))
+                << col << "," << row << " " << w->sheet.resultaat.cell(col, row).toStdString();
+    EXPECT_TRUE(fits(w->beggrid, 2, 0)) << w->sheet.beggrid.cell(2, 0).toStdString();
 }
 
 } // namespace

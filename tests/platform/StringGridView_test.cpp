@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -394,4 +396,68 @@ TEST_F(StringGridViewTest, TheWheelOverAFrozenPartScrollsTheWholeGrid) {
     EXPECT_GT(view->verticalScrollBar()->value(), 0);
     EXPECT_EQ(partShowing(6, 20)->verticalScrollBar()->value(), view->verticalScrollBar()->value());
     EXPECT_EQ(partShowing(30, 7)->verticalScrollBar()->value(), 0) << "the fixed rows stay";
+}
+
+namespace {
+
+// The width the view gives the text of a cell as the delegate lays it out.
+int textRoom(StringGridView& view, int col, int row, const QFont& font) {
+    QStyleOptionViewItem option;
+    option.rect = view.visualRect(view.model()->index(row, col));
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = view.grid()->cell(col, row);
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.widget = &view;
+    return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).width();
+}
+
+} // namespace
+
+// Amounts of twelve million in columns sized for thousands: each column
+// widens to its widest figure as the view draws it (a bold cell in its bold
+// font), so none is cut. A column never narrows, a hidden one stays hidden
+// and a text merged over more columns widens none of them.
+TEST(StringGridViewFitTest, AColumnWidensToItsWidestFigure) {
+    StringGrid g(5, 5);
+    for (int c = 0; c < 5; ++c)
+        g.setColWidth(c, 64);
+    g.setColWidth(3, 0);
+    g.setColWidth(4, 120);
+    g.setCell(1, 0, QStringLiteral("12.115.900"));
+    g.setCell(1, 1, QStringLiteral("-12.115.900,5"));
+    g.setCell(2, 1, QStringLiteral("112.115.900"));
+    g.setCellFont(2, 1, CellFont{true, false, 0});
+    g.setCell(0, 2, QStringLiteral("5"));
+    g.setCell(3, 2, QStringLiteral("12.115.900"));
+    g.setCell(4, 2, QStringLiteral("12.115.900"));
+    g.setCell(0, 4, QStringLiteral("een tekst die over drie kolommen loopt en breder is"));
+    g.mergeCells(0, 4, 3, 1);
+
+    StringGridView view(&g);
+    view.resize(600, 300);
+    view.show();
+    QFont bold = view.font();
+    bold.setBold(true);
+    const QFontMetrics plain(view.font());
+    const QFontMetrics boldMetrics(bold);
+    ASSERT_LT(textRoom(view, 1, 1, view.font()), plain.horizontalAdvance(g.cell(1, 1)))
+        << "the fixture cuts the amount before the column is fitted";
+
+    for (int c = 0; c < 5; ++c)
+        view.fitColumnToText(c);
+    struct Case {
+        int col;
+        int row;
+        const QFont& font;
+    } cases[] = {{1, 0, view.font()}, {1, 1, view.font()}, {2, 1, bold}};
+    // Measured as the text is laid out, in fractions of a pixel.
+    for (const Case& c : cases)
+        EXPECT_GE(textRoom(view, c.col, c.row, c.font),
+                  QFontMetricsF(c.font).horizontalAdvance(g.cell(c.col, c.row)))
+            << c.col << "," << c.row;
+    EXPECT_GE(g.colWidth(2), boldMetrics.horizontalAdvance(g.cell(2, 1)));
+    EXPECT_EQ(g.colWidth(0), 64) << "a narrow text and a merged one leave the width";
+    EXPECT_EQ(g.colWidth(3), 0) << "hidden stays hidden";
+    EXPECT_EQ(g.colWidth(4), 120) << "never narrower";
 }

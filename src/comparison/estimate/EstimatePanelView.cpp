@@ -161,6 +161,10 @@ void EstimatePanelView::begroting_openen() {
     setButtons(false);
     begrotingsregel_opnieuw_zoeken_menubutton->setEnabled(false);
     const QString message = EstimateImport::read(begroting_veld->text(), estimate);
+    // Amounts show whole, as on paper.
+    for (int c = ColLabour; c <= ColTotal; ++c)
+        StringGrid1->fitColumnToText(c);
+    StringGrid1->fitColumnToText(ColQuantity);
     setButtons(!begroting_veld->text().isEmpty());
     QGuiApplication::restoreOverrideCursor();
     refresh_button->setEnabled(true);

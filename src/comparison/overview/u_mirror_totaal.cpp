@@ -194,6 +194,10 @@ void Tf_mirror_totaal::FormActivate() {
     } catch (const platform::DatabaseError& e) {
         services_.info(QString::fromUtf8(e.what()));
     }
+    // Amounts show whole, as on paper.
+    for (int c :
+         {col::Amount, col::Difference, col::Percent, col::ShareOa, col::ShareEp, col::ShareKp})
+        gridView->fitColumnToText(c);
     gridView->refreshCells();
 }
 

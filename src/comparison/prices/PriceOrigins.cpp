@@ -223,7 +223,7 @@ int estimateMode(const ComparisonSheet& sheet, const Cursor& at) {
 
 void writeEstimatedUnitPrice(ComparisonSheet& sheet, int k, int row, const QString& unitPrice) {
     const double q = lenient(cell(sheet, ColQuantity, row));
-    setGroup(sheet, k, row, unitPrice, totals::amountText(nearest(q * lenient(unitPrice))),
+    setGroup(sheet, k, row, unitPrice, totals::amountText(totals::lineTotal(q, lenient(unitPrice))),
              QString(), kCode1, QString());
 }
 
@@ -239,7 +239,7 @@ void writeOwnQuantity(ComparisonSheet& sheet, int k, int row, QString quantity, 
     QString total = totalPrice;
     if (!unitPrice.trimmed().isEmpty()) {
         price = unitPrice;
-        total = totals::amountText(nearest(lenient(quantity) * lenient(unitPrice)));
+        total = totals::amountText(totals::lineTotal(lenient(quantity), lenient(unitPrice)));
     }
     setGroup(sheet, k, row, price, total, quantity + u' ' + unit, kCode3, quantity + u'#' + unit);
 }
@@ -315,8 +315,8 @@ bool writeTakenPrice(ComparisonSheet& sheet, int k, int row, const TakenPrice& p
     const double qp = totals::lineQuantity(sheet, k, row);
     if (p.withDescription)
         sheet.werkgrid.setCell(ColDescription, row, p.description);
-    setGroup(sheet, k, row, priceText(*x), totals::amountText(nearest(*x * qp)), QString(), kCode6,
-             p.toData());
+    setGroup(sheet, k, row, priceText(*x), totals::amountText(totals::lineTotal(qp, *x)), QString(),
+             kCode6, p.toData());
     return true;
 }
 
@@ -420,7 +420,8 @@ void handBack(ComparisonSheet& sheet, const Cursor& at, double result) {
         // Written without grouping, so that the sheet reads it back.
         g.setCell(*k + UnitPrice, at.row, platform::formatNumber(result, QStringLiteral("0.##")));
         g.setCell(*k + LineTotal, at.row,
-                  totals::amountText(nearest(lenient(cell(sheet, ColQuantity, at.row)) * result)));
+                  totals::amountText(
+                      totals::lineTotal(lenient(cell(sheet, ColQuantity, at.row)), result)));
         break;
     case 2:
         g.setCell(*k + LineTotal, at.row, totals::amountText(nearest(result)));

@@ -63,6 +63,8 @@ QString exportRefusal(const ComparisonSheet& sheet, const Cursor& at, bool edito
 int estimateMode(const ComparisonSheet& sheet, const Cursor& at);
 
 // --- writing an entry (every writer recomputes the sheet afterwards) ---------
+// A line total of a quantity at a unit price is rounded as the sheet rounds
+// it when the quantity is edited later (totals::lineTotal).
 // An estimated unit price (origin "1"), as typed.
 void writeEstimatedUnitPrice(ComparisonSheet& sheet, int k, int row, const QString& unitPrice);
 // An estimated total price (origin "2"), as typed.
@@ -129,7 +131,9 @@ QString removeRefusal(const ComparisonSheet& sheet, Origin origin, const Cursor&
 QString calculatorRefusal(const ComparisonSheet& sheet, const Cursor& at);
 // Puts the calculator's result into the current cell of a quote column: a
 // unit price (with its line total), a line total (the unit price emptied)
-// or a remark, whole numbers halves to even; then recomputes.
+// or a remark. A line total of the quantity at the result is rounded as the
+// sheet rounds every such line total; a total or a remark taken as it stands
+// is a whole number, halves to even. Then recomputes.
 void handBack(ComparisonSheet& sheet, const Cursor& at, double result);
 
 // --- the copy list --------------------------------------------------------------

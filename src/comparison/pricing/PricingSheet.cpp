@@ -167,10 +167,13 @@ bool PricingSheet::write(const QString& path, const PricingHeader& header,
             s.writeString(row, 3, line.quantity, quantity);
         s.writeString(row, 4, line.unit, left);
         s.writeBlank(row, 5, price);
-        // A quantity in words ("ca. 40") gives no total rather than an error
-        // that would spread to the sum.
-        s.writeFormula(row, 6, QStringLiteral("=IF(ISNUMBER(D%1),D%1*F%1,\"\")").arg(row + 1),
-                       lineTotal);
+        // A quantity in words ("ca. 40") or a price in words ("n.v.t.", as a
+        // subcontractor may type) gives no total rather than an error that
+        // would spread to the sum.
+        s.writeFormula(
+            row, 6,
+            QStringLiteral("=IF(AND(ISNUMBER(D%1),ISNUMBER(F%1)),D%1*F%1,\"\")").arg(row + 1),
+            lineTotal);
         s.writeBlank(row, 7, remark);
     }
     s.writeString(totalRow, 2, QStringLiteral("TOTAAL"), left);

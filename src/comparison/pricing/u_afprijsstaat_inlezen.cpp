@@ -163,6 +163,9 @@ void Tf_afprijsstaat_inlezen::FormActivate() {
     grid.setColWidth(Remark, 200);
     for (int col = CheckCode; col < Columns; ++col)
         grid.setColWidth(col, 0);
+    // Figures show whole, as on paper.
+    for (int col : {Quantity, UnitPrice, Total})
+        gridView->fitColumnToText(col);
     gridView->show();
     for (QAction* a : {data_naar_mirror_menubutton, Gegevensinvoeren1, Regelinvoeren1})
         a->setEnabled(true);

@@ -61,6 +61,14 @@ qlonglong wholeAmount(const QString& text) {
     return toWhole(*v);
 }
 
+qlonglong wholeLineTotal(double amount) {
+    return toWhole(platform::roundHalfAwayFromZero(amount));
+}
+
+qlonglong lineTotal(double quantity, double unitPrice) {
+    return wholeLineTotal(quantity * unitPrice);
+}
+
 QString amountText(qlonglong amount) {
     return amount == 0 ? QString() : QString::number(amount);
 }
@@ -118,8 +126,7 @@ bool recomputeLineFromEditor(ComparisonSheet& sheet, int row) {
             continue;
         }
         const double q = origin == QLatin1String("3") ? lineQuantity(sheet, k, row) : *quantity;
-        const double product = std::clamp(q * *p, -kLargest, kLargest);
-        g.setCell(k + LineTotal, row, platform::formatNumber(product, QStringLiteral("####")));
+        g.setCell(k + LineTotal, row, amountText(lineTotal(q, *p)));
     }
     return allRead;
 }
@@ -128,7 +135,7 @@ void recomputeLineFromPrice(ComparisonSheet& sheet, int k, int row) {
     StringGrid& g = sheet.werkgrid;
     const double q = lineQuantity(sheet, k, row);
     const double p = typedNumber(g.cell(k + UnitPrice, row)).value_or(0.0);
-    g.setCell(k + LineTotal, row, amountText(nearest(q * p)));
+    g.setCell(k + LineTotal, row, amountText(lineTotal(q, p)));
 }
 
 namespace {

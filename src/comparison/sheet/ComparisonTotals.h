@@ -12,9 +12,20 @@ namespace comparison {
 // Pure functions of the sheet's cells that write their results back.
 //
 // Amounts are whole numbers written as digits, 0 written as an empty text.
-// Two roundings are in use: the floating editor's line totals take halves
-// away from zero, everything else takes them to the even neighbour.
+// A line total of a quantity at a unit price takes halves away from zero on
+// every path that computes one (a typed price, a changed quantity, the price
+// dialogs, the calculator's unit price), so that a line shows one figure
+// whichever cell was typed last; the column total is the sum of the line
+// totals shown.
+// Shares and the parts of an own calculation take halves to the even
+// neighbour.
 namespace totals {
+
+// A line total as a whole number: halves away from zero (682,5 gives 683,
+// -2,5 gives -3); 0 for what is no amount.
+qlonglong wholeLineTotal(double amount);
+// The line total of `quantity` at `unitPrice`.
+qlonglong lineTotal(double quantity, double unitPrice);
 
 // A line total or column total as a whole number: 0 when empty or not a
 // whole number ("12,5" counts as 0; "1.000" is a thousand).
@@ -35,12 +46,10 @@ QString eigen_loonkosten_totaal(double quantity, const QString& originData);
 double lineQuantity(const ComparisonSheet& sheet, int k, int row);
 
 // After the quantity, code, description or unit of `row` was edited in the
-// floating editor: every group's line total of that row again, halves away
-// from zero. A unit price that is no number leaves its line total as it was;
-// gives false then.
+// floating editor: every group's line total of that row again. A unit price
+// that is no number leaves its line total as it was; gives false then.
 bool recomputeLineFromEditor(ComparisonSheet& sheet, int row);
-// After a unit price was typed into the group at k: its line total, halves
-// to even.
+// After a unit price was typed into the group at k: its line total.
 void recomputeLineFromPrice(ComparisonSheet& sheet, int k, int row);
 
 void bereken_totalen(ComparisonSheet& sheet);

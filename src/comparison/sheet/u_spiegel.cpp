@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFrame>
@@ -170,8 +171,8 @@ void Tf_spiegel::buildMenus(QLayout* layout) {
     QMenu* opties = MainMenu1->addMenu(QStringLiteral("Opties"));
     item(
         opties, QStringLiteral("Offertespiegel invoeren en scherm sluiten"),
-        [this] { Offerteschermbewarenenschermsluiten1Click(); },
-        QStringLiteral("offertespiegel invoeren en scherm sluiten"), QStringLiteral("save"));
+        [this] { storeAndClose(); }, QStringLiteral("offertespiegel invoeren en scherm sluiten"),
+        QStringLiteral("save"));
     item(
         opties, QStringLiteral("Project opslaan"), [this] { Projectopslaan1Click(); },
         QStringLiteral("project opslaan"), QStringLiteral("save"));
@@ -257,12 +258,14 @@ void Tf_spiegel::FormActivate() {
     edit_kolom = ColDescription;
     edit_rij = FirstLineRow;
     sheet.werkgrid.setCurrentCell(edit_kolom, edit_rij);
+    refreshRanking();
     if (isVisible())
         edit_plaatsen();
 }
 
 void Tf_spiegel::offerteformulier_invoeren() {
     FormActivate();
+    commitPriceEdit();
     syncStoreFields();
     store_.offerteformulier_invoeren();
 }
@@ -278,12 +281,44 @@ void Tf_spiegel::Projectopslaan1Click() {
     services_.Opslaan1Click();
 }
 
+void Tf_spiegel::storeAndClose() {
+    tempbox->hide();
+    commitPriceEdit();
+    syncStoreFields();
+    if (store_.hasUnsavedWork()) {
+        switch (askStoreChanges()) {
+        case UnsavedAnswer::Store:
+            break;
+        case UnsavedAnswer::Drop:
+            done(2);
+            return;
+        case UnsavedAnswer::Cancel:
+            return;
+        }
+    }
+    Offerteschermbewarenenschermsluiten1Click();
+    done(1);
+}
+
 void Tf_spiegel::Sluiten1Click() {
     tempbox->hide();
-    done(2);
+    if (mayClose())
+        done(2);
+}
+
+void Tf_spiegel::commitPriceEdit() {
+    if (!werkgrid->indexWidget(werkgrid->currentIndex()))
+        return;
+    // Moving the current cell off the edited one hands the editor's text to
+    // the grid, as a click elsewhere would.
+    const int col = sheet.werkgrid.currentCol();
+    const int row = sheet.werkgrid.currentRow();
+    sheet.werkgrid.setCurrentCell(ColDescription, row);
+    sheet.werkgrid.setCurrentCell(col, row);
 }
 
 bool Tf_spiegel::mayClose() {
+    commitPriceEdit();
     syncStoreFields();
     if (!store_.hasUnsavedWork())
         return true;
@@ -332,6 +367,12 @@ void Tf_spiegel::recompute() {
     bereken_resultaat();
 }
 void Tf_spiegel::refreshRanking() {
+    // Amounts show whole, as on paper.
+    for (int c : {2, 3, 4})
+        resultaat->fitColumnToText(c);
+    beggrid->fitColumnToText(2);
+    for (int c : {0, 1, 2})
+        percentages->fitColumnToText(c);
     resultaat->refreshCells();
     percentages->refreshCells();
 }
@@ -339,6 +380,11 @@ void Tf_spiegel::refreshRanking() {
 // --- the floating editor ------------------------------------------------------------
 
 void Tf_spiegel::editvisible(bool show) {
+    // The grid takes the focus first: a focused editor that hides hands the
+    // focus on, and a grid given the focus that way moves its current cell
+    // as a Tab would.
+    if (!show && Edit->hasFocus())
+        werkgrid->setFocus();
     Edit->setVisible(show);
     werkgrid->setSelectionColor(show ? QColor(Qt::white) : QColor(Qt::yellow));
 }
@@ -474,6 +520,21 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
 bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched->property("priceEditor").toBool()) {
+        auto* editor = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress)
+            return priceEditorKey(editor, static_cast<QKeyEvent*>(event));
+        // The refusal's message takes the focus for a moment; the editor
+        // stays open with what was typed.
+        if (event->type() == QEvent::FocusOut && refusingKey_)
+            return true;
+        return false;
+    }
+    if (watched == werkgrid->viewport() && event->type() == QEvent::ChildPolished) {
+        auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child());
+        if (editor && editor != Edit && !editor->property("priceEditor").toBool())
+            watchPriceEditor(editor);
+    }
     // A click on the editor beside the estimate shows the line's estimate row.
     if (watched == Edit && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && begpanel->isVisible())
@@ -572,9 +633,14 @@ void Tf_spiegel::hookGrid() {
         }
     }
     platform::StringGridHooks& h = werkgrid->hooks();
-    h.canEdit = [](int, int) {
-        return false;
-    }; // typing goes through werkgridKeyPress
+    // Quote columns are typed into through the grid's own editor: a key
+    // replaces the cell's text, Escape gives it back, Enter hands it over.
+    h.canEdit = [this](int col, int row) {
+        return editing::canEditCell(sheet, col, row);
+    };
+    h.edited = [this](int col, int row, const QString& text) {
+        priceEdited(col, row, text);
+    };
     h.keyPress = [this](QKeyEvent* e, int col, int row) {
         return werkgridKeyPress(e, col, row);
     };
@@ -717,34 +783,69 @@ bool Tf_spiegel::werkgridKeyPress(QKeyEvent* event, int col, int row) {
             werkgridKeyUp(col, row);
         return true;
     }
-    const int kind = col - *k + 1;
     if (!editing::canEditCell(sheet, col, row)) {
         werkgridKeyUp(col, row);
         return true;
     }
-    platform::StringGrid& g = sheet.werkgrid;
-    QString text = g.cell(col, row);
-    if (erase) {
-        // Delete empties the price, Backspace takes its last character.
-        text = event->key() == Qt::Key_Delete ? QString() : text.left(text.size() - 1);
-    } else {
-        QChar c = typed[0];
-        if ((event->modifiers() & Qt::KeypadModifier) && (c == u'.' || c == u','))
-            c = editing::kDecimal;
-        if (kind == 1) {
-            const QString refusal = editing::unitPriceRefusal(text, c);
-            if (refusal == editing::kPriceTooLong || refusal == editing::kPriceNotANumber) {
-                info(refusal);
-                return true;
-            }
-            if (!refusal.isEmpty())
-                return true;
-        }
-        text += c;
+    if (event->key() == Qt::Key_Delete) {
+        // Delete empties the cell at once.
+        sheet.werkgrid.setCell(col, row, QString());
+        werkgridKeyUp(col, row);
+        return true;
     }
-    g.setCell(col, row, text);
+    // The cell's editor opens and takes the key (Backspace included) in
+    // place of the cell's text.
+    return false;
+}
+
+void Tf_spiegel::watchPriceEditor(QLineEdit* editor) {
+    editor->setProperty("priceEditor", true);
+    editor->installEventFilter(this);
+    priceOriginal_ = editor->text();
+}
+
+bool Tf_spiegel::priceEditorKey(QLineEdit* editor, QKeyEvent* event) {
+    const int col = sheet.werkgrid.currentCol();
+    const std::optional<int> k = sheet.groupStart(col, 3);
+    if (!k || col != *k + UnitPrice)
+        return false;
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isPrint())
+        return false; // Backspace, Delete, arrows, Enter and Escape edit as usual
+    QChar c = typed[0];
+    if ((event->modifiers() & Qt::KeypadModifier) && (c == u'.' || c == u','))
+        c = editing::kDecimal;
+    // What stays of the price when the key is taken: the typed key replaces
+    // a selection.
+    QString rest = editor->text();
+    if (editor->hasSelectedText())
+        rest.remove(editor->selectionStart(), editor->selectedText().size());
+    const QString refusal = editing::unitPriceRefusal(rest, c);
+    if (refusal == editing::kPriceTooLong || refusal == editing::kPriceNotANumber) {
+        refusingKey_ = true;
+        info(refusal);
+        refusingKey_ = false;
+        return true;
+    }
+    if (!refusal.isEmpty())
+        return true;
+    if (c != typed[0]) {
+        editor->insert(QString(c));
+        return true;
+    }
+    return false;
+}
+
+void Tf_spiegel::priceEdited(int col, int row, const QString& text) {
+    // An editor closed without a change (Enter on the price as it stood, a
+    // click elsewhere) changes nothing: a line total handed back unchanged
+    // keeps its unit price.
+    if (text == priceOriginal_)
+        return;
+    priceOriginal_ = text;
+    edit_kolom = col;
+    edit_rij = row;
     werkgridKeyUp(col, row);
-    return true;
 }
 
 void Tf_spiegel::werkgridKeyUp(int col, int row) {

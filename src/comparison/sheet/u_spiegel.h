@@ -73,9 +73,18 @@ public:
     // opening loads, so that work since then is kept.
     void FormActivate();
     void offerteformulier_invoeren();
+    // Stores the sheet (and marks its quotes assessed); the window stays open.
     void Offerteschermbewarenenschermsluiten1Click();
     void Projectopslaan1Click();
+    // "Offertespiegel invoeren en scherm sluiten": stores and closes. Like
+    // the close box it asks first while the sheet holds unstored work, so
+    // that a slip of the mouse never takes the work away unasked.
+    void storeAndClose();
+    // "Scherm sluiten": closes without storing, after the close box's
+    // question while the sheet holds unstored work.
     void Sluiten1Click();
+    // Hands an edit still open in a quote column's cell to the sheet.
+    void commitPriceEdit();
 
     // --- lines and quote columns ----------------------------------------------
     void Regeltussen1Click();
@@ -144,8 +153,17 @@ private:
     void hookGrid();
     void recompute();
     void refreshRanking();
-    // Typing into a quote column of the grid; true when the key was taken.
+    // A key on a quote column's cell while no editor is open; true when the
+    // key was taken. Any other key opens the cell's editor, which takes the
+    // key in place of the cell's text.
     bool werkgridKeyPress(QKeyEvent* event, int col, int row);
+    // The editor of a quote column's cell came up: it gets the unit price's
+    // key rules.
+    void watchPriceEditor(QLineEdit* editor);
+    // A key in that editor; true when it was refused.
+    bool priceEditorKey(QLineEdit* editor, QKeyEvent* event);
+    // The editor's text was handed to the cell.
+    void priceEdited(int col, int row, const QString& text);
     void werkgridKeyUp(int col, int row);
     void werkgridMouseDown(int col, int row, Qt::MouseButton button);
     void werkgridDblClickCell(int col, int row);
@@ -165,6 +183,11 @@ private:
     bool placing_ = false;
     // The text of the editor's cell when the editor came onto it.
     QString editOriginal_;
+    // The same for the editor of a quote column's cell.
+    QString priceOriginal_;
+    // A refusal is being told: the editor keeps its edit while the message
+    // has the focus.
+    bool refusingKey_ = false;
     QPoint dragStart_{-1, -1};
     int dragRow_ = -1;
 };

@@ -186,6 +186,9 @@ void Tf_jaaroverzicht::FormActivate() {
     }
     overview.build(std::move(projects));
     gridView->setGrid(&overview.grid);
+    // Figures show whole, as on paper.
+    for (int c : {col::Percent, col::OwnBid, col::LowestBid})
+        gridView->fitColumnToText(c);
     Toolbutton1Click();
 }
 
