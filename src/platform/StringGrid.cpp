@@ -591,6 +591,10 @@ CellRect StringGrid::mergeAt(int col, int row) const {
 // --- structure ---------------------------------------------------------------------
 
 bool StringGrid::adjustMergesForInsert(bool rowsAxis, int at, int count) {
+    // Rows or columns appended lie behind every merge: a grid filled row by
+    // row is not looked through once per row.
+    if (at + count == (rowsAxis ? rowCount() : colCount()))
+        return false;
     bool any = false;
     for (CellRect& merge : merges_) {
         int& start = rowsAxis ? merge.row : merge.col;
