@@ -3,8 +3,9 @@
 // recompute that follows it, and storing and loading the sheet through the
 // project's text. Beside them, as a yardstick, a plain copy of the sheet's
 // grid: what merely touching every cell once costs on this machine. The
-// recompute and the typed price also run at 500 to 4,000 lines, and a table
-// at the end gives each beside the copy of the grid of its size.
+// recompute, the first recompute of a sheet just loaded and the typed price
+// also run at 500 to 4,000 lines, and a table at the end gives each beside
+// the copy of the grid of its size, in processor time of this thread.
 #include "comparison/sheet/ComparisonSheet.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/ComparisonTotals.h"
@@ -14,10 +15,10 @@
 #include "project/ProjectGridLayout.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <benchmark/benchmark.h>
@@ -62,6 +63,32 @@ struct Fixture {
         totals::recomputeAll(sheet);
     }
 
+    // The sheet as opening its work package gives it: stored into the
+    // project's text, read back into a project of its own and loaded into a
+    // new sheet, whose amounts nothing has read yet.
+    struct Loaded {
+        core::Session session;
+        project::OpenProject project{session, QSize(1920, 1080)};
+        ComparisonSheet sheet;
+        ComparisonStore store{sheet, project};
+    };
+    std::unique_ptr<Loaded> loadFresh() {
+        if (storedText.isEmpty()) {
+            store.offerteformulier_invoeren();
+            storedText = project::serialiseMirror(project.mirror);
+        }
+        auto loaded = std::make_unique<Loaded>();
+        loaded->session.open_project_keyno = QStringLiteral("1");
+        loaded->project.tabgrids.grid_aanmaken(QStringLiteral("t"));
+        loaded->project.mirror.setColCount(project.mirror.colCount());
+        project::parseMirror(storedText, loaded->project.mirror);
+        loaded->store.kodeveld = kCode;
+        loaded->store.mirror_rij = 0;
+        loaded->store.load(60);
+        return loaded;
+    }
+    QString storedText;
+
     // A price typed into a line of the first quote and what follows it.
     void typePrice(int i) {
         const int row = FirstLineRow + 1 + (i % (lines - 2));
@@ -105,6 +132,31 @@ void BM_TypedPrice(benchmark::State& state) {
 BENCHMARK(BM_TypedPrice)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(
     benchmark::kMillisecond);
 
+// The first recompute of a sheet just opened: every amount is read for the
+// first time, from texts the load has just made.
+void BM_FirstRecomputeAfterLoad(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Fixture::Loaded> loaded = f.loadFresh();
+        state.ResumeTiming();
+        totals::recomputeAll(loaded->sheet);
+        state.PauseTiming();
+        if (loaded->sheet.werkgrid.cell(FirstQuoteCol + LineTotal, RowHeader) !=
+            f.sheet.werkgrid.cell(FirstQuoteCol + LineTotal, RowHeader))
+            state.SkipWithError("the loaded sheet has another total");
+        loaded.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstRecomputeAfterLoad)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(Lines)
+    ->Arg(4000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // Into the comparison's row and then into the text the project row holds.
 void BM_StoreWithProject(benchmark::State& state) {
     Fixture& f = fixture();
@@ -134,25 +186,34 @@ void BM_LoadWithProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWithProject)->Unit(benchmark::kMillisecond);
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Milliseconds of one run of `work`: the median and the slowest of `runs`.
+// Processor time of this thread: on a machine shared with others the clock
+// on the wall mostly shows their load.
 template <typename Work> std::pair<double, double> timeRuns(int runs, Work&& work) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+        const double start = threadCpuMs();
         work(i);
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        ms.push_back(threadCpuMs() - start);
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
 }
 
-// Per size: the recompute after a change, the first one after a load (no
-// amounts kept yet), a typed price, and a plain copy of the grid beside them;
-// the time per line shows whether the cost grows linearly.
+// Per size: the recompute after a change, the first one of a copied sheet
+// (no amounts kept yet), the first one after a load, a typed price, and a
+// plain copy of the grid beside them; the time per line shows whether the
+// cost grows linearly.
 void printSummary() {
-    std::printf("\n%6s %12s %12s %12s %12s %10s %10s %14s\n", "lines", "recompute", "cold",
-                "typed", "typed max", "copy", "ratio", "us/line (typ.)");
+    std::printf("\n%6s %12s %12s %12s %12s %12s %10s %10s %14s %14s\n", "lines", "recompute",
+                "cold", "after load", "typed", "typed max", "copy", "ratio", "us/line (typ.)",
+                "us/line (load)");
     for (int lines : {500, 1000, Lines, 4000}) {
         Fixture& f = fixture(lines);
         const auto copy = timeRuns(15, [&](int) {
@@ -166,13 +227,22 @@ void printSummary() {
             fresh.back()->werkgrid = f.sheet.werkgrid;
         }
         const auto cold = timeRuns(5, [&](int i) { totals::recomputeAll(*fresh[size_t(i)]); });
+        std::vector<std::unique_ptr<Fixture::Loaded>> loaded;
+        for (int i = 0; i < 7; ++i)
+            loaded.push_back(f.loadFresh());
+        const auto afterLoad =
+            timeRuns(7, [&](int i) { totals::recomputeAll(loaded[size_t(i)]->sheet); });
+        loaded.clear();
         const auto typed = timeRuns(40, [&](int i) { f.typePrice(i); });
-        std::printf("%6d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %7.2f ms %10.2f %14.2f\n", lines,
-                    recompute.first, cold.first, typed.first, typed.second, copy.first,
-                    recompute.first / copy.first, typed.first * 1000.0 / lines);
+        std::printf("%6d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %9.2f ms %7.2f ms %10.2f %14.2f "
+                    "%14.2f\n",
+                    lines, recompute.first, cold.first, afterLoad.first, typed.first,
+                    typed.second, copy.first, recompute.first / copy.first,
+                    typed.first * 1000.0 / lines, afterLoad.first * 1000.0 / lines);
     }
-    std::printf("targets at %d lines x %d quotes: recompute <= 15 ms, typed price <= 20 ms "
-                "(cold: the first recompute of a sheet, no amounts kept yet)\n",
+    std::printf("targets at %d lines x %d quotes: recompute <= 15 ms, typed price <= 20 ms, "
+                "the first recompute after a load <= 15 ms and linear in the lines (cold: the "
+                "first recompute of a copied sheet, no amounts kept yet)\n",
                 Lines, Quotes);
 }
 

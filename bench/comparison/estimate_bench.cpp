@@ -171,10 +171,12 @@ double pythonMs(int lines) {
     return python.readAllStandardOutput().trimmed().toDouble();
 }
 
-// The least of several runs: on a shared machine the others carry the
-// neighbours' load.
-double least(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
+// The middle one of several figures: a neighbour's burst of load on a
+// shared machine moves a few of them, not the median.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void BM_ReadEstimate(benchmark::State& state) {
@@ -200,20 +202,37 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::vector<double> a, b, c;
+    // Each size read once untimed first: the first reads of a process pay
+    // for memory the allocator still takes from the system page by page
+    // (it keeps freed memory only once it has seen blocks that large),
+    // which weighs on the larger file most.
+    importMs(10000);
+    importMs(20000);
+    // The two sizes run in pairs, one right after the other, so that each
+    // ratio is taken under the same load; their median is the figure.
+    constexpr int Repetitions = 15;
+    std::vector<double> a, b, ratios, c;
     AmountsFixture f;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < Repetitions; ++i) {
         a.push_back(importMs(10000));
         b.push_back(importMs(20000));
+        ratios.push_back(b.back() / a.back());
         c.push_back(takeAmountsMs(f));
+        std::printf("repetition %2d: read 10,000 lines %8.1f ms, 20,000 lines %8.1f ms: ratio "
+                    "%.2f\n",
+                    i + 1, a.back(), b.back(), ratios.back());
     }
     const double py = pythonMs(10000);
-    std::printf("read 10,000 lines:  %8.1f ms (target <= 1000 ms)\n", least(a));
-    std::printf("read 20,000 lines:  %8.1f ms, %.2f x the 10,000 (target <= 2.2)\n", least(b),
-                least(b) / least(a));
-    std::printf("take amounts 2,000 x 10,000: %8.1f ms (target <= 200 ms)\n", least(c));
+    std::printf("read 10,000 lines:  %8.1f ms, median of %d (target <= 1000 ms)\n", median(a),
+                Repetitions);
+    std::printf("read 20,000 lines:  %8.1f ms, median of %d; the median ratio to the 10,000 "
+                "%.2f, least %.2f, most %.2f (target <= 2.2)\n",
+                median(b), Repetitions, median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("take amounts 2,000 x 10,000: %8.1f ms (target <= 200 ms)\n", median(c));
     std::printf("yardstick python3-dbf reading the 10,000-line file: %8.1f ms; ours / theirs = "
                 "%.3f\n",
-                py, least(a) / py);
+                py, median(a) / py);
     return 0;
 }

@@ -1,11 +1,17 @@
-// What filling the quote overview costs for a large project: 200 work
-// packages of 10 subcontractors each, every work package with a stored
-// comparison, over 300 subcontractors of the address book with the company's
-// judgements and archived quotes. Beside it, the server's own command-line
-// client reading the same rows, so that the overview's own share can be read
-// off. The two run in turns, five repetitions each, so that a busy machine
-// weighs on both alike; the ratio of every repetition is printed at the end.
-// The number of statements is fixed, whatever the number of rows.
+// What opening the quote overview of a large project costs, as the window
+// shows it: the window made, filled with its grid's view attached, the
+// judgements, archive marks and record keepers read from the address book,
+// and its grid drawn once. Projects of 400 and of 1,600 work packages, ten
+// subcontractors each, every work package with a stored comparison, over 300
+// subcontractors of the address book with the company's judgements and
+// archived quotes. Beside it, the server's own command-line client reading
+// the same address-book rows. All run in turns, five repetitions, so that a
+// busy machine weighs on each alike; every repetition prints its ratios: the
+// 1,600 packages against the 400 (linear is 4) and the 400 against the
+// client. The number of statements is fixed, whatever the number of rows.
+//
+// Under a real display (DISPLAY set, e.g. Xvfb with a window manager) the
+// window is drawn there; without one on Qt's offscreen platform.
 //
 // Needs a database server (VORPLANDO_DB_HOST and the other VORPLANDO_DB_*
 // settings, as tools/run or tools/test give them); the tables are made in a
@@ -15,16 +21,29 @@
 #include "ScratchDatabase.h"
 
 #include "comparison/overview/QuoteOverview.h"
+#include "comparison/overview/u_mirror_totaal.h"
+#include "core/Configuration.h"
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectInfoStore.h"
+#include "widgets/MainWindowServices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,7 +51,7 @@ using platform::Database;
 
 namespace {
 
-constexpr int WorkPackages = 200;
+constexpr int Sizes[] = {400, 1600}; // work packages
 constexpr int PerPackage = 10;
 constexpr int Subcontractors = 300;
 const QString Own = QStringLiteral("DEMO000001");
@@ -45,6 +64,63 @@ QString code(int wp) {
     return QStringLiteral("%1.%2.00").arg(10 + wp / 100).arg(wp % 100, 2, 10, QLatin1Char('0'));
 }
 
+// What the window asks of the main window: the scratch database, the
+// session of the company, and the project being looked at.
+class BenchServices : public widgets::MainWindowServices {
+public:
+    BenchServices(Database& db, core::Session& session)
+        : db_(db), session_(session), configuration_(folder_.path(), QProcessEnvironment()) {}
+
+    project::OpenProject* shown = nullptr;
+    QStringList messages; // none is expected
+
+    core::Session& session() override { return session_; }
+    Database& database() override { return db_; }
+    const core::Configuration& configuration() const override { return configuration_; }
+    project::OpenProject& project() override { return *shown; }
+    project::ProjectInfo projectInfo() override { return {}; }
+    bool projectOpen() const override { return true; }
+    bool Opslaan1Click() override { return true; }
+    void naamwijzigingen_aanpassen(int) override {}
+    void info(const QString& text) override { messages << text; }
+    void informatie(const QString& text) override { messages << text; }
+    QString info_vraag(const QString& text) override {
+        messages << text;
+        return {};
+    }
+    QString informatie_vraag(const QString& text) override {
+        messages << text;
+        return {};
+    }
+    QString informatie_vraag(const QString& text, platform::BoxButton) override {
+        messages << text;
+        return {};
+    }
+    void bevriezen() override {}
+    void ontdooien() override {}
+    void refreshGrids() override {}
+    // A small picture of its own per index, as the program's image list.
+    QIcon image(int index) const override {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(QColor::fromHsv((index * 37) % 360, 200, 200));
+        return QIcon(pixmap);
+    }
+    void ProcessMenu(QWidget*) const override {}
+    QCursor savedCursor() const override { return QCursor(Qt::ArrowCursor); }
+    void showHelp(int) override {}
+    QWidget* dialogParent() override { return nullptr; }
+    QStringList templatesWithAttachments() const override { return {}; }
+    QStringList templatesWithoutAttachments() const override { return {}; }
+    void lees_onderleggers_in() override {}
+    bool demoMode() const override { return false; }
+
+private:
+    Database& db_;
+    core::Session& session_;
+    QTemporaryDir folder_;
+    core::Configuration configuration_;
+};
+
 struct Setup {
     benchsupport::ScratchDatabase scratch{
         benchsupport::configuredDatabase(),
@@ -52,12 +128,17 @@ struct Setup {
          "murvelin_subcontractor_ratings_by_contractors", "murvelin_onderaannemermemos"}};
     Database& db = scratch.db();
     core::Session session;
-    std::unique_ptr<project::OpenProject> project;
+    std::map<int, std::unique_ptr<project::OpenProject>> projects; // by work packages
+    std::unique_ptr<BenchServices> services;
     QStringList statements; // what the overview reads, for the client
 
     Setup() {
+        session.open_project_keyno = QStringLiteral("1");
+        session.login_contractor_id = Own;
         fillDatabase();
-        fillProject();
+        for (const int size : Sizes)
+            projects[size] = fillProject(size);
+        services = std::make_unique<BenchServices>(db, session);
     }
 
     void fillDatabase() {
@@ -119,22 +200,22 @@ struct Setup {
         };
     }
 
-    // Every work package with ten subcontractors asked by mail and a stored
-    // comparison ranking six, setting two aside and two without a total.
-    void fillProject() {
+    // A project of `workPackages` work packages, each with ten subcontractors
+    // asked by mail and a stored comparison ranking six, setting two aside
+    // and two without a total.
+    std::unique_ptr<project::OpenProject> fillProject(int workPackages) {
         namespace pg = project::layout;
-        project = std::make_unique<project::OpenProject>(session, QSize(1920, 1080));
-        session.open_project_keyno = QStringLiteral("1");
+        auto project = std::make_unique<project::OpenProject>(session, QSize(1920, 1080));
         auto& grids = project->tabgrids;
         grids.grid_aanmaken(QStringLiteral("bestek"));
         platform::StringGrid& g = grids.first();
-        const int rows = pg::FirstDataRow + WorkPackages * (PerPackage + 1) + 1;
+        const int rows = pg::FirstDataRow + workPackages * (PerPackage + 1) + 1;
         g.setRowCount(rows);
         platform::StringGrid& m = project->mirror;
         m.setColCount(11);
-        m.setRowCount(WorkPackages);
+        m.setRowCount(workPackages);
         int r = pg::FirstDataRow;
-        for (int wp = 0; wp < WorkPackages; ++wp) {
+        for (int wp = 0; wp < workPackages; ++wp) {
             const QString c = code(wp);
             g.setCell(pg::ColWpCode, r, c);
             g.setCell(pg::ColName, r, QStringLiteral("werkpakket %1").arg(wp));
@@ -171,6 +252,7 @@ struct Setup {
             m.setCell(8, wp, withoutTotal);
             m.setCell(9, wp, QStringLiteral("e") + subId((wp * 7) % Subcontractors));
         }
+        return project;
     }
 
     QByteArray runClient(const QString& statement) const {
@@ -178,32 +260,80 @@ struct Setup {
     }
 };
 
-constexpr int Repetitions = 5;
-
 Setup* setup = nullptr;
-// One figure per repetition, in the order they ran.
-std::vector<benchsupport::MeanSeconds> seconds(Repetitions);
+// The processor time of this thread per opening, by work packages, one
+// figure per repetition: what a machine shared with others still shows
+// of our own work when the clock on the wall mostly shows the waiting.
+std::map<int, std::vector<double>> cpuSeconds;
 
-void fillOverview(benchmark::State& state, int repetition) {
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Waits until the widget has been drawn once; false after ten seconds.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~FirstPaint() override { widget_->removeEventFilter(this); }
+    bool wait() {
+        const QDeadlineTimer deadline(10000);
+        while (!painted_ && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The paint event is over once the events that brought it are.
+        QApplication::processEvents();
+        return painted_;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    bool painted_ = false;
+};
+
+// From the menu command to the overview drawn: the window made and shown,
+// filled as it shows, its grid drawn once.
+double openOverview(benchmark::State& state, int workPackages) {
+    setup->services->shown = setup->projects.at(workPackages).get();
     double total = 0;
+    double cpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        comparison::overview::QuoteOverview overview;
-        overview.fill(setup->project->tabgrids.first(), setup->project->mirror);
-        overview.readAddressBook(setup->db, Own);
+        const double cpuStart = threadCpuSeconds();
+        auto window = std::make_unique<comparison::Tf_mirror_totaal>(*setup->services);
+        bool drawn = false;
+        {
+            FirstPaint painted(window->gridView->viewport());
+            window->show();
+            drawn = painted.wait();
+        }
         total += benchsupport::secondsSince(timer);
+        cpu += threadCpuSeconds() - cpuStart;
         // Caption, estimate line and ten quotes per work package.
-        const int expected = comparison::overview::kFirstRow + WorkPackages * (PerPackage + 2);
-        if (overview.grid.rowCount() != expected)
-            state.SkipWithError("the overview does not hold every row");
-        state.counters["statements"] = overview.statementsRun();
-        state.counters["rows"] = overview.grid.rowCount();
+        const int expected = comparison::overview::kFirstRow + workPackages * (PerPackage + 2);
+        if (!drawn)
+            state.SkipWithError("the overview was not drawn");
+        else if (window->overview.grid.rowCount() != expected ||
+                 window->gridView->model()->rowCount() != expected)
+            state.SkipWithError("the overview does not show every row");
+        else if (window->overview.statementsRun() != 5 || !setup->services->messages.isEmpty())
+            state.SkipWithError("the address book was not read");
+        state.counters["rows"] = window->overview.grid.rowCount();
+        window->hide();
+        window.reset();
+        QApplication::processEvents();
     }
-    seconds[static_cast<size_t>(repetition)].record(state, "overview", total);
+    cpuSeconds[workPackages].push_back(cpu / static_cast<double>(state.iterations()));
+    return total;
 }
 
-void clientRead(benchmark::State& state, int repetition) {
+double clientRead(benchmark::State& state) {
     const QString all = setup->statements.join(u'\n');
     double total = 0;
     for (auto _ : state) {
@@ -214,34 +344,37 @@ void clientRead(benchmark::State& state, int repetition) {
         if (output.count('\n') < Subcontractors * 5)
             state.SkipWithError("the client read too few rows");
     }
-    seconds[static_cast<size_t>(repetition)].record(state, "client", total);
+    return total;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // Drawn on the display there is, else off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     return benchsupport::runDatabaseBenchmarks(argc, argv, "quote_overview_bench", [] {
+        std::printf("quote_overview_bench: drawn on Qt's %s platform\n",
+                    qPrintable(QGuiApplication::platformName()));
         Setup s;
         setup = &s;
-        for (int n = 0; n < Repetitions; ++n) {
-            const std::string suffix = "/repetition:" + std::to_string(n + 1);
-            benchmark::RegisterBenchmark(("fillOverview" + suffix).c_str(), fillOverview, n)
-                ->Iterations(5)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("clientRead" + suffix).c_str(), clientRead, n)
-                ->Iterations(5)
-                ->Unit(benchmark::kMillisecond);
-        }
-        benchmark::RunSpecifiedBenchmarks();
+        std::vector<benchsupport::TimedWork> work;
+        for (const int size : Sizes)
+            work.push_back({"overview " + std::to_string(size), 5, [size](benchmark::State& state) {
+                                return openOverview(state, size);
+                            }});
+        work.push_back({"client", 5, clientRead});
+        benchsupport::runInTurns(5, work,
+                                 {{"overview 1600", "overview 400"}, {"overview 400", "client"}});
+        const std::vector<double>& small = cpuSeconds[Sizes[0]];
+        const std::vector<double>& large = cpuSeconds[Sizes[1]];
+        for (size_t n = 0; n < std::min(small.size(), large.size()); ++n)
+            std::printf("repetition %zu: processor time of opening, 1600 packages %7.1f ms, 400 "
+                        "packages %7.1f ms: ratio %.2f\n",
+                        n + 1, large[n] * 1e3, small[n] * 1e3, large[n] / small[n]);
+        std::printf("targets: the 1600 packages opened in at most 4 times the 400 and in at most "
+                    "400 ms\n");
         setup = nullptr;
-        for (int n = 0; n < Repetitions; ++n) {
-            const benchsupport::MeanSeconds& r = seconds[static_cast<size_t>(n)];
-            if (r.comparable("overview", "client"))
-                std::printf("repetition %d: quote overview %8.1f ms, the mariadb client %8.1f ms "
-                            "for the same rows: ratio %.2f\n",
-                            n + 1, r.at("overview") * 1e3, r.at("client") * 1e3,
-                            r.ratio("overview", "client"));
-        }
     });
 }

@@ -2,7 +2,9 @@
 // the local SMTP server, database and portal stand-in of the tests: the total
 // time, the median preparation of one row (template, placeholders, list,
 // registration, HTML) and the longest time the event loop went unserved,
-// beside the same 200 mails sent by Python's smtplib as the yardstick.
+// beside the same 200 mails sent by Python's smtplib as the yardstick. Ours
+// sends up to three mails at once, each over a connection of its own; so does
+// the yardstick, from three threads.
 //
 // Needs the environment of tools/test's servers (VORPLANDO_TEST_SMTP_*,
 // VORPLANDO_MAIL_CAFILE, VORPLANDO_DB_*, VORPLANDO_PORTAL_URL); without it the
@@ -36,14 +38,15 @@ QString env(const char* name) {
     return qEnvironmentVariable(name);
 }
 
-// Python's smtplib sending the same number of mails of the same size.
+// Python's smtplib sending the same number of mails of the same size, each
+// over a connection of its own, as many at once as ours sends.
 double yardstickSeconds(const QString& html) {
     const QString script = QStringLiteral(R"(
 import os, smtplib, sys, time
+from concurrent.futures import ThreadPoolExecutor
 from email.message import EmailMessage
 html = sys.stdin.read()
-start = time.monotonic()
-for i in range(%1):
+def send(i):
     m = EmailMessage()
     m["From"] = os.environ["VORPLANDO_TEST_SMTP_USER"]
     m["To"] = "yardstick-%d@vorplando.test" % i
@@ -52,9 +55,13 @@ for i in range(%1):
     with smtplib.SMTP(os.environ["VORPLANDO_TEST_SMTP_HOST"],
                       int(os.environ["VORPLANDO_TEST_SMTP_PLAIN_PORT"])) as s:
         s.send_message(m)
+start = time.monotonic()
+with ThreadPoolExecutor(max_workers=%2) as pool:
+    list(pool.map(send, range(%1)))
 print(time.monotonic() - start)
 )")
-                               .arg(Rows);
+                               .arg(Rows)
+                               .arg(core::TMailSender::ParallelMails);
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
     python.write(html.toUtf8());
@@ -190,7 +197,8 @@ int main(int argc, char** argv) {
     std::printf("  longest stall         %8lld ms  (target <= 50 ms)\n",
                 static_cast<long long>(longestGapMs));
     if (yardstick > 0)
-        std::printf("  python smtplib, same number of mails: %.2f s; ratio ours/python %.2f\n",
-                    yardstick, seconds / yardstick);
+        std::printf("  python smtplib, same number of mails, %d connections at once as ours: "
+                    "%.2f s; ratio ours/python %.2f\n",
+                    core::TMailSender::ParallelMails, yardstick, seconds / yardstick);
     return sender.report().sent == Rows ? 0 : 1;
 }

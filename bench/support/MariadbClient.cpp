@@ -29,9 +29,14 @@ QStringList clientArguments(const platform::DatabaseSettings& settings,
 
 QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QString& statements,
                             const QStringList& extraArguments) {
+    return runMariadbClient(settings, statements.toUtf8(), extraArguments);
+}
+
+QByteArray runMariadbClient(const platform::DatabaseSettings& settings,
+                            const QByteArray& statementsUtf8, const QStringList& extraArguments) {
     QProcess client;
     client.start(QStringLiteral("mariadb"), clientArguments(settings, extraArguments));
-    client.write(statements.toUtf8());
+    client.write(statementsUtf8);
     client.closeWriteChannel();
     // Read while it runs: a large result would otherwise fill the pipe and
     // stall the client.

@@ -13,6 +13,11 @@ namespace benchsupport {
 // headings. `extraArguments` go before the database name (e.g. "--raw").
 QByteArray runMariadbClient(const platform::DatabaseSettings& settings, const QString& statements,
                             const QStringList& extraArguments = {});
+// The same with the statements as the UTF-8 bytes the client is given, made
+// before the clock starts.
+QByteArray runMariadbClient(const platform::DatabaseSettings& settings,
+                            const QByteArray& statementsUtf8,
+                            const QStringList& extraArguments = {});
 
 // The client's peak resident memory in KiB (as `/usr/bin/time -v` reports
 // it) for one statement, whose output is thrown away: the yardstick beside

@@ -387,10 +387,25 @@ void Tf_archief::buildGrid() {
     for (QComboBox* list : contactLists_)
         delete list;
     contactLists_.clear();
+    {
+        // The rows are laid out anew: the view hears of it once.
+        const platform::StringGrid::UpdateBlock block(datagrid);
+        fillRows();
+        applyRowStates();
+    }
+    placeContactLists();
+}
+
+void Tf_archief::fillRows() {
     datagrid.clearRows(HeaderRows, datagrid.rowCount() - HeaderRows);
-    for (const platform::CellRect& merge : std::vector<platform::CellRect>(datagrid.merges()))
-        if (merge.row >= HeaderRows)
-            datagrid.splitCells(merge.col, merge.row);
+    // The header's merges stay; the rows' merges go, all at once.
+    std::vector<platform::CellRect> header;
+    for (const platform::CellRect& merge : datagrid.merges())
+        if (merge.row < HeaderRows)
+            header.push_back(merge);
+    datagrid.splitAllCells();
+    for (const platform::CellRect& merge : header)
+        datagrid.mergeCells(merge.col, merge.row, merge.cols, merge.rows);
     const auto& rows = overview_.rows();
     datagrid.setRowCount(HeaderRows + std::max<int>(1, static_cast<int>(rows.size())));
     for (int r = HeaderRows; r < datagrid.rowCount(); ++r) {
@@ -446,7 +461,6 @@ void Tf_archief::buildGrid() {
         }
         writeContact(g);
     }
-    showRowStates();
 }
 
 void Tf_archief::writeContact(int gridRow) {
@@ -460,6 +474,11 @@ void Tf_archief::writeContact(int gridRow) {
 }
 
 void Tf_archief::showRowStates() {
+    applyRowStates();
+    placeContactLists();
+}
+
+void Tf_archief::applyRowStates() {
     const auto& rows = overview_.rows();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const ArchiveRow& row = rows[static_cast<size_t>(i)];
@@ -475,7 +494,6 @@ void Tf_archief::showRowStates() {
         datagrid.setImage(ColWith, g, row.present ? -1 : ImageWith);
         datagrid.setImage(ColWithout, g, row.present ? -1 : ImageWithout);
     }
-    placeContactLists();
 }
 
 void Tf_archief::placeContactLists() {

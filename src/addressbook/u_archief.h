@@ -114,8 +114,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rows anew, in one change of the grid.
     void buildGrid();
+    void fillRows();
+    // Which rows show and which quotes are in the project, after a click
+    // that opens, closes or marks.
     void showRowStates();
+    void applyRowStates();
     void writeContact(int gridRow);
     void placeContactLists();
     void fillFilterLists();

@@ -528,8 +528,10 @@ void StringGrid::splitOverlapping(const CellRect& area) {
         return;
     for (size_t i = merges_.size(); i-- > 0;) {
         if (merges_[i].intersects(area)) {
-            unstamp(merges_[i]);
+            const CellRect split = merges_[i];
+            unstamp(split);
             merges_.erase(merges_.begin() + static_cast<std::ptrdiff_t>(i));
+            notify([&](StringGridObserver& o) { o.gridCellsSplit(split); });
         }
     }
 }
@@ -539,24 +541,22 @@ void StringGrid::mergeCells(int col, int row, int cols, int rows) {
         return;
     const CellRect merge{col, row, std::min(cols, colCount() - col),
                          std::min(rows, rowCount() - row)};
-    const size_t before = merges_.size();
     splitOverlapping(merge);
-    if (merge.cols * merge.rows > 1) {
-        merges_.push_back(merge);
-        stamp(merge);
-    } else if (merges_.size() == before) {
+    if (merge.cols * merge.rows == 1)
         return;
-    }
-    notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+    merges_.push_back(merge);
+    stamp(merge);
+    notify([&](StringGridObserver& o) { o.gridCellsMerged(merge); });
 }
 
 void StringGrid::splitCells(int col, int row) {
     const int index = mergeIndexAt(col, row);
     if (index < 0)
         return;
-    unstamp(merges_[static_cast<size_t>(index)]);
+    const CellRect split = merges_[static_cast<size_t>(index)];
+    unstamp(split);
     merges_.erase(merges_.begin() + index);
-    notify([](StringGridObserver& o) { o.gridMergesChanged(); });
+    notify([&](StringGridObserver& o) { o.gridCellsSplit(split); });
 }
 
 void StringGrid::splitAllCells() {
@@ -591,6 +591,10 @@ CellRect StringGrid::mergeAt(int col, int row) const {
 // --- structure ---------------------------------------------------------------------
 
 bool StringGrid::adjustMergesForInsert(bool rowsAxis, int at, int count) {
+    // Rows or columns appended lie behind every merge: a grid filled row by
+    // row is not looked through once per row.
+    if (at + count == (rowsAxis ? rowCount() : colCount()))
+        return false;
     bool any = false;
     for (CellRect& merge : merges_) {
         int& start = rowsAxis ? merge.row : merge.col;

@@ -84,6 +84,13 @@ public:
     // Heights or the hidden state of these rows (rows moved by a sort also).
     virtual void gridRowsResized(int /*firstRow*/, int /*lastRow*/) {}
     virtual void gridColsResized(int /*firstCol*/, int /*lastCol*/) {}
+    // One merge made, or one split: a view adds or drops that span alone, so
+    // that building a grid of many merges costs each merge once. A merge that
+    // splits the merges it overlaps tells of each of those first.
+    virtual void gridCellsMerged(const CellRect& /*merge*/) {}
+    virtual void gridCellsSplit(const CellRect& /*merge*/) {}
+    // Merges moved, grew, shrank or went with rows, columns or a sort, or
+    // were all split: any of them may have changed.
     virtual void gridMergesChanged() {}
     virtual void gridFixedChanged() {}
     virtual void gridCurrentChanged() {}
@@ -385,6 +392,7 @@ private:
     void unstamp(const CellRect& merge);
     void restampAll();
     int mergeIndexAt(int col, int row) const;
+    // Splits the merges that overlap `area`, telling the observers of each.
     void splitOverlapping(const CellRect& area);
     // Keep the merges in step with inserted or removed rows (rowsAxis) or
     // columns; they report whether any merge moved.

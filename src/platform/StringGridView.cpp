@@ -213,6 +213,8 @@ public:
         view_->applyCols(firstCol, lastCol);
         view_->placeFrozenViews();
     }
+    void gridCellsMerged(const CellRect& merge) override { view_->applySpan(merge, true); }
+    void gridCellsSplit(const CellRect& merge) override { view_->applySpan(merge, false); }
     void gridMergesChanged() override { view_->applySpans(); }
     void gridFixedChanged() override {
         // Colours and selectability of the cells changed with the counts.
@@ -513,6 +515,20 @@ void StringGridView::applySpans() {
         for (const CellRect& merge : grid_->merges())
             if (merge.lastRow() < model_->rowCount() && merge.lastCol() < model_->columnCount())
                 view->setSpan(merge.row, merge.col, merge.rows, merge.cols);
+    }
+}
+
+void StringGridView::applySpan(const CellRect& merge, bool merged) {
+    // A merge of rows or columns the model has not heard of yet comes with
+    // the reset that tells of them.
+    if (merge.lastRow() >= model_->rowCount() || merge.lastCol() >= model_->columnCount())
+        return;
+    for (QTableView* view : allViews()) {
+        if (merged)
+            view->setSpan(merge.row, merge.col, merge.rows, merge.cols);
+        else if (view->rowSpan(merge.row, merge.col) > 1 ||
+                 view->columnSpan(merge.row, merge.col) > 1)
+            view->setSpan(merge.row, merge.col, 1, 1); // drops the span
     }
 }
 

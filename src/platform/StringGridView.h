@@ -144,6 +144,8 @@ private:
     void applyRows(int firstRow, int lastRow);
     void applyCols(int firstCol, int lastCol);
     void applySpans();
+    // Adds the span of one merge, or drops it (merged false).
+    void applySpan(const CellRect& merge, bool merged);
     void placeFrozenViews();
     void pullCurrentFromGrid();
     void pushStateToGrid();

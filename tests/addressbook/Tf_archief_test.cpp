@@ -17,6 +17,7 @@
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
 #include "platform/Database.h"
+#include "platform/StringGridView.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
@@ -283,6 +284,47 @@ TEST_F(ArchiveWindowTest, FiltersCollapseAndTheWorkPackageButtons) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(w.datagrid.rowCount(), 3);
     EXPECT_EQ(w.datagrid.rowHeight(2), 0);
+}
+
+// What a grid tells the view that shows it.
+struct Told : platform::StringGridObserver {
+    int resets = 0;
+    int others = 0;
+    void gridCellsChanged(const platform::CellRect&) override { ++others; }
+    void gridRowsInserted(int, int) override { ++others; }
+    void gridRowsRemoved(int, int) override { ++others; }
+    void gridRowsResized(int, int) override { ++others; }
+    void gridCellsMerged(const platform::CellRect&) override { ++others; }
+    void gridCellsSplit(const platform::CellRect&) override { ++others; }
+    void gridMergesChanged() override { ++others; }
+    void gridCurrentChanged() override { ++others; }
+    void gridReset() override { ++resets; }
+};
+
+// Building the rows anew, for another work package or filter, reaches the
+// view as one change, whatever the number of rows; the header's merges stay
+// and every project row is one merged cell again.
+TEST_F(ArchiveWindowTest, BuildingTheRowsTellsTheViewOnce) {
+    auto window = open();
+    Tf_archief& w = *window;
+    Told told;
+    w.datagrid.addObserver(&told);
+    w.opdrachtgeverbox->item(1)->setCheckState(Qt::Checked); // Provincie
+    w.nieuwe_zoekaktieClick();
+    ASSERT_EQ(w.datagrid.rowCount(), 4);
+    w.opdrachtgeverbox->item(1)->setCheckState(Qt::Unchecked);
+    w.nieuwe_zoekaktieClick();
+    w.datagrid.removeObserver(&told);
+    EXPECT_EQ(told.resets, 2);
+    EXPECT_EQ(told.others, 0);
+    ASSERT_EQ(w.datagrid.rowCount(), 10);
+    for (const int row : {Hal, School, Brug}) {
+        EXPECT_TRUE(w.datagrid.isMergeBase(1, row)) << row;
+        EXPECT_EQ(w.datagridView->columnSpan(row, 1), 20) << row;
+    }
+    EXPECT_FALSE(w.datagrid.isMerged(1, HalB));
+    EXPECT_EQ(w.datagridView->columnSpan(0, 1), 5) << "the header keeps its merges";
+    EXPECT_EQ(w.datagridView->rowSpan(0, A::ColWith), 2);
 }
 
 TEST_F(ArchiveWindowTest, AProjectRowShowsItsProjectFromTheArchivesOwnList) {

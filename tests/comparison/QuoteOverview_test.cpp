@@ -6,8 +6,10 @@
 #include "comparison/sheet/ComparisonRow.h"
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace comparison::overview;
@@ -152,6 +154,51 @@ TEST_F(OverviewTest, RowsFromTheComparisonAndTheProjectGrid) {
     EXPECT_EQ(o.oa_ref(7), S("i7"));
 }
 
+// What a grid tells the view that shows it.
+struct Told : platform::StringGridObserver {
+    int resets = 0;
+    int others = 0;
+    void gridCellsChanged(const platform::CellRect&) override { ++others; }
+    void gridRowsInserted(int, int) override { ++others; }
+    void gridRowsRemoved(int, int) override { ++others; }
+    void gridColsInserted(int, int) override { ++others; }
+    void gridColsRemoved(int, int) override { ++others; }
+    void gridRowsResized(int, int) override { ++others; }
+    void gridColsResized(int, int) override { ++others; }
+    void gridMergesChanged() override { ++others; }
+    void gridFixedChanged() override { ++others; }
+    void gridCurrentChanged() override { ++others; }
+    void gridReset() override { ++resets; }
+};
+
+// The window shows the overview while it fills: the view takes in the
+// filled grid once, with a span per caption, and hears of no single row,
+// cell or merge on the way; so does a second filling.
+TEST_F(OverviewTest, FillingTellsAnAttachedViewOnce) {
+    QuoteOverview o;
+    platform::StringGridView view(&o.grid);
+    view.show();
+    Told told;
+    o.grid.addObserver(&told);
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rowsIn(view.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy cells(view.model(), &QAbstractItemModel::dataChanged);
+    for (int filling = 1; filling <= 2; ++filling) {
+        o.fill(current(), project.mirror);
+        EXPECT_EQ(told.resets, filling);
+        EXPECT_EQ(told.others, 0);
+        EXPECT_EQ(resets.count(), filling);
+        EXPECT_EQ(rowsIn.count(), 0);
+        EXPECT_EQ(cells.count(), 0);
+        EXPECT_EQ(view.model()->rowCount(), o.grid.rowCount());
+        for (int r : {2, 13, 14})
+            EXPECT_EQ(view.columnSpan(r, 0), col::ShareKp + 1) << "caption row " << r;
+        EXPECT_EQ(view.rowSpan(0, 0), 2);
+        EXPECT_EQ(view.columnSpan(0, col::Amount), 6);
+    }
+    o.grid.removeObserver(&told);
+}
+
 TEST_F(OverviewTest, AnEmptyProjectAndAFirstPackageWithoutSubcontractors) {
     core::Session s;
     project::OpenProject empty{s, FullHd};
@@ -239,8 +286,13 @@ protected:
 TEST_F(OverviewDbTest, JudgementsArchiveAndKeepersOfEveryRowOfASubcontractor) {
     QuoteOverview o;
     o.fill(current(), project.mirror);
+    Told told;
+    o.grid.addObserver(&told);
     o.readAddressBook(db.db(), Own, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    o.grid.removeObserver(&told);
     EXPECT_EQ(o.statementsRun(), 5);
+    EXPECT_EQ(told.resets, 1) << "a view hears of the read once";
+    EXPECT_EQ(told.others, 0);
     const auto& g = o.grid;
     for (int r : {4, 15}) { // Jansen in two work packages
         EXPECT_TRUE(g.hasCheckBox(col::Trusted, r));

@@ -349,6 +349,41 @@ TEST_F(StringGridViewTest, FollowsRowsInsertedAndRemovedInTheGrid) {
     EXPECT_EQ(view->columnSpan(5, 5), 14);
 }
 
+// A merge or a split reaches the view as that one span: the view neither
+// builds its spans anew nor hears of rows or cells. A span the view was given
+// by hand stands for every other span: building all anew would drop it.
+TEST_F(StringGridViewTest, AMergeOrASplitChangesThatSpanAlone) {
+    view->setSpan(100, 30, 2, 2);
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(view->model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy cells(view->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy rowsIn(view->model(), &QAbstractItemModel::rowsInserted);
+
+    grid.mergeCells(6, 40, 11, 1);
+    grid.mergeCells(20, 30, 3, 2);
+    EXPECT_EQ(view->columnSpan(40, 6), 11);
+    EXPECT_EQ(partShowing(6, 40)->columnSpan(40, 6), 11) << "the fixed columns' part too";
+    EXPECT_EQ(view->rowSpan(30, 20), 2);
+    EXPECT_EQ(view->columnSpan(30, 20), 3);
+
+    grid.mergeCells(6, 40, 1, 1); // splits
+    grid.mergeCells(19, 5, 1, 1); // an attachment header
+    EXPECT_EQ(view->columnSpan(40, 6), 1);
+    EXPECT_EQ(partShowing(6, 40)->columnSpan(40, 6), 1);
+    EXPECT_EQ(partShowing(19, 5)->rowSpan(5, 19), 1);
+    EXPECT_EQ(partShowing(20, 5)->rowSpan(5, 20), 2) << "the next header keeps its merge";
+    grid.splitCells(21, 31);
+    EXPECT_EQ(view->columnSpan(30, 20), 1);
+    grid.splitCells(21, 31); // nothing left to split
+
+    EXPECT_EQ(view->columnSpan(5, 5), 14);
+    EXPECT_EQ(view->rowSpan(100, 30), 2) << "the view's other spans stay as they are";
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(cells.count(), 0);
+    EXPECT_EQ(rowsIn.count(), 0);
+}
+
 TEST_F(StringGridViewTest, AGridThatGoesFirstLeavesAnEmptyView) {
     auto temporary = std::make_unique<StringGrid>(5, 5);
     temporary->setCell(1, 1, S("weg"));

@@ -44,6 +44,13 @@ struct Recorder : StringGridObserver {
     void gridRowsResized(int first, int last) override {
         events << QStringLiteral("heights %1-%2").arg(first).arg(last);
     }
+    void gridCellsMerged(const CellRect& c) override {
+        events
+            << QStringLiteral("merged %1,%2 %3x%4").arg(c.col).arg(c.row).arg(c.cols).arg(c.rows);
+    }
+    void gridCellsSplit(const CellRect& c) override {
+        events << QStringLiteral("split %1,%2 %3x%4").arg(c.col).arg(c.row).arg(c.cols).arg(c.rows);
+    }
     void gridMergesChanged() override { events << QStringLiteral("merges"); }
     void gridCurrentChanged() override { events << QStringLiteral("current"); }
     void gridReset() override { events << QStringLiteral("reset"); }
@@ -554,8 +561,9 @@ TEST(StringGrid, ObserversHearEachChangeOrOneResetAfterAnUpdateBlock) {
         grid.mergeCells(0, 0, 2, 2);
         grid.setCurrentCell(2, 2);
         grid.setRowHeight(1, 0);
-        EXPECT_EQ(recorder.events, QStringList({S("cells 1,2 1x1"), S("rows+ 3 2"), S("merges"),
-                                                S("current"), S("heights 1-1")}));
+        EXPECT_EQ(recorder.events,
+                  QStringList({S("cells 1,2 1x1"), S("rows+ 3 2"), S("merged 0,0 2x2"),
+                               S("current"), S("heights 1-1")}));
         EXPECT_EQ(grid.changeCount(), before + 4);
 
         recorder.events.clear();
@@ -580,6 +588,48 @@ TEST(StringGrid, ObserversHearEachChangeOrOneResetAfterAnUpdateBlock) {
         grid.addObserver(&recorder);
     }
     EXPECT_EQ(recorder.events, QStringList({S("destroyed")}));
+}
+
+// A view keeps a span per merge: a merge or a split tells of that one merge
+// (and of the merges it split), so that a grid of many merges is built in
+// time that grows with the merges, not with their square.
+TEST(StringGrid, AMergeOrASplitTellsOfThatMergeAlone) {
+    const struct {
+        const char* what;
+        std::function<void(StringGrid&)> change;
+        QStringList events;
+    } cases[] = {
+        {"a merge where there is none",
+         [](StringGrid& g) { g.mergeCells(1, 5, 3, 1); },
+         {S("merged 1,5 3x1")}},
+        {"a merge cut to the grid",
+         [](StringGrid& g) { g.mergeCells(6, 8, 5, 5); },
+         {S("merged 6,8 2x2")}},
+        {"a merge over two others splits them first",
+         [](StringGrid& g) { g.mergeCells(0, 0, 8, 2); },
+         {S("split 4,1 2x1"), S("split 0,0 2x2"), S("merged 0,0 8x2")}},
+        {"a merge of one cell only splits",
+         [](StringGrid& g) { g.mergeCells(1, 1, 1, 1); },
+         {S("split 0,0 2x2")}},
+        {"a merge of one cell where there is none tells nothing",
+         [](StringGrid& g) { g.mergeCells(7, 7, 1, 1); },
+         {}},
+        {"a split", [](StringGrid& g) { g.splitCells(5, 1); }, {S("split 4,1 2x1")}},
+        {"a split where there is no merge tells nothing",
+         [](StringGrid& g) { g.splitCells(7, 7); },
+         {}},
+        {"splitting all", [](StringGrid& g) { g.splitAllCells(); }, {S("merges")}},
+    };
+    for (const auto& c : cases) {
+        StringGrid grid(8, 10);
+        grid.mergeCells(0, 0, 2, 2);
+        grid.mergeCells(4, 1, 2, 1);
+        Recorder recorder;
+        grid.addObserver(&recorder);
+        c.change(grid);
+        EXPECT_EQ(recorder.events, c.events) << c.what;
+        grid.removeObserver(&recorder);
+    }
 }
 
 TEST(StringGrid, ACopyIsDeep) {

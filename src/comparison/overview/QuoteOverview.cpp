@@ -64,6 +64,9 @@ int QuoteOverview::appendRow(const QString& code, const QString& key) {
 }
 
 void QuoteOverview::fill(const StringGrid& projectGrid, const StringGrid& mirror) {
+    // A view that shows the grid hears of the filled grid once, not of every
+    // row and merge on the way.
+    const StringGrid::UpdateBlock block(grid);
     // A fresh grid: no picture, box or merge of an earlier filling stays.
     grid = emptyGrid();
     datagrid = StringGrid(3, 1);
@@ -300,6 +303,8 @@ void QuoteOverview::headers() {
 
 void QuoteOverview::readAddressBook(platform::Database& db, const QString& contractorId,
                                     const QDateTime& now) {
+    // Touches a few cells of every row: a view hears of it once.
+    const StringGrid::UpdateBlock block(grid);
     statements_ = 0;
     QStringList ids;
     QSet<QString> seen;

@@ -187,17 +187,23 @@ void Tf_mirror_totaal::FormActivate() {
     const project::OpenProject& project = services_.project();
     const platform::StringGrid* current = project.get_tempgrid();
     platform::StringGrid none(col::Count, 1);
-    overview.fill(current ? *current : none, project.mirror);
-    gridView->setGrid(&overview.grid);
-    try {
-        overview.readAddressBook(services_.database(), services_.session().login_contractor_id);
-    } catch (const platform::DatabaseError& e) {
-        services_.info(QString::fromUtf8(e.what()));
+    QString failure;
+    {
+        // The view takes in the filled overview once.
+        const platform::StringGrid::UpdateBlock block(overview.grid);
+        overview.fill(current ? *current : none, project.mirror);
+        try {
+            overview.readAddressBook(services_.database(), services_.session().login_contractor_id);
+        } catch (const platform::DatabaseError& e) {
+            failure = QString::fromUtf8(e.what());
+        }
     }
     // Amounts show whole, as on paper.
     for (int c :
          {col::Amount, col::Difference, col::Percent, col::ShareOa, col::ShareEp, col::ShareKp})
         gridView->fitColumnToText(c);
+    if (!failure.isEmpty())
+        services_.info(failure);
     gridView->refreshCells();
 }
 

@@ -190,14 +190,16 @@ int QuestionList::runIndexOf(const std::vector<Run>& runs, int row) {
 }
 
 void QuestionList::splitKeepingReferences(StringGrid& grid) {
-    const std::vector<platform::CellRect> merges = grid.merges();
-    for (const platform::CellRect& merge : merges) {
-        const QString text = grid.cell(merge.col, merge.row);
-        grid.splitCells(merge.col, merge.row);
+    // All at once: splitting merge by merge costs a look through the merges
+    // each, which a long list would feel.
+    std::vector<std::pair<platform::CellRect, QString>> references;
+    for (const platform::CellRect& merge : grid.merges())
         if (merge.col == colReference)
-            for (int r = merge.row; r <= merge.lastRow(); ++r)
-                grid.setCell(colReference, r, text);
-    }
+            references.emplace_back(merge, grid.cell(merge.col, merge.row));
+    grid.splitAllCells();
+    for (const auto& [merge, text] : references)
+        for (int r = merge.row; r <= merge.lastRow(); ++r)
+            grid.setCell(colReference, r, text);
 }
 
 void QuestionList::add_merging(StringGrid& grid) {
