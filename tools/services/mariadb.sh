@@ -60,10 +60,14 @@ start() {
   [ -n "$port" ] || port=$(free_port)
   echo "$port" >"$dir/port"
   # The sql_mode is fixed here and again by every connection of the program.
+  # max_allowed_packet bounds what the server takes or gives as one value: a
+  # project's grids are one value, 47 MB for a project of 20 tabs of 8,000
+  # rows; 256M leaves room for five times that (the server allocates only
+  # what a statement needs).
   mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
     --bind-address=127.0.0.1 --port="$port" --user="$(id -un)" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --max-allowed-packet=64M --innodb-buffer-pool-size=128M \
+    --max-allowed-packet=256M --innodb-buffer-pool-size=128M \
     --innodb-flush-log-at-trx-commit=2 --skip-name-resolve \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
   local i
