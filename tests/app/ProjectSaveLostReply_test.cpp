@@ -11,10 +11,12 @@
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using app::Tf_s;
