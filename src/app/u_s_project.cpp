@@ -82,6 +82,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+const QString kNotSaved =
+    QStringLiteral("Het project is niet opgeslagen; de vorige opgeslagen versie is ongewijzigd.\n");
+
 const QString kNotFound =
     QStringLiteral("Dit project is niet gevonden bij uw account en kan niet geopend worden");
 
@@ -97,6 +100,23 @@ bool Tf_s::Opslaan1Click() {
         // The other user's work stays as saved and this user's on screen.
         Dialogs::showMessage(QString::fromUtf8(refused.what()));
         return false;
+    } catch (const platform::DatabaseError& failure) {
+        if (!failure.outcomeUnknown()) {
+            Dialogs::showMessage(kNotSaved + describeFailure(failure));
+            return false;
+        }
+        // The work stays on screen; under another name it is kept whatever
+        // the server did.
+        QString message = QStringLiteral(
+            "Het is niet bekend of het project is opgeslagen: de verbinding met de database werd "
+            "verbroken terwijl het werd vastgelegd, en daarna kon niet worden nagegaan wat er is "
+            "opgeslagen. Uw werk staat nog op het scherm. Sla het op met \"Opslaan als\" onder "
+            "een andere naam, of kijk later bij het opnieuw openen of uw wijzigingen zijn "
+            "opgeslagen.");
+        if (!failure.serverText().trimmed().isEmpty())
+            message += QStringLiteral("\nMelding van de server: ") + failure.serverText().trimmed();
+        Dialogs::showMessage(message);
+        return false;
     } catch (const PointerFileNotWritten& failure) {
         Dialogs::showMessage(
             QStringLiteral("Het project is opgeslagen, maar het projectbestand kon niet worden "
@@ -104,10 +124,7 @@ bool Tf_s::Opslaan1Click() {
             QString::fromUtf8(failure.what()));
         return false;
     } catch (const std::exception& failure) {
-        Dialogs::showMessage(
-            QStringLiteral("Het project is niet opgeslagen; de vorige opgeslagen versie is "
-                           "ongewijzigd.\n") +
-            describeFailure(failure));
+        Dialogs::showMessage(kNotSaved + describeFailure(failure));
         return false;
     }
 }
@@ -144,7 +161,8 @@ void Tf_s::opslaan() {
     if (current && !session_.login_contractor_id.isEmpty())
         save.archive = project::collectQuoteArchive(mirror, *current);
     save.version = session_.open_project_version;
-    session_.open_project_version = store().save(std::move(save));
+    project::ProjectStore projects = store();
+    session_.open_project_version = projects.save(std::move(save));
 
     // The database holds the project; now its pointer file, and the old one
     // goes only when the new one is there.
@@ -164,6 +182,10 @@ void Tf_s::opslaan() {
     maak_projectenmenu();
     menu_->ToolBar1->update();
     closeGuard_->remember();
+    if (projects.savedAfterLostReply())
+        Dialogs::showMessage(QStringLiteral("De verbinding met de database werd verbroken terwijl "
+                                            "het project werd vastgelegd; daarna is nagegaan dat "
+                                            "het project wel is opgeslagen."));
 }
 
 // --- opening -----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <mysql.h>
+#include <poll.h>
 #include <utility>
 
 namespace platform {
@@ -30,6 +31,14 @@ constexpr int ServerLost = 2013;
 constexpr int ServerLostExtended = 2055;
 constexpr int ConnectionKilled = 1927;
 constexpr int IdleDisconnect = 4031;
+// A statement or a value larger than the server's max_allowed_packet: the
+// server's refusal of a packet, the client's, and the server's refusal of a
+// value sent in pieces (a general error number with its own text).
+constexpr int PacketTooLarge = 1153;
+constexpr int ClientPacketTooLarge = 2020;
+constexpr int UnknownError = 1105;
+// The least max_allowed_packet a server can have.
+constexpr qsizetype LeastPacketLimit = 1024;
 // The login or the database was refused.
 constexpr int DatabaseAccessDenied = 1044;
 constexpr int AccessDenied = 1045;
@@ -49,6 +58,16 @@ constexpr int NoSuchColumn = 1054;
 
 const QString kSettingsHint = QStringLiteral(
     "De verbinding stelt u in onder Account/Instellingen > Instellingen, tabblad \"database\".");
+
+// Whether the server refused a statement or a value for its size.
+bool isTooLarge(int number, const QString& serverText) {
+    if (number == code::PacketTooLarge || number == code::ClientPacketTooLarge)
+        return true;
+    return number == code::UnknownError &&
+           (serverText.contains(QLatin1String("max_allowed_packet")) ||
+            serverText.contains(QLatin1String("max_long_data_size")) ||
+            serverText.contains(QLatin1String("send_long_data")));
+}
 
 // The Dutch sentence for a kind of failure.
 QString sentenceFor(int number) {
@@ -146,20 +165,68 @@ bool isLocalHost(const QString& host) {
     return host.isEmpty() || host == QLatin1String("localhost");
 }
 
-bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& values) {
+// Prepares, then runs: `sent` is set only once the statement is to run, for
+// a failed preparation leaves the data as it was.
+bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& values, bool& sent) {
     if (!q.prepare(statement))
         return false;
     for (const QVariant& value : values)
         q.addBindValue(value);
+    sent = true;
     return q.exec();
+}
+
+// The client library's connection under Qt's driver; null when there is none.
+MYSQL* clientHandle(const QSqlDatabase& connection) {
+    const QVariant handle = connection.driver()->handle();
+    // The driver's handle is the client library's connection, named by the
+    // type's own name (the driver is a plugin of its own).
+    if (qstrcmp(handle.typeName(), QMetaType::fromType<MYSQL*>().name()) != 0)
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+// Whether the server has closed the connection while it was idle (a
+// restart, its time-out, a KILL): its socket then reads an end. Asked
+// before a statement is sent, without waiting, so that a statement is
+// never sent on a connection that cannot carry it and its outcome is never
+// in doubt for that reason.
+bool closedByServer(const QSqlDatabase& connection) {
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql)
+        return true;
+    const my_socket fd = mysql_get_socket(mysql);
+    if (fd < 0)
+        return true;
+    pollfd watched{fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Whether a statement may run again on a new connection after its reply was
+// lost: it only reads, or it starts a transaction, which does nothing yet.
+bool harmlessToRepeat(const QString& statement) {
+    qsizetype start = 0;
+    while (start < statement.size() &&
+           (statement[start].isSpace() || statement[start] == QLatin1Char('(')))
+        ++start;
+    qsizetype end = start;
+    while (end < statement.size() && statement[end].isLetter())
+        ++end;
+    const QStringView keyword = QStringView(statement).sliced(start, end - start);
+    for (const char* harmless : {"select", "show", "describe", "desc", "explain", "start", "begin"})
+        if (keyword.compare(QLatin1String(harmless), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // A value of more bytes than this goes to the server in pieces of this size.
 // Qt's driver hands its values to the client library, which copies them all
-// into one message with the statement: a save of a large project held its
-// grids twice. The library copies each piece once more on its way, so a
-// piece is small beside a project's grids; smaller pieces save no more
-// memory and cost more messages.
+// into one message with the statement: a large project's grids would be held
+// twice. The library copies each piece once more on its way, so a piece is
+// small beside a project's grids; smaller pieces save no more memory and
+// cost more messages.
 constexpr qsizetype kPieceBytes = 256 * 1024;
 
 bool isWritten(const QVariant& value) {
@@ -280,15 +347,14 @@ bool sendInPieces(MYSQL_STMT* statement, const QVariantList& values,
 // value of more than a piece sent ahead in pieces and left out of the
 // message that executes the statement.
 QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
-                          const QVariantList& values, Database::Executed& done) {
-    const QVariant handle = connection.driver()->handle();
-    // The driver's handle is the client library's connection, named by the
-    // type's own name (the driver is a plugin of its own).
-    if (qstrcmp(handle.typeName(), QMetaType::fromType<MYSQL*>().name()) != 0 ||
-        !*static_cast<MYSQL* const*>(handle.constData()))
+                          const QVariantList& values, Database::Executed& done, bool& sent) {
+    const auto noConnection = [] {
         return QSqlError(QStringLiteral("No connection"), QString(), QSqlError::ConnectionError,
                          QString::number(code::ServerGoneAway));
-    MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+    };
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql)
+        return noConnection();
     const std::unique_ptr<MYSQL_STMT, StatementClose> statement(mysql_stmt_init(mysql));
     if (!statement)
         return QSqlError(QStringLiteral("Unable to prepare statement"),
@@ -318,9 +384,8 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
             MYSQL_BIND& bind = binds[size_t(i)];
             nulls[size_t(i)] = values[i].isNull();
             bind.is_null = &nulls[size_t(i)];
-            bind.buffer_type = values[i].metaType().id() == QMetaType::QString
-                                   ? MYSQL_TYPE_STRING
-                                   : MYSQL_TYPE_BLOB;
+            bind.buffer_type = values[i].metaType().id() == QMetaType::QString ? MYSQL_TYPE_STRING
+                                                                               : MYSQL_TYPE_BLOB;
             const QByteArray& value = bytes[size_t(i)];
             bind.buffer = const_cast<char*>(value.constData());
             if (value.size() <= kPieceBytes)
@@ -331,6 +396,11 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
         if (!sendInPieces(statement.get(), values, bytes))
             return statementError(statement.get());
     }
+    // The pieces get no reply: a server that went away meanwhile shows only
+    // in its socket. The statement has not run then, and may be sent again.
+    if (closedByServer(connection))
+        return noConnection();
+    sent = true;
     if (mysql_stmt_execute(statement.get()) != 0)
         return statementError(statement.get());
     done.rowsAffected = static_cast<qint64>(mysql_stmt_affected_rows(statement.get()));
@@ -340,11 +410,50 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
 
 } // namespace
 
-DatabaseError DatabaseError::fromServer(int number, const QString& serverText, QString statement) {
-    QString message = sentenceFor(number);
+namespace {
+
+QString withServerText(QString message, const QString& serverText) {
     if (!serverText.trimmed().isEmpty())
         message += QStringLiteral("\nMelding van de server: ") + serverText.trimmed();
-    return DatabaseError(message, number, std::move(statement), serverText);
+    return message;
+}
+
+} // namespace
+
+DatabaseError DatabaseError::fromServer(int number, const QString& serverText, QString statement) {
+    if (isTooLarge(number, serverText))
+        return tooLarge(number, serverText, std::move(statement));
+    return DatabaseError(withServerText(sentenceFor(number), serverText), number,
+                         std::move(statement), serverText);
+}
+
+DatabaseError DatabaseError::unknownOutcome(int number, const QString& serverText,
+                                            QString statement) {
+    DatabaseError error(
+        withServerText(
+            QStringLiteral("De verbinding met de database is verbroken terwijl de opdracht werd "
+                           "uitgevoerd; het is niet bekend of die is uitgevoerd. Open het venster "
+                           "opnieuw en kijk of uw wijziging is opgeslagen voordat u haar nog eens "
+                           "invoert."),
+            serverText),
+        number, std::move(statement), serverText);
+    error.outcomeUnknown_ = true;
+    return error;
+}
+
+DatabaseError DatabaseError::tooLarge(int number, const QString& serverText, QString statement) {
+    return DatabaseError(
+        withServerText(QStringLiteral("Wat u opslaat is groter dan de databaseserver in één keer "
+                                      "aanneemt; er is niets opgeslagen.\n") +
+                           packetLimitAdvice(),
+                       serverText),
+        number, std::move(statement), serverText);
+}
+
+QString DatabaseError::packetLimitAdvice() {
+    return QStringLiteral(
+        "Laat de beheerder de instelling max_allowed_packet van de databaseserver "
+        "verhogen; de grootste projecten hebben 256M nodig.");
 }
 
 bool DatabaseError::isConnectionLoss(int number) {
@@ -410,8 +519,8 @@ char16_t escapedAs(char16_t c) {
 
 QString Database::quote(const QString& value) {
     // Sized once and written in place: a project's grids end every one of
-    // their many lines in CR LF, so appending run by run made as many short
-    // appends as the text has lines.
+    // their many lines in CR LF, and an append per run of plain characters
+    // would be an append per line.
     const char16_t* in = reinterpret_cast<const char16_t*>(value.constData());
     const qsizetype size = value.size();
     qsizetype escapes = 0;
@@ -448,11 +557,13 @@ QSqlDatabase Database::connection() {
     if (inTransaction_) {
         // The server dropped the transaction with the connection; it is
         // reported once, by the statement that found it gone.
-        if (!handle.isOpen() || broken_)
+        if (!handle.isOpen() || broken_ || closedByServer(handle)) {
+            broken_ = true;
             throw DatabaseError::fromServer(code::ServerLost, QString(), QString());
+        }
         return handle;
     }
-    if (broken_ && handle.isOpen())
+    if (handle.isOpen() && (broken_ || closedByServer(handle)))
         handle.close();
     if (handle.isOpen() && lastUse_.isValid() && lastUse_.elapsed() > kIdleProbeMs) {
         QSqlQuery probe(handle);
@@ -485,21 +596,54 @@ void Database::open() {
     broken_ = false;
 }
 
-void Database::retrying(const QString& statement,
-                        const std::function<QSqlError(const QSqlDatabase&)>& attempt) {
+void Database::retrying(const QString& statement, qsizetype bytes,
+                        const std::function<QSqlError(const QSqlDatabase&, bool&)>& attempt) {
     for (int tried = 0;; ++tried) {
-        const QSqlError error = attempt(connection());
+        bool sent = false;
+        const QSqlError error = attempt(connection(), sent);
         if (!error.isValid())
             return;
         const int number = errorCode(error);
+        const QString text = errorText(error);
         if (!DatabaseError::isConnectionLoss(number))
-            throw DatabaseError::fromServer(number, errorText(error), statement);
+            throw DatabaseError::fromServer(number, text, statement);
         broken_ = true;
-        // Outside a transaction the statement stands alone: on a new
-        // connection it runs as if nothing happened. Inside one, what went
-        // before it is gone with the connection.
-        if (inTransaction_ || tried > 0)
-            throw DatabaseError::fromServer(number, errorText(error), statement);
+        // A server that closes an idle connection says so instead of
+        // running what came; anything else sent may have run.
+        const bool mayHaveRun = sent && number != code::IdleDisconnect;
+        const bool write = mayHaveRun && !harmlessToRepeat(statement);
+        // A server closes the connection on a statement larger than it
+        // takes, without running it.
+        if (write && bytes > code::LeastPacketLimit && overServerLimit(bytes))
+            throw DatabaseError::tooLarge(number, text, statement);
+        // Inside a transaction, what went before is gone with the
+        // connection, unless it was the COMMIT itself that got no reply.
+        if (inTransaction_) {
+            if (committing_ && mayHaveRun)
+                throw DatabaseError::unknownOutcome(number, text, statement);
+            throw DatabaseError::fromServer(number, text, statement);
+        }
+        // A write is never sent twice: the server may have done it.
+        if (write)
+            throw DatabaseError::unknownOutcome(number, text, statement);
+        if (tried > 0)
+            throw DatabaseError::fromServer(number, text, statement);
+    }
+}
+
+bool Database::overServerLimit(qsizetype bytes) {
+    try {
+        QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
+        if (handle.isOpen())
+            handle.close();
+        open();
+        QSqlQuery limit(handle);
+        if (!limit.exec(QStringLiteral("SELECT @@max_allowed_packet")) || !limit.next())
+            return false;
+        return bytes > limit.value(0).toLongLong();
+    } catch (const DatabaseError&) {
+        // No new connection: the loss stays the reason given.
+        return false;
     }
 }
 
@@ -508,11 +652,16 @@ QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVaria
     for (QVariant& value : values)
         if (isWritten(value))
             value = writtenBytes(value);
+    qsizetype bytes = statement.size();
+    for (const QVariant& value : values)
+        bytes += textSize(value);
     QSqlQuery ran;
-    retrying(statement, [&](const QSqlDatabase& handle) {
+    retrying(statement, bytes, [&](const QSqlDatabase& handle, bool& sent) {
         QSqlQuery q(handle);
         q.setForwardOnly(forwardOnly);
-        if (values.isEmpty() ? q.exec(statement) : runPrepared(q, statement, values)) {
+        const bool ok = values.isEmpty() ? (sent = true, q.exec(statement))
+                                         : runPrepared(q, statement, values, sent);
+        if (ok) {
             ran = std::move(q);
             return QSqlError();
         }
@@ -524,8 +673,10 @@ QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVaria
 Database::Executed Database::runWithoutRows(const QString& statement, const QVariantList& values) {
     Executed done;
     if (sendsInPieces(values)) {
-        retrying(statement, [&](const QSqlDatabase& handle) {
-            return executeInPieces(handle, statement, values, done);
+        // Each piece is far below any server's limit; the server weighs
+        // the whole value when it runs the statement and says so itself.
+        retrying(statement, statement.size(), [&](const QSqlDatabase& handle, bool& sent) {
+            return executeInPieces(handle, statement, values, done, sent);
         });
         return done;
     }
@@ -566,13 +717,16 @@ void Database::beginTransaction() {
 void Database::commit() {
     if (!inTransaction_)
         return;
+    committing_ = true;
     try {
         execute(QStringLiteral("COMMIT"));
     } catch (...) {
+        committing_ = false;
         inTransaction_ = false;
         broken_ = true; // the server rolls back what it did not commit
         throw;
     }
+    committing_ = false;
     inTransaction_ = false;
 }
 

@@ -45,8 +45,21 @@ public:
     const QString& serverText() const { return serverText_; }
     QString message() const { return QString::fromStdString(what()); }
 
+    // The connection was lost after a write was sent: the server may have
+    // done it or not. The message says so and what to check; a caller that
+    // can find the outcome out on a new connection does so instead.
+    static DatabaseError unknownOutcome(int code, const QString& serverText, QString statement);
+    // A statement or a value larger than the server takes at once: the
+    // message names the server's setting (max_allowed_packet).
+    static DatabaseError tooLarge(int code, const QString& serverText, QString statement);
+    // Whether the server may have done the write this error reports.
+    bool outcomeUnknown() const { return outcomeUnknown_; }
+
     // The connection to the server was lost or could not be made.
     static bool isConnectionLoss(int code);
+    // The sentence that names the server's limit on what it takes or gives at
+    // once, and the value the largest projects need.
+    static QString packetLimitAdvice();
 
 private:
     DatabaseError(const QString& message, int code, QString statement, QString serverText)
@@ -56,6 +69,7 @@ private:
     int code_;
     QString statement_;
     QString serverText_;
+    bool outcomeUnknown_ = false;
 };
 
 class Query;
@@ -73,10 +87,15 @@ struct WrittenValue {
 
 // One connection to the shared database, kept open. Statements run one at a
 // time on the thread that owns it. The connection is opened on the first
-// statement. A statement that finds it lost (a restarted server, a time-out)
-// reconnects once and, outside a transaction, runs again, so a restarted
-// server costs the user nothing; a transaction that lost its connection is
-// gone as a whole on the server, so it fails once and the next action works.
+// statement. Before each statement is sent, a connection the server has
+// closed meanwhile (a restarted server, a time-out) is found and opened
+// again, so a restarted server costs the user nothing. A write is never sent
+// twice: when the connection is lost while it is under way the server may
+// have done it, so it fails with outcomeUnknown(); only a statement that
+// reads, or one that cannot have reached the server, runs again on a new
+// connection. A transaction that lost its connection is gone as a whole on
+// the server, so it fails once and the next action works; a COMMIT whose
+// reply was lost fails with outcomeUnknown().
 class Database {
 public:
     explicit Database(DatabaseSettings settings);
@@ -126,15 +145,21 @@ public:
 private:
     QSqlDatabase connection();
     // Tries a statement with the reconnect described above; `attempt` runs it
-    // once on the connection and gives the error, or an invalid one.
-    void retrying(const QString& statement,
-                  const std::function<QSqlError(const QSqlDatabase&)>& attempt);
+    // once on the connection and gives the error, or an invalid one, and sets
+    // `sent` once the command that runs the statement may have reached the
+    // server. `bytes` is about the size of what the statement sends.
+    void retrying(const QString& statement, qsizetype bytes,
+                  const std::function<QSqlError(const QSqlDatabase&, bool& sent)>& attempt);
+    // After a lost connection: whether `bytes` exceed what the server takes
+    // at once, asked on a new connection.
+    bool overServerLimit(qsizetype bytes);
     void open();
     void reopen();
 
     DatabaseSettings settings_;
     QString connectionName_;
     bool inTransaction_ = false;
+    bool committing_ = false;
     bool broken_ = false;
     QElapsedTimer lastUse_;
 };

@@ -81,11 +81,10 @@ template <typename Unit> struct StoredBuffer;
 template <> struct StoredBuffer<char16_t> { using Type = QString; };
 template <> struct StoredBuffer<char> { using Type = QByteArray; };
 
-// The UTF-8 bytes of the text at `to`, as QString::toUtf8() makes them (the
-// bytes a save has always sent): a surrogate without its other half becomes
-// "?". Written here because QStringEncoder, which could write into the
-// buffer, makes such a surrogate U+FFFD and so other bytes. Gives where the
-// bytes end.
+// The UTF-8 bytes of the text at `to`, as QString::toUtf8() makes them (so
+// that a row reads the same whichever way it was written): a surrogate
+// without its other half becomes "?". Written here because QStringEncoder, which could write into
+// the buffer, makes such a surrogate U+FFFD and so other bytes. Gives where the bytes end.
 char* writeUtf8(char* to, QStringView text) {
     const char16_t* from = text.utf16();
     const char16_t* const end = from + text.size();
@@ -135,8 +134,8 @@ qsizetype utf8Size(QStringView text) {
 
 // The stored grids as they are written: a buffer sized once, filled
 // through a pointer. A large project has hundreds of thousands of lines of
-// four or five pieces each, and appending every piece to a QString cost more
-// than copying its characters. Grows (rarely, for texts full of escapes or,
+// four or five pieces each, and an append to a QString costs more than
+// copying a short piece's characters. Grows (rarely, for texts full of escapes or,
 // in UTF-8, of characters beyond ASCII) when the size made beforehand falls
 // short. The pieces are whole texts or ASCII, so that no character is cut
 // between two of them and each converts as the whole text would.
@@ -452,8 +451,8 @@ template <typename View> bool readNumberToDash(View text, qsizetype& at, int& va
 namespace {
 
 // The length of the stored grids, a little more rather than less: a large
-// project's text runs to millions of characters, and growing it step by step
-// copied it over and over. A cell's line adds its grid, column and row
+// project's text runs to millions of characters, and a text that grows step
+// by step is copied at every step. A cell's line adds its grid, column and row
 // numbers, three dashes, a "g" and the line end to its text; escapes add a
 // few characters to a few cells.
 qsizetype storedSizeEstimate(const std::vector<const platform::StringGrid*>& grids) {
@@ -486,10 +485,10 @@ void writeGrids(const std::vector<const platform::StringGrid*>& grids, Put&& put
     // cells row by row, and the stored text wants them column by column:
     // every cell's line is written into its column's lines as the cell is
     // read, row by row, while its text is at hand, and the columns follow
-    // one another into the text once the grid is read. Reading the cells
-    // column by column, or reading their texts a second time, reached into
-    // memory all over a large project's grids, which missed the processor's
-    // cache cell after cell, more so the larger the project.
+    // one another into the text once the grid is read. So each cell is
+    // read once and in the order it lies in memory; reading a large grid
+    // column by column would reach all over it, and the processor's cache
+    // would miss at nearly every cell.
     std::vector<StoredText<Unit>> columns;
     for (size_t i = 0; i < grids.size(); ++i) {
         const platform::StringGrid& grid = *grids[i];

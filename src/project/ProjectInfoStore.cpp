@@ -70,10 +70,38 @@ QString ProjectInfoStore::insertProject(const QString& contractorKeyno, const QS
              Database::quote(contractorKeyno) + u',' + Database::quote(name) + u',' +
              Database::quote(QStringLiteral("'")) + u',' +
              Database::quote(platform::formatStoredDate(today)) + u')';
-    q.execute();
+    try {
+        q.execute();
+    } catch (const platform::DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        return keyAfterLostReply(contractorKeyno, name, lost);
+    }
     // The key the server gave this very insert: a second row of the same
     // name, made meanwhile elsewhere, cannot be taken for it.
     return QString::number(q.lastInsertId());
+}
+
+QString ProjectInfoStore::keyAfterLostReply(const QString& contractorKeyno, const QString& name,
+                                            const platform::DatabaseError& lost) {
+    // The name was free before the insert, and a new row has no grids until
+    // its first save: such a row of the name is the one it made.
+    Query q(db_);
+    q << QStringLiteral(
+             "select `project_keyno` from `plivtor_projects` where `contractor_keyno`=") +
+             Database::quote(contractorKeyno)
+      << QStringLiteral("and `project_name`=") + Database::quote(name) +
+             QStringLiteral(" and `grids` is null");
+    try {
+        q.open();
+    } catch (const platform::DatabaseError&) {
+        throw lost;
+    }
+    if (q.recordCount() == 1)
+        return q.field(QStringLiteral("project_keyno"));
+    if (q.isEmpty()) // not made: the user may simply try again
+        throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
+    throw lost;
 }
 
 void ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString& contractorKeyno) {

@@ -60,7 +60,10 @@ public:
     // comparison, which ignores letter case).
     bool projectNameTaken(const QString& contractorKeyno, const QString& name);
     // Registers a new project of the company, dated today, and gives its key.
-    // Everything else of the row is written by the project save.
+    // Everything else of the row is written by the project save. When the
+    // server's reply is lost, the row is looked for on a new connection:
+    // found, its key; not there, a DatabaseError that says nothing was done;
+    // neither known, one that says the outcome is unknown.
     QString insertProject(const QString& contractorKeyno, const QString& name, const QDate& today);
     // Removes a project row of the company (a new project whose first save
     // failed).
@@ -76,6 +79,8 @@ public:
 
 private:
     QStringList column(const QString& statement, const QString& field);
+    QString keyAfterLostReply(const QString& contractorKeyno, const QString& name,
+                              const platform::DatabaseError& lost);
 
     platform::Database& db_;
 };

@@ -23,12 +23,13 @@ QString dateValue(const QDate& date) {
     return date.isValid() ? q(platform::formatStoredDate(date)) : QStringLiteral("NULL");
 }
 
-// The version of a project row: what a save writes, as one short text. The
+// The version of a project: what a save writes, as one short text, made of
+// the project row's part and the planning row's part, a space between. The
 // long texts (grids, comparisons) count by their length and checksum, which
 // the server works out without sending them; the short fields and the
-// planning row by a digest. Every save reads it with the row locked.
-QString versionColumn(const QString& contractorId, const QString& projectKeyno) {
-    static const QString shortFields = [] {
+// planning row by a digest; a missing planning row is "-".
+const QString& projectRowVersion() {
+    static const QString expression = [] {
         QStringList fields;
         for (const char* name :
              {"project_name", "projectno", "buildingtype", "tendertype", "contact_name",
@@ -36,20 +37,63 @@ QString versionColumn(const QString& contractorId, const QString& projectKeyno) 
               "client", "architect", "constructor", "quotation_date", "tender_date",
               "begrotingsfile", "emailonderlegger"})
             fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(name));
-        return fields.join(u',');
+        return QStringLiteral(
+                   "CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'),"
+                   "IFNULL(LENGTH(`mirror`),'-'),IFNULL(CRC32(`mirror`),'-'),"
+                   "MD5(CONCAT_WS(CHAR(31),") +
+               fields.join(u',') + QStringLiteral(")))");
     }();
-    return QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'),"
-                          "IFNULL(LENGTH(`mirror`),'-'),IFNULL(CRC32(`mirror`),'-'),"
-                          "MD5(CONCAT_WS(CHAR(31),") +
-           shortFields +
-           QStringLiteral(")),IFNULL((SELECT MD5(CONCAT_WS(CHAR(31),IFNULL(`datum_binnen`,''),"
-                          "IFNULL(`offertedatum`,''),IFNULL(`datum_aanbesteding`,''),"
-                          "IFNULL(`data`,''))) FROM `cp_data` WHERE `aannemer_id`=") +
-           q(contractorId) + QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno) +
+    return expression;
+}
+
+const QString kPlanningVersion =
+    QStringLiteral("MD5(CONCAT_WS(CHAR(31),IFNULL(`datum_binnen`,''),IFNULL(`offertedatum`,''),"
+                   "IFNULL(`datum_aanbesteding`,''),IFNULL(`data`,'')))");
+
+QString planningRow(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral(" FROM `cp_data` WHERE `aannemer_id`=") + q(contractorId) +
+           QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno);
+}
+
+// The whole version as one column of a select on the project row. Outside
+// a save only: the planning part is read by a subquery, which a locking
+// read of the project row does not lock.
+QString versionColumn(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral("CONCAT_WS(' ',") + projectRowVersion() +
+           QStringLiteral(",IFNULL((SELECT ") + kPlanningVersion +
+           planningRow(contractorId, projectKeyno) +
            QStringLiteral(" LIMIT 1),'-')) AS `opslagversie`");
 }
 
+// Whether a long text came as the whole of what is stored: `storedBytes` is
+// its LENGTH() on the server, NULL for a NULL column.
+bool readWhole(const QVariant& value, const QVariant& storedBytes) {
+    if (storedBytes.isNull())
+        return true;
+    if (value.isNull())
+        return false;
+    qint64 bytes = 0;
+    if (value.metaType().id() == QMetaType::QByteArray) {
+        bytes = static_cast<const QByteArray*>(value.constData())->size();
+    } else {
+        // The UTF-8 length of the text, counted without making it.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+        }
+    }
+    return bytes == storedBytes.toLongLong();
+}
+
 } // namespace
+
+ProjectTooLarge::ProjectTooLarge()
+    : std::runtime_error((QStringLiteral("Het project is groter dan de databaseserver in één keer "
+                                         "verstuurt en kan daarom niet worden geopend; het "
+                                         "opgeslagen project blijft zoals het is.\n") +
+                          platform::DatabaseError::packetLimitAdvice())
+                             .toStdString()) {}
 
 ProjectSavedMeanwhile::ProjectSavedMeanwhile()
     : std::runtime_error("Dit project is intussen door een ander opgeslagen; sla het op onder een "
@@ -60,20 +104,32 @@ ProjectNotFound::ProjectNotFound()
                          "niet opgeslagen.") {}
 
 QString ProjectStore::save(ProjectSave p) {
+    savedAfterLostReply_ = false;
     platform::Transaction transaction(db_);
     Query query(db_);
-    const QString version = versionColumn(contractorId_, p.projectKeyno);
     const QString thisRow = QStringLiteral(" from `plivtor_projects` where project_keyno=") +
                             q(p.projectKeyno) + QStringLiteral(" and contractor_keyno=") +
                             q(contractorKeyno_);
 
-    // The row is locked until the end, so that nothing changes it halfway
-    // and no other save comes between the check and the writes.
-    query << QStringLiteral("select ") + version + thisRow + QStringLiteral(" for update");
+    // Both rows the version covers are locked until the end, so that nothing
+    // changes them halfway and no other save comes between the check and the
+    // writes: the project row first, as every save does, so that two saves
+    // never wait for each other crosswise. Each is read by a locking read,
+    // which sees what a save this one waited for wrote.
+    query << QStringLiteral("select ") + projectRowVersion() + thisRow +
+                 QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
         throw ProjectNotFound();
-    if (query.field(0) != p.version)
+    const QString rowVersion = query.field(0);
+    query.clear();
+    query << QStringLiteral("select ") + kPlanningVersion +
+                 planningRow(contractorId_, p.projectKeyno) + QStringLiteral(" for update");
+    query.open();
+    const bool planningExists = !query.isEmpty();
+    const QString openedVersion =
+        rowVersion + u' ' + (planningExists ? query.field(0) : QStringLiteral("-"));
+    if (openedVersion != p.version)
         throw ProjectSavedMeanwhile();
 
     const ProjectInfo& i = p.info;
@@ -107,10 +163,10 @@ QString ProjectStore::save(ProjectSave p) {
     // writer that fails leaves the statement unsent and the transaction
     // rolls back: nothing is written.
     if (!p.gridsToWrite.empty())
-        query.bind([grids = std::move(p.gridsToWrite)](
-                       const std::function<void(QByteArrayView)>& put) {
-            writeProjectGridsUtf8(grids, put);
-        });
+        query.bind(
+            [grids = std::move(p.gridsToWrite)](const std::function<void(QByteArrayView)>& put) {
+                writeProjectGridsUtf8(grids, put);
+            });
     else
         query.bind(p.grids.isEmpty() ? std::exchange(p.gridsUtf8, QByteArray())
                                      : std::exchange(p.grids, QString()).toUtf8());
@@ -118,12 +174,6 @@ QString ProjectStore::save(ProjectSave p) {
     query.execute();
 
     const StoredPlanning& planning = p.planning;
-    query.clear();
-    query << QStringLiteral("select * from `cp_data` where")
-          << QStringLiteral("`aannemer_id`=") + q(contractorId_) + QStringLiteral(" and")
-          << QStringLiteral("`project_keyveld`=") + q(p.projectKeyno);
-    query.open();
-    const bool planningExists = !query.isEmpty();
     query.clear();
     if (planningExists) {
         query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
@@ -193,11 +243,30 @@ QString ProjectStore::save(ProjectSave p) {
             query.execute();
         }
     }
+    // Both rows are this save's until it ends: the subquery sees them as
+    // written.
     query.clear();
-    query << QStringLiteral("select ") + version + thisRow;
+    query << QStringLiteral("select ") + versionColumn(contractorId_, p.projectKeyno) + thisRow;
     query.open();
     const QString saved = query.field(0);
-    transaction.commit();
+    try {
+        transaction.commit();
+    } catch (const platform::DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        // The COMMIT went out and its reply did not come back: the stored
+        // version tells, on a new connection, whether it was done.
+        std::optional<QString> stored;
+        try {
+            stored = version(p.projectKeyno);
+        } catch (const platform::DatabaseError&) {
+            throw lost;
+        }
+        if (stored != saved)
+            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
+                                                      lost.statement());
+        savedAfterLostReply_ = true;
+    }
     return saved;
 }
 
@@ -215,11 +284,14 @@ std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
 std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Grids grids) {
     // The grids come as their UTF-8 bytes, half the size of the driver's
     // UTF-16 text, and become text only once the driver's copy of the row is
-    // gone. The other long texts of the row are not read.
+    // gone. The other long texts of the row are not read. The stored lengths
+    // come beside them: a server gives NULL for a value over its
+    // max_allowed_packet, and the row must never be taken as empty.
     static const QString columns =
         ProjectInfoStore::rowColumns() +
         QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
-                       "CAST(`grids` AS BINARY) AS `grids`,");
+                       "CAST(`grids` AS BINARY) AS `grids`,LENGTH(`grids`) AS `grids_bytes`,"
+                       "LENGTH(`mirror`) AS `mirror_bytes`,");
     Query query(db_);
     query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
                  QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
@@ -227,14 +299,19 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Gri
     query.open();
     if (query.isEmpty())
         return std::nullopt;
+    const QVariant gridsBytes = query.value(QStringLiteral("grids"));
+    const QVariant mirror = query.value(QStringLiteral("mirror"));
+    if (!readWhole(gridsBytes, query.value(QStringLiteral("grids_bytes"))) ||
+        !readWhole(mirror, query.value(QStringLiteral("mirror_bytes"))))
+        throw ProjectTooLarge();
     StoredProject project;
     project.version = query.field(QStringLiteral("opslagversie"));
     project.info = ProjectInfoStore::fromRow(query);
     if (grids == Grids::AsUtf8)
-        project.gridsUtf8 = query.value(QStringLiteral("grids")).toByteArray();
+        project.gridsUtf8 = gridsBytes.toByteArray();
     else
-        project.grids = query.field(QStringLiteral("grids"));
-    project.mirror = query.field(QStringLiteral("mirror"));
+        project.grids = QString::fromUtf8(gridsBytes.toByteArray());
+    project.mirror = mirror.toString();
     project.begrotingsfile = filePathFromStored(query.field(QStringLiteral("begrotingsfile")));
     project.emailonderlegger = query.field(QStringLiteral("emailonderlegger"));
     return project;

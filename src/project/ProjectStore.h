@@ -84,6 +84,13 @@ public:
     ProjectNotFound();
 };
 
+// The server gave less of the project than it holds (a project over the
+// server's max_allowed_packet): nothing is opened.
+class ProjectTooLarge : public std::runtime_error {
+public:
+    ProjectTooLarge();
+};
+
 // Another user saved the project after this one opened or last saved it;
 // nothing was written.
 class ProjectSavedMeanwhile : public std::runtime_error {
@@ -108,15 +115,22 @@ public:
     // stored row is not the version the save names, and
     // platform::DatabaseError for a failing statement. A project moved in
     // lets the save drop its long texts as soon as they are made ready for
-    // sending, instead of holding them twice.
+    // sending, instead of holding them twice. When the connection is lost
+    // with the COMMIT under way, the stored version tells on a new
+    // connection: this save's means saved (savedAfterLostReply() then says
+    // so), another means not saved, and when that cannot be read either the
+    // DatabaseError says the outcome is unknown.
     QString save(ProjectSave project);
+    // Whether the last save was found stored only after its reply was lost.
+    bool savedAfterLostReply() const { return savedAfterLostReply_; }
 
     // The version of the stored row as it is now; none when the row is gone
     // or not the company's.
     std::optional<QString> version(const QString& projectKeyno);
 
     // How load gives the grids: as text, or as the row's UTF-8 bytes, which
-    // opening reads without making all of it UTF-16.
+    // opening reads without making all of it UTF-16. Throws ProjectTooLarge
+    // when the server withholds or cuts a long text of the row.
     enum class Grids { AsText, AsUtf8 };
     std::optional<StoredProject> load(const QString& projectKeyno, Grids grids = Grids::AsText);
     std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);
@@ -143,6 +157,7 @@ private:
     platform::Database& db_;
     QString contractorId_;
     QString contractorKeyno_;
+    bool savedAfterLostReply_ = false;
 };
 
 } // namespace project

@@ -1,13 +1,16 @@
+#include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
 #include "platform/Database.h"
 
 #include <QCryptographicHash>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::Database;
 using platform::DatabaseError;
 using platform::Query;
+using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -570,6 +573,111 @@ TEST_F(DatabaseTest, ATransactionThatLostItsConnectionFailsOnceAndTheNextActionW
     q << QStringLiteral("select group_concat(tekst) as t from kladblok");
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("t")), QStringLiteral("heel"));
+}
+
+int rowsIn(Database& db, const QString& table) {
+    Query q(db);
+    q << QStringLiteral("select count(*) as n from ") + table;
+    q.open();
+    return q.field(QStringLiteral("n")).toInt();
+}
+
+// The server ran the write, and the connection broke before its reply came
+// back (a proxy closes both ends once the server has answered): the write
+// must not run a second time, and the user is told that its outcome is not
+// known. The next statement works on a new connection. Each way a statement
+// goes to the server: quoted into its text, with bound values, and with a
+// value sent ahead in pieces.
+TEST_F(DatabaseTest, AWriteWhoseReplyWasLostIsNeverRunAgainAndItsOutcomeIsToldUnknown) {
+    const QByteArray large = largeText(100'000).toUtf8();
+    const struct {
+        const char* name;
+        std::function<void(Database&)> write;
+    } cases[] = {
+        {"quoted",
+         [](Database& user) {
+             user.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('een keer')"));
+         }},
+        {"bound",
+         [](Database& user) {
+             Query insert(user);
+             insert << QStringLiteral("INSERT INTO kladblok (tekst) VALUES (?)");
+             insert.bind(QStringLiteral("een keer"));
+             insert.execute();
+         }},
+        {"in pieces",
+         [&large](Database& user) {
+             Query insert(user);
+             insert << QStringLiteral(
+                 "INSERT INTO kladblok (tekst) VALUES (CONVERT(? USING utf8mb4))");
+             insert.bind(large);
+             insert.execute();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM kladblok"));
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^INSERT INTO kladblok"),
+                             DropReplyProxy::Drop::After);
+        Database user(proxy.settings());
+        try {
+            c.write(user);
+            ADD_FAILURE() << "a lost reply was taken for a success";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.outcomeUnknown());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+                "De verbinding met de database is verbroken terwijl de opdracht werd "
+                "uitgevoerd; het is niet bekend of die is uitgevoerd.")))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Probeer het opnieuw")));
+        }
+        EXPECT_EQ(rowsIn(db, QStringLiteral("kladblok")), 1); // once, not twice
+        user.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('daarna')"));
+        EXPECT_EQ(rowsIn(db, QStringLiteral("kladblok")), 2);
+    }
+}
+
+TEST_F(DatabaseTest, AReadWhoseReplyWasLostRunsAgainUnnoticed) {
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('gelezen')"));
+    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^select tekst"),
+                         DropReplyProxy::Drop::After);
+    Database user(proxy.settings());
+    Query q(user);
+    q << QStringLiteral("select tekst from kladblok");
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("tekst")), QStringLiteral("gelezen"));
+}
+
+// A COMMIT whose reply does not come may or may not have reached the
+// server: either way the program cannot tell from the connection, so it
+// says the outcome is unknown (a caller that can find it out on a new
+// connection does so), and the next transaction works.
+TEST_F(DatabaseTest, ACommitWithoutAReplyIsToldUnknownWhetherOrNotTheServerGotIt) {
+    for (const auto drop : {DropReplyProxy::Drop::After, DropReplyProxy::Drop::Before}) {
+        const bool committed = drop == DropReplyProxy::Drop::After;
+        SCOPED_TRACE(committed ? "after" : "before");
+        db.execute(QStringLiteral("DELETE FROM kladblok"));
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^COMMIT"), drop);
+        Database user(proxy.settings());
+        try {
+            platform::Transaction transaction(user);
+            user.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('eerste helft')"));
+            user.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('tweede helft')"));
+            transaction.commit();
+            ADD_FAILURE() << "a COMMIT without a reply was taken for a success";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.outcomeUnknown());
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Probeer het opnieuw")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(rowsIn(db, QStringLiteral("kladblok")), committed ? 2 : 0);
+        {
+            platform::Transaction transaction(user);
+            user.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('heel')"));
+            transaction.commit();
+        }
+        EXPECT_EQ(rowsIn(db, QStringLiteral("kladblok")), committed ? 3 : 1);
+    }
 }
 
 // A row of many megabytes (a project's grids) leaves the driver's buffer at

@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
@@ -83,6 +84,44 @@ TEST_F(ProjectInfoStoreTest, ANewProjectRowHoldsItsCompanyNameAndDate) {
     const QString second =
         store.insertProject(QStringLiteral("1"), QStringLiteral("B"), QDate(2024, 3, 6));
     EXPECT_NE(second, keyno);
+}
+
+// The server stored the new project and its reply was lost: the project is
+// stored once, not twice, and the row found on a new connection is the one
+// the user goes on with. Where the reply is lost before the server saw the
+// insert, nothing is stored and the user is told so.
+TEST_F(ProjectInfoStoreTest, ANewProjectWhoseReplyWasLostIsStoredOnceAndFound) {
+    using testsupport::DropReplyProxy;
+    const QString name = QStringLiteral("Nieuwbouw \"De Toren\"");
+    for (const auto drop : {DropReplyProxy::Drop::After, DropReplyProxy::Drop::Before}) {
+        const bool stored = drop == DropReplyProxy::Drop::After;
+        SCOPED_TRACE(stored ? "after" : "before");
+        testDb.db().execute(QStringLiteral("delete from plivtor_projects"));
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^INSERT INTO `plivtor_projects`"),
+                             drop);
+        Database userConnection(proxy.settings());
+        ProjectInfoStore user(userConnection);
+        Query rows(testDb.db());
+        rows << QStringLiteral("select project_keyno from plivtor_projects");
+        if (stored) {
+            const QString keyno = user.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
+            rows.open();
+            ASSERT_EQ(rows.recordCount(), 1);
+            EXPECT_EQ(rows.field(QStringLiteral("project_keyno")), keyno);
+            EXPECT_EQ(field(keyno, "project_name"), name);
+        } else {
+            try {
+                user.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
+                ADD_FAILURE() << "an insert that never arrived was taken for a success";
+            } catch (const platform::DatabaseError& e) {
+                EXPECT_FALSE(e.outcomeUnknown());
+                EXPECT_TRUE(e.message().contains(QStringLiteral("niet uitgevoerd")))
+                    << e.message().toStdString();
+            }
+            rows.open();
+            EXPECT_EQ(rows.recordCount(), 0);
+        }
+    }
 }
 
 TEST_F(ProjectInfoStoreTest, LoadAndDeleteOnlyTouchTheCompanysOwnRow) {

@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
@@ -9,11 +10,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace project;
 using platform::Database;
 using platform::Query;
+using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -245,6 +251,113 @@ TEST_F(ProjectStoreTest, EveryTextASaveWritesCountsAndNoOtherDoes) {
     }
 }
 
+// The server committed the save and the reply to the COMMIT was lost on its
+// way back: the stored version, read on a new connection, is the one this
+// save wrote, so the save is told saved and gives that version, and the
+// same user's next save goes through.
+TEST_F(ProjectStoreTest, ASaveWhoseCommitReplyWasLostIsFoundSavedAndTheNextSavePasses) {
+    DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::After);
+    Database userConnection(proxy.settings());
+    ProjectStore user(userConnection, S("COMP000001"), S("1"));
+    ProjectSave p = sample(own);
+    p.grids = S("na de verloren bevestiging");
+    const QString saved = user.save(p);
+    EXPECT_TRUE(user.savedAfterLostReply());
+    EXPECT_EQ(store.version(own), saved);
+    EXPECT_EQ(store.load(own)->grids, S("na de verloren bevestiging"));
+
+    p.version = saved;
+    p.grids = S("de volgende keer");
+    EXPECT_NO_THROW(p.version = user.save(p));
+    EXPECT_FALSE(user.savedAfterLostReply());
+    EXPECT_EQ(store.load(own)->grids, S("de volgende keer"));
+}
+
+// The COMMIT never reached the server: the stored version is still the
+// opened one, so the save is told not saved, nothing of it is stored, and
+// trying again goes through.
+TEST_F(ProjectStoreTest, ASaveWhoseCommitNeverArrivedIsToldNotSavedAndLeavesTheRowAsItWas) {
+    const QString before = store.save(sample(own));
+    DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::Before);
+    Database userConnection(proxy.settings());
+    ProjectStore user(userConnection, S("COMP000001"), S("1"));
+    ProjectSave p = sample(own);
+    p.grids = S("niet vastgelegd");
+    p.planning.data = S("niet vastgelegd");
+    p.archive = std::vector<QuoteArchiveRow>{};
+    try {
+        user.save(p);
+        FAIL() << "a save whose COMMIT never arrived was told saved";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_FALSE(e.outcomeUnknown());
+        EXPECT_TRUE(e.message().startsWith(
+            S("De verbinding met de database is verbroken; de opdracht is niet uitgevoerd en er "
+              "is niets half opgeslagen.")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(user.savedAfterLostReply());
+    EXPECT_EQ(store.version(own), before);
+    EXPECT_EQ(value(S("select grids from plivtor_projects where project_keyno=") + own, "grids"),
+              sample(own).grids);
+    EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000001\"")), 2);
+
+    EXPECT_NO_THROW(user.save(p));
+    EXPECT_EQ(store.load(own)->grids, S("niet vastgelegd"));
+}
+
+// User A's save holds the project row and changes only the planning; user
+// B's save of an older copy waits for A's lock and must then see A's
+// planning: refused, and A's planning stays.
+TEST_F(ProjectStoreTest, ASaveThatWaitedForAnotherUsersLockSeesTheirPlanningAndIsRefused) {
+    const QString opened = store.save(sample(own));
+    Database a(testDb.settings());
+    const QString thisRow = S(" from plivtor_projects where project_keyno=") + own;
+    platform::Transaction holding(a);
+    a.execute(S("select project_keyno") + thisRow + S(" for update"));
+    a.execute(S("update cp_data set data='planning van A' where aannemer_id=\"COMP000001\" and "
+                "project_keyveld=") +
+              own);
+
+    ProjectSave stale = sample(own);
+    stale.version = opened;
+    stale.planning.data = S("planning van B");
+    std::atomic<bool> refused = false;
+    std::atomic<bool> done = false;
+    std::string failure;
+    std::thread b([&] {
+        // A connection is used on the thread that made it.
+        try {
+            Database connection(testDb.settings());
+            ProjectStore store(connection, S("COMP000001"), S("1"));
+            store.save(stale);
+        } catch (const ProjectSavedMeanwhile&) {
+            refused = true;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        done = true;
+    });
+    // B waits on A's lock, as the server's list of lock waits shows.
+    const auto waiting = [&] {
+        Query q(db);
+        q << S("select count(*) as n from information_schema.innodb_lock_waits");
+        q.open();
+        return q.field(S("n")).toInt() > 0;
+    };
+    for (int n = 0; n < 200 && !waiting() && !done; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_FALSE(done) << "B's save did not wait for A's lock";
+    holding.commit();
+    b.join();
+    EXPECT_EQ(failure, std::string());
+    EXPECT_TRUE(refused) << "B's stale save was accepted over A's planning";
+    EXPECT_EQ(value(S("select data from cp_data where aannemer_id=\"COMP000001\" and "
+                      "project_keyveld=") +
+                        own,
+                    "data"),
+              S("planning van A"));
+}
+
 // A database server of the test's own: restarting it disturbs no other test.
 class PrivateServer {
 public:
@@ -315,6 +428,85 @@ TEST(ProjectStoreServer, AServerRestartedBetweenTwoSavesCostsNothing) {
     ASSERT_NO_THROW(p.version = store.save(p));
     EXPECT_EQ(store.load(key)->grids, S("tweede"));
     EXPECT_EQ(store.load(key)->version, p.version);
+}
+
+// A project stored while the server took it, and the server's limit lowered
+// below its size afterwards (a server moved, a stock configuration): the
+// server withholds the grids. The project is not opened as empty, which the
+// next save would store; the message names the server's setting. A save
+// over the limit, sent in pieces or quoted into its statement, is refused
+// with a sentence that names the setting and does not ask to try again; the
+// stored row keeps every byte and the connection goes on working.
+TEST(ProjectStoreServer, AProjectOverTheServersLimitIsNeitherOpenedEmptyNorSavedOver) {
+    PrivateServer server;
+    Database admin(server.settings());
+    admin.execute(S("insert into plivtor_projects (contractor_keyno, project_name) values "
+                    "(\"1\", \"Brug\")"));
+    Query key(admin);
+    key << S("select max(project_keyno) as k from plivtor_projects");
+    key.open();
+    const QString keyno = key.field(S("k"));
+    ProjectStore stored(admin, S("COMP000001"), S("1"));
+    ProjectSave p;
+    p.projectKeyno = keyno;
+    p.info.project_name = S("Brug");
+    p.grids = S("#v2\r\ng0-bestek-26-24\r\n") +
+              S("g0-6-10-regel met \u20ac en caf\u00e9\r\n").repeated(100'000); // 3.3 MB
+    p.mirror = S("#v2`0~0~22.10.00`");
+    p.version = stored.version(keyno).value_or(QString());
+    p.version = stored.save(p);
+    const auto digest = [&](Database& db) {
+        Query q(db);
+        q << S("select concat(length(grids), '/', sha2(grids, 256), '/', length(mirror)) as d "
+               "from plivtor_projects where project_keyno=") +
+                 keyno;
+        q.open();
+        return q.field(S("d"));
+    };
+    const QString before = digest(admin);
+    admin.execute(S("SET GLOBAL max_allowed_packet = 1048576"));
+
+    // A connection made after the change has the server's new limit.
+    Database userDb(server.settings());
+    ProjectStore user(userDb, S("COMP000001"), S("1"));
+    for (const auto grids : {ProjectStore::Grids::AsUtf8, ProjectStore::Grids::AsText}) {
+        try {
+            const std::optional<StoredProject> opened = user.load(keyno, grids);
+            ADD_FAILURE() << "opened with " << (opened ? opened->gridsUtf8.size() : -1)
+                          << " bytes of grids";
+        } catch (const ProjectTooLarge& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("max_allowed_packet"))) << e.what();
+        }
+    }
+
+    ProjectSave larger = p;
+    larger.version = user.version(keyno).value_or(QString());
+    larger.grids = p.grids + S("g0-6-11-nog een regel\r\n");
+    const std::function<void()> overTheLimit[] = {
+        [&] { user.save(larger); },
+        [&] {
+            userDb.execute(S("update plivtor_projects set mirror=") +
+                           Database::quote(larger.grids) + S(" where project_keyno=") + keyno);
+        },
+    };
+    for (const auto& write : overTheLimit) {
+        try {
+            write();
+            ADD_FAILURE() << "a value over the server's limit was taken";
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_FALSE(e.outcomeUnknown());
+            EXPECT_TRUE(e.message().contains(S("max_allowed_packet"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(S("Probeer het opnieuw")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(digest(userDb), before);
+    }
+    // The connection works: a save within the limit goes through.
+    ProjectSave small = p;
+    small.version = user.version(keyno).value_or(QString());
+    small.grids = S("#v2\r\ng0-bestek-26-24\r\n");
+    EXPECT_NO_THROW(user.save(small));
+    EXPECT_EQ(user.load(keyno)->grids, small.grids);
 }
 
 TEST_F(ProjectStoreTest, AProjectOfAnotherCompanyIsNeitherSavedNorRead) {

@@ -60,14 +60,19 @@ start() {
   [ -n "$port" ] || port=$(free_port)
   echo "$port" >"$dir/port"
   # The sql_mode is fixed here and again by every connection of the program.
+  # max_allowed_packet bounds what the server takes or gives as one value: a
+  # project's grids are one value, 47 MB for a project of 20 tabs of 8,000
+  # rows; 256M leaves room for five times that (the server allocates only
+  # what a statement needs).
   mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
     --bind-address=127.0.0.1 --port="$port" --user="$(id -un)" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --max-allowed-packet=64M --innodb-buffer-pool-size=128M \
+    --max-allowed-packet=256M --innodb-buffer-pool-size=128M \
     --innodb-flush-log-at-trx-commit=2 --skip-name-resolve \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
+  # Up to two minutes: a machine busy with builds starts a server slowly.
   local i
-  for i in $(seq 1 300); do
+  for i in $(seq 1 1200); do
     if client -e 'select 1' >/dev/null 2>&1; then break; fi
     if ! alive $!; then
       echo "mariadb.sh: the server did not start; see $dir/error.log" >&2
@@ -76,7 +81,10 @@ start() {
     fi
     sleep 0.1
   done
-  client -e 'select 1' >/dev/null
+  if ! client -e 'select 1' >/dev/null; then
+    echo "mariadb.sh: the server does not answer; see $dir/error.log" >&2
+    return 1
+  fi
   client <<SQL
 CREATE USER IF NOT EXISTS 'vorplando'@'127.0.0.1' IDENTIFIED BY '$password';
 CREATE USER IF NOT EXISTS 'vorplando'@'localhost' IDENTIFIED BY '$password';

@@ -1,0 +1,49 @@
+#include "DropReplyProxy.h"
+
+#include "TestEnvironment.h"
+
+#include <stdexcept>
+
+namespace testsupport {
+
+DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern,
+                               Drop drop, Armed armed)
+    : settings_(server) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{sourcePath(QStringLiteral("tools/services/drop_reply_proxy.py")),
+                          QStringLiteral("--target"),
+                          server.host + QLatin1Char(':') + QString::number(server.port),
+                          QStringLiteral("--pattern"),
+                          pattern,
+                          QStringLiteral("--drop"),
+                          drop == Drop::After ? QStringLiteral("after") : QStringLiteral("before")};
+    if (armed == Armed::Later)
+        arguments << QStringLiteral("--wait");
+    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+    settings_.host = QStringLiteral("127.0.0.1");
+    settings_.port = readLine().toInt();
+    settings_.socket.clear();
+}
+
+QByteArray DropReplyProxy::readLine() {
+    while (!process_.canReadLine())
+        if (!process_.waitForReadyRead(10'000))
+            throw std::runtime_error("the proxy does not answer");
+    return process_.readLine().trimmed();
+}
+
+void DropReplyProxy::arm() {
+    process_.write("arm\n");
+    if (readLine() != "armed")
+        throw std::runtime_error("the proxy was not armed");
+}
+
+DropReplyProxy::~DropReplyProxy() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5'000)) {
+        process_.kill();
+        process_.waitForFinished(5'000);
+    }
+}
+
+} // namespace testsupport

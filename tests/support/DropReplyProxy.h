@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QProcess>
+#include <QString>
+
+namespace testsupport {
+
+// tools/services/drop_reply_proxy.py in front of the test server: the first
+// plain statement that matches `pattern` (a case-blind regular expression)
+// loses its reply (After: the server runs it, the reply never comes) or
+// never reaches the server (Before); both ends of that connection are
+// closed. Everything else goes through as it is.
+class DropReplyProxy {
+public:
+    enum class Drop { After, Before };
+    // Unarmed, nothing is lost until arm().
+    enum class Armed { Now, Later };
+    DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern, Drop drop,
+                   Armed armed = Armed::Now);
+    ~DropReplyProxy();
+    DropReplyProxy(const DropReplyProxy&) = delete;
+    DropReplyProxy& operator=(const DropReplyProxy&) = delete;
+
+    // The server's settings, over TCP through the proxy.
+    const platform::DatabaseSettings& settings() const { return settings_; }
+    // From now on the next matching statement is the one.
+    void arm();
+
+private:
+    QByteArray readLine();
+
+    QProcess process_;
+    platform::DatabaseSettings settings_;
+};
+
+} // namespace testsupport
