@@ -1,5 +1,7 @@
 #include "addressbook/CompanyDataPanel.h"
 
+#include "addressbook/SubcontractorRecord.h"
+
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "platform/Database.h"
@@ -756,6 +758,23 @@ bool CompanyDataPanel::checksPass() {
         return refuse(QStringLiteral("u dient het emailadres in te voeren"), p.Edit52);
     return p.controleer_postcode(AddressKind::Location) &&
            p.controleer_postcode(AddressKind::Postal) && p.opmaak_telefoonnummer();
+}
+
+CompanyData CompanyDataPanel::company() const {
+    CompanyData c;
+    c.onderaannemer = Edit1->text();
+    c.location_adr1 = Edit31->text();
+    c.location_zip = Edit32->text();
+    c.location_city = Edit33->text();
+    c.location_country = country(AddressKind::Location);
+    c.mail_adr1 = Edit41->text();
+    c.mail_zip = Edit42->text();
+    c.mail_city = Edit43->text();
+    c.mail_country = country(AddressKind::Postal);
+    c.contact_phone = Edit51->text();
+    c.contact_email = Edit52->text();
+    c.website = Edit53->text();
+    return c;
 }
 
 } // namespace addressbook

@@ -26,6 +26,8 @@ class MainWindowServices;
 
 namespace addressbook {
 
+struct CompanyData;
+
 // The company data of a subcontractor as the record windows enter it: name,
 // trust mark and activities, the location and postal address, telephone,
 // e-mail and website, and the memo; with the entry aids and checks for Dutch
@@ -101,6 +103,8 @@ public:
     bool placeTaken(AddressKind kind) const;
     bool isDutch(AddressKind kind) const;
     QString country(AddressKind kind) const;
+    // The company fields as the panel shows them now.
+    CompanyData company() const;
     void setCountry(AddressKind kind, const QString& name);
     // The place part of the save's mandatory-field check: the message, or
     // nothing. The focus has moved to the field concerned.

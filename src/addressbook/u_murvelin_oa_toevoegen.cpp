@@ -104,19 +104,7 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
         return;
     const CompanyDataPanel& p = *panel;
     NewSubcontractor s;
-    CompanyData& c = s.company;
-    c.onderaannemer = p.Edit1->text();
-    c.location_adr1 = p.Edit31->text();
-    c.location_zip = p.Edit32->text();
-    c.location_city = p.Edit33->text();
-    c.location_country = p.country(AddressKind::Location);
-    c.mail_adr1 = p.Edit41->text();
-    c.mail_zip = p.Edit42->text();
-    c.mail_city = p.Edit43->text();
-    c.mail_country = p.country(AddressKind::Postal);
-    c.contact_phone = p.Edit51->text();
-    c.contact_email = p.Edit52->text();
-    c.website = p.Edit53->text();
+    s.company = p.company();
     s.activityCodes = p.activityCodes();
     s.judgements.trusted = p.CheckBox1->isChecked();
     if (Edit3->isHidden())
@@ -134,7 +122,7 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
     pending_ = s;
 
     const QString url = services_.configuration().geocodeUrl();
-    const QString postcode = c.location_zip;
+    const QString postcode = s.company.location_zip;
     const bool dutch = p.isDutch(AddressKind::Location);
     if (url.isEmpty() || postcode.trimmed().isEmpty()) {
         store(std::nullopt);

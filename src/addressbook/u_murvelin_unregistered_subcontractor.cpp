@@ -177,28 +177,10 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
     panel->loadMemo(opened_.judgements.memo);
     contacts->showContacts();
     // What the window filled in by itself is not the user's change.
-    shown_ = shownCompany();
+    shown_ = panel->company();
     loaded_ = opened_.found;
     applyTag();
     panel->Edit1->setFocus();
-}
-
-CompanyData Tf_murvelin_unregistered_subcontractor::shownCompany() const {
-    const CompanyDataPanel& p = *panel;
-    CompanyData c;
-    c.onderaannemer = p.Edit1->text();
-    c.location_adr1 = p.Edit31->text();
-    c.location_zip = p.Edit32->text();
-    c.location_city = p.Edit33->text();
-    c.location_country = p.country(AddressKind::Location);
-    c.mail_adr1 = p.Edit41->text();
-    c.mail_zip = p.Edit42->text();
-    c.mail_city = p.Edit43->text();
-    c.mail_country = p.country(AddressKind::Postal);
-    c.contact_phone = p.Edit51->text();
-    c.contact_email = p.Edit52->text();
-    c.website = p.Edit53->text();
-    return c;
 }
 
 void Tf_murvelin_unregistered_subcontractor::applyTag() {
@@ -218,7 +200,7 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
     if (!checksPass())
         return;
     const CompanyDataPanel& p = *panel;
-    edited_.company = shownCompany();
+    edited_.company = panel->company();
     edited_.activityCodes = p.activityCodes();
     Judgements& j = edited_.judgements;
     j.trusted = p.CheckBox1->isChecked();

@@ -80,8 +80,6 @@ protected:
 private:
     void save(bool claim);
     bool checksPass();
-    // The company data as the panel shows it.
-    CompanyData shownCompany() const;
     void applyTag();
 
     widgets::MainWindowServices& services_;

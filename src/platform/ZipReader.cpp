@@ -113,31 +113,34 @@ std::optional<QByteArray> ZipReader::read(const QString& name, qint64 cap) {
     return read(*index, cap);
 }
 
-std::optional<QByteArray> ZipReader::read(int index, qint64 cap) {
+std::optional<QString> ZipReader::plainMember(int index) {
     if (!archive_ || index < 0 || index >= zip_get_num_entries(archive_, 0)) {
         fail(QStringLiteral("Dit onderdeel bestaat niet in het archief"));
         return std::nullopt;
     }
-    const auto i = static_cast<zip_uint64_t>(index);
-    const QString name = memberName(archive_, i);
+    const QString name = memberName(archive_, static_cast<zip_uint64_t>(index));
     if (!isPlainName(name)) {
         fail(QStringLiteral("Het onderdeel \"%1\" van het archief wordt geweigerd").arg(name));
         return std::nullopt;
     }
+    return name;
+}
+
+std::optional<QByteArray> ZipReader::read(int index, qint64 cap) {
+    const std::optional<QString> member = plainMember(index);
+    if (!member)
+        return std::nullopt;
+    const auto i = static_cast<zip_uint64_t>(index);
+    const QString& name = *member;
     return readAt(i, name, cap);
 }
 
 std::optional<QByteArray> ZipReader::readHead(int index, qint64 length) {
-    if (!archive_ || index < 0 || index >= zip_get_num_entries(archive_, 0)) {
-        fail(QStringLiteral("Dit onderdeel bestaat niet in het archief"));
+    const std::optional<QString> member = plainMember(index);
+    if (!member)
         return std::nullopt;
-    }
     const auto i = static_cast<zip_uint64_t>(index);
-    const QString name = memberName(archive_, i);
-    if (!isPlainName(name)) {
-        fail(QStringLiteral("Het onderdeel \"%1\" van het archief wordt geweigerd").arg(name));
-        return std::nullopt;
-    }
+    const QString& name = *member;
     zip_file_t* file = zip_fopen_index(archive_, i, 0);
     if (!file) {
         fail(QStringLiteral("Het onderdeel \"%1\" kon niet gelezen worden").arg(name));

@@ -106,6 +106,9 @@ public:
 
 private:
     bool fail(const QString& text);
+    // The name of the member at `index` when it exists and is a plain name;
+    // otherwise nothing, with error() set.
+    std::optional<QString> plainMember(int index);
     std::optional<QByteArray> readAt(quint64 index, const QString& name, qint64 cap);
 
     zip* archive_ = nullptr;
