@@ -17,11 +17,11 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <memory>
-#include <benchmark/benchmark.h>
 
 using namespace comparison;
 using namespace comparison::sheet;
@@ -120,8 +120,12 @@ void BM_FullRecompute(benchmark::State& state) {
     for (auto _ : state)
         totals::recomputeAll(f.sheet);
 }
-BENCHMARK(BM_FullRecompute)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_FullRecompute)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(Lines)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TypedPrice(benchmark::State& state) {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
@@ -129,8 +133,7 @@ void BM_TypedPrice(benchmark::State& state) {
     for (auto _ : state)
         f.typePrice(i++);
 }
-BENCHMARK(BM_TypedPrice)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_TypedPrice)->Arg(500)->Arg(1000)->Arg(Lines)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The first recompute of a sheet just opened: every amount is read for the
 // first time, from texts the load has just made.
@@ -236,9 +239,9 @@ void printSummary() {
         const auto typed = timeRuns(40, [&](int i) { f.typePrice(i); });
         std::printf("%6d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %9.2f ms %7.2f ms %10.2f %14.2f "
                     "%14.2f\n",
-                    lines, recompute.first, cold.first, afterLoad.first, typed.first,
-                    typed.second, copy.first, recompute.first / copy.first,
-                    typed.first * 1000.0 / lines, afterLoad.first * 1000.0 / lines);
+                    lines, recompute.first, cold.first, afterLoad.first, typed.first, typed.second,
+                    copy.first, recompute.first / copy.first, typed.first * 1000.0 / lines,
+                    afterLoad.first * 1000.0 / lines);
     }
     std::printf("targets at %d lines x %d quotes: recompute <= 15 ms, typed price <= 20 ms, "
                 "the first recompute after a load <= 15 ms and linear in the lines (cold: the "

@@ -71,10 +71,9 @@ void readFile(benchmark::State& state, const QString& shape, const QString& read
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     for (const auto& [shape, reader] : shapes())
-        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("read/") + shape),
-                                     [shape, reader](benchmark::State& state) {
-                                         readFile(state, shape, reader);
-                                     })
+        benchmark::RegisterBenchmark(
+            qPrintable(QStringLiteral("read/") + shape),
+            [shape, reader](benchmark::State& state) { readFile(state, shape, reader); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)

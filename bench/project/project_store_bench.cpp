@@ -112,11 +112,10 @@ struct Setup {
             for (int v = 0; v < 2; ++v) {
                 mark(*grids, v == 0 ? QStringLiteral("(A)") : QStringLiteral("(B)"));
                 p.variants[v] = gridsBytes(*grids);
-                p.clientStatements[v] =
-                    (QStringLiteral("UPDATE plivtor_projects SET grids=") +
-                     Database::quote(QString::fromUtf8(p.variants[v])) +
-                     QStringLiteral(" WHERE project_keyno=") + p.key)
-                        .toUtf8();
+                p.clientStatements[v] = (QStringLiteral("UPDATE plivtor_projects SET grids=") +
+                                         Database::quote(QString::fromUtf8(p.variants[v])) +
+                                         QStringLiteral(" WHERE project_keyno=") + p.key)
+                                            .toUtf8();
             }
             p.storedBytes = p.variants[0].size();
             // Stored once already, so that opening finds it also when the
@@ -201,10 +200,9 @@ int runChild(const QStringList& args) {
             timed([&] {
                 // As a save writes them: piece by piece, each sent on.
                 qsizetype bytes = 0;
-                project::writeProjectGridsUtf8(project::gridsForSaving(*grids),
-                                               [&bytes](QByteArrayView piece) {
-                                                   bytes += piece.size();
-                                               });
+                project::writeProjectGridsUtf8(
+                    project::gridsForSaving(*grids),
+                    [&bytes](QByteArrayView piece) { bytes += piece.size(); });
                 benchmark::DoNotOptimize(bytes);
             });
         return 0;
@@ -227,14 +225,14 @@ int runChild(const QStringList& args) {
 double inOwnProcess(benchmark::State& state, const QString& what, const Project& p) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {kChild, what, setup->scratch.settings().name, p.key,
-                 QString::number(p.dataRows), QString::number(state.max_iterations)});
+                {kChild, what, setup->scratch.settings().name, p.key, QString::number(p.dataRows),
+                 QString::number(state.max_iterations)});
     child.waitForFinished(-1);
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
         lines.size() != state.max_iterations) {
-        state.SkipWithError(("the " + what.toStdString() + " child failed: " +
-                             child.readAllStandardError().toStdString())
+        state.SkipWithError(("the " + what.toStdString() +
+                             " child failed: " + child.readAllStandardError().toStdString())
                                 .c_str());
         for (auto _ : state) {
         }

@@ -193,8 +193,8 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
         Query query(db_);
         query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` "
                                 "where `aan_keyveld`=") +
-                     own + QStringLiteral(" and `oa_keyveld` in (") +
-                     idList(memoChanges.keys()) + QStringLiteral(") for update");
+                     own + QStringLiteral(" and `oa_keyveld` in (") + idList(memoChanges.keys()) +
+                     QStringLiteral(") for update");
         query.open();
         for (query.first(); !query.eof(); query.next())
             stored.insert(query.field(QStringLiteral("oa_keyveld")),
@@ -242,8 +242,8 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
     if (!memoUpdate.empty()) {
         Query query(db_);
         query << caseUpdate(QStringLiteral("murvelin_onderaannemermemos"), QStringLiteral("memo"),
-                            QStringLiteral("oa_keyveld"), QStringLiteral("aan_keyveld"),
-                            memoUpdate, own_, true);
+                            QStringLiteral("oa_keyveld"), QStringLiteral("aan_keyveld"), memoUpdate,
+                            own_, true);
         for (const auto& [id, memo] : memoUpdate)
             query.bind(memo);
         query.execute();

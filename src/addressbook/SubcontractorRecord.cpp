@@ -274,10 +274,8 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
                 const QStringList set = assignments.value(contact.personId);
                 if (set.isEmpty())
                     continue;
-                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") +
-                             set.join(u',')
-                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) +
-                             ownPersons;
+                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") + set.join(u',')
+                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
                 query.execute();
             }
         }
@@ -446,9 +444,8 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     for (const auto& [country, column, member] :
          {std::tuple{"location_country", "location_country_code", &CompanyData::location_country},
           std::tuple{"mail_country", "mail_country_code", &CompanyData::mail_country}}) {
-        const QString kept = c.*member != shown.*member
-                                 ? c.*member
-                                 : query.field(QString::fromLatin1(country));
+        const QString kept =
+            c.*member != shown.*member ? c.*member : query.field(QString::fromLatin1(country));
         assignments << Database::quoteName(QString::fromLatin1(column)) + u'=' +
                            q(AddressRules::countryCode(AddressRules::countryIndex(kept)));
     }

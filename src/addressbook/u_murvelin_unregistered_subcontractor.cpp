@@ -210,8 +210,8 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
         j.rating.reset();
     j.memo = p.memo().value_or(opened_.judgements.memo);
     try {
-        edited_.save(services_.database(), services_.session().login_contractor_id, opened_,
-                     shown_, claim, today);
+        edited_.save(services_.database(), services_.session().login_contractor_id, opened_, shown_,
+                     claim, today);
     } catch (const SaveRefused& refused) {
         services_.info(refused.message());
         return;

@@ -73,11 +73,11 @@ platform::DatabaseSettings Configuration::database() const {
     s.user = value("VORPLANDO_DB_USER", section, QStringLiteral("user"), QString());
     // From the file a password comes quoted when it has outer blanks; one
     // from the environment is taken as it stands.
-    s.password = setByEnvironment("VORPLANDO_DB_PASSWORD")
-                     ? value("VORPLANDO_DB_PASSWORD", section, QStringLiteral("password"), {})
-                     : platform::IniFile::unquoted(platform::IniFile(settingsFile())
-                                                       .readString(section,
-                                                                   QStringLiteral("password")));
+    s.password =
+        setByEnvironment("VORPLANDO_DB_PASSWORD")
+            ? value("VORPLANDO_DB_PASSWORD", section, QStringLiteral("password"), {})
+            : platform::IniFile::unquoted(platform::IniFile(settingsFile())
+                                              .readString(section, QStringLiteral("password")));
     return s;
 }
 

@@ -147,8 +147,7 @@ bool DbfTable::readHeader(QByteArrayView head, qint64 size) {
         // Only the end-of-file mark after the last whole record: the count
         // is wrong, not a record cut. (Without the last byte at hand, a
         // rest of one byte counts as that mark.)
-        const bool cut =
-            rest > 1 || (rest == 1 && head.size() == size && d[size - 1] != '\x1a');
+        const bool cut = rest > 1 || (rest == 1 && head.size() == size && d[size - 1] != '\x1a');
         if (cut)
             return fail(QStringLiteral("Record %1 van de %2 is afgebroken: de tabel is onvolledig")
                             .arg(whole + 1)

@@ -711,7 +711,8 @@ std::optional<XlsxSheetValues> XlsxReader::readSheet(int index, int maxRows, int
                 cell.row = quint32(row);
                 cell.col = quint16(col);
                 cell.kind = quint8(XlsxValue::Kind::String);
-                cell.flags = XlsxSheetValues::kShared | (value.formula ? XlsxSheetValues::kFormula : 0);
+                cell.flags =
+                    XlsxSheetValues::kShared | (value.formula ? XlsxSheetValues::kFormula : 0);
                 cell.text = i;
                 values.cells_.push_back(cell);
                 anyShared = true;

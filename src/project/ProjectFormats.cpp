@@ -3,8 +3,8 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 namespace project {

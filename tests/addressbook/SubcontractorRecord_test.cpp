@@ -416,10 +416,16 @@ TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
         };
     };
     const auto memo = [](const char* text) {
-        return [=](ContactList& list) { list.setMemo(1, QString::fromUtf8(text)); };
+        return [=](ContactList& list) {
+            list.setMemo(1, QString::fromUtf8(text));
+        };
     };
-    const Change remove = [](ContactList& list) { list.remove(1); };
-    const Change mainContact = [](ContactList& list) { list.toggleMainContact(1); };
+    const Change remove = [](ContactList& list) {
+        list.remove(1);
+    };
+    const Change mainContact = [](ContactList& list) {
+        list.toggleMainContact(1);
+    };
     const QString changedByBoth = QStringLiteral(
         "Een andere gebruiker heeft intussen ook de contactpersoon \"Piet\" van deze "
         "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de "
@@ -438,20 +444,32 @@ TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
     } cases[] = {
         {"the same telephone field", field(nullptr, "06 2", nullptr),
          field(nullptr, "06 3", nullptr), changedByBoth, "uitvoerder|06 2|piet@b|0|memo op Piet"},
-        {"different fields", field(nullptr, "06 2", nullptr), field(nullptr, nullptr, "p@c"), {},
+        {"different fields",
+         field(nullptr, "06 2", nullptr),
+         field(nullptr, nullptr, "p@c"),
+         {},
          "uitvoerder|06 2|p@c|0|memo op Piet"},
-        {"both the same value", field("baas", nullptr, nullptr), field("baas", nullptr, nullptr),
-         {}, "baas|06 1|piet@b|0|memo op Piet"},
+        {"both the same value",
+         field("baas", nullptr, nullptr),
+         field("baas", nullptr, nullptr),
+         {},
+         "baas|06 1|piet@b|0|memo op Piet"},
         {"the memo", memo("hun memo"), memo("mijn memo"), changedByBoth,
          "uitvoerder|06 1|piet@b|0|hun memo"},
-        {"the memo and a field", memo("hun memo"), field(nullptr, "06 3", nullptr), {},
+        {"the memo and a field",
+         memo("hun memo"),
+         field(nullptr, "06 3", nullptr),
+         {},
          "uitvoerder|06 3|piet@b|0|hun memo"},
-        {"a field and the main contact", field(nullptr, "06 2", nullptr), mainContact, {},
+        {"a field and the main contact",
+         field(nullptr, "06 2", nullptr),
+         mainContact,
+         {},
          "uitvoerder|06 2|piet@b|1|memo op Piet"},
         {"removed by them, changed by me", remove, field(nullptr, "06 3", nullptr),
          removedMeanwhile, ""},
-        {"changed by them, removed by me", field(nullptr, "06 2", nullptr), remove,
-         changedByBoth, "uitvoerder|06 2|piet@b|0|memo op Piet"},
+        {"changed by them, removed by me", field(nullptr, "06 2", nullptr), remove, changedByBoth,
+         "uitvoerder|06 2|piet@b|0|memo op Piet"},
         {"removed by both", remove, remove, {}, ""},
     };
     Database secondConnection(db.settings());
@@ -510,8 +528,8 @@ TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
 // company: in the record window and in the screens that save many at once.
 TEST_F(RecordTest, AMemoTwoUsersChangedIsRefusedAndOtherJudgementsStillSave) {
     Database secondConnection(db.settings());
-    SubcontractorJudgements(db.db(), Own).write(Sub, {}, {false, {}, {}, QStringLiteral("oud")},
-                                                Today);
+    SubcontractorJudgements(db.db(), Own)
+        .write(Sub, {}, {false, {}, {}, QStringLiteral("oud")}, Today);
     const SubcontractorRecord openedByThem = SubcontractorRecord::load(secondConnection, Own, Sub);
     const SubcontractorRecord opened = load();
     SubcontractorRecord theirs = openedByThem;

@@ -188,10 +188,18 @@ TEST_F(EstimateImportTest, ADamagedFileIsRefusedWithItsTableAndTakesNothing) {
         {"elements missing", "elt.dbf", {}, "elt.dbf ontbreekt"},
         // A table's stated size is held against its header before the
         // table is unpacked; a memo file is held to it as it unpacks.
-        {"cost lines stated smaller than their header says", "", {},
-         "ktp.dbf: De kop van de tabel is beschadigd", 100, "ktp.dbf"},
-        {"comment memo file unpacks to more than the archive says", "", {},
-         "\"cmt.fpt\" is groter dan het archief opgeeft", 100, "cmt.fpt"},
+        {"cost lines stated smaller than their header says",
+         "",
+         {},
+         "ktp.dbf: De kop van de tabel is beschadigd",
+         100,
+         "ktp.dbf"},
+        {"comment memo file unpacks to more than the archive says",
+         "",
+         {},
+         "\"cmt.fpt\" is groter dan het archief opgeeft",
+         100,
+         "cmt.fpt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

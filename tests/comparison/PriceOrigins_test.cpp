@@ -334,17 +334,17 @@ TEST_F(OriginsTest, SeparatorsInsideOriginDataShiftNoField) {
     totals::recomputeLineFromEditor(s, 11);
     EXPECT_EQ(group(A, 11)[1], S("255"));
     const Labour back = Labour::fromData(group(A, 11)[4]);
-    EXPECT_EQ(QStringList({back.unit, back.norm, back.wage, back.material, back.equipment,
-                           back.view}),
-              QStringList({l.unit, l.norm, l.wage, l.material, l.equipment, l.view}));
+    EXPECT_EQ(
+        QStringList({back.unit, back.norm, back.wage, back.material, back.equipment, back.view}),
+        QStringList({l.unit, l.norm, l.wage, l.material, l.equipment, l.view}));
 
     struct Case {
         const char* description;
         const char* start;
     };
-    for (const Case& c : {Case{"gevel @@@ achter", "12,50"}, Case{"eindigt op @", "7,00"},
-                          Case{"@begint", "1,00"}, Case{"!v2@@@ en !64 en !33", "2,00"},
-                          Case{"gewoon", "3,00"}}) {
+    for (const Case& c :
+         {Case{"gevel @@@ achter", "12,50"}, Case{"eindigt op @", "7,00"}, Case{"@begint", "1,00"},
+          Case{"!v2@@@ en !64 en !33", "2,00"}, Case{"gewoon", "3,00"}}) {
         const TakenPrice p{S(c.description), S(c.start), -5, S(c.start), true};
         const TakenPrice q = TakenPrice::fromData(p.toData());
         EXPECT_EQ(q.description, p.description);

@@ -61,7 +61,8 @@ bool writeZip(const QString& path, const Members& members) {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 const QByteArray kWorkbook =
@@ -120,10 +121,11 @@ const std::vector<Shape>& shapes() {
         // One cell that nests an element millions deep.
         {"werkmap-diep-genest", "afprijsstaat",
          [](const QString& path) {
-             return writeZip(path, {{"xl/workbook.xml", kWorkbook},
-                                    {"xl/worksheets/sheet1.xml",
-                                     sheet("<row><c t=\"str\"><v>" + QByteArray("<a>").repeated(3'000'000) +
-                                           "</v></c></row>")}});
+             return writeZip(path,
+                             {{"xl/workbook.xml", kWorkbook},
+                              {"xl/worksheets/sheet1.xml",
+                               sheet("<row><c t=\"str\"><v>" +
+                                     QByteArray("<a>").repeated(3'000'000) + "</v></c></row>")}});
          }},
         // A workbook that lists millions of sheets.
         {"werkmap-miljoenen-bladen", "afprijsstaat",
@@ -152,8 +154,8 @@ const std::vector<Shape>& shapes() {
                      rows += "<c><v>" + QByteArray::number(r * 8 + c) + "</v></c>";
                  rows += "</row>";
              }
-             return writeZip(path, {{"xl/workbook.xml", kWorkbook},
-                                    {"xl/worksheets/sheet1.xml", sheet(rows)}});
+             return writeZip(
+                 path, {{"xl/workbook.xml", kWorkbook}, {"xl/worksheets/sheet1.xml", sheet(rows)}});
          }},
         // A structure table whose every record points at one memo block.
         {"begroting-memo-herhaald", "begroting",

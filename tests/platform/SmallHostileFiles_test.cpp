@@ -38,7 +38,8 @@ TEST(SmallHostileFilesTest, AreRefusedOrReadAtTheCostOfTheirSize) {
         const QString file = dir.filePath(QString::fromLatin1(c.shape));
         ASSERT_TRUE(testsupport::makeCostShape(QString::fromLatin1(c.shape), file));
         EXPECT_LT(QFileInfo(file).size(), 250 * 1024);
-        const testsupport::ReaderCost cost = testsupport::readerCost(QString::fromLatin1(c.reader), file);
+        const testsupport::ReaderCost cost =
+            testsupport::readerCost(QString::fromLatin1(c.reader), file);
         EXPECT_TRUE(cost.finished) << cost.outcome.toStdString();
         EXPECT_TRUE(cost.outcome.startsWith(QString::fromUtf8(c.outcome)))
             << cost.outcome.toStdString();

@@ -240,7 +240,8 @@ TEST(XlsxReaderTest, DeeplyNestedTextDoesNotExhaustTheStack) {
         const auto values = reader.readSheet(1);
         if (depth > 512) {
             EXPECT_FALSE(values);
-            EXPECT_TRUE(reader.error().endsWith(S("is beschadigd"))) << reader.error().toStdString();
+            EXPECT_TRUE(reader.error().endsWith(S("is beschadigd")))
+                << reader.error().toStdString();
             continue;
         }
         ASSERT_TRUE(values) << reader.error().toStdString();
@@ -402,7 +403,8 @@ TEST(XlsxReaderTest, SmallFilesThatDeclareMillionsOfCellsStayCheap) {
         const testsupport::ReaderCost cost = testsupport::readerCost(S("werkmap-a-h"), path);
         ASSERT_TRUE(cost.finished) << c.what << cost.outcome.toStdString();
         if (c.error)
-            EXPECT_TRUE(cost.outcome.startsWith(S(c.error))) << c.what << cost.outcome.toStdString();
+            EXPECT_TRUE(cost.outcome.startsWith(S(c.error)))
+                << c.what << cost.outcome.toStdString();
         else
             EXPECT_EQ(cost.outcome, S("gelezen %1 x 1").arg(c.rows)) << c.what;
         // Before, the first of these took 6.5 s and 481 MB.

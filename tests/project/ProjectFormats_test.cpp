@@ -525,16 +525,16 @@ TEST(ProjectFormats, WhatOpensSavedOpensAgain) {
         // A 19 x 6,000 grid and 150 empty cell lines (1.6 KB): the save
         // would keep nothing of the lines.
         {"empty cell lines", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-\r\n", 150), false},
-        {"one cell repeated", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-x\r\n", 150),
-         false},
+        {"one cell repeated", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-x\r\n", 150), false},
         // As many cells, each of its own place, that a save keeps.
         {"cells of their own",
-         S("#v2\r\ng0-a-19-6000\r\n") + [] {
-             QString text;
-             for (int row = 10; row < 160; ++row)
-                 text += S("g0-6-%1-x\r\n").arg(row);
-             return text;
-         }(),
+         S("#v2\r\ng0-a-19-6000\r\n") +
+             [] {
+                 QString text;
+                 for (int row = 10; row < 160; ++row)
+                     text += S("g0-6-%1-x\r\n").arg(row);
+                 return text;
+             }(),
          true},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,9 @@ ReaderCost run(const QStringList& args) {
     if (WIFSIGNALED(status))
         cost.outcome += QStringLiteral(" (signaal %1)").arg(WTERMSIG(status));
     cost.peakMb = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return cost;
 }

@@ -178,8 +178,8 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
     // Structure: one row per record, the first record passed over.
     {
         Table stu(zip, QStringLiteral("stu"),
-                        {QStringLiteral("TPE"), QStringLiteral("ID"), QStringLiteral("PRTID")},
-                        kMaxLines);
+                  {QStringLiteral("TPE"), QStringLiteral("ID"), QStringLiteral("PRTID")},
+                  kMaxLines);
         const int tpe = stu.field("TPE"), id = stu.field("ID"), prtid = stu.field("PRTID");
         std::vector<int> records;
         records.reserve(size_t(stu.recordCount()));
@@ -206,11 +206,11 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
     // Cost lines.
     {
         Table ktp(zip, QStringLiteral("ktp"),
-                        {QStringLiteral("KTPID"), QStringLiteral("VZPID"), QStringLiteral("STT"),
-                         QStringLiteral("HVH"), QStringLiteral("NTOARB"), QStringLiteral("NTOMTA"),
-                         QStringLiteral("NTOMTE"), QStringLiteral("NTOODA"),
-                         QStringLiteral("NTOTOT"), QStringLiteral("MIDID")},
-                        kMaxRecords);
+                  {QStringLiteral("KTPID"), QStringLiteral("VZPID"), QStringLiteral("STT"),
+                   QStringLiteral("HVH"), QStringLiteral("NTOARB"), QStringLiteral("NTOMTA"),
+                   QStringLiteral("NTOMTE"), QStringLiteral("NTOODA"), QStringLiteral("NTOTOT"),
+                   QStringLiteral("MIDID")},
+                  kMaxRecords);
         const int ktpid = ktp.field("KTPID"), vzpid = ktp.field("VZPID"), stt = ktp.field("STT"),
                   midid = ktp.field("MIDID");
         const std::pair<int, int> amounts[] = {
@@ -234,8 +234,8 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
     // Resources: only the first cost line of a resource gets its texts.
     {
         Table mid(zip, QStringLiteral("mid"),
-                        {QStringLiteral("MIDID"), QStringLiteral("OMS"), QStringLiteral("ENH")},
-                        kMaxRecords);
+                  {QStringLiteral("MIDID"), QStringLiteral("OMS"), QStringLiteral("ENH")},
+                  kMaxRecords);
         const FirstRowIndex byResource(grid, ColResource);
         const int midid = mid.field("MIDID"), oms = mid.field("OMS"), enh = mid.field("ENH");
         for (int i = 0; i < mid.recordCount(); ++i) {
@@ -252,7 +252,7 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
     // Comments.
     {
         Table cmt(zip, QStringLiteral("cmt"), {QStringLiteral("ID"), QStringLiteral("TXT")},
-                        kMaxRecords);
+                  kMaxRecords);
         const int id = cmt.field("ID"), txt = cmt.field("TXT");
         for (int i = 0; i < cmt.recordCount(); ++i) {
             if (cmt.isDeleted(i))
@@ -268,8 +268,8 @@ void readArchive(ZipReader& zip, StringGrid& grid) {
     // Elements.
     {
         Table elt(zip, QStringLiteral("elt"),
-                        {QStringLiteral("ID"), QStringLiteral("OMS"), QStringLiteral("BSTCDE")},
-                        kMaxRecords);
+                  {QStringLiteral("ID"), QStringLiteral("OMS"), QStringLiteral("BSTCDE")},
+                  kMaxRecords);
         const int id = elt.field("ID"), oms = elt.field("OMS"), code = elt.field("BSTCDE");
         for (int i = 0; i < elt.recordCount(); ++i) {
             if (elt.isDeleted(i))
