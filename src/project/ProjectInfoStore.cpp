@@ -106,9 +106,7 @@ QString ProjectInfoStore::keyAfterLostReply(const QString& contractorKeyno, cons
 
 void ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString& contractorKeyno) {
     Query q(db_);
-    q << QStringLiteral("delete from `plivtor_projects` where `project_keyno`=") +
-             Database::quote(projectKeyno)
-      << QStringLiteral("and `contractor_keyno`=") + Database::quote(contractorKeyno);
+    q << deleteProjectRow() << projectRow(projectKeyno, contractorKeyno);
     q.execute();
 }
 
@@ -158,6 +156,25 @@ ProjectInfo ProjectInfoStore::fromRow(const Query& q) {
     info.quotation_date = q.dateField(QString::fromLatin1(kDateColumns[0]));
     info.tender_date = q.dateField(QString::fromLatin1(kDateColumns[1]));
     return info;
+}
+
+const QString& ProjectInfoStore::updateProjectRow() {
+    static const QString start =
+        QStringLiteral("UPDATE `plivtor_projects` FORCE INDEX (PRIMARY) SET ");
+    return start;
+}
+
+const QString& ProjectInfoStore::deleteProjectRow() {
+    // The form that names the table beside its rows, the only one that
+    // takes an index hint.
+    static const QString start =
+        QStringLiteral("DELETE `plivtor_projects` FROM `plivtor_projects` FORCE INDEX (PRIMARY)");
+    return start;
+}
+
+QString ProjectInfoStore::projectRow(const QString& projectKeyno, const QString& contractorKeyno) {
+    return QStringLiteral(" where `project_keyno`=") + Database::quote(projectKeyno) +
+           QStringLiteral(" and `contractor_keyno`=") + Database::quote(contractorKeyno);
 }
 
 const QString& ProjectInfoStore::rowColumns() {

@@ -77,6 +77,17 @@ public:
     // The columns fromRow reads, for a select that names its columns.
     static const QString& rowColumns();
 
+    // A statement that changes or removes one project row of a company is
+    // made of these: its start, then (for a change) the columns it sets,
+    // then the row's condition. The row is found by its key alone: left to
+    // choose, the server goes through the company's index for a company of
+    // a few large projects, and so reads and locks every project of the
+    // company, megabytes each, and waits for another user's save of another
+    // project.
+    static const QString& updateProjectRow(); // "UPDATE ... SET "
+    static const QString& deleteProjectRow();
+    static QString projectRow(const QString& projectKeyno, const QString& contractorKeyno);
+
 private:
     QStringList column(const QString& statement, const QString& field);
     QString keyAfterLostReply(const QString& contractorKeyno, const QString& name,

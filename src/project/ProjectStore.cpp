@@ -107,9 +107,8 @@ QString ProjectStore::save(ProjectSave p) {
     savedAfterLostReply_ = false;
     platform::Transaction transaction(db_);
     Query query(db_);
-    const QString thisRow = QStringLiteral(" from `plivtor_projects` where project_keyno=") +
-                            q(p.projectKeyno) + QStringLiteral(" and contractor_keyno=") +
-                            q(contractorKeyno_);
+    const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
+                            ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
 
     // Both rows the version covers are locked until the end, so that nothing
     // changes them halfway and no other save comes between the check and the
@@ -134,7 +133,8 @@ QString ProjectStore::save(ProjectSave p) {
 
     const ProjectInfo& i = p.info;
     query.clear();
-    query << QStringLiteral("UPDATE `plivtor_projects` SET project_name=") + q(i.project_name)
+    query << ProjectInfoStore::updateProjectRow() + QStringLiteral("project_name=") +
+                 q(i.project_name)
           << QStringLiteral(", projectno=") + q(i.projectno)
           << QStringLiteral(", buildingtype=") + q(i.buildingtype)
           << QStringLiteral(", tendertype=") + q(i.tendertype)
@@ -152,8 +152,7 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(", grids=CONVERT(? USING utf8mb4), mirror=CONVERT(? USING utf8mb4)")
           << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
-          << QStringLiteral(" where project_keyno=") + q(p.projectKeyno) +
-                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+          << ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
     // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
     // given as such go as they are, without a copy. Grids given as such are
     // written while they are sent, piece by piece, so that their text is
@@ -273,8 +272,8 @@ QString ProjectStore::save(ProjectSave p) {
 std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
     Query query(db_);
     query << QStringLiteral("select ") + versionColumn(contractorId_, projectKeyno) +
-                 QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
-                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+                 QStringLiteral(" from `plivtor_projects`") +
+                 ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
     query.open();
     if (query.isEmpty())
         return std::nullopt;
@@ -294,8 +293,8 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Gri
                        "LENGTH(`mirror`) AS `mirror_bytes`,");
     Query query(db_);
     query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
-                 QStringLiteral(" from `plivtor_projects` where project_keyno=") + q(projectKeyno) +
-                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+                 QStringLiteral(" from `plivtor_projects`") +
+                 ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
     query.open();
     if (query.isEmpty())
         return std::nullopt;
@@ -336,9 +335,8 @@ std::optional<StoredPlanning> ProjectStore::loadPlanning(const QString& projectK
 bool ProjectStore::hasPortalDescription(const QString& projectKeyno) {
     try {
         Query query(db_);
-        query << QStringLiteral("select `memo`from `plivtor_projects`")
-              << QStringLiteral(" where project_keyno=") + q(projectKeyno) +
-                     QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+        query << QStringLiteral("select `memo` from `plivtor_projects`")
+              << ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
         query.open();
         return !query.isEmpty() && !query.field(QStringLiteral("memo")).isEmpty();
     } catch (const platform::DatabaseError&) {
@@ -349,9 +347,8 @@ bool ProjectStore::hasPortalDescription(const QString& projectKeyno) {
 bool ProjectStore::remove(const QString& projectKeyno) {
     platform::Transaction transaction(db_);
     Query query(db_);
-    query << QStringLiteral("delete from `plivtor_projects`")
-          << QStringLiteral(" where project_keyno=") + q(projectKeyno) +
-                 QStringLiteral(" and contractor_keyno=") + q(contractorKeyno_);
+    query << ProjectInfoStore::deleteProjectRow()
+          << ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
     if (query.execute() == 0)
         return false;
     query.clear();

@@ -5,6 +5,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectInfoStore.h"
 #include "requests/RequestText.h"
 
 namespace requests {
@@ -74,15 +75,14 @@ PortalProjectDescription::Project PortalProjectDescription::load(platform::Datab
 bool PortalProjectDescription::store(platform::Database& db, const QString& projectKey,
                                      const QString& contractorKeyno, const QString& rtf) {
     platform::Query query(db);
-    query << QStringLiteral("UPDATE `plivtor_projects` SET `memo`=") + Database::quote(encode(rtf))
-          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
-                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+    query << project::ProjectInfoStore::updateProjectRow() + QStringLiteral("`memo`=") +
+                 Database::quote(encode(rtf))
+          << project::ProjectInfoStore::projectRow(projectKey, contractorKeyno);
     query.execute();
     // An unchanged text counts no changed row: ask whether the row is there.
     platform::Query check(db);
     check << QStringLiteral("select `project_keyno` from `plivtor_projects`")
-          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
-                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+          << project::ProjectInfoStore::projectRow(projectKey, contractorKeyno);
     check.open();
     return !check.isEmpty();
 }

@@ -1,9 +1,11 @@
+#include "AnotherUsersLock.h"
 #include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
+#include "project/ProjectInfoStore.h"
 #include "project/ProjectStore.h"
 
 #include <QCryptographicHash>
@@ -693,6 +695,39 @@ TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes)
     EXPECT_EQ(count(S("select * from cp_data where aannemer_id=\"COMP000002\"")), 1);
     EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000002\"")), 1);
     EXPECT_EQ(store.projectNames(), QStringList{S("Sluis")});
+}
+
+// Two users of a company of a few large projects, each at work on another
+// one: a write of one project's row touches that row alone, and never
+// waits for the other user's save (which holds its project's row until it
+// ends).
+TEST_F(ProjectStoreTest, WritingOneProjectNeverWaitsForAnotherUsersSaveOfAnother) {
+    const QString busy = insertProject("1", "Sluis");
+    testsupport::addLargeProjects(db, S("1"), 3);
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"save",
+         [&] {
+             store.save(sample(own));
+         }},
+        {"remove",
+         [&] {
+             EXPECT_TRUE(store.remove(insertProject("1", "Weg")));
+         }},
+        {"delete a new one",
+         [&] {
+             ProjectInfoStore(db).deleteProject(insertProject("1", "Nieuw"), S("1"));
+         }},
+    };
+    testsupport::waitBrieflyForLocks(db);
+    const testsupport::AnotherUsersLock savingBusy(testDb.settings(), busy);
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(write());
+    }
+    EXPECT_EQ(value(S("select project_name from plivtor_projects where project_keyno=") + own,
+                    "project_name"),
+              sample(own).info.project_name);
+    EXPECT_EQ(count(S("select * from plivtor_projects where contractor_keyno=1")), 5);
 }
 
 TEST_F(ProjectStoreTest, SubcontractorsAsTheAddressBookHasThem) {

@@ -1,3 +1,4 @@
+#include "AnotherUsersLock.h"
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
 #include "PortalDatabase.h"
@@ -184,4 +185,19 @@ TEST(PortalProjectDescription, TheProjectPageOfThePortalShowsTheStoredDescriptio
                               rtf.toHtmlEscaped().replace(u'\'', QStringLiteral("&#x27;")) +
                               QStringLiteral("</pre>")))
         << page.value.body.toStdString();
+}
+
+// A company of a few large projects, another user halfway through a save of
+// one of them: the description of another project is stored without waiting.
+TEST(PortalProjectDescription, StoringNeverWaitsForAnotherUsersSaveOfAnotherProject) {
+    testsupport::TestDatabase database;
+    platform::Database& db = database.db();
+    const QString key = insertProject(db, QStringLiteral("5"));
+    const QString busy = insertProject(db, QStringLiteral("5"));
+    testsupport::addLargeProjects(db, QStringLiteral("5"), 3);
+    testsupport::waitBrieflyForLocks(db);
+    const testsupport::AnotherUsersLock savingTheOther(database.settings(), busy);
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi Werk}");
+    EXPECT_TRUE(PortalProjectDescription::store(db, key, QStringLiteral("5"), rtf));
+    EXPECT_EQ(PortalProjectDescription::load(db, key, QStringLiteral("5")).memo, rtf);
 }

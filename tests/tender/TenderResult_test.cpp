@@ -1,3 +1,4 @@
+#include "AnotherUsersLock.h"
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
 
@@ -161,6 +162,22 @@ TEST(TenderResultTest, AResultAnotherUserSavedMeanwhileIsRefusedAndTheSameOneIsN
     EXPECT_EQ(mine.save(S("7"), S("hun~\r\n"), S("mijn~\r\n")), Saved::Yes);
     EXPECT_EQ(theirs.save(S("7"), S("hun~\r\n"), S("weer hun~\r\n")), Saved::ChangedMeanwhile);
     EXPECT_EQ(theirs.load(S("7")), S("mijn~\r\n"));
+}
+
+// A company of a few large projects, another user halfway through a save
+// of one of them: the result of another project is stored without waiting.
+TEST(TenderResultTest, ASaveNeverWaitsForAnotherUsersSaveOfAnotherProject) {
+    testsupport::TestDatabase database;
+    platform::Database& db = database.db();
+    db.execute(S("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name) "
+                 "VALUES (7, 1, 'eigen'), (8, 1, 'bezet')"));
+    testsupport::addLargeProjects(db, S("1"), 3);
+    testsupport::waitBrieflyForLocks(db);
+    const testsupport::AnotherUsersLock savingTheOther(database.settings(), S("8"));
+    const TenderResultStore store(db, S("1"));
+    const QString text = S("1~Bouw - Ede~1~~~Bouw~Ede~~~~~1~1000000001~\r\n");
+    EXPECT_EQ(store.save(S("7"), QString(), text), ProjectText::Saved::Yes);
+    EXPECT_EQ(store.load(S("7")), text);
 }
 
 TEST(CompetingContractorsTest, ABidIsReadAsWholeEurosInTheDutchForm) {

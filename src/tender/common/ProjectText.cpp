@@ -1,14 +1,14 @@
 #include "tender/common/ProjectText.h"
 
 #include "platform/Database.h"
+#include "project/ProjectInfoStore.h"
 
 namespace tender {
 
 using platform::Database;
 
 QString ProjectText::where(const QString& projectKeyno) const {
-    return QStringLiteral(" where project_keyno=") + Database::quote(projectKeyno) +
-           QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno_);
+    return project::ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
 }
 
 QString ProjectText::load(const QString& projectKeyno) const {
@@ -36,7 +36,7 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, const QString&
     if (stored != opened)
         return Saved::ChangedMeanwhile;
     query.clear();
-    query << QStringLiteral("UPDATE `plivtor_projects` SET `%1`=?").arg(column_)
+    query << project::ProjectInfoStore::updateProjectRow() + QStringLiteral("`%1`=?").arg(column_)
           << where(projectKeyno);
     query.bind(text);
     query.execute();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+namespace testsupport {
+
+// Another user of the company halfway through a save of one of its
+// projects: a connection of its own, in a transaction that holds the row
+// lock of that project until it goes.
+class AnotherUsersLock {
+public:
+    AnotherUsersLock(const platform::DatabaseSettings& settings, const QString& projectKeyno);
+    AnotherUsersLock(const AnotherUsersLock&) = delete;
+    AnotherUsersLock& operator=(const AnotherUsersLock&) = delete;
+
+private:
+    platform::Database db_;
+    platform::Transaction transaction_;
+};
+
+// Lets a statement on `db` wait at most a second for another's lock, so that
+// a write that waits fails soon, with the server's own error.
+void waitBrieflyForLocks(platform::Database& db);
+
+// Adds `count` projects of twelve megabytes of grids each to the company,
+// and has the server count the table again, as it does by itself once
+// enough of it changed. A company of a few such projects is one the server
+// may read by the company's index, seeing that its rows are large and few.
+void addLargeProjects(platform::Database& db, const QString& contractorKeyno, int count);
+
+} // namespace testsupport
