@@ -157,9 +157,9 @@ qsizetype textSize(const QVariant& value) {
     }
 }
 
-// A row of more characters than this leaves the driver's buffer large enough
-// to be worth a new connection; smaller rows are what most statements read.
-constexpr qsizetype kLargeRowChars = 4 * 1024 * 1024;
+// A row of more bytes than this leaves the driver's buffer large enough to
+// be worth a new connection; smaller rows are what most statements read.
+constexpr qsizetype kLargeRowBytes = 4 * 1024 * 1024;
 
 bool isLocalHost(const QString& host) {
     return host.isEmpty() || host == QLatin1String("localhost");
@@ -268,6 +268,33 @@ struct StatementClose {
     void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
 };
 
+QSqlError noConnection() {
+    return QSqlError(QStringLiteral("No connection"), QString(), QSqlError::ConnectionError,
+                     QString::number(code::ServerGoneAway));
+}
+
+// A statement of the client library's own, prepared on the connection, or
+// the error that kept it from being made.
+struct Prepared {
+    std::unique_ptr<MYSQL_STMT, StatementClose> statement;
+    QSqlError error;
+};
+
+Prepared prepare(MYSQL* mysql, const QString& text) {
+    Prepared prepared{std::unique_ptr<MYSQL_STMT, StatementClose>(mysql_stmt_init(mysql)), {}};
+    if (!prepared.statement) {
+        prepared.error = QSqlError(QStringLiteral("Unable to prepare statement"),
+                                   QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                                   QString::number(mysql_errno(mysql)));
+        return prepared;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    if (mysql_stmt_prepare(prepared.statement.get(), utf8.constData(),
+                           static_cast<unsigned long>(utf8.size())) != 0)
+        prepared.error = statementError(prepared.statement.get());
+    return prepared;
+}
+
 // A send the library refused; stops a writer halfway.
 struct PieceRefused {};
 
@@ -343,26 +370,18 @@ bool sendInPieces(MYSQL_STMT* statement, const QVariantList& values,
 
 // Runs a statement through the client library's own calls, on the
 // connection Qt's driver opened (so inside its transaction): the values
-// bound as the driver binds them (a text as UTF-8 text, bytes as bytes), a
+// bound as UTF-8 text, as the driver binds a text, a
 // value of more than a piece sent ahead in pieces and left out of the
 // message that executes the statement.
 QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
                           const QVariantList& values, Database::Executed& done, bool& sent) {
-    const auto noConnection = [] {
-        return QSqlError(QStringLiteral("No connection"), QString(), QSqlError::ConnectionError,
-                         QString::number(code::ServerGoneAway));
-    };
     MYSQL* mysql = clientHandle(connection);
     if (!mysql)
         return noConnection();
-    const std::unique_ptr<MYSQL_STMT, StatementClose> statement(mysql_stmt_init(mysql));
-    if (!statement)
-        return QSqlError(QStringLiteral("Unable to prepare statement"),
-                         QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
-                         QString::number(mysql_errno(mysql)));
-    const QByteArray utf8 = text.toUtf8();
-    if (mysql_stmt_prepare(statement.get(), utf8.constData(), utf8.size()) != 0)
-        return statementError(statement.get());
+    Prepared prepared = prepare(mysql, text);
+    if (prepared.error.isValid())
+        return prepared.error;
+    MYSQL_STMT* const statement = prepared.statement.get();
 
     // The bytes of each value: bytes as they are, without a copy; a text in
     // UTF-8, as the driver sends it; none yet for a written value, which is
@@ -378,33 +397,91 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
     // The library keeps pointers to the null flags until the execution.
     std::vector<my_bool> nulls(size_t(values.size()));
     // A marker count that does not match is left to the library's own error.
-    if (mysql_stmt_param_count(statement.get()) == static_cast<unsigned long>(values.size())) {
+    if (mysql_stmt_param_count(statement) == static_cast<unsigned long>(values.size())) {
         std::vector<MYSQL_BIND> binds(size_t(values.size()));
         for (qsizetype i = 0; i < values.size(); ++i) {
             MYSQL_BIND& bind = binds[size_t(i)];
             nulls[size_t(i)] = values[i].isNull();
             bind.is_null = &nulls[size_t(i)];
-            bind.buffer_type = values[i].metaType().id() == QMetaType::QString ? MYSQL_TYPE_STRING
-                                                                               : MYSQL_TYPE_BLOB;
+            // Every value is UTF-8 text, the connection's character set, so
+            // it goes as text: the server takes it into a column of that set
+            // as it is, where binary would first be converted, byte by byte.
+            bind.buffer_type = MYSQL_TYPE_STRING;
             const QByteArray& value = bytes[size_t(i)];
             bind.buffer = const_cast<char*>(value.constData());
             if (value.size() <= kPieceBytes)
                 bind.buffer_length = static_cast<unsigned long>(value.size());
         }
-        if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()) != 0)
-            return statementError(statement.get());
-        if (!sendInPieces(statement.get(), values, bytes))
-            return statementError(statement.get());
+        if (!binds.empty() && mysql_stmt_bind_param(statement, binds.data()) != 0)
+            return statementError(statement);
+        if (!sendInPieces(statement, values, bytes))
+            return statementError(statement);
     }
     // The pieces get no reply: a server that went away meanwhile shows only
     // in its socket. The statement has not run then, and may be sent again.
     if (closedByServer(connection))
         return noConnection();
     sent = true;
-    if (mysql_stmt_execute(statement.get()) != 0)
-        return statementError(statement.get());
-    done.rowsAffected = static_cast<qint64>(mysql_stmt_affected_rows(statement.get()));
-    done.lastInsertId = static_cast<qint64>(mysql_stmt_insert_id(statement.get()));
+    if (mysql_stmt_execute(statement) != 0)
+        return statementError(statement);
+    done.rowsAffected = static_cast<qint64>(mysql_stmt_affected_rows(statement));
+    done.lastInsertId = static_cast<qint64>(mysql_stmt_insert_id(statement));
+    return QSqlError();
+}
+
+// Runs a select through the client library's own calls, on the connection
+// Qt's driver opened, and reads its first row: each value's length first,
+// then its bytes copied once, from the reply into a buffer of that size.
+QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
+                       std::optional<std::vector<Database::Bytes>>& row, bool& sent) {
+    row.reset();
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql)
+        return noConnection();
+    Prepared prepared = prepare(mysql, text);
+    if (prepared.error.isValid())
+        return prepared.error;
+    MYSQL_STMT* const statement = prepared.statement.get();
+    sent = true;
+    if (mysql_stmt_execute(statement) != 0)
+        return statementError(statement);
+    const size_t columns = mysql_stmt_field_count(statement);
+    std::vector<MYSQL_BIND> binds(columns);
+    std::vector<unsigned long> lengths(columns);
+    std::vector<my_bool> nulls(columns);
+    for (size_t i = 0; i < columns; ++i) {
+        binds[i].buffer_type = MYSQL_TYPE_STRING; // any value as its text
+        binds[i].length = &lengths[i];
+        binds[i].is_null = &nulls[i];
+    }
+    if (columns > 0 && mysql_stmt_bind_result(statement, binds.data()) != 0)
+        return statementError(statement);
+    const int fetched = mysql_stmt_fetch(statement);
+    if (fetched == 1)
+        return statementError(statement);
+    if (fetched == MYSQL_NO_DATA)
+        return QSqlError();
+    std::vector<Database::Bytes> values(columns);
+    for (size_t i = 0; i < columns; ++i) {
+        if (nulls[i])
+            continue;
+        QByteArray value(static_cast<qsizetype>(lengths[i]), Qt::Uninitialized);
+        if (!value.isEmpty()) {
+            MYSQL_BIND into = binds[i];
+            into.buffer = value.data();
+            into.buffer_length = lengths[i];
+            if (mysql_stmt_fetch_column(statement, &into, static_cast<unsigned int>(i), 0) != 0)
+                return statementError(statement);
+        }
+        values[i] = std::move(value);
+    }
+    // The rest of the reply, so that the connection is ready for the next.
+    for (int more = mysql_stmt_fetch(statement); more == 0 || more == MYSQL_DATA_TRUNCATED;
+         more = mysql_stmt_fetch(statement)) {
+    }
+    if (mysql_stmt_errno(statement) != 0)
+        return statementError(statement);
+    row = std::move(values);
     return QSqlError();
 }
 
@@ -648,10 +725,13 @@ bool Database::overServerLimit(qsizetype bytes) {
 }
 
 QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVariantList& given) {
+    // Bytes are UTF-8 text; the driver would send them as binary.
     QVariantList values = given;
     for (QVariant& value : values)
         if (isWritten(value))
-            value = writtenBytes(value);
+            value = QString::fromUtf8(writtenBytes(value));
+        else if (value.metaType().id() == QMetaType::QByteArray)
+            value = QString::fromUtf8(*static_cast<const QByteArray*>(value.constData()));
     qsizetype bytes = statement.size();
     for (const QVariant& value : values)
         bytes += textSize(value);
@@ -728,6 +808,7 @@ void Database::commit() {
     }
     committing_ = false;
     inTransaction_ = false;
+    rowRead(0);
 }
 
 void Database::rollback() {
@@ -741,6 +822,28 @@ void Database::rollback() {
         // next statement does not reuse it.
         broken_ = true;
     }
+    rowRead(0);
+}
+
+void Database::rowRead(qsizetype bytes) {
+    largeRowRead_ = largeRowRead_ || bytes > kLargeRowBytes;
+    if (largeRowRead_ && !inTransaction_) {
+        largeRowRead_ = false;
+        disconnect();
+    }
+}
+
+std::optional<std::vector<Database::Bytes>> Database::firstRowBytes(const QString& statement) {
+    std::optional<std::vector<Bytes>> row;
+    retrying(statement, statement.size(), [&](const QSqlDatabase& handle, bool& sent) {
+        return readFirstRow(handle, statement, row, sent);
+    });
+    qsizetype bytes = 0;
+    if (row)
+        for (const Bytes& value : *row)
+            bytes += value ? value->size() : 0;
+    rowRead(bytes);
+    return row;
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
@@ -820,12 +923,7 @@ void Query::open() {
     if (q.lastError().isValid())
         db_.fail(q.lastError(), statement);
     q = QSqlQuery();
-    // The driver's receive buffer grows to the largest row it has read and
-    // stays that size for as long as the connection lives: after a project's
-    // grids that is tens of megabytes held for nothing. A new connection,
-    // made by the next statement, starts small again.
-    if (largestRow > kLargeRowChars)
-        db_.disconnect();
+    db_.rowRead(largestRow);
 }
 
 qint64 Query::execute() {

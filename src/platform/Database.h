@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -142,6 +143,23 @@ public:
     // A failure while reading the rows of a statement that ran.
     [[noreturn]] void fail(const QSqlError& error, const QString& statement);
 
+    // A value as the server sends it: the bytes of its text (UTF-8, a number
+    // or a date written out), none for NULL.
+    using Bytes = std::optional<QByteArray>;
+    // Runs a select and gives its first row, each column's bytes read from
+    // the server's reply straight into a buffer of the value's own size: for
+    // a value of many megabytes, which Qt's driver copies twice more on its
+    // way and holds in three places at once. No row gives none. Runs again
+    // on a new connection as any read does.
+    std::optional<std::vector<Bytes>> firstRowBytes(const QString& statement);
+    // After a row of `bytes` was read: the client library's receive buffer
+    // grows to the largest row it read and stays that size for as long as
+    // the connection lives, after a project's grids tens of megabytes held
+    // for nothing. Past a few megabytes the connection goes, once any
+    // transaction ends; the next statement opens a new one, which starts
+    // small again.
+    void rowRead(qsizetype bytes);
+
 private:
     QSqlDatabase connection();
     // Tries a statement with the reconnect described above; `attempt` runs it
@@ -161,6 +179,7 @@ private:
     bool inTransaction_ = false;
     bool committing_ = false;
     bool broken_ = false;
+    bool largeRowRead_ = false;
     QElapsedTimer lastUse_;
 };
 
@@ -195,10 +214,9 @@ public:
     // megabytes, which quoting and the statement would otherwise copy over
     // and over. Never NULL: a null text goes in as an empty one.
     Query& bind(const QString& value);
-    // The same for a text already in UTF-8. It goes as bytes, which a column
-    // takes as they are: the statement names them UTF-8 text
-    // ("CONVERT(? USING utf8mb4)"), so that a column of another character
-    // set gets the text, as from a quoted value, and not the bytes.
+    // The same for a text already in UTF-8, the connection's character set:
+    // it goes as text, as a bound QString does, without being made one first,
+    // so that a column of another character set gets the text.
     Query& bind(const QByteArray& utf8);
     // The same for bytes that `write` makes while the statement is sent,
     // piece by piece, never all of them at once: for a value that is made

@@ -149,7 +149,7 @@ QString ProjectStore::save(ProjectSave p) {
           << QStringLiteral(", constructor=") + q(i.constructor)
           << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
           << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=CONVERT(? USING utf8mb4), mirror=CONVERT(? USING utf8mb4)")
+          << QStringLiteral(", grids=?, mirror=?")
           << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
           << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
           << ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
@@ -281,35 +281,43 @@ std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
 }
 
 std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Grids grids) {
-    // The grids come as their UTF-8 bytes, half the size of the driver's
-    // UTF-16 text, and become text only once the driver's copy of the row is
-    // gone. The other long texts of the row are not read. The stored lengths
-    // come beside them: a server gives NULL for a value over its
-    // max_allowed_packet, and the row must never be taken as empty.
+    // The grids, megabytes of them, are read by themselves, straight from
+    // the server's reply into their own buffer; the rest of the row through
+    // the driver. Both reads are one snapshot of the row: a save between
+    // them is not seen by the second. The other long texts of the row are
+    // not read. The stored lengths come beside them: a server gives NULL for
+    // a value over its max_allowed_packet, and the row must never be taken
+    // as empty.
     static const QString columns =
         ProjectInfoStore::rowColumns() +
         QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
-                       "CAST(`grids` AS BINARY) AS `grids`,LENGTH(`grids`) AS `grids_bytes`,"
-                       "LENGTH(`mirror`) AS `mirror_bytes`,");
+                       "LENGTH(`grids`) AS `grids_bytes`,LENGTH(`mirror`) AS `mirror_bytes`,");
+    const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
+                            ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
+    db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    platform::Transaction snapshot(db_);
     Query query(db_);
     query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
-                 QStringLiteral(" from `plivtor_projects`") +
-                 ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
+                 thisRow;
     query.open();
     if (query.isEmpty())
         return std::nullopt;
-    const QVariant gridsBytes = query.value(QStringLiteral("grids"));
+    const std::optional<std::vector<Database::Bytes>> gridsRow =
+        db_.firstRowBytes(QStringLiteral("select `grids`") + thisRow);
+    snapshot.commit();
+    const Database::Bytes gridsBytes = gridsRow ? gridsRow->front() : Database::Bytes();
     const QVariant mirror = query.value(QStringLiteral("mirror"));
-    if (!readWhole(gridsBytes, query.value(QStringLiteral("grids_bytes"))) ||
+    if (!readWhole(gridsBytes ? QVariant(*gridsBytes) : QVariant(),
+                   query.value(QStringLiteral("grids_bytes"))) ||
         !readWhole(mirror, query.value(QStringLiteral("mirror_bytes"))))
         throw ProjectTooLarge();
     StoredProject project;
     project.version = query.field(QStringLiteral("opslagversie"));
     project.info = ProjectInfoStore::fromRow(query);
     if (grids == Grids::AsUtf8)
-        project.gridsUtf8 = gridsBytes.toByteArray();
+        project.gridsUtf8 = gridsBytes.value_or(QByteArray());
     else
-        project.grids = QString::fromUtf8(gridsBytes.toByteArray());
+        project.grids = QString::fromUtf8(gridsBytes.value_or(QByteArray()));
     project.mirror = mirror.toString();
     project.begrotingsfile = filePathFromStored(query.field(QStringLiteral("begrotingsfile")));
     project.emailonderlegger = query.field(QStringLiteral("emailonderlegger"));

@@ -88,23 +88,105 @@ TEST_F(DatabaseTest, ABoundTextIsStoredAsTheSameBytesAsTheQuotedText) {
     }
 }
 
-TEST_F(DatabaseTest, UtfEightBytesNamedAsTextReachAColumnOfAnotherCharacterSetAsText) {
+// Bytes, given or written, are UTF-8 text: a column of another character set
+// gets the text, as from a quoted value, whether the value goes whole or in
+// pieces, and whether or not the statement names them UTF-8.
+TEST_F(DatabaseTest, UtfEightBytesReachAColumnOfAnotherCharacterSetAsText) {
     db.execute(QStringLiteral("ALTER TABLE kladblok MODIFY tekst LONGTEXT CHARACTER SET latin1"));
-    const QString value = QStringLiteral("café € naïef");
-    Query quoted(db);
-    quoted << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") + Database::quote(value) +
-                  u')';
-    quoted.execute();
-    Query utf8(db);
-    utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (CONVERT(? USING utf8mb4))");
-    utf8.bind(value.toUtf8());
-    utf8.execute();
-    EXPECT_EQ(storedForm(db, utf8.lastInsertId()), storedForm(db, quoted.lastInsertId()));
-    Query select(db);
-    select << QStringLiteral("select `tekst` from `kladblok` where `id`=") +
-                  Database::quote(utf8.lastInsertId());
-    select.open();
-    EXPECT_EQ(select.field(QStringLiteral("tekst")), value);
+    const QString shortText = QStringLiteral("café € naïef");
+    const QString longText = shortText.repeated(40000); // more than a piece
+    for (const QString& value : {shortText, longText}) {
+        Query quoted(db);
+        quoted << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (") +
+                      Database::quote(value) + u')';
+        quoted.execute();
+        const QString expected = storedForm(db, quoted.lastInsertId());
+        for (const char* marker : {"?", "CONVERT(? USING utf8mb4)"}) {
+            for (const bool written : {false, true}) {
+                SCOPED_TRACE(std::string(marker) + (written ? ", written" : ", given") + ", " +
+                             std::to_string(value.size()) + " characters");
+                Query utf8(db);
+                utf8 << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (%1)")
+                            .arg(QLatin1String(marker));
+                const QByteArray bytes = value.toUtf8();
+                if (written)
+                    utf8.bind(
+                        [bytes](const std::function<void(QByteArrayView)>& put) { put(bytes); });
+                else
+                    utf8.bind(bytes);
+                utf8.execute();
+                EXPECT_EQ(storedForm(db, utf8.lastInsertId()), expected);
+                Query select(db);
+                select << QStringLiteral("select `tekst` from `kladblok` where `id`=") +
+                              Database::quote(utf8.lastInsertId());
+                select.open();
+                EXPECT_EQ(select.field(QStringLiteral("tekst")), value);
+            }
+        }
+    }
+}
+
+// Every value of the first row as the bytes of its text: text in UTF-8, a
+// date or a number written out, NULL as none; no row as none at all.
+TEST_F(DatabaseTest, TheFirstRowComesAsTheBytesOfEachValuesText) {
+    const QString large = QStringLiteral("€ café\r\n").repeated(200000); // beyond a piece
+    for (const QString& value : kSpecialValues) {
+        Query insert(db);
+        insert << QStringLiteral("INSERT INTO `kladblok`(`tekst`, `datum`) VALUES (") +
+                      Database::quote(value) + QStringLiteral(", '2024-3-5')");
+        insert.execute();
+    }
+    Query insert(db);
+    insert << QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (?)");
+    insert.bind(large);
+    insert.execute();
+    for (qsizetype n = 0; n < qsizetype(std::size(kSpecialValues)); ++n) {
+        const QString& value = kSpecialValues[n];
+        const auto row = db.firstRowBytes(
+            QStringLiteral("select `tekst`, `datum`, `id`, `id` * 2.5, '' from `kladblok` "
+                           "order by `id` limit 1 offset ") +
+            QString::number(n));
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->size(), 5u);
+        EXPECT_EQ((*row)[0], value.toUtf8()); // a null text is stored as an empty one
+        EXPECT_EQ((*row)[1], QByteArray("2024-03-05"));
+        EXPECT_EQ((*row)[2], QByteArray::number(n + 1));
+        EXPECT_EQ((*row)[3], QByteArray::number((n + 1) * 2.5, 'f', 1));
+        EXPECT_EQ((*row)[4], QByteArray(""));
+    }
+    const auto last = db.firstRowBytes(
+        QStringLiteral("select `tekst`, `datum` from `kladblok` order by `id` desc"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ((*last)[0], large.toUtf8());
+    EXPECT_FALSE((*last)[1]);
+    EXPECT_FALSE(db.firstRowBytes(QStringLiteral("select `tekst` from `kladblok` where `id`=0")));
+}
+
+// The connection's receive buffer grows to the largest row read: after a
+// row of megabytes the connection is let go, but not in the middle of a
+// transaction, which would be lost with it; once it ends.
+TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceNoTransactionNeedsIt) {
+    db.execute(QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (REPEAT('x', 6000000))"));
+    const auto connection = [this] {
+        return db.firstRowBytes(QStringLiteral("select CONNECTION_ID()"))->front().value();
+    };
+    const QString large = QStringLiteral("select `tekst` from `kladblok`");
+    const QByteArray first = connection();
+    EXPECT_EQ(connection(), first); // a small row keeps it
+    {
+        platform::Transaction transaction(db);
+        db.firstRowBytes(large);
+        EXPECT_EQ(connection(), first);
+        Query q(db);
+        q << large;
+        q.open();
+        EXPECT_EQ(connection(), first);
+        transaction.commit();
+    }
+    const QByteArray second = connection();
+    EXPECT_NE(second, first);
+    db.firstRowBytes(large);
+    EXPECT_NE(connection(), second);
 }
 
 TEST_F(DatabaseTest, AFailingBoundStatementCarriesTheServersMessageNotTheText) {

@@ -433,9 +433,10 @@ TEST(ProjectStoreServer, AServerRestartedBetweenTwoSavesCostsNothing) {
 }
 
 // A project stored while the server took it, and the server's limit lowered
-// below its size afterwards (a server moved, a stock configuration): the
-// server withholds the grids. The project is not opened as empty, which the
-// next save would store; the message names the server's setting. A save
+// below its size afterwards (a server moved, a stock configuration). The
+// project is opened whole, or, where the server withholds the grids, not at
+// all with a message that names the server's setting: never as empty, which
+// the next save would store. A save
 // over the limit, sent in pieces or quoted into its statement, is refused
 // with a sentence that names the setting and does not ask to try again; the
 // stored row keeps every byte and the connection goes on working.
@@ -474,8 +475,11 @@ TEST(ProjectStoreServer, AProjectOverTheServersLimitIsNeitherOpenedEmptyNorSaved
     for (const auto grids : {ProjectStore::Grids::AsUtf8, ProjectStore::Grids::AsText}) {
         try {
             const std::optional<StoredProject> opened = user.load(keyno, grids);
-            ADD_FAILURE() << "opened with " << (opened ? opened->gridsUtf8.size() : -1)
-                          << " bytes of grids";
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(grids == ProjectStore::Grids::AsUtf8 ? QString::fromUtf8(opened->gridsUtf8)
+                                                           : opened->grids,
+                      p.grids);
+            EXPECT_EQ(opened->version, p.version);
         } catch (const ProjectTooLarge& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("max_allowed_packet"))) << e.what();
         }
