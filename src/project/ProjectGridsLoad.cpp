@@ -41,13 +41,29 @@ QSize storedSize(const StoredGrid& stored) {
 // lines) would open grids whose save the next open refuses.
 qint64 storedLength(const std::vector<StoredGrid>& stored) {
     constexpr qint64 kLinePrefix = 12; // "g0-6-1234-" and CR LF
+    const auto place = [](const StoredCell& cell) {
+        return (quint64(quint32(cell.col)) << 32) | quint32(cell.row);
+    };
     qint64 length = 0;
     QHash<quint64, qsizetype> kept; // a grid's cells by place: their last text's length
     for (const StoredGrid& s : stored) {
         length += 2 * kLinePrefix;
+        // As this program writes them, a grid's cells come column by column,
+        // row by row, each place once: counted as they come. Only cells out
+        // of that order may repeat a place, and are counted by place.
+        const bool inOrder = std::adjacent_find(s.cells.begin(), s.cells.end(),
+                                                [&place](const StoredCell& a, const StoredCell& b) {
+                                                    return place(a) >= place(b);
+                                                }) == s.cells.end();
+        if (inOrder) {
+            for (const StoredCell& cell : s.cells)
+                if (!cell.text.isEmpty())
+                    length += kLinePrefix + cell.text.size();
+            continue;
+        }
         kept.clear();
         for (const StoredCell& cell : s.cells)
-            kept.insert((quint64(quint32(cell.row)) << 32) | quint32(cell.col), cell.text.size());
+            kept.insert(place(cell), cell.text.size());
         for (const qsizetype text : std::as_const(kept))
             if (text > 0)
                 length += kLinePrefix + text;

@@ -536,6 +536,27 @@ TEST(ProjectFormats, WhatOpensSavedOpensAgain) {
                  return text;
              }(),
          true},
+        // The same out of the order a save writes them, and then with every
+        // place twice: counted by place either way.
+        {"cells of their own, last row first",
+         S("#v2\r\ng0-a-19-6000\r\n") +
+             [] {
+                 QString text;
+                 for (int row = 159; row >= 10; --row)
+                     text += S("g0-6-%1-x\r\n").arg(row);
+                 return text;
+             }(),
+         true},
+        {"75 places, each twice",
+         S("#v2\r\ng0-a-19-6000\r\n") +
+             [] {
+                 QString text;
+                 for (int twice = 0; twice < 2; ++twice)
+                     for (int row = 10; row < 85; ++row)
+                         text += S("g0-6-%1-x\r\n").arg(row);
+                 return text;
+             }(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
