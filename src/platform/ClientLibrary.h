@@ -1,0 +1,44 @@
+#pragma once
+
+// What runs through the client library's own calls, on the connection Qt's
+// driver opened (so inside its transaction): what the driver cannot do, a
+// value sent to the server in pieces and a row read straight into buffers.
+// Errors come in the form Qt's driver gives them, so that both paths are
+// told to the user alike.
+
+#include "platform/Database.h"
+
+#include <QSqlError>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace platform::clientlib {
+
+// A value of more bytes than this goes to the server in pieces of this size.
+// Qt's driver hands its values to the client library, which copies them all
+// into one message with the statement: a large project's grids would be held
+// twice. The library copies each piece once more on its way, so a piece is
+// small beside a project's grids; smaller pieces save no more memory and
+// cost more messages.
+inline constexpr qsizetype kPieceBytes = 256 * 1024;
+
+inline bool isWritten(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<WrittenValue>();
+}
+
+// Whether the server has closed the connection while it was idle (a
+// restart, its time-out, a KILL), asked without waiting.
+bool closedByServer(const QSqlDatabase& connection);
+
+// Runs a statement that returns no rows with its values bound as UTF-8
+// text, each of more than a piece, and each written one, sent ahead in
+// pieces. `sent` is set once the statement may have reached the server.
+QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
+                          const QVariantList& values, Database::Executed& done, bool& sent);
+
+// Runs a select and reads its first row (none when there is no row).
+QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
+                       std::optional<std::vector<Database::Bytes>>& row, bool& sent);
+
+} // namespace platform::clientlib
