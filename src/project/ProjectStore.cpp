@@ -283,29 +283,38 @@ std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
 std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Grids grids) {
     // The grids, megabytes of them, are read by themselves, straight from
     // the server's reply into their own buffer; the rest of the row through
-    // the driver. Both reads are one snapshot of the row: a save between
-    // them is not seen by the second. The other long texts of the row are
-    // not read. The stored lengths come beside them: a server gives NULL for
-    // a value over its max_allowed_packet, and the row must never be taken
-    // as empty.
+    // the driver. Each read gives the version of the row it saw: a save
+    // between the two shows as two versions, and the row is read again. The
+    // other long texts of the row are not read. The stored lengths come
+    // beside them: a server gives NULL for a value over its
+    // max_allowed_packet, and the row must never be taken as empty.
     static const QString columns =
         ProjectInfoStore::rowColumns() +
         QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
                        "LENGTH(`grids`) AS `grids_bytes`,LENGTH(`mirror`) AS `mirror_bytes`,");
     const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
                             ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
-    db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    platform::Transaction snapshot(db_);
+    const QString version = versionColumn(contractorId_, projectKeyno);
     Query query(db_);
-    query << QStringLiteral("select ") + columns + versionColumn(contractorId_, projectKeyno) +
-                 thisRow;
-    query.open();
-    if (query.isEmpty())
-        return std::nullopt;
-    const std::optional<std::vector<Database::Bytes>> gridsRow =
-        db_.firstRowBytes(QStringLiteral("select `grids`") + thisRow);
-    snapshot.commit();
-    const Database::Bytes gridsBytes = gridsRow ? gridsRow->front() : Database::Bytes();
+    Database::Bytes gridsBytes;
+    for (int reads = 1;; ++reads) {
+        query.clear();
+        query << QStringLiteral("select ") + columns + version + thisRow;
+        query.open();
+        if (query.isEmpty())
+            return std::nullopt;
+        const std::optional<std::vector<Database::Bytes>> gridsRow =
+            db_.firstRowBytes(QStringLiteral("select `grids`,") + version + thisRow);
+        if (!gridsRow)
+            return std::nullopt; // removed meanwhile
+        if (QString::fromUtf8((*gridsRow)[1].value_or(QByteArray())) ==
+            query.field(QStringLiteral("opslagversie"))) {
+            gridsBytes = (*gridsRow)[0];
+            break;
+        }
+        if (reads == 3)
+            throw ProjectSavedMeanwhile();
+    }
     const QVariant mirror = query.value(QStringLiteral("mirror"));
     if (!readWhole(gridsBytes ? QVariant(*gridsBytes) : QVariant(),
                    query.value(QStringLiteral("grids_bytes"))) ||

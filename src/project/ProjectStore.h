@@ -130,7 +130,9 @@ public:
 
     // How load gives the grids: as text, or as the row's UTF-8 bytes, which
     // opening reads without making all of it UTF-16. Throws ProjectTooLarge
-    // when the server withholds or cuts a long text of the row.
+    // when the server withholds or cuts a long text of the row, and
+    // ProjectSavedMeanwhile when other saves change the row between its
+    // reads time after time.
     enum class Grids { AsText, AsUtf8 };
     std::optional<StoredProject> load(const QString& projectKeyno, Grids grids = Grids::AsText);
     std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);
