@@ -37,14 +37,17 @@ QSqlError noConnection() {
                      QString::number(CR_SERVER_GONE_ERROR));
 }
 
-// A statement of the client library's own, prepared on the connection, or
-// the error that kept it from being made.
+// A statement of the client library's own, prepared on the connection Qt's
+// driver opened, or the error that kept it from being made.
 struct Prepared {
     std::unique_ptr<MYSQL_STMT, StatementClose> statement;
     QSqlError error;
 };
 
-Prepared prepare(MYSQL* mysql, const QString& text) {
+Prepared prepare(const QSqlDatabase& connection, const QString& text) {
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql)
+        return {nullptr, noConnection()};
     Prepared prepared{std::unique_ptr<MYSQL_STMT, StatementClose>(mysql_stmt_init(mysql)), {}};
     if (!prepared.statement) {
         prepared.error = QSqlError(QStringLiteral("Unable to prepare statement"),
@@ -152,17 +155,12 @@ bool closedByServer(const QSqlDatabase& connection) {
     return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Runs a statement through the client library's own calls, on the
-// connection Qt's driver opened (so inside its transaction): the values
-// bound as UTF-8 text, as the driver binds a text, a
-// value of more than a piece sent ahead in pieces and left out of the
-// message that executes the statement.
+// Runs a statement with its values bound as UTF-8 text, as the driver binds
+// a text; a value of more than a piece is sent ahead in pieces and left out
+// of the message that executes the statement.
 QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
                           const QVariantList& values, Database::Executed& done, bool& sent) {
-    MYSQL* mysql = clientHandle(connection);
-    if (!mysql)
-        return noConnection();
-    Prepared prepared = prepare(mysql, text);
+    Prepared prepared = prepare(connection, text);
     if (prepared.error.isValid())
         return prepared.error;
     MYSQL_STMT* const statement = prepared.statement.get();
@@ -213,16 +211,12 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
     return QSqlError();
 }
 
-// Runs a select through the client library's own calls, on the connection
-// Qt's driver opened, and reads its first row: each value's length first,
-// then its bytes copied once, from the reply into a buffer of that size.
+// Runs a select and reads its first row: each value's length first, then its
+// bytes copied once, from the reply into a buffer of that size.
 QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
                        std::optional<std::vector<Database::Bytes>>& row, bool& sent) {
     row.reset();
-    MYSQL* mysql = clientHandle(connection);
-    if (!mysql)
-        return noConnection();
-    Prepared prepared = prepare(mysql, text);
+    Prepared prepared = prepare(connection, text);
     if (prepared.error.isValid())
         return prepared.error;
     MYSQL_STMT* const statement = prepared.statement.get();
