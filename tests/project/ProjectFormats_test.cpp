@@ -517,6 +517,14 @@ TEST(ProjectFormats, WhatOpensSavedOpensAgain) {
             text += QString::fromLatin1(cell);
         return text;
     };
+    // A cell "x" in column 6 of each row from `first` up to `end`.
+    const auto cellsInRows = [](int first, int end, int step) {
+        QString text;
+        for (int row = first; row != end; row += step)
+            text += S("g0-6-%1-x\r\n").arg(row);
+        return text;
+    };
+    const QString header = S("#v2\r\ng0-a-19-6000\r\n");
     struct Case {
         const char* what;
         QString text;
@@ -524,39 +532,14 @@ TEST(ProjectFormats, WhatOpensSavedOpensAgain) {
     } cases[] = {
         // A 19 x 6,000 grid and 150 empty cell lines (1.6 KB): the save
         // would keep nothing of the lines.
-        {"empty cell lines", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-\r\n", 150), false},
-        {"one cell repeated", S("#v2\r\ng0-a-19-6000\r\n") + lines("g0-6-12-x\r\n", 150), false},
-        // As many cells, each of its own place, that a save keeps.
-        {"cells of their own",
-         S("#v2\r\ng0-a-19-6000\r\n") +
-             [] {
-                 QString text;
-                 for (int row = 10; row < 160; ++row)
-                     text += S("g0-6-%1-x\r\n").arg(row);
-                 return text;
-             }(),
-         true},
-        // The same out of the order a save writes them, and then with every
-        // place twice: counted by place either way.
-        {"cells of their own, last row first",
-         S("#v2\r\ng0-a-19-6000\r\n") +
-             [] {
-                 QString text;
-                 for (int row = 159; row >= 10; --row)
-                     text += S("g0-6-%1-x\r\n").arg(row);
-                 return text;
-             }(),
-         true},
-        {"75 places, each twice",
-         S("#v2\r\ng0-a-19-6000\r\n") +
-             [] {
-                 QString text;
-                 for (int twice = 0; twice < 2; ++twice)
-                     for (int row = 10; row < 85; ++row)
-                         text += S("g0-6-%1-x\r\n").arg(row);
-                 return text;
-             }(),
-         false},
+        {"empty cell lines", header + lines("g0-6-12-\r\n", 150), false},
+        {"one cell repeated", header + lines("g0-6-12-x\r\n", 150), false},
+        // As many cells, each of its own place, that a save keeps; the same
+        // out of the order a save writes them; and half as many places, each
+        // twice: counted by place either way.
+        {"cells of their own", header + cellsInRows(10, 160, 1), true},
+        {"cells of their own, last row first", header + cellsInRows(159, 9, -1), true},
+        {"75 places, each twice", header + cellsInRows(10, 85, 1) + cellsInRows(10, 85, 1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
