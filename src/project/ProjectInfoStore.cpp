@@ -113,9 +113,8 @@ void ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString&
 std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,
                                                   const QString& contractorKeyno) {
     Query q(db_);
-    q << QStringLiteral("select * from `plivtor_projects` where `project_keyno`=") +
-             Database::quote(projectKeyno)
-      << QStringLiteral("and `contractor_keyno`=") + Database::quote(contractorKeyno);
+    q << QStringLiteral("select * from `plivtor_projects`")
+      << projectRow(projectKeyno, contractorKeyno);
     q.open();
     if (q.isEmpty())
         return std::nullopt;

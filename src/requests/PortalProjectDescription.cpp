@@ -49,8 +49,7 @@ PortalProjectDescription::Project PortalProjectDescription::load(platform::Datab
                                                                  const QString& contractorKeyno) {
     platform::Query query(db);
     query << QStringLiteral("select * from `plivtor_projects`")
-          << QStringLiteral(" where project_keyno=") + Database::quote(projectKey) +
-                 QStringLiteral(" and contractor_keyno=") + Database::quote(contractorKeyno);
+          << project::ProjectInfoStore::projectRow(projectKey, contractorKeyno);
     query.open();
     Project p;
     if (query.isEmpty())

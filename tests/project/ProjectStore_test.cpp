@@ -406,15 +406,19 @@ private:
     platform::DatabaseSettings settings_;
 };
 
+// A project of the first company on a private server; gives its key.
+QString insertBrug(Database& db) {
+    Query q(db);
+    q << S("insert into plivtor_projects (contractor_keyno, project_name) values (\"1\", "
+           "\"Brug\")");
+    q.execute();
+    return QString::number(q.lastInsertId());
+}
+
 TEST(ProjectStoreServer, AServerRestartedBetweenTwoSavesCostsNothing) {
     PrivateServer server;
     Database db(server.settings());
-    db.execute(S("insert into plivtor_projects (contractor_keyno, project_name) values (\"1\", "
-                 "\"Brug\")"));
-    Query q(db);
-    q << S("select max(project_keyno) as k from plivtor_projects");
-    q.open();
-    const QString key = q.field(S("k"));
+    const QString key = insertBrug(db);
     ProjectStore store(db, S("COMP000001"), S("1"));
     ProjectSave p;
     p.projectKeyno = key;
@@ -443,12 +447,7 @@ TEST(ProjectStoreServer, AServerRestartedBetweenTwoSavesCostsNothing) {
 TEST(ProjectStoreServer, AProjectOverTheServersLimitIsNeitherOpenedEmptyNorSavedOver) {
     PrivateServer server;
     Database admin(server.settings());
-    admin.execute(S("insert into plivtor_projects (contractor_keyno, project_name) values "
-                    "(\"1\", \"Brug\")"));
-    Query key(admin);
-    key << S("select max(project_keyno) as k from plivtor_projects");
-    key.open();
-    const QString keyno = key.field(S("k"));
+    const QString keyno = insertBrug(admin);
     ProjectStore stored(admin, S("COMP000001"), S("1"));
     ProjectSave p;
     p.projectKeyno = keyno;

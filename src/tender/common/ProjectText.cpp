@@ -5,8 +5,6 @@
 
 namespace tender {
 
-using platform::Database;
-
 QString ProjectText::where(const QString& projectKeyno) const {
     return project::ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
 }
