@@ -124,10 +124,10 @@ QString saveLikeMainWindow(project::ProjectStore& store, const QString& projectK
 bool openLikeMainWindow(project::ProjectStore& store, const QString& projectKeyno,
                         project::ProjectGrids& grids, platform::StringGrid& mirror) {
     std::optional<project::StoredProject> stored =
-        store.load(projectKeyno, project::ProjectStore::Grids::AsUtf8);
+        store.load(projectKeyno, project::ProjectStore::Grids::Parsed);
     if (!stored)
         return false;
-    project::openStoredGrids(grids, std::move(stored->gridsUtf8));
+    project::openStoredGrids(grids, std::move(stored->parsedGrids));
     project::parseMirror(stored->mirror, mirror);
     return true;
 }

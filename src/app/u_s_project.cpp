@@ -223,14 +223,14 @@ bool Tf_s::lees_project(const QString& pointerFile) {
     const QString key = project::projectKeyFromPointer(readFile(pointerFile));
     project::ProjectStore projects = store();
     std::optional<project::StoredProject> stored =
-        key.isEmpty() ? std::nullopt : projects.load(key, project::ProjectStore::Grids::AsUtf8);
+        key.isEmpty() ? std::nullopt : projects.load(key, project::ProjectStore::Grids::Parsed);
     if (!stored)
         return false;
     Tf_projectinfo& info = f_projectinfo();
     session_.open_project_keyno = key;
     session_.open_project_version = stored->version;
     info.zet_gegevens(stored->info);
-    project::openStoredGrids(tabgrids, std::move(stored->gridsUtf8));
+    project::openStoredGrids(tabgrids, std::move(stored->parsedGrids));
     project::parseMirror(stored->mirror, mirror);
     session_.open_begrotingsfile = stored->begrotingsfile;
     kies_emailonderlegger(stored->emailonderlegger);

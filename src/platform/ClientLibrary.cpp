@@ -211,55 +211,49 @@ QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
     return QSqlError();
 }
 
-// Runs a select and reads its first row: each value's length first, then its
-// bytes copied once, from the reply into a buffer of that size.
+namespace {
+
+struct ResultFree {
+    void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+};
+
+QSqlError connectionError(MYSQL* mysql) {
+    return QSqlError(QStringLiteral("Unable to execute query"),
+                     QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                     QString::number(mysql_errno(mysql)));
+}
+
+} // namespace
+
+// Runs a select unbuffered: the first row's values are views of the
+// library's receive buffer, where the reply arrived, with no copy at all.
+// The rest of the reply is read and dropped when the result is freed, also
+// when `take` throws, so that the connection is ready for the next.
 QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
-                       std::optional<std::vector<Database::Bytes>>& row, bool& sent) {
-    row.reset();
-    Prepared prepared = prepare(connection, text);
-    if (prepared.error.isValid())
-        return prepared.error;
-    MYSQL_STMT* const statement = prepared.statement.get();
+                       const std::function<void(const Database::RowView&)>& take, bool& found,
+                       bool& sent) {
+    found = false;
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql)
+        return noConnection();
+    const QByteArray utf8 = text.toUtf8();
     sent = true;
-    if (mysql_stmt_execute(statement) != 0)
-        return statementError(statement);
-    const size_t columns = mysql_stmt_field_count(statement);
-    std::vector<MYSQL_BIND> binds(columns);
-    std::vector<unsigned long> lengths(columns);
-    std::vector<my_bool> nulls(columns);
-    for (size_t i = 0; i < columns; ++i) {
-        binds[i].buffer_type = MYSQL_TYPE_STRING; // any value as its text
-        binds[i].length = &lengths[i];
-        binds[i].is_null = &nulls[i];
-    }
-    if (columns > 0 && mysql_stmt_bind_result(statement, binds.data()) != 0)
-        return statementError(statement);
-    const int fetched = mysql_stmt_fetch(statement);
-    if (fetched == 1)
-        return statementError(statement);
-    if (fetched == MYSQL_NO_DATA)
-        return QSqlError();
-    std::vector<Database::Bytes> values(columns);
-    for (size_t i = 0; i < columns; ++i) {
-        if (nulls[i])
-            continue;
-        QByteArray value(static_cast<qsizetype>(lengths[i]), Qt::Uninitialized);
-        if (!value.isEmpty()) {
-            MYSQL_BIND into = binds[i];
-            into.buffer = value.data();
-            into.buffer_length = lengths[i];
-            if (mysql_stmt_fetch_column(statement, &into, static_cast<unsigned int>(i), 0) != 0)
-                return statementError(statement);
-        }
-        values[i] = std::move(value);
-    }
-    // The rest of the reply, so that the connection is ready for the next.
-    for (int more = mysql_stmt_fetch(statement); more == 0 || more == MYSQL_DATA_TRUNCATED;
-         more = mysql_stmt_fetch(statement)) {
-    }
-    if (mysql_stmt_errno(statement) != 0)
-        return statementError(statement);
-    row = std::move(values);
+    if (mysql_real_query(mysql, utf8.constData(), static_cast<unsigned long>(utf8.size())) != 0)
+        return connectionError(mysql);
+    const std::unique_ptr<MYSQL_RES, ResultFree> result(mysql_use_result(mysql));
+    if (!result)
+        return mysql_errno(mysql) != 0 ? connectionError(mysql) : QSqlError();
+    const MYSQL_ROW values = mysql_fetch_row(result.get());
+    if (!values)
+        return mysql_errno(mysql) != 0 ? connectionError(mysql) : QSqlError();
+    const unsigned int columns = mysql_num_fields(result.get());
+    const unsigned long* lengths = mysql_fetch_lengths(result.get());
+    Database::RowView row(columns);
+    for (unsigned int i = 0; i < columns; ++i)
+        if (values[i])
+            row[i] = QByteArrayView(values[i], static_cast<qsizetype>(lengths[i]));
+    found = true;
+    take(row);
     return QSqlError();
 }
 

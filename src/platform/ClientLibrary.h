@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,10 @@ bool closedByServer(const QSqlDatabase& connection);
 QSqlError executeInPieces(const QSqlDatabase& connection, const QString& text,
                           const QVariantList& values, Database::Executed& done, bool& sent);
 
-// Runs a select and reads its first row (none when there is no row).
+// Runs a select and hands its first row, if any, to `take`, which `found`
+// tells; the row's values are views that last only while `take` runs.
 QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
-                       std::optional<std::vector<Database::Bytes>>& row, bool& sent);
+                       const std::function<void(const Database::RowView&)>& take, bool& found,
+                       bool& sent);
 
 } // namespace platform::clientlib

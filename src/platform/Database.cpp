@@ -566,17 +566,29 @@ void Database::rowRead(qsizetype bytes) {
     }
 }
 
-std::optional<std::vector<Database::Bytes>> Database::firstRowBytes(const QString& statement) {
-    std::optional<std::vector<Bytes>> row;
-    retrying(statement, statement.size(), [&](const QSqlDatabase& handle, bool& sent) {
-        return clientlib::readFirstRow(handle, statement, row, sent);
-    });
+bool Database::readFirstRow(const QString& statement,
+                            const std::function<void(const RowView&)>& take) {
+    bool found = false;
     qsizetype bytes = 0;
-    if (row)
-        for (const Bytes& value : *row)
-            bytes += value ? value->size() : 0;
+    const auto read = [&](const QSqlDatabase& handle, bool& sent) {
+        return clientlib::readFirstRow(
+            handle, statement,
+            [&](const RowView& row) {
+                bytes = 0;
+                for (const std::optional<QByteArrayView>& value : row)
+                    bytes += value ? value->size() : 0;
+                take(row);
+            },
+            found, sent);
+    };
+    try {
+        retrying(statement, statement.size(), read);
+    } catch (...) {
+        rowRead(bytes); // what `take` refused was read all the same
+        throw;
+    }
     rowRead(bytes);
-    return row;
+    return found;
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

@@ -143,15 +143,16 @@ public:
     // A failure while reading the rows of a statement that ran.
     [[noreturn]] void fail(const QSqlError& error, const QString& statement);
 
-    // A value as the server sends it: the bytes of its text (UTF-8, a number
-    // or a date written out), none for NULL.
-    using Bytes = std::optional<QByteArray>;
-    // Runs a select and gives its first row, each column's bytes read from
-    // the server's reply straight into a buffer of the value's own size: for
-    // a value of many megabytes, which Qt's driver copies twice more on its
-    // way and holds in three places at once. No row gives none. Runs again
-    // on a new connection as any read does.
-    std::optional<std::vector<Bytes>> firstRowBytes(const QString& statement);
+    // A row's values as the server sends them: views of the bytes of each
+    // value's text (UTF-8, a number or a date written out), none for NULL.
+    using RowView = std::vector<std::optional<QByteArrayView>>;
+    // Runs a select and hands its first row to `take` as views of the
+    // client library's receive buffer, where the reply arrived: a value of
+    // many megabytes is never copied, where Qt's driver copies it twice and
+    // holds it in three places at once. The views last only while `take`
+    // runs. False when there is no row. Runs again on a new connection as
+    // any read does, so `take` may be called again.
+    bool readFirstRow(const QString& statement, const std::function<void(const RowView&)>& take);
     // After a row of `bytes` was read: the client library's receive buffer
     // grows to the largest row it read and stays that size for as long as
     // the connection lives, after a project's grids tens of megabytes held

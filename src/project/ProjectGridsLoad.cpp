@@ -199,9 +199,14 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
 void openStoredGrids(project::ProjectGrids& grids, QByteArray&& rowUtf8) {
     std::vector<StoredGrid> stored = parseProjectGridsUtf8(rowUtf8);
     rowUtf8 = QByteArray();
+    openStoredGrids(grids, std::move(stored));
+}
+
+void openStoredGrids(project::ProjectGrids& grids, std::vector<StoredGrid>&& stored) {
     // A grid's parsed cells go as soon as it holds them, so that they do not
     // all stand beside the filled grids.
     load(grids, stored, [&stored](size_t i) { std::vector<StoredCell>().swap(stored[i].cells); });
+    stored.clear();
 }
 
 } // namespace project

@@ -56,5 +56,8 @@ void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>
 // a large project's text would otherwise stay in memory beside everything
 // made from it.
 void openStoredGrids(project::ProjectGrids& grids, QByteArray&& rowUtf8);
+// The same with the grids read already; each grid's cells are let go as soon
+// as the grid holds them.
+void openStoredGrids(project::ProjectGrids& grids, std::vector<StoredGrid>&& stored);
 
 } // namespace project

@@ -27,8 +27,14 @@ QString dateValue(const QDate& date) {
 // the project row's part and the planning row's part, a space between. The
 // long texts (grids, comparisons) count by their length and checksum, which
 // the server works out without sending them; the short fields and the
-// planning row by a digest; a missing planning row is "-".
-const QString& projectRowVersion() {
+// planning row by a digest; a missing planning row is "-". The grids' part
+// comes first, so that a read of the grids can give it while the other
+// fields are read apart.
+const QString kGridsVersion =
+    QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'))");
+
+// The project row's part beside the grids.
+const QString& rowVersionBesideGrids() {
     static const QString expression = [] {
         QStringList fields;
         for (const char* name :
@@ -37,12 +43,16 @@ const QString& projectRowVersion() {
               "client", "architect", "constructor", "quotation_date", "tender_date",
               "begrotingsfile", "emailonderlegger"})
             fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(name));
-        return QStringLiteral(
-                   "CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'),"
-                   "IFNULL(LENGTH(`mirror`),'-'),IFNULL(CRC32(`mirror`),'-'),"
-                   "MD5(CONCAT_WS(CHAR(31),") +
+        return QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`mirror`),'-'),"
+                              "IFNULL(CRC32(`mirror`),'-'),MD5(CONCAT_WS(CHAR(31),") +
                fields.join(u',') + QStringLiteral(")))");
     }();
+    return expression;
+}
+
+const QString& projectRowVersion() {
+    static const QString expression = QStringLiteral("CONCAT_WS(' ',") + kGridsVersion +
+                                      QLatin1Char(',') + rowVersionBesideGrids() + QLatin1Char(')');
     return expression;
 }
 
@@ -55,35 +65,60 @@ QString planningRow(const QString& contractorId, const QString& projectKeyno) {
            QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno);
 }
 
-// The whole version as one column of a select on the project row. Outside
-// a save only: the planning part is read by a subquery, which a locking
-// read of the project row does not lock.
-QString versionColumn(const QString& contractorId, const QString& projectKeyno) {
-    return QStringLiteral("CONCAT_WS(' ',") + projectRowVersion() +
+// The version without the grids' part, as an expression on the project row.
+// Outside a save only: the planning part is read by a subquery, which a
+// locking read of the project row does not lock.
+QString versionBesideGrids(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral("CONCAT_WS(' ',") + rowVersionBesideGrids() +
            QStringLiteral(",IFNULL((SELECT ") + kPlanningVersion +
-           planningRow(contractorId, projectKeyno) +
-           QStringLiteral(" LIMIT 1),'-')) AS `opslagversie`");
+           planningRow(contractorId, projectKeyno) + QStringLiteral(" LIMIT 1),'-'))");
 }
 
-// Whether a long text came as the whole of what is stored: `storedBytes` is
-// its LENGTH() on the server, NULL for a NULL column.
+// The whole version as one column of a select on the project row, outside a
+// save.
+QString versionColumn(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral("CONCAT_WS(' ',") + kGridsVersion + QLatin1Char(',') +
+           versionBesideGrids(contractorId, projectKeyno) + QStringLiteral(") AS `opslagversie`");
+}
+
+// Whether a long text of `bytes` (none for NULL) came as the whole of what
+// is stored, `storedBytes` by the server's LENGTH(): a server gives NULL for
+// a value over its max_allowed_packet.
+bool cameWhole(std::optional<qint64> bytes, std::optional<qint64> storedBytes) {
+    return !storedBytes || bytes == storedBytes;
+}
+
+// The same for a value the driver gave, beside its LENGTH() as the driver
+// gave it.
 bool readWhole(const QVariant& value, const QVariant& storedBytes) {
-    if (storedBytes.isNull())
-        return true;
+    const std::optional<qint64> stored =
+        storedBytes.isNull() ? std::nullopt : std::optional(storedBytes.toLongLong());
     if (value.isNull())
-        return false;
+        return cameWhole(std::nullopt, stored);
+    if (value.metaType().id() == QMetaType::QByteArray)
+        return cameWhole(static_cast<const QByteArray*>(value.constData())->size(), stored);
+    // The UTF-8 length of the text, counted without making it.
     qint64 bytes = 0;
-    if (value.metaType().id() == QMetaType::QByteArray) {
-        bytes = static_cast<const QByteArray*>(value.constData())->size();
-    } else {
-        // The UTF-8 length of the text, counted without making it.
-        const QString& text = *static_cast<const QString*>(value.constData());
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
-        }
+    for (const QChar c : *static_cast<const QString*>(value.constData())) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
     }
-    return bytes == storedBytes.toLongLong();
+    return cameWhole(bytes, stored);
+}
+
+// Puts the grids' stored bytes into the project in the form asked.
+void takeGrids(QByteArrayView bytes, ProjectStore::Grids form, StoredProject& project) {
+    switch (form) {
+    case ProjectStore::Grids::AsText:
+        project.grids = QString::fromUtf8(bytes);
+        break;
+    case ProjectStore::Grids::AsUtf8:
+        project.gridsUtf8 = bytes.toByteArray();
+        break;
+    case ProjectStore::Grids::Parsed:
+        project.parsedGrids = parseProjectGridsUtf8(bytes);
+        break;
+    }
 }
 
 } // namespace
@@ -281,52 +316,60 @@ std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
 }
 
 std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Grids grids) {
-    // The grids, megabytes of them, are read by themselves, straight from
-    // the server's reply into their own buffer; the rest of the row through
-    // the driver. Each read gives the version of the row it saw: a save
-    // between the two shows as two versions, and the row is read again. The
-    // other long texts of the row are not read. The stored lengths come
-    // beside them: a server gives NULL for a value over its
-    // max_allowed_packet, and the row must never be taken as empty.
-    static const QString columns =
-        ProjectInfoStore::rowColumns() +
-        QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
-                       "LENGTH(`grids`) AS `grids_bytes`,LENGTH(`mirror`) AS `mirror_bytes`,");
+    // The grids, megabytes of them, are read by themselves and taken in the
+    // form asked where they arrive in the server's reply; the rest of the
+    // row through the driver, without the grids, so that the server fetches
+    // them once. Both reads give the version beside the grids: a save
+    // between them that changed more than the grids shows as two versions,
+    // and the row is read again; one that changed only the grids leaves the
+    // first read as true as the second. The other long texts of the row are
+    // not read. The stored lengths come beside them: a server gives NULL for
+    // a value over its max_allowed_packet, and the row must never be taken
+    // as empty.
     const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
                             ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
-    const QString version = versionColumn(contractorId_, projectKeyno);
+    const QString besideGrids = versionBesideGrids(contractorId_, projectKeyno);
+    const QString rowRead = QStringLiteral("select ") + ProjectInfoStore::rowColumns() +
+                            QStringLiteral(",`mirror`,`begrotingsfile`,`emailonderlegger`,"
+                                           "LENGTH(`mirror`) AS `mirror_bytes`,") +
+                            besideGrids + QStringLiteral(" AS `naast_grids`") + thisRow;
+    const QString gridsRead = QStringLiteral("select `grids`,LENGTH(`grids`),") + kGridsVersion +
+                              QLatin1Char(',') + besideGrids + thisRow;
     Query query(db_);
-    Database::Bytes gridsBytes;
+    StoredProject project;
     for (int reads = 1;; ++reads) {
         query.clear();
-        query << QStringLiteral("select ") + columns + version + thisRow;
+        query << rowRead;
         query.open();
         if (query.isEmpty())
             return std::nullopt;
-        const std::optional<std::vector<Database::Bytes>> gridsRow =
-            db_.firstRowBytes(QStringLiteral("select `grids`,") + version + thisRow);
-        if (!gridsRow)
+        bool sameVersion = false;
+        const auto take = [&](const Database::RowView& row) {
+            const QString besides = QString::fromUtf8(row[3].value_or(QByteArrayView()));
+            sameVersion = besides == query.field(QStringLiteral("naast_grids"));
+            if (!sameVersion)
+                return;
+            const auto number = [](std::optional<QByteArrayView> text) {
+                return text ? std::optional(text->toLongLong()) : std::nullopt;
+            };
+            if (!cameWhole(row[0] ? std::optional<qint64>(row[0]->size()) : std::nullopt,
+                           number(row[1])))
+                throw ProjectTooLarge();
+            project.version =
+                QString::fromUtf8(row[2].value_or(QByteArrayView())) + QLatin1Char(' ') + besides;
+            takeGrids(row[0].value_or(QByteArrayView()), grids, project);
+        };
+        if (!db_.readFirstRow(gridsRead, take))
             return std::nullopt; // removed meanwhile
-        if (QString::fromUtf8((*gridsRow)[1].value_or(QByteArray())) ==
-            query.field(QStringLiteral("opslagversie"))) {
-            gridsBytes = (*gridsRow)[0];
+        if (sameVersion)
             break;
-        }
         if (reads == 3)
             throw ProjectSavedMeanwhile();
     }
     const QVariant mirror = query.value(QStringLiteral("mirror"));
-    if (!readWhole(gridsBytes ? QVariant(*gridsBytes) : QVariant(),
-                   query.value(QStringLiteral("grids_bytes"))) ||
-        !readWhole(mirror, query.value(QStringLiteral("mirror_bytes"))))
+    if (!readWhole(mirror, query.value(QStringLiteral("mirror_bytes"))))
         throw ProjectTooLarge();
-    StoredProject project;
-    project.version = query.field(QStringLiteral("opslagversie"));
     project.info = ProjectInfoStore::fromRow(query);
-    if (grids == Grids::AsUtf8)
-        project.gridsUtf8 = gridsBytes.value_or(QByteArray());
-    else
-        project.grids = QString::fromUtf8(gridsBytes.value_or(QByteArray()));
     project.mirror = mirror.toString();
     project.begrotingsfile = filePathFromStored(query.field(QStringLiteral("begrotingsfile")));
     project.emailonderlegger = query.field(QStringLiteral("emailonderlegger"));

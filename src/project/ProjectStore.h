@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "project/ProjectFormats.h"
 #include "project/ProjectInfoStore.h"
 #include "project/QuoteArchive.h"
 
@@ -22,8 +23,9 @@ namespace project {
 // What the project row holds besides the project information.
 struct StoredProject {
     ProjectInfo info;
-    QString grids;        // empty when the grids were asked as bytes
-    QByteArray gridsUtf8; // the grids as the row's UTF-8 bytes, when asked so
+    QString grids;                       // empty when the grids were asked as bytes
+    QByteArray gridsUtf8;                // the grids as the row's UTF-8 bytes, when asked so
+    std::vector<StoredGrid> parsedGrids; // the grids read, when asked so
     QString mirror;
     QString begrotingsfile; // as a path (the row keeps "|" for separators)
     QString emailonderlegger;
@@ -128,12 +130,13 @@ public:
     // or not the company's.
     std::optional<QString> version(const QString& projectKeyno);
 
-    // How load gives the grids: as text, or as the row's UTF-8 bytes, which
-    // opening reads without making all of it UTF-16. Throws ProjectTooLarge
+    // How load gives the grids: as text, as the row's UTF-8 bytes, or read
+    // into their cells where they arrive in the server's reply, as opening
+    // takes them, with no copy of their text at all. Throws ProjectTooLarge
     // when the server withholds or cuts a long text of the row, and
     // ProjectSavedMeanwhile when other saves change the row between its
     // reads time after time.
-    enum class Grids { AsText, AsUtf8 };
+    enum class Grids { AsText, AsUtf8, Parsed };
     std::optional<StoredProject> load(const QString& projectKeyno, Grids grids = Grids::AsText);
     std::optional<StoredPlanning> loadPlanning(const QString& projectKeyno);
     // Whether the project is described on the portal (its `memo` is filled);

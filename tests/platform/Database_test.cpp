@@ -38,6 +38,20 @@ const QString kSpecialValues[] = {
     QString(),
 };
 
+// The first row, each value's bytes kept as the views showed them.
+std::optional<std::vector<std::optional<QByteArray>>> firstRow(Database& db,
+                                                               const QString& statement) {
+    std::vector<std::optional<QByteArray>> row;
+    const bool found = db.readFirstRow(statement, [&row](const Database::RowView& values) {
+        row.clear();
+        for (const std::optional<QByteArrayView>& value : values)
+            row.push_back(value ? std::optional(value->toByteArray()) : std::nullopt);
+    });
+    if (!found)
+        return std::nullopt;
+    return row;
+}
+
 TEST_F(DatabaseTest, ValuesWithQuotesAndSpecialCharactersComeBackUnchanged) {
     for (const QString& value : kSpecialValues) {
         Query insert(db);
@@ -142,10 +156,10 @@ TEST_F(DatabaseTest, TheFirstRowComesAsTheBytesOfEachValuesText) {
     insert.execute();
     for (qsizetype n = 0; n < qsizetype(std::size(kSpecialValues)); ++n) {
         const QString& value = kSpecialValues[n];
-        const auto row = db.firstRowBytes(
-            QStringLiteral("select `tekst`, `datum`, `id`, `id` * 2.5, '' from `kladblok` "
-                           "order by `id` limit 1 offset ") +
-            QString::number(n));
+        const auto row = firstRow(
+            db, QStringLiteral("select `tekst`, `datum`, `id`, `id` * 2.5, '' from `kladblok` "
+                               "order by `id` limit 1 offset ") +
+                    QString::number(n));
         ASSERT_TRUE(row);
         ASSERT_EQ(row->size(), 5u);
         EXPECT_EQ((*row)[0], value.toUtf8()); // a null text is stored as an empty one
@@ -154,12 +168,33 @@ TEST_F(DatabaseTest, TheFirstRowComesAsTheBytesOfEachValuesText) {
         EXPECT_EQ((*row)[3], QByteArray::number((n + 1) * 2.5, 'f', 1));
         EXPECT_EQ((*row)[4], QByteArray(""));
     }
-    const auto last = db.firstRowBytes(
-        QStringLiteral("select `tekst`, `datum` from `kladblok` order by `id` desc"));
+    const auto last =
+        firstRow(db, QStringLiteral("select `tekst`, `datum` from `kladblok` order by `id` desc"));
     ASSERT_TRUE(last);
     EXPECT_EQ((*last)[0], large.toUtf8());
     EXPECT_FALSE((*last)[1]);
-    EXPECT_FALSE(db.firstRowBytes(QStringLiteral("select `tekst` from `kladblok` where `id`=0")));
+    EXPECT_FALSE(firstRow(db, QStringLiteral("select `tekst` from `kladblok` where `id`=0")));
+}
+
+// A first row its taker refuses leaves no reply half read: the connection
+// goes on with the next statement, the same connection, also when more rows
+// were on their way.
+TEST_F(DatabaseTest, ARowItsTakerRefusesLeavesTheConnectionReady) {
+    db.execute(QStringLiteral(
+        "INSERT INTO `kladblok`(`tekst`) VALUES ('een'), (REPEAT('x', 300000)), ('drie')"));
+    const auto connection = [this] {
+        return firstRow(db, QStringLiteral("select CONNECTION_ID()"))->front().value();
+    };
+    const QByteArray before = connection();
+    EXPECT_THROW(
+        db.readFirstRow(QStringLiteral("select `tekst` from `kladblok` order by `id`"),
+                        [](const Database::RowView&) { throw std::runtime_error("beschadigd"); }),
+        std::runtime_error);
+    Query count(db);
+    count << QStringLiteral("select count(*) from `kladblok`");
+    count.open();
+    EXPECT_EQ(count.field(0), QStringLiteral("3"));
+    EXPECT_EQ(connection(), before);
 }
 
 // The connection's receive buffer grows to the largest row read: after a
@@ -168,14 +203,14 @@ TEST_F(DatabaseTest, TheFirstRowComesAsTheBytesOfEachValuesText) {
 TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceNoTransactionNeedsIt) {
     db.execute(QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (REPEAT('x', 6000000))"));
     const auto connection = [this] {
-        return db.firstRowBytes(QStringLiteral("select CONNECTION_ID()"))->front().value();
+        return firstRow(db, QStringLiteral("select CONNECTION_ID()"))->front().value();
     };
     const QString large = QStringLiteral("select `tekst` from `kladblok`");
     const QByteArray first = connection();
     EXPECT_EQ(connection(), first); // a small row keeps it
     {
         platform::Transaction transaction(db);
-        db.firstRowBytes(large);
+        firstRow(db, large);
         EXPECT_EQ(connection(), first);
         Query q(db);
         q << large;
@@ -185,7 +220,7 @@ TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceNoTransactionNeedsIt) {
     }
     const QByteArray second = connection();
     EXPECT_NE(second, first);
-    db.firstRowBytes(large);
+    firstRow(db, large);
     EXPECT_NE(connection(), second);
 }
 

@@ -471,13 +471,20 @@ TEST(ProjectStoreServer, AProjectOverTheServersLimitIsNeitherOpenedEmptyNorSaved
     // A connection made after the change has the server's new limit.
     Database userDb(server.settings());
     ProjectStore user(userDb, S("COMP000001"), S("1"));
-    for (const auto grids : {ProjectStore::Grids::AsUtf8, ProjectStore::Grids::AsText}) {
+    for (const auto grids :
+         {ProjectStore::Grids::AsUtf8, ProjectStore::Grids::AsText, ProjectStore::Grids::Parsed}) {
         try {
             const std::optional<StoredProject> opened = user.load(keyno, grids);
             ASSERT_TRUE(opened);
-            EXPECT_EQ(grids == ProjectStore::Grids::AsUtf8 ? QString::fromUtf8(opened->gridsUtf8)
-                                                           : opened->grids,
-                      p.grids);
+            if (grids == ProjectStore::Grids::Parsed) {
+                ASSERT_EQ(opened->parsedGrids.size(), 1u);
+                EXPECT_EQ(opened->parsedGrids[0].cells.size(), 100'000u);
+            } else {
+                EXPECT_EQ(grids == ProjectStore::Grids::AsUtf8
+                              ? QString::fromUtf8(opened->gridsUtf8)
+                              : opened->grids,
+                          p.grids);
+            }
             EXPECT_EQ(opened->version, p.version);
         } catch (const ProjectTooLarge& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("max_allowed_packet"))) << e.what();
@@ -588,6 +595,19 @@ TEST_F(ProjectStoreTest, TheGridsComeBackInEveryCharacter) {
         EXPECT_EQ(bytes->gridsUtf8, grids.toUtf8());
         EXPECT_TRUE(bytes->grids.isEmpty());
         EXPECT_EQ(bytes->mirror, saved.mirror);
+        // As the main window opens them: read into their cells, with the
+        // version the save gave.
+        const std::optional<StoredProject> parsed = store.load(own, ProjectStore::Grids::Parsed);
+        ASSERT_TRUE(parsed.has_value());
+        const std::vector<project::StoredGrid> expected = parseProjectGridsUtf8(grids.toUtf8());
+        ASSERT_EQ(parsed->parsedGrids.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(parsed->parsedGrids[i].tabKey, expected[i].tabKey);
+            EXPECT_EQ(parsed->parsedGrids[i].cells, expected[i].cells);
+        }
+        EXPECT_TRUE(parsed->gridsUtf8.isEmpty());
+        EXPECT_EQ(parsed->version, store.version(own));
+        EXPECT_EQ(parsed->info, saved.info);
     }
 }
 
