@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -160,7 +161,8 @@ qsizetype textSize(const QVariant& value) {
 }
 
 // A row of more bytes than this leaves the driver's buffer large enough to
-// be worth a new connection; smaller rows are what most statements read.
+// be worth a new connection once idle; smaller rows are what most
+// statements read.
 constexpr qsizetype kLargeRowBytes = 4 * 1024 * 1024;
 
 bool isLocalHost(const QString& host) {
@@ -282,7 +284,15 @@ bool DatabaseError::isConnectionLoss(int number) {
 }
 
 Database::Database(DatabaseSettings settings)
-    : settings_(std::move(settings)), connectionName_(nextConnectionName()) {
+    : settings_(std::move(settings)), connectionName_(nextConnectionName()),
+      largeRowRoom_(std::make_unique<QTimer>()) {
+    largeRowRoom_->setSingleShot(true);
+    QObject::connect(largeRowRoom_.get(), &QTimer::timeout, [this] {
+        if (!largeRowRead_ || inTransaction_)
+            return;
+        largeRowRead_ = false;
+        disconnect();
+    });
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName_);
     db.setHostName(settings_.host);
     db.setPort(settings_.port);
@@ -383,6 +393,8 @@ QSqlDatabase Database::connection() {
     if (!handle.isOpen())
         open();
     lastUse_.start();
+    if (largeRowRoom_->isActive())
+        largeRowRoom_->start(settings_.keepLargeRowRoomMs); // idle counts from now
     return handle;
 }
 
@@ -560,10 +572,8 @@ void Database::rollback() {
 
 void Database::rowRead(qsizetype bytes) {
     largeRowRead_ = largeRowRead_ || bytes > kLargeRowBytes;
-    if (largeRowRead_ && !inTransaction_) {
-        largeRowRead_ = false;
-        disconnect();
-    }
+    if (largeRowRead_ && !inTransaction_)
+        largeRowRoom_->start(settings_.keepLargeRowRoomMs);
 }
 
 bool Database::readFirstRow(const QString& statement,

@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 class QSqlError;
+class QTimer;
 
 namespace platform {
 
@@ -27,6 +29,9 @@ struct DatabaseSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 120;
+    // How long a connection that read a row of megabytes may stay idle with
+    // the room the row took before it is let go.
+    int keepLargeRowRoomMs = 30'000;
 };
 
 // A statement that failed. what() is for the user: a Dutch sentence that says
@@ -155,10 +160,13 @@ public:
     bool readFirstRow(const QString& statement, const std::function<void(const RowView&)>& take);
     // After a row of `bytes` was read: the client library's receive buffer
     // grows to the largest row it read and stays that size for as long as
-    // the connection lives, after a project's grids tens of megabytes held
-    // for nothing. Past a few megabytes the connection goes, once any
-    // transaction ends; the next statement opens a new one, which starts
-    // small again.
+    // the connection lives, after a project's grids tens of megabytes. While
+    // statements keep coming that room is used again, and saves the time of
+    // making it anew (faulting in tens of megabytes) on the next open; once
+    // the connection has been idle for keepLargeRowRoomMs outside a
+    // transaction, it goes, and the next statement opens a new one, which
+    // starts small again. The idle time is counted by a timer of the thread's
+    // event loop.
     void rowRead(qsizetype bytes);
 
 private:
@@ -182,6 +190,7 @@ private:
     bool broken_ = false;
     bool largeRowRead_ = false;
     QElapsedTimer lastUse_;
+    std::unique_ptr<QTimer> largeRowRoom_; // runs while a large row's room is kept
 };
 
 // Rolls back unless commit() was called: the whole or nothing of a save.

@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -197,30 +199,51 @@ TEST_F(DatabaseTest, ARowItsTakerRefusesLeavesTheConnectionReady) {
     EXPECT_EQ(connection(), before);
 }
 
-// The connection's receive buffer grows to the largest row read: after a
-// row of megabytes the connection is let go, but not in the middle of a
-// transaction, which would be lost with it; once it ends.
-TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceNoTransactionNeedsIt) {
+// Lets the event loop run for `ms`, as the program does between a user's
+// actions.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The connection's receive buffer grows to the largest row read and keeps
+// that room: while statements keep coming it stays, so that the next large
+// read finds it ready; once the connection has been idle for a while after a
+// row of megabytes it is let go, but not in the middle of a transaction,
+// which would be lost with it; once that ends and it has been idle again.
+TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceIdleAndNoTransactionNeedsIt) {
+    constexpr int kKeep = 1000;
     db.execute(QStringLiteral("INSERT INTO `kladblok`(`tekst`) VALUES (REPEAT('x', 6000000))"));
-    const auto connection = [this] {
-        return firstRow(db, QStringLiteral("select CONNECTION_ID()"))->front().value();
+    platform::DatabaseSettings settings = testDb.settings();
+    settings.keepLargeRowRoomMs = kKeep;
+    Database user(settings);
+    const auto connection = [&user] {
+        return firstRow(user, QStringLiteral("select CONNECTION_ID()"))->front().value();
     };
     const QString large = QStringLiteral("select `tekst` from `kladblok`");
     const QByteArray first = connection();
+    idle(kKeep + 500);
     EXPECT_EQ(connection(), first); // a small row keeps it
-    {
-        platform::Transaction transaction(db);
-        firstRow(db, large);
+    firstRow(user, large);
+    for (int n = 0; n < 4; ++n) { // longer than kKeep in all, never idle that long
+        idle(kKeep / 4);
         EXPECT_EQ(connection(), first);
-        Query q(db);
-        q << large;
-        q.open();
-        EXPECT_EQ(connection(), first);
-        transaction.commit();
     }
+    idle(kKeep + 500);
     const QByteArray second = connection();
     EXPECT_NE(second, first);
-    firstRow(db, large);
+    {
+        platform::Transaction transaction(user);
+        Query q(user);
+        q << large;
+        q.open();
+        idle(kKeep + 500);
+        EXPECT_EQ(connection(), second);
+        transaction.commit();
+    }
+    EXPECT_EQ(connection(), second);
+    idle(kKeep + 500);
     EXPECT_NE(connection(), second);
 }
 
@@ -797,10 +820,11 @@ TEST_F(DatabaseTest, ACommitWithoutAReplyIsToldUnknownWhetherOrNotTheServerGotIt
     }
 }
 
-// A row of many megabytes (a project's grids) leaves the driver's buffer at
-// its size while the connection lives; outside a transaction the next
-// statement gets a fresh connection, inside one the transaction goes on.
-TEST_F(DatabaseTest, ALargeRowIsNotHeldInTheConnectionsBufferAfterwards) {
+// A row of many megabytes (a project's grids) read through the driver leaves
+// its buffer at its size while the connection lives: the connection goes
+// once idle for a while outside a transaction, not at once; inside one the
+// transaction goes on.
+TEST_F(DatabaseTest, ALargeRowIsNotHeldInTheConnectionsBufferOnceIdle) {
     db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES (REPEAT('x', 5000000)), "
                               "('kort')"));
     const auto readRow = [this](const QString& condition) {
@@ -816,7 +840,16 @@ TEST_F(DatabaseTest, ALargeRowIsNotHeldInTheConnectionsBufferAfterwards) {
 
     const QString before = connectionId(db);
     EXPECT_EQ(readRow(QStringLiteral("id = 1")).size(), 5000000);
-    EXPECT_NE(connectionId(db), before);
+    EXPECT_EQ(connectionId(db), before);
+    platform::DatabaseSettings settings = testDb.settings();
+    settings.keepLargeRowRoomMs = 200;
+    Database user(settings);
+    const QString userBefore = connectionId(user);
+    Query large(user);
+    large << QStringLiteral("select tekst from kladblok where id = 1");
+    large.open();
+    idle(700);
+    EXPECT_NE(connectionId(user), userBefore);
 
     {
         platform::Transaction transaction(db);
