@@ -6,7 +6,8 @@
 // Beside it, two yardsticks that store and read the same bytes: the server's
 // own command-line client (a process start and an escaped statement each
 // time) and the MariaDB C API on a connection that is already open, running
-// a prepared UPDATE and SELECT of the text alone. The ratio to each is
+// a prepared UPDATE and SELECT of the text alone; its reads, like our opens,
+// in a process of its own after one untimed read. The ratio to each is
 // printed for every repetition, and the first open of a freshly started
 // program beside the client.
 //
@@ -45,7 +46,7 @@ namespace {
 constexpr int Scales[] = {1, 2, 4};
 constexpr int Repetitions = 5;
 // As many of our steps at every size in each child, so that the first of a
-// fresh process weighs alike in each size's mean.
+// fresh process, where it is timed, weighs alike in each size's mean.
 constexpr int kStepsPerChild = 4;
 
 QByteArray checksum(const QByteArray& bytes) {
@@ -151,13 +152,26 @@ Setup* setup = nullptr;
 
 const QString kChild = QStringLiteral("--child");
 
-// The child: `--child open|save|serialise <database> <project key> <data rows>
-// <times>`; prints the seconds of each step.
+// The child: `--child open|first-open|capi-read|save|serialise <database> <project key>
+// <data rows> <times>`; prints the seconds of each step.
 // - open: lets the project it had open go before each open, as the main
 //   window does, and checks the last one gives back the bytes the row holds;
+//   the first open of the process goes untimed, as it is timed on its own
+//   beside the client, and the C API yardstick reads in a process that has
+//   read before;
+// - first-open: the same, with the first open of the process timed;
+// - capi-read: the C API yardstick's read in the same conditions as open:
+//   a process of its own, with a connection of its own to the server, whose
+//   first read goes untimed. The server serves each connection with a thread
+//   of its own, and how fast a thread hands over a row of megabytes depends
+//   on what it did before: a thread that last served rows larger than the
+//   project faults in a fresh buffer for every row. The same kind of thread
+//   serves both reads;
 // - save: builds the project, then saves it, each time with a new mark and
 //   checking the version the save before left, and checks the row holds the
-//   bytes of the last save;
+//   bytes of the last save; the first save goes untimed, as the C API
+//   yardstick writes on a connection that has written before, while a first
+//   save in a fresh process pays once for what the driver sets up;
 // - serialise: builds the project, then writes the bytes a save sends, piece
 //   by piece as a save does, without the database: what of a save grows with
 //   the project on our side alone.
@@ -177,19 +191,37 @@ int runChild(const QStringList& args) {
         std::printf("%.9f\n", benchsupport::secondsSince(timer));
     };
 
-    if (what == QLatin1String("open")) {
+    if (what == QLatin1String("open") || what == QLatin1String("first-open")) {
         std::unique_ptr<project::ProjectGrids> grids;
-        for (int n = 0; n < times; ++n) {
+        const int untimed = what == QLatin1String("open") ? 1 : 0;
+        for (int n = 0; n < untimed + times; ++n) {
             grids.reset();
             grids = std::make_unique<project::ProjectGrids>(benchsupport::kLargeProjectScreen);
             platform::StringGrid mirror(11, 1);
-            timed([&] {
+            const auto open = [&] {
                 if (!benchsupport::openLikeMainWindow(store, key, *grids, mirror))
                     throw std::runtime_error("the project was not found");
-            });
+            };
+            if (n < untimed)
+                open();
+            else
+                timed(open);
         }
         if (checksum(gridsBytes(*grids)) != storedGrids(db, key).checksum)
             throw std::runtime_error("the project did not come back");
+        return 0;
+    }
+
+    if (what == QLatin1String("capi-read")) {
+        benchsupport::PreparedTextRow capi(settings, QStringLiteral("plivtor_projects"),
+                                           QStringLiteral("grids"),
+                                           QStringLiteral("project_keyno"));
+        const QByteArray keyBytes = key.toLatin1();
+        QByteArray last = capi.read(keyBytes);
+        for (int n = 0; n < times; ++n)
+            timed([&] { last = capi.read(keyBytes); });
+        if (checksum(last) != storedGrids(db, key).checksum)
+            throw std::runtime_error("the yardstick read other bytes");
         return 0;
     }
 
@@ -209,11 +241,15 @@ int runChild(const QStringList& args) {
     }
     QString version = store.version(key).value_or(QString());
     const QString process = QString::number(QCoreApplication::applicationPid());
-    for (int n = 0; n < times; ++n) {
+    for (int n = 0; n <= times; ++n) {
         mark(*grids, QStringLiteral("opslag %1.%2").arg(process).arg(n));
-        timed([&] {
+        const auto save = [&] {
             version = benchsupport::saveLikeMainWindow(store, key, *grids, mirror, version);
-        });
+        };
+        if (n == 0)
+            save();
+        else
+            timed(save);
     }
     if (storedGrids(db, key).checksum != checksum(gridsBytes(*grids)))
         throw std::runtime_error("the row does not hold the saved grids");
@@ -248,6 +284,10 @@ double inOwnProcess(benchmark::State& state, const QString& what, const Project&
 
 double openProject(benchmark::State& state, const Project& p) {
     return inOwnProcess(state, QStringLiteral("open"), p);
+}
+
+double firstOpen(benchmark::State& state, const Project& p) {
+    return inOwnProcess(state, QStringLiteral("first-open"), p);
 }
 
 double saveProject(benchmark::State& state, const Project& p) {
@@ -315,8 +355,8 @@ double clientRead(benchmark::State& state, Project& p) {
     });
 }
 
-double capiRead(benchmark::State& state, Project& p) {
-    return yardstickReads(state, p, [&p] { return setup->capi->read(p.keyBytes); });
+double capiRead(benchmark::State& state, const Project& p) {
+    return inOwnProcess(state, QStringLiteral("capi-read"), p);
 }
 
 } // namespace
@@ -356,9 +396,9 @@ int main(int argc, char** argv) {
             work.push_back({"open " + size, kStepsPerChild, with(openProject)});
             // One open in a child of its own: the first of a freshly started
             // program.
-            work.push_back({"first open " + size, 1, with(openProject)});
+            work.push_back({"first open " + size, 1, with(firstOpen)});
             work.push_back({"client read " + size, iterations, writing(clientRead)});
-            work.push_back({"C API read " + size, iterations, writing(capiRead)});
+            work.push_back({"C API read " + size, kStepsPerChild, with(capiRead)});
             work.push_back({"serialise " + size, kStepsPerChild, with(serialiseProject)});
             comparisons.push_back({"save " + size, "client store " + size});
             comparisons.push_back({"save " + size, "C API store " + size});
