@@ -375,7 +375,6 @@ void RequestMailCommands::Downloadsaktualiseren1Click() {
     requests::DownloadState state(main_.project().tabgrids, main_.database());
     state.Downloadsaktualiseren1Click(main_.session().open_project_keyno,
                                       main_.session().check_contractor_keyno);
-    main_.database().disconnect();
     main_.refreshGrids();
 }
 

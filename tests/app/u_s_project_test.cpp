@@ -455,6 +455,27 @@ TEST_F(ProjectCommandsTest, AReopenedOneFileTabShowsItsHeaderAsBeforeTheRestart)
     EXPECT_EQ(after, before);
 }
 
+// The program keeps its one connection: opening a project, which refreshes
+// its downloads, leaves it open, so that the next open finds the room the
+// last one's grids took and nothing is set up again.
+TEST_F(ProjectCommandsTest, OpeningAProjectKeepsTheProgramsConnection) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Kade"), script);
+    w.grid_aanmaken(S("tekeningen"));
+    ASSERT_TRUE(w.Opslaan1Click());
+    w.Projectsluiten1Click();
+    const auto connection = [&w] {
+        Query q(w.database());
+        q << S("select CONNECTION_ID() as id");
+        q.open();
+        return q.field(S("id"));
+    };
+    const QString before = connection();
+    ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Kade/Kade.dat"))));
+    EXPECT_EQ(connection(), before);
+}
+
 TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {
     db.execute(S("insert into plivtor_projects (project_keyno, contractor_keyno, project_name, "
                  "grids) values (77, 2, \"Tunnel\", \"g0-bestek-20-12\")"));
