@@ -123,7 +123,6 @@ public:
     qint64 execute(const QString& statement);
 
     bool inTransaction() const { return inTransaction_; }
-    void disconnect();
 
     // Begins, commits or rolls back; all-or-nothing saves use Transaction below.
     void beginTransaction();
@@ -171,6 +170,9 @@ public:
 
 private:
     QSqlDatabase connection();
+    // Closes the connection outside a transaction; the next statement opens
+    // a new one.
+    void disconnect();
     // Tries a statement with the reconnect described above; `attempt` runs it
     // once on the connection and gives the error, or an invalid one, and sets
     // `sent` once the command that runs the statement may have reached the
