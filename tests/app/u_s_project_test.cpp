@@ -94,6 +94,16 @@ protected:
         ASSERT_TRUE(script.finished());
     }
 
+    // A new project with a tab for each name, saved and closed again.
+    void storedAndClosed(Tf_s& w, const QString& name, const QStringList& tabs,
+                         DialogScript& script) {
+        newProject(w, name, script);
+        for (const QString& tab : tabs)
+            w.grid_aanmaken(tab);
+        ASSERT_TRUE(w.Opslaan1Click());
+        w.Projectsluiten1Click();
+    }
+
     QString projectValue(const QString& key, const char* field) {
         Query q(db);
         q << S("select * from plivtor_projects where project_keyno=") + Database::quote(key);
@@ -350,10 +360,7 @@ TEST_F(ProjectCommandsTest, SaveAsChecksTheProjectInformationFirst) {
 TEST_F(ProjectCommandsTest, OpeningThroughTheFolderPicker) {
     Tf_s& w = start();
     DialogScript script;
-    newProject(w, S("Sluis"), script);
-    w.grid_aanmaken(S("bestek"));
-    ASSERT_TRUE(w.Opslaan1Click());
-    w.Projectsluiten1Click();
+    storedAndClosed(w, S("Sluis"), {S("bestek")}, script);
 
     // A folder without a pointer file of its own name is no project.
     home.write(S("projecten/oud/notities.txt"), "x");
@@ -396,11 +403,7 @@ TEST_F(ProjectCommandsTest, AnAmpersandInAUserNameIsShownAsTyped) {
     home.write(S("onderleggers/herinnering & dank.txt"), "Geen stukken");
     Tf_s& w = start();
     DialogScript script;
-    newProject(w, S("Bouw & Co"), script);
-    w.grid_aanmaken(S("Tekeningen &bestek"));
-    w.grid_aanmaken(S("A&&B"));
-    ASSERT_TRUE(w.Opslaan1Click());
-    w.Projectsluiten1Click();
+    storedAndClosed(w, S("Bouw & Co"), {S("Tekeningen &bestek"), S("A&&B")}, script);
     ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Bouw & Co/Bouw & Co.dat"))));
 
     // What is drawn: the caption with its mnemonic marks resolved.
@@ -461,19 +464,10 @@ TEST_F(ProjectCommandsTest, AReopenedOneFileTabShowsItsHeaderAsBeforeTheRestart)
 TEST_F(ProjectCommandsTest, OpeningAProjectKeepsTheProgramsConnection) {
     Tf_s& w = start();
     DialogScript script;
-    newProject(w, S("Kade"), script);
-    w.grid_aanmaken(S("tekeningen"));
-    ASSERT_TRUE(w.Opslaan1Click());
-    w.Projectsluiten1Click();
-    const auto connection = [&w] {
-        Query q(w.database());
-        q << S("select CONNECTION_ID() as id");
-        q.open();
-        return q.field(S("id"));
-    };
-    const QString before = connection();
+    storedAndClosed(w, S("Kade"), {S("tekeningen")}, script);
+    const QString before = testsupport::connectionId(w.database());
     ASSERT_TRUE(w.project_inlezen(home.file(S("projecten/Kade/Kade.dat"))));
-    EXPECT_EQ(connection(), before);
+    EXPECT_EQ(testsupport::connectionId(w.database()), before);
 }
 
 TEST_F(ProjectCommandsTest, APointerToAnotherCompanysProjectDoesNotOpenIt) {

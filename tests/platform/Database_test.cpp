@@ -12,6 +12,7 @@
 using platform::Database;
 using platform::DatabaseError;
 using platform::Query;
+using testsupport::connectionId;
 using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
@@ -185,9 +186,9 @@ TEST_F(DatabaseTest, ARowItsTakerRefusesLeavesTheConnectionReady) {
     db.execute(QStringLiteral(
         "INSERT INTO `kladblok`(`tekst`) VALUES ('een'), (REPEAT('x', 300000)), ('drie')"));
     const auto connection = [this] {
-        return firstRow(db, QStringLiteral("select CONNECTION_ID()"))->front().value();
+        return connectionId(db);
     };
-    const QByteArray before = connection();
+    const QString before = connection();
     EXPECT_THROW(
         db.readFirstRow(QStringLiteral("select `tekst` from `kladblok` order by `id`"),
                         [](const Database::RowView&) { throw std::runtime_error("beschadigd"); }),
@@ -219,10 +220,10 @@ TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceIdleAndNoTransactionNeed
     settings.keepLargeRowRoomMs = kKeep;
     Database user(settings);
     const auto connection = [&user] {
-        return firstRow(user, QStringLiteral("select CONNECTION_ID()"))->front().value();
+        return connectionId(user);
     };
     const QString large = QStringLiteral("select `tekst` from `kladblok`");
-    const QByteArray first = connection();
+    const QString first = connection();
     idle(kKeep + 500);
     EXPECT_EQ(connection(), first); // a small row keeps it
     firstRow(user, large);
@@ -231,7 +232,7 @@ TEST_F(DatabaseTest, AfterALargeRowTheConnectionGoesOnceIdleAndNoTransactionNeed
         EXPECT_EQ(connection(), first);
     }
     idle(kKeep + 500);
-    const QByteArray second = connection();
+    const QString second = connection();
     EXPECT_NE(second, first);
     {
         platform::Transaction transaction(user);
@@ -341,13 +342,6 @@ TEST_F(DatabaseTest, ATransactionNotCommittedLeavesNothingBehind) {
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("tekst")), QStringLiteral("heel"));
-}
-
-QString connectionId(Database& db) {
-    Query id(db);
-    id << QStringLiteral("select connection_id() as id");
-    id.open();
-    return id.field(QStringLiteral("id"));
 }
 
 TEST_F(DatabaseTest, AStatementOnAConnectionTheServerDroppedRunsOnANewOne) {

@@ -85,4 +85,11 @@ platform::Database& TestDatabase::db() {
     return *db_;
 }
 
+QString connectionId(platform::Database& db) {
+    platform::Query id(db);
+    id << QStringLiteral("select connection_id() as id");
+    id.open();
+    return id.field(QStringLiteral("id"));
+}
+
 } // namespace testsupport

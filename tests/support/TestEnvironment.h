@@ -43,4 +43,8 @@ private:
     std::unique_ptr<platform::Database> db_;
 };
 
+// The server's id of the connection `db` has now, as text: a new id means a
+// new connection.
+QString connectionId(platform::Database& db);
+
 } // namespace testsupport
