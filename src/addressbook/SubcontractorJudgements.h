@@ -59,8 +59,9 @@ public:
     // withdrawn one deleted; a new rating is inserted with today's date, a
     // changed one keeps its date, a cleared one is deleted; a memo that is
     // empty after trimming is deleted, any other is stored as it stands.
-    // A memo that another user of the company changed meanwhile to something
-    // else than this one is not overwritten: SaveRefused, nothing written.
+    // A memo or rating that another user of the company changed meanwhile to
+    // something else than this one is not overwritten: SaveRefused, nothing
+    // written.
     // Runs inside the caller's transaction, if any.
     void write(const QString& subcontractorId, const Judgements& before, const Judgements& after,
                const QDate& today);
@@ -68,12 +69,26 @@ public:
     // one delete, one insert and one update statement, all in one
     // transaction (the caller's, when one is running), so that a failure
     // leaves every table as it was. Nothing runs when nothing changed. The
-    // memos this user changed are read again with a lock first; when another
-    // user stored a different one meanwhile, SaveRefused says so and nothing
-    // is written.
+    // memos and ratings this user changed are read again with a lock first;
+    // when another user stored a different one meanwhile, SaveRefused says so
+    // and nothing is written. In a transaction of its own, a COMMIT whose
+    // reply was lost is found out on a new connection: what changed stored
+    // as written is done, else platform::DatabaseError says it is not; when
+    // that cannot be asked, the error's outcomeUnknown() holds.
     void writeMany(const std::vector<JudgementChange>& changes, const QDate& today);
 
 private:
+    // Throws SaveRefused when another user stored a memo or a rating that
+    // this one changed too, to something else.
+    void refuseWhatAnotherChanged(const std::vector<JudgementChange>& changes);
+    // Commits the transaction of writeMany; a COMMIT whose reply was lost is
+    // found out by reading what changed again: as written is done, anything
+    // else is not (platform::DatabaseError); when that read fails too, the
+    // error's outcomeUnknown() holds.
+    void commit(platform::Transaction& transaction, const std::vector<JudgementChange>& changes);
+    // Whether the stored judgements hold what `changes` changed, as changed.
+    bool storedAsWritten(const std::vector<JudgementChange>& changes);
+
     platform::Database& db_;
     QString own_;
 };

@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/SubcontractorJudgements.h"
@@ -10,6 +11,7 @@
 using namespace addressbook;
 using platform::Database;
 using platform::Query;
+using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -586,6 +588,108 @@ TEST_F(RecordTest, AMemoTwoUsersChangedIsRefusedAndOtherJudgementsStillSave) {
                    Today);
     EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(second).memo, QStringLiteral("nieuw"));
     EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(Sub).memo, QStringLiteral("hun memo"));
+}
+
+// The record saved while the connection fails at its COMMIT: the COMMIT
+// never reaches the server, or the server commits and the reply is lost; and
+// the new connection that would find out which either works or fails as well
+// (the server's greeting of it is lost). The user changes a field, adds Anna
+// and removes Piet; what the save says must be what is stored, and the same
+// window's next save, with a further change, must go through and store every
+// person once.
+TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowGoesThrough) {
+    const QString notDone = QStringLiteral(
+        "De verbinding met de database is verbroken; de opdracht is niet uitgevoerd en er is "
+        "niets half opgeslagen. Probeer het opnieuw.");
+    const QString unknown = QStringLiteral("het is niet bekend of die is uitgevoerd");
+    const struct {
+        const char* what;
+        DropReplyProxy::Drop commit;
+        bool findOutFails;
+        bool stored;     // the server holds the first save
+        QString message; // what the first save tells; empty: it went through
+    } cases[] = {
+        {"the COMMIT never arrived", DropReplyProxy::Drop::Before, false, false, notDone},
+        {"the COMMIT's reply was lost", DropReplyProxy::Drop::After, false, true, {}},
+        {"reply lost, nothing found out", DropReplyProxy::Drop::After, true, true, unknown},
+        {"never arrived, nothing found out", DropReplyProxy::Drop::Before, true, false, unknown},
+    };
+    for (const auto& c : cases) {
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral(
+            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
+            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                       "`contact_phone`='030 - 123 45 67',`website`='bouw.nl'"));
+        const QString before = everything(db.db());
+
+        // Behind the proxy that loses the COMMIT, a second one that loses
+        // the greeting of the next connection, armed once the first is made.
+        DropReplyProxy greeting(db.settings(), QStringLiteral("^SET NAMES"),
+                                DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Later);
+        DropReplyProxy commit(greeting.settings(), QStringLiteral("^COMMIT"), c.commit);
+        Database workstation(commit.settings());
+        const SubcontractorRecord opened = SubcontractorRecord::load(workstation, Own, Sub);
+        if (c.findOutFails)
+            greeting.arm();
+
+        SubcontractorRecord window = opened;
+        window.company.contact_phone = QStringLiteral("030 - 111 11 11");
+        window.judgements.rating = 6;
+        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+        window.contacts.remove(1); // Piet
+        QString told;
+        try {
+            window.save(workstation, Own, opened, false, Today);
+        } catch (const platform::DatabaseError& e) {
+            told = e.message();
+        }
+        if (c.message.isEmpty())
+            EXPECT_EQ(told, QString()) << c.what;
+        else
+            EXPECT_TRUE(told.contains(c.message)) << c.what << ": " << told.toStdString();
+        const SubcontractorRecord afterFirst = load();
+        if (c.stored) {
+            EXPECT_EQ(afterFirst.company.contact_phone, QStringLiteral("030 - 111 11 11"))
+                << c.what;
+        } else {
+            EXPECT_EQ(everything(db.db()), before) << c.what;
+        }
+        // The window's list changed only with a save known to be stored.
+        const bool known = c.stored && !c.findOutFails;
+        EXPECT_EQ(window.contacts.at(1).personId.isEmpty(), !known) << c.what;
+        EXPECT_EQ(window.contacts.removedIds().isEmpty(), known) << c.what;
+
+        // The same window saves again with a further change.
+        window.company.contact_phone = QStringLiteral("030 - 222 22 22");
+        window.company.website = QStringLiteral("www.bouw.nl");
+        window.contacts.setMemo(1, QStringLiteral("memo op Anna"));
+        EXPECT_NO_THROW(window.save(workstation, Own, opened, false, Today)) << c.what;
+
+        const SubcontractorRecord now = load();
+        EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 222 22 22")) << c.what;
+        EXPECT_EQ(now.company.website, QStringLiteral("www.bouw.nl")) << c.what;
+        EXPECT_EQ(now.judgements.rating, 6) << c.what;
+        QStringList persons;
+        for (const Contact& person : now.contacts.contacts())
+            persons << person.name + u'|' + person.memo;
+        EXPECT_EQ(persons,
+                  (QStringList{QStringLiteral("Xander|"), QStringLiteral("Anna|memo op Anna")}))
+            << c.what;
+        ASSERT_EQ(window.contacts.size(), 2) << c.what;
+        EXPECT_EQ(window.contacts.at(1).personId, now.contacts.at(1).personId) << c.what;
+        EXPECT_TRUE(window.contacts.removedIds().isEmpty()) << c.what;
+
+        // Back to the fixture's rating for the next case.
+        db.db().execute(
+            QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
+                           "WHERE `contractor_id`='OWN0000001'"));
+    }
 }
 
 } // namespace
