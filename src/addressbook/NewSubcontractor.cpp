@@ -142,25 +142,13 @@ QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& 
     opened.subcontractor_id = id;
     opened.found = true;
     ContactList written = record.writeOwnNotes(db, own, opened, today);
-    try {
-        transaction.commit();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        // The COMMIT went out and its reply did not come back: the id this
-        // insert drew tells, on a new connection, whether it was done.
-        bool stored = false;
-        try {
-            stored = isStored(db, own, id, company.onderaannemer);
-        } catch (const platform::DatabaseError&) {
-            unconfirmed = std::make_shared<const UnconfirmedInsert>(
-                UnconfirmedInsert{id, *this, std::move(written)});
-            throw lost;
-        }
-        if (!stored)
-            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
-                                                      lost.statement());
-    }
+    // A lost reply: the id this insert drew tells whether it was done.
+    commitFindingOut(
+        transaction, [&] { return isStored(db, own, id, company.onderaannemer); },
+        [&] {
+            unconfirmed =
+                std::make_shared<const UnconfirmedInsert>(UnconfirmedInsert{id, *this, written});
+        });
     contacts = std::move(written);
     return id;
 }

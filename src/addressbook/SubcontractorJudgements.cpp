@@ -55,6 +55,29 @@ QString keptMemo(const QString& memo) {
 
 } // namespace
 
+void commitFindingOut(platform::Transaction& transaction,
+                      const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown) {
+    try {
+        transaction.commit();
+    } catch (const platform::DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        // The COMMIT went out and its reply did not come back.
+        bool stored = false;
+        try {
+            stored = storedAsWritten();
+        } catch (const platform::DatabaseError&) {
+            if (whenUnknown)
+                whenUnknown();
+            throw lost;
+        }
+        if (!stored)
+            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
+                                                      lost.statement());
+    }
+}
+
 SubcontractorJudgements::SubcontractorJudgements(Database& db, QString ownContractorId)
     : db_(db), own_(std::move(ownContractorId)) {}
 
@@ -361,29 +384,7 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                     u')');
 
     if (transaction)
-        commit(*transaction, changes);
-}
-
-void SubcontractorJudgements::commit(platform::Transaction& transaction,
-                                     const std::vector<JudgementChange>& changes) {
-    try {
-        transaction.commit();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        // The COMMIT went out and its reply did not come back: what is
-        // stored of what changed tells, on a new connection, whether it was
-        // done.
-        bool done = false;
-        try {
-            done = storedAsWritten(changes);
-        } catch (const platform::DatabaseError&) {
-            throw lost;
-        }
-        if (!done)
-            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
-                                                      lost.statement());
-    }
+        commitFindingOut(*transaction, [&] { return storedAsWritten(changes); });
 }
 
 bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>& changes) {

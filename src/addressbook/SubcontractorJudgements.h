@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,16 @@ class SaveRefused : public platform::DatabaseError {
 public:
     explicit SaveRefused(const QString& message) : platform::DatabaseError(message, 0, QString()) {}
 };
+
+// Commits a save's transaction. A COMMIT whose reply was lost is found out on
+// a new connection: `storedAsWritten` reads whether what the save wrote is
+// stored. Yes is a save like any other; no throws a plain
+// platform::DatabaseError (nothing saved, the user may simply try again);
+// when that cannot be read either, `whenUnknown` runs and the lost reply's
+// error goes on (outcomeUnknown()).
+void commitFindingOut(platform::Transaction& transaction,
+                      const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown = {});
 
 // What one company keeps about a subcontractor on top of the shared record:
 // whether it trusts it, its rating 0 to 10 with the day it was first given,
@@ -81,11 +92,6 @@ private:
     // Throws SaveRefused when another user stored a memo or a rating that
     // this one changed too, to something else.
     void refuseWhatAnotherChanged(const std::vector<JudgementChange>& changes);
-    // Commits the transaction of writeMany; a COMMIT whose reply was lost is
-    // found out by reading what changed again: as written is done, anything
-    // else is not (platform::DatabaseError); when that read fails too, the
-    // error's outcomeUnknown() holds.
-    void commit(platform::Transaction& transaction, const std::vector<JudgementChange>& changes);
     // Whether the stored judgements hold what `changes` changed, as changed.
     bool storedAsWritten(const std::vector<JudgementChange>& changes);
 

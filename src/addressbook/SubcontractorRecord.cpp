@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 using platform::Database;
@@ -544,24 +543,12 @@ void SubcontractorRecord::commit(platform::Transaction& transaction, Database& d
     // The record as this save leaves it: this save's writes and what others
     // committed before it.
     const SubcontractorRecord stored = load(db, own, subcontractor_id);
-    try {
-        transaction.commit();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        // The COMMIT went out and its reply did not come back: the record as
-        // it is stored tells, on a new connection, whether it was done.
-        std::optional<SubcontractorRecord> now;
-        try {
-            now = load(db, own, subcontractor_id);
-        } catch (const platform::DatabaseError&) {
+    // A lost reply: the record as it is stored tells whether it was done.
+    commitFindingOut(
+        transaction, [&] { return sameStored(load(db, own, subcontractor_id), stored); },
+        [&] {
             ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, false});
-            throw lost;
-        }
-        if (!sameStored(*now, stored))
-            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
-                                                      lost.statement());
-    }
+        });
     ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, true});
     contacts = std::move(written);
 }

@@ -1,4 +1,4 @@
-#include "DropReplyProxy.h"
+#include "LostCommit.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/NewSubcontractor.h"
@@ -10,7 +10,6 @@
 using namespace addressbook;
 using platform::Database;
 using platform::Query;
-using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -162,56 +161,26 @@ TEST_F(NewSubcontractorTest, AFailingActivityLeavesNoRowOfTheNewId) {
     EXPECT_TRUE(s.contacts.at(0).personId.isEmpty());
 }
 
-// The new subcontractor stored while the connection fails at its COMMIT, as
-// a saved record is (the COMMIT lost on the way or its reply lost, the new
-// connection that would find out working or failing too); the user then
-// saves again as the window allows. What the first save says is what is
+// The new subcontractor stored while the connection fails at its COMMIT, in
+// each way of lostcommit::cases; the user then saves again as the window
+// allows. What the first save says is what is
 // stored, and the retry never stores the subcontractor twice.
 TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce) {
-    const QString notDone = QStringLiteral(
-        "De verbinding met de database is verbroken; de opdracht is niet uitgevoerd en er is "
-        "niets half opgeslagen. Probeer het opnieuw.");
-    const QString unknown = QStringLiteral("het is niet bekend of die is uitgevoerd");
-    const struct {
-        const char* what;
-        DropReplyProxy::Drop commit;
-        bool findOutFails;
-        bool stored;     // the server holds the first insert
-        QString message; // what the first insert tells; empty: it went through
-    } cases[] = {
-        {"the COMMIT never arrived", DropReplyProxy::Drop::Before, false, false, notDone},
-        {"the COMMIT's reply was lost", DropReplyProxy::Drop::After, false, true, {}},
-        {"reply lost, nothing found out", DropReplyProxy::Drop::After, true, true, unknown},
-        {"never arrived, nothing found out", DropReplyProxy::Drop::Before, true, false, unknown},
-    };
     const QString count = QStringLiteral("select count(*) as n from `murvelin_onderaannemers`");
-    for (const auto& c : cases) {
+    for (const lostcommit::Case& c : lostcommit::cases) {
         for (const char* table :
              {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
               "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
               "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
               "murvelin_personeelmemos"})
             db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
-        DropReplyProxy greeting(db.settings(), QStringLiteral("^SET NAMES"),
-                                DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Later);
-        DropReplyProxy commit(greeting.settings(), QStringLiteral("^COMMIT"), c.commit);
-        Database workstation(commit.settings());
-        workstation.execute(QStringLiteral("DO 0")); // the connection is made
-        if (c.findOutFails)
-            greeting.arm();
+        lostcommit::Workstation workstation(db.settings(), c);
+        workstation.db().execute(QStringLiteral("DO 0"));
+        workstation.connected();
 
         NewSubcontractor s = sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam"));
-        QString told;
         QString id;
-        try {
-            id = s.insert(workstation, Own, Today);
-        } catch (const platform::DatabaseError& e) {
-            told = e.message();
-        }
-        if (c.message.isEmpty())
-            EXPECT_EQ(told, QString()) << c.what;
-        else
-            EXPECT_TRUE(told.contains(c.message)) << c.what << ": " << told.toStdString();
+        lostcommit::expectTold(c, [&] { id = s.insert(workstation.db(), Own, Today); });
         EXPECT_EQ(value(count, QStringLiteral("n")), QString::fromLatin1(c.stored ? "1" : "0"))
             << c.what;
         EXPECT_EQ(s.contacts.at(0).personId.isEmpty(), id.isEmpty()) << c.what;
@@ -219,8 +188,8 @@ TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce)
             continue;
 
         // Saved again as the window does: the name is checked first.
-        EXPECT_EQ(s.duplicateRefusal(workstation), std::nullopt) << c.what;
-        id = s.insert(workstation, Own, Today);
+        EXPECT_EQ(s.duplicateRefusal(workstation.db()), std::nullopt) << c.what;
+        id = s.insert(workstation.db(), Own, Today);
         EXPECT_EQ(value(count, QStringLiteral("n")), QStringLiteral("1")) << c.what;
         // Two activities, trust, rating, memo, one person and its memo.
         EXPECT_EQ(rowsOf(id), 1 + 2 + 1 + 1 + 1 + 1 + 1) << c.what;
@@ -230,7 +199,7 @@ TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce)
             << c.what;
         // Another record of the name and place is a duplicate still.
         EXPECT_NE(sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam"))
-                      .duplicateRefusal(workstation),
+                      .duplicateRefusal(workstation.db()),
                   std::nullopt)
             << c.what;
     }

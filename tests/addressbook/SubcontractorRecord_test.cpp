@@ -1,4 +1,4 @@
-#include "DropReplyProxy.h"
+#include "LostCommit.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/SubcontractorJudgements.h"
@@ -11,7 +11,6 @@
 using namespace addressbook;
 using platform::Database;
 using platform::Query;
-using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -100,6 +99,19 @@ protected:
     }
 
     SubcontractorRecord load() { return SubcontractorRecord::load(db.db(), Own, Sub); }
+
+    // The company's own persons and memos: only Piet, without a memo.
+    void onlyPietOfOurOwn() {
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral(
+            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
+            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+    }
 
     TestDatabase db{TestDatabase::Seed::Yes};
 };
@@ -476,15 +488,7 @@ TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
     };
     Database secondConnection(db.settings());
     for (const auto& c : cases) {
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral(
-            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
-            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
-            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
-            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+        onlyPietOfOurOwn();
         db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
                                        "('PIET000001','OWN0000001','SUB0000001','memo op Piet')"));
         const SubcontractorRecord openedByThem =
@@ -590,69 +594,29 @@ TEST_F(RecordTest, AMemoTwoUsersChangedIsRefusedAndOtherJudgementsStillSave) {
     EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(Sub).memo, QStringLiteral("hun memo"));
 }
 
-// The record saved while the connection fails at its COMMIT: the COMMIT
-// never reaches the server, or the server commits and the reply is lost; and
-// the new connection that would find out which either works or fails as well
-// (the server's greeting of it is lost). The user changes a field, adds Anna
+// The record saved while the connection fails at its COMMIT, in each way of
+// lostcommit::cases. The user changes a field, adds Anna
 // and removes Piet; what the save says must be what is stored, and the same
 // window's next save, with a further change, must go through and store every
 // person once.
 TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowGoesThrough) {
-    const QString notDone = QStringLiteral(
-        "De verbinding met de database is verbroken; de opdracht is niet uitgevoerd en er is "
-        "niets half opgeslagen. Probeer het opnieuw.");
-    const QString unknown = QStringLiteral("het is niet bekend of die is uitgevoerd");
-    const struct {
-        const char* what;
-        DropReplyProxy::Drop commit;
-        bool findOutFails;
-        bool stored;     // the server holds the first save
-        QString message; // what the first save tells; empty: it went through
-    } cases[] = {
-        {"the COMMIT never arrived", DropReplyProxy::Drop::Before, false, false, notDone},
-        {"the COMMIT's reply was lost", DropReplyProxy::Drop::After, false, true, {}},
-        {"reply lost, nothing found out", DropReplyProxy::Drop::After, true, true, unknown},
-        {"never arrived, nothing found out", DropReplyProxy::Drop::Before, true, false, unknown},
-    };
-    for (const auto& c : cases) {
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral(
-            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
-            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
-            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
-            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+    for (const lostcommit::Case& c : lostcommit::cases) {
+        onlyPietOfOurOwn();
         db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
                                        "`contact_phone`='030 - 123 45 67',`website`='bouw.nl'"));
         const QString before = everything(db.db());
 
-        // Behind the proxy that loses the COMMIT, a second one that loses
-        // the greeting of the next connection, armed once the first is made.
-        DropReplyProxy greeting(db.settings(), QStringLiteral("^SET NAMES"),
-                                DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Later);
-        DropReplyProxy commit(greeting.settings(), QStringLiteral("^COMMIT"), c.commit);
-        Database workstation(commit.settings());
-        const SubcontractorRecord opened = SubcontractorRecord::load(workstation, Own, Sub);
-        if (c.findOutFails)
-            greeting.arm();
+        lostcommit::Workstation workstation(db.settings(), c);
+        const SubcontractorRecord opened = SubcontractorRecord::load(workstation.db(), Own, Sub);
+        workstation.connected();
 
         SubcontractorRecord window = opened;
         window.company.contact_phone = QStringLiteral("030 - 111 11 11");
         window.judgements.rating = 6;
         window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
         window.contacts.remove(1); // Piet
-        QString told;
-        try {
-            window.save(workstation, Own, opened, false, Today);
-        } catch (const platform::DatabaseError& e) {
-            told = e.message();
-        }
-        if (c.message.isEmpty())
-            EXPECT_EQ(told, QString()) << c.what;
-        else
-            EXPECT_TRUE(told.contains(c.message)) << c.what << ": " << told.toStdString();
+        lostcommit::expectTold(c,
+                               [&] { window.save(workstation.db(), Own, opened, false, Today); });
         const SubcontractorRecord afterFirst = load();
         if (c.stored) {
             EXPECT_EQ(afterFirst.company.contact_phone, QStringLiteral("030 - 111 11 11"))
@@ -669,7 +633,7 @@ TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowG
         window.company.contact_phone = QStringLiteral("030 - 222 22 22");
         window.company.website = QStringLiteral("www.bouw.nl");
         window.contacts.setMemo(1, QStringLiteral("memo op Anna"));
-        EXPECT_NO_THROW(window.save(workstation, Own, opened, false, Today)) << c.what;
+        EXPECT_NO_THROW(window.save(workstation.db(), Own, opened, false, Today)) << c.what;
 
         const SubcontractorRecord now = load();
         EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 222 22 22")) << c.what;
