@@ -43,6 +43,7 @@ void ContactList::add(const QString& name, const QString& function, const QStrin
     contact.function = orUnknown(function);
     contact.telephone = orUnknown(telephone);
     contact.email = orUnknown(email);
+    contact.draft = ++drafts_;
     contacts_.push_back(contact);
 }
 
@@ -85,6 +86,16 @@ void ContactList::setMemo(int row, const QString& memo) {
 
 void ContactList::setPersonId(int row, const QString& personId) {
     contacts_.at(static_cast<size_t>(row)).personId = personId;
+}
+
+void ContactList::takeIdsFrom(const ContactList& stored) {
+    for (Contact& contact : contacts_) {
+        if (!contact.personId.isEmpty() || contact.draft == 0)
+            continue;
+        for (const Contact& then : stored.contacts())
+            if (then.draft == contact.draft)
+                contact.personId = then.personId;
+    }
 }
 
 } // namespace addressbook

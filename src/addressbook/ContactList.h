@@ -17,6 +17,12 @@ struct Contact {
     bool fromSubcontractor = false; // entered by the subcontractor itself: read-only
     QString memo;                   // this company's memo on the person
     bool mainContact = false;
+    // A person added in the window, until it is stored: which one, so that
+    // the id a save gave it finds its row even when that save's outcome
+    // becomes known only at a later save. 0 for a person loaded.
+    int draft = 0;
+
+    friend bool operator==(const Contact&, const Contact&) = default;
 };
 
 // The contact persons of one subcontractor in a record window, with what the
@@ -61,10 +67,14 @@ public:
     // Gives a stored id to a person added in this window (after its save).
     void setPersonId(int row, const QString& personId);
     void clearRemoved() { removed_.clear(); }
+    // Gives the persons added in the window the ids that `stored`, this
+    // list as a save that went through left it, holds for them.
+    void takeIdsFrom(const ContactList& stored);
 
 private:
     std::vector<Contact> contacts_;
     QStringList removed_;
+    int drafts_ = 0;
 };
 
 } // namespace addressbook

@@ -25,14 +25,53 @@ std::optional<QString> NewSubcontractor::duplicateRefusal(Database& db) const {
                  QStringLiteral(" and")
           << QStringLiteral(" trim(`location_city`)=") + q(company.location_city.trimmed());
     query.open();
-    if (query.isEmpty())
+    bool duplicate = false;
+    for (query.first(); !query.eof(); query.next())
+        duplicate = duplicate || !unconfirmed ||
+                    query.field(QStringLiteral("subcontractor_id")) != unconfirmed->id;
+    if (!duplicate)
         return std::nullopt;
     return QStringLiteral("onderaannemer/leverancier ") + company.onderaannemer +
            QStringLiteral(" uit ") + company.location_city +
            QStringLiteral(" is al in het online adressenbestand opgenomen");
 }
 
+bool NewSubcontractor::isStored(Database& db, const QString& own, const QString& id,
+                                const QString& name) {
+    Query query(db);
+    query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
+                            "`subcontractor_id`=") +
+                 q(id) + QStringLiteral(" and `status`=") + q(own) +
+                 QStringLiteral(" and `onderaannemer`=") + q(name);
+    query.open();
+    return !query.isEmpty();
+}
+
+bool NewSubcontractor::sameEntry(const NewSubcontractor& other) const {
+    return company == other.company && activityCodes == other.activityCodes &&
+           judgements == other.judgements && contacts.contacts() == other.contacts.contacts();
+}
+
+std::optional<QString> NewSubcontractor::unconfirmedStored(Database& db, const QString& own) {
+    const std::shared_ptr<const UnconfirmedInsert> previous = unconfirmed;
+    if (!isStored(db, own, previous->id, previous->entry.company.onderaannemer)) {
+        unconfirmed.reset();
+        return std::nullopt;
+    }
+    if (!sameEntry(previous->entry))
+        throw SaveRefused(QStringLiteral(
+            "De onderaannemer is bij de vorige poging toch opgeslagen, zonder wat u daarna heeft "
+            "gewijzigd. Sluit dit scherm, zoek de onderaannemer op en breng uw wijzigingen daar "
+            "aan."));
+    unconfirmed.reset();
+    contacts = previous->contacts;
+    return previous->id;
+}
+
 QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& today) {
+    if (unconfirmed)
+        if (const std::optional<QString> stored = unconfirmedStored(db, own))
+            return *stored;
     platform::Transaction transaction(db);
     if (const auto refusal = duplicateRefusal(db))
         throw SaveRefused(*refusal);
@@ -102,9 +141,15 @@ QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& 
     SubcontractorRecord opened;
     opened.subcontractor_id = id;
     opened.found = true;
-    record.writeOwnNotes(db, own, opened, today);
-    transaction.commit();
-    contacts = record.contacts;
+    ContactList written = record.writeOwnNotes(db, own, opened, today);
+    // A lost reply: the id this insert drew tells whether it was done.
+    commitFindingOut(
+        transaction, [&] { return isStored(db, own, id, company.onderaannemer); },
+        [&] {
+            unconfirmed =
+                std::make_shared<const UnconfirmedInsert>(UnconfirmedInsert{id, *this, written});
+        });
+    contacts = std::move(written);
     return id;
 }
 

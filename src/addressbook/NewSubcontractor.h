@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -15,6 +16,8 @@ class Database;
 }
 
 namespace addressbook {
+
+struct UnconfirmedInsert;
 
 // A subcontractor a company adds to the shared address book: its company
 // data, activities and coordinates, and the company's judgements, contact
@@ -25,17 +28,46 @@ struct NewSubcontractor {
     std::optional<GeoCoordinates> coordinates;
     Judgements judgements;
     ContactList contacts;
+    // An insert of this subcontractor whose COMMIT got no reply, and whose
+    // outcome could not be found out on a new connection either. The next
+    // insert asks the server first, so that a retry never stores it twice.
+    std::shared_ptr<const UnconfirmedInsert> unconfirmed;
 
     // The refusal of a record with the same name in the same place (compared
-    // without regard to case and outer blanks), or nothing.
+    // without regard to case and outer blanks), or nothing. The record of an
+    // unconfirmed insert of this one is no duplicate.
     std::optional<QString> duplicateRefusal(platform::Database& db) const;
 
     // Stores the record with a fresh id and portal password, owned by the
     // company, with all its rows, in one transaction; returns the new
-    // `subcontractor_id`. Throws SaveRefused for a duplicate (nothing
+    // `subcontractor_id`. New persons get their ids in contacts once the
+    // COMMIT went through. Throws SaveRefused for a duplicate (nothing
     // written), platform::DatabaseError when a statement fails (nothing
-    // written either).
+    // written either). A COMMIT whose reply was lost is found out on a new
+    // connection by the new record's id, company and name: there, it is
+    // stored; not there, nothing is (platform::DatabaseError); when that
+    // cannot be asked, the error's outcomeUnknown() holds and the insert is
+    // kept as unconfirmed.
     QString insert(platform::Database& db, const QString& ownContractorId, const QDate& today);
+
+private:
+    // Whether the company's record of this id and name is stored.
+    static bool isStored(platform::Database& db, const QString& ownContractorId, const QString& id,
+                         const QString& name);
+    // The id of the unconfirmed insert when the server holds it; nothing
+    // when it does not, and the insert is to be made anew.
+    std::optional<QString> unconfirmedStored(platform::Database& db,
+                                             const QString& ownContractorId);
+    // Whether the record to store is the same as `other`.
+    bool sameEntry(const NewSubcontractor& other) const;
+};
+
+// An insert whose COMMIT got no reply: the id it drew, what it stored, and
+// the contact list with the ids it gave new persons.
+struct UnconfirmedInsert {
+    QString id;
+    NewSubcontractor entry;
+    ContactList contacts;
 };
 
 } // namespace addressbook

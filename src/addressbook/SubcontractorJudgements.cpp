@@ -55,6 +55,29 @@ QString keptMemo(const QString& memo) {
 
 } // namespace
 
+void commitFindingOut(platform::Transaction& transaction,
+                      const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown) {
+    try {
+        transaction.commit();
+    } catch (const platform::DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        // The COMMIT went out and its reply did not come back.
+        bool stored = false;
+        try {
+            stored = storedAsWritten();
+        } catch (const platform::DatabaseError&) {
+            if (whenUnknown)
+                whenUnknown();
+            throw lost;
+        }
+        if (!stored)
+            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
+                                                      lost.statement());
+    }
+}
+
 SubcontractorJudgements::SubcontractorJudgements(Database& db, QString ownContractorId)
     : db_(db), own_(std::move(ownContractorId)) {}
 
@@ -132,6 +155,116 @@ void SubcontractorJudgements::write(const QString& id, const Judgements& before,
     writeMany({JudgementChange{id, before, after}}, today);
 }
 
+namespace {
+
+// A judgement the user changed, checked against what is stored now.
+struct Stale {
+    bool memo = false;
+    bool rating = false;
+};
+
+QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
+    int memos = 0;
+    int ratings = 0;
+    for (const Stale& s : stale) {
+        memos += s.memo ? 1 : 0;
+        ratings += s.rating ? 1 : 0;
+    }
+    if (one && memos > 0 && ratings > 0)
+        return QStringLiteral(
+            "Een andere gebruiker heeft intussen ook het memo en de beoordeling van deze "
+            "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om "
+            "de opgeslagen gegevens te zien.");
+    if (one && memos > 0)
+        return QStringLiteral(
+            "Een andere gebruiker heeft intussen ook het memo bij deze onderaannemer "
+            "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om het "
+            "opgeslagen memo te zien.");
+    if (one)
+        return QStringLiteral(
+            "Een andere gebruiker heeft intussen ook de beoordeling van deze onderaannemer "
+            "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen "
+            "beoordeling te zien.");
+    if (ratings == 0)
+        return QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij %1 van deze "
+                              "onderaannemers gewijzigd; er is niets opgeslagen. Open het "
+                              "scherm opnieuw om de opgeslagen memo's te zien.")
+            .arg(memos);
+    if (memos == 0)
+        return QStringLiteral("Een andere gebruiker heeft intussen ook de beoordeling van %1 van "
+                              "deze onderaannemers gewijzigd; er is niets opgeslagen. Open het "
+                              "scherm opnieuw om de opgeslagen beoordelingen te zien.")
+            .arg(ratings);
+    return QStringLiteral("Een andere gebruiker heeft intussen ook het memo of de beoordeling "
+                          "van %1 van deze onderaannemers gewijzigd; er is niets opgeslagen. Open "
+                          "het scherm opnieuw om de opgeslagen gegevens te zien.")
+        .arg(stale.size());
+}
+
+} // namespace
+
+void SubcontractorJudgements::refuseWhatAnotherChanged(
+    const std::vector<JudgementChange>& changes) {
+    // The first change of each subcontractor counts, as in the writes.
+    QHash<QString, const JudgementChange*> memoChanges;
+    QHash<QString, const JudgementChange*> ratingChanges;
+    QSet<QString> seen;
+    for (const JudgementChange& c : changes) {
+        if (c.subcontractorId.isEmpty() || seen.contains(c.subcontractorId))
+            continue;
+        seen.insert(c.subcontractorId);
+        if (keptMemo(c.before.memo) != keptMemo(c.after.memo))
+            memoChanges.insert(c.subcontractorId, &c);
+        if (c.before.rating != c.after.rating)
+            ratingChanges.insert(c.subcontractorId, &c);
+    }
+    // What another user of the company stored since this one opened the
+    // judgements stays, unless both wrote the same: the rows are locked until
+    // the end, so no save comes between this check and the writes.
+    const QString own = q(own_);
+    QHash<QString, Stale> stale;
+    if (!memoChanges.isEmpty()) {
+        QHash<QString, QString> stored;
+        Query query(db_);
+        query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` "
+                                "where `aan_keyveld`=") +
+                     own + QStringLiteral(" and `oa_keyveld` in (") + idList(memoChanges.keys()) +
+                     QStringLiteral(") for update");
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            stored.insert(query.field(QStringLiteral("oa_keyveld")),
+                          keptMemo(query.field(QStringLiteral("memo"))));
+        for (const JudgementChange* c : std::as_const(memoChanges)) {
+            const QString now = stored.value(c->subcontractorId);
+            if (now != keptMemo(c->before.memo) && now != keptMemo(c->after.memo))
+                stale[c->subcontractorId].memo = true;
+        }
+    }
+    if (!ratingChanges.isEmpty()) {
+        QHash<QString, std::optional<int>> stored;
+        Query query(db_);
+        query << QStringLiteral("select `subcontractor_id`,`rating_int` from "
+                                "`murvelin_subcontractor_ratings_by_contractors` where "
+                                "`contractor_id`=") +
+                     own + QStringLiteral(" and `subcontractor_id` in (") +
+                     idList(ratingChanges.keys()) + QStringLiteral(") for update");
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            if (!query.isNull(QStringLiteral("rating_int")))
+                stored.insert(query.field(QStringLiteral("subcontractor_id")),
+                              query.value(QStringLiteral("rating_int")).toInt());
+        for (const JudgementChange* c : std::as_const(ratingChanges)) {
+            const std::optional<int> now = stored.value(c->subcontractorId);
+            if (now != c->before.rating && now != c->after.rating)
+                stale[c->subcontractorId].rating = true;
+        }
+    }
+    QSet<QString> checked(memoChanges.keyBegin(), memoChanges.keyEnd());
+    checked.unite(QSet<QString>(ratingChanges.keyBegin(), ratingChanges.keyEnd()));
+    if (!stale.isEmpty())
+        throw SaveRefused(staleRefusal(stale, checked.size() == 1));
+}
+
 void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& changes,
                                         const QDate& today) {
     // id with the value to write, per statement.
@@ -180,43 +313,7 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
         transaction.emplace(db_);
     const QString own = q(own_);
 
-    // A memo another user of the company stored since this one was opened
-    // stays, unless both wrote the same: the rows are locked until the end,
-    // so no save comes between this check and the writes.
-    QHash<QString, const JudgementChange*> memoChanges;
-    for (const JudgementChange& c : changes)
-        if (!c.subcontractorId.isEmpty() && !memoChanges.contains(c.subcontractorId) &&
-            keptMemo(c.before.memo) != keptMemo(c.after.memo))
-            memoChanges.insert(c.subcontractorId, &c);
-    if (!memoChanges.isEmpty()) {
-        QHash<QString, QString> stored;
-        Query query(db_);
-        query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` "
-                                "where `aan_keyveld`=") +
-                     own + QStringLiteral(" and `oa_keyveld` in (") + idList(memoChanges.keys()) +
-                     QStringLiteral(") for update");
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            stored.insert(query.field(QStringLiteral("oa_keyveld")),
-                          keptMemo(query.field(QStringLiteral("memo"))));
-        int changedByBoth = 0;
-        for (const JudgementChange* c : std::as_const(memoChanges)) {
-            const QString now = stored.value(c->subcontractorId);
-            if (now != keptMemo(c->before.memo) && now != keptMemo(c->after.memo))
-                ++changedByBoth;
-        }
-        if (changedByBoth == 1 && memoChanges.size() == 1)
-            throw SaveRefused(QStringLiteral(
-                "Een andere gebruiker heeft intussen ook het memo bij deze onderaannemer "
-                "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om het "
-                "opgeslagen memo te zien."));
-        if (changedByBoth > 0)
-            throw SaveRefused(
-                QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij %1 van deze "
-                               "onderaannemers gewijzigd; er is niets opgeslagen. Open het "
-                               "scherm opnieuw om de opgeslagen memo's te zien.")
-                    .arg(changedByBoth));
-    }
+    refuseWhatAnotherChanged(changes);
 
     // Memos.
     if (!memoDelete.isEmpty())
@@ -287,7 +384,28 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                     u')');
 
     if (transaction)
-        transaction->commit();
+        commitFindingOut(*transaction, [&] { return storedAsWritten(changes); });
+}
+
+bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>& changes) {
+    QStringList ids;
+    for (const JudgementChange& c : changes)
+        ids << c.subcontractorId;
+    const QHash<QString, Judgements> stored = readMany(ids);
+    QSet<QString> seen;
+    for (const JudgementChange& c : changes) {
+        if (c.subcontractorId.isEmpty() || seen.contains(c.subcontractorId))
+            continue;
+        seen.insert(c.subcontractorId);
+        const Judgements now = stored.value(c.subcontractorId);
+        const Judgements& b = c.before;
+        const Judgements& a = c.after;
+        if ((a.trusted != b.trusted && now.trusted != a.trusted) ||
+            (a.rating != b.rating && now.rating != a.rating) ||
+            (keptMemo(a.memo) != keptMemo(b.memo) && keptMemo(now.memo) != keptMemo(a.memo)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace addressbook

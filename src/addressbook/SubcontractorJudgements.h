@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,16 @@ class SaveRefused : public platform::DatabaseError {
 public:
     explicit SaveRefused(const QString& message) : platform::DatabaseError(message, 0, QString()) {}
 };
+
+// Commits a save's transaction. A COMMIT whose reply was lost is found out on
+// a new connection: `storedAsWritten` reads whether what the save wrote is
+// stored. Yes is a save like any other; no throws a plain
+// platform::DatabaseError (nothing saved, the user may simply try again);
+// when that cannot be read either, `whenUnknown` runs and the lost reply's
+// error goes on (outcomeUnknown()).
+void commitFindingOut(platform::Transaction& transaction,
+                      const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown = {});
 
 // What one company keeps about a subcontractor on top of the shared record:
 // whether it trusts it, its rating 0 to 10 with the day it was first given,
@@ -59,8 +70,9 @@ public:
     // withdrawn one deleted; a new rating is inserted with today's date, a
     // changed one keeps its date, a cleared one is deleted; a memo that is
     // empty after trimming is deleted, any other is stored as it stands.
-    // A memo that another user of the company changed meanwhile to something
-    // else than this one is not overwritten: SaveRefused, nothing written.
+    // A memo or rating that another user of the company changed meanwhile to
+    // something else than this one is not overwritten: SaveRefused, nothing
+    // written.
     // Runs inside the caller's transaction, if any.
     void write(const QString& subcontractorId, const Judgements& before, const Judgements& after,
                const QDate& today);
@@ -68,12 +80,21 @@ public:
     // one delete, one insert and one update statement, all in one
     // transaction (the caller's, when one is running), so that a failure
     // leaves every table as it was. Nothing runs when nothing changed. The
-    // memos this user changed are read again with a lock first; when another
-    // user stored a different one meanwhile, SaveRefused says so and nothing
-    // is written.
+    // memos and ratings this user changed are read again with a lock first;
+    // when another user stored a different one meanwhile, SaveRefused says so
+    // and nothing is written. In a transaction of its own, a COMMIT whose
+    // reply was lost is found out on a new connection: what changed stored
+    // as written is done, else platform::DatabaseError says it is not; when
+    // that cannot be asked, the error's outcomeUnknown() holds.
     void writeMany(const std::vector<JudgementChange>& changes, const QDate& today);
 
 private:
+    // Throws SaveRefused when another user stored a memo or a rating that
+    // this one changed too, to something else.
+    void refuseWhatAnotherChanged(const std::vector<JudgementChange>& changes);
+    // Whether the stored judgements hold what `changes` changed, as changed.
+    bool storedAsWritten(const std::vector<JudgementChange>& changes);
+
     platform::Database& db_;
     QString own_;
 };

@@ -119,11 +119,14 @@ QString personNames(const QStringList& names) {
 // another user of the company saved meanwhile in other fields stays; a field
 // or memo both changed, or a person this one changed and the other removed,
 // refuses the save (SaveRefused) before anything of the persons is written.
-// New persons get fresh ids in contacts; when a statement fails those ids are
-// taken back.
-void writeNotes(Database& db, const QString& own, const QString& id, const Judgements& before,
-                const Judgements& after, const ContactList& opened, ContactList& list,
-                const QDate& today) {
+// Gives back the list as it stands once the caller's transaction is
+// committed: new persons with the fresh ids they were stored under, no
+// removals left. `edited` itself is left as it is, so that a save that does
+// not go through leaves the window's list as the user made it.
+ContactList writeNotes(Database& db, const QString& own, const QString& id,
+                       const Judgements& before, const Judgements& after, const ContactList& opened,
+                       const ContactList& edited, const QDate& today) {
+    ContactList list = edited;
     Query query(db);
     SubcontractorJudgements(db, own).write(id, before, after, today);
 
@@ -190,8 +193,8 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
                 set << QStringLiteral("`contact_person`=") + q(flagText(contact.mainContact));
             }
         } else if (ownPerson) {
-            // Not stored when the window opened (a save that failed halfway
-            // gave it an id and took it back): every field is this user's.
+            // Not among the persons the changes are counted from: every
+            // field is this user's.
             QStringList& set = assignments[contact.personId];
             for (const PersonField& field : kPersonFields)
                 set << Database::quoteName(QString::fromLatin1(field.column)) + u'=' +
@@ -245,77 +248,69 @@ void writeNotes(Database& db, const QString& own, const QString& id, const Judge
     for (const Contact& contact : list.contacts())
         usedIds.insert(contact.personId);
     std::vector<int> added;
-    try {
-        for (int row = 0; row < list.size(); ++row) {
-            const Contact& contact = list.at(row);
-            if (contact.fromSubcontractor || contact.name.isEmpty())
+    for (int row = 0; row < list.size(); ++row) {
+        const Contact& contact = list.at(row);
+        if (contact.fromSubcontractor || contact.name.isEmpty())
+            continue;
+        query.clear();
+        if (contact.personId.isEmpty()) {
+            QString person;
+            do {
+                person = platform::makeRandomText(10);
+            } while (usedIds.contains(person));
+            usedIds.insert(person);
+            query << QStringLiteral("INSERT INTO `murvelin_personeelgegevens` ")
+                  << QStringLiteral("(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
+                                    "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
+                                    "`function`,`telephone`,`email`)")
+                  << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' +
+                         q(flagText(contact.mainContact)) + QStringLiteral(",\"show\",\"aan\",") +
+                         q(own) + u',' + q(id) + u',' + q(contact.name) + u',' +
+                         q(contact.function) + u',' + q(contact.telephone) + u',' +
+                         q(contact.email) + u')';
+            query.execute();
+            list.setPersonId(row, person);
+            added.push_back(row);
+        } else {
+            const QStringList set = assignments.value(contact.personId);
+            if (set.isEmpty())
                 continue;
-            query.clear();
-            if (contact.personId.isEmpty()) {
-                QString person;
-                do {
-                    person = platform::makeRandomText(10);
-                } while (usedIds.contains(person));
-                usedIds.insert(person);
-                query << QStringLiteral("INSERT INTO `murvelin_personeelgegevens` ")
-                      << QStringLiteral(
-                             "(`oa_keyveld`,`aan_keyveld`,`person_id`,`contact_person`,"
-                             "`showing`,`origin`,`contractor_id`, `subcontractor_id`,`name`,"
-                             "`function`,`telephone`,`email`)")
-                      << QStringLiteral(" VALUES (\"\",\"\",") + q(person) + u',' +
-                             q(flagText(contact.mainContact)) +
-                             QStringLiteral(",\"show\",\"aan\",") + q(own) + u',' + q(id) + u',' +
-                             q(contact.name) + u',' + q(contact.function) + u',' +
-                             q(contact.telephone) + u',' + q(contact.email) + u')';
-                query.execute();
-                list.setPersonId(row, person);
-                added.push_back(row);
-            } else {
-                const QStringList set = assignments.value(contact.personId);
-                if (set.isEmpty())
-                    continue;
-                query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") + set.join(u',')
-                      << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
-                query.execute();
-            }
-        }
-
-        for (int row = 0; row < list.size(); ++row) {
-            const Contact& contact = list.at(row);
-            if (contact.personId.isEmpty())
-                continue;
-            const Contact* then = openedPerson(opened, contact.personId);
-            const QString memo = keptMemo(contact.memo);
-            const bool isNew = std::find(added.begin(), added.end(), row) != added.end();
-            if (!isNew && then && memo == keptMemo(then->memo))
-                continue;
-            const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) + ownPersons;
-            const bool exists = storedMemos.contains(contact.personId);
-            // The memo text goes beside its statement, not quoted into it.
-            query.clear();
-            if (!exists && !memo.isEmpty())
-                query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
-                      << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
-                      << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
-                             q(id) + QStringLiteral(",?)");
-            else if (exists && !memo.isEmpty())
-                query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=? where ") +
-                             keys;
-            else if (exists)
-                query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
-            else
-                continue;
-            if (!memo.isEmpty())
-                query.bind(contact.memo);
+            query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") + set.join(u',')
+                  << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
             query.execute();
         }
-    } catch (...) {
-        // The ids of persons that were not stored after all go again.
-        for (int row : added)
-            list.setPersonId(row, QString());
-        throw;
+    }
+
+    for (int row = 0; row < list.size(); ++row) {
+        const Contact& contact = list.at(row);
+        if (contact.personId.isEmpty())
+            continue;
+        const Contact* then = openedPerson(opened, contact.personId);
+        const QString memo = keptMemo(contact.memo);
+        const bool isNew = std::find(added.begin(), added.end(), row) != added.end();
+        if (!isNew && then && memo == keptMemo(then->memo))
+            continue;
+        const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) + ownPersons;
+        const bool exists = storedMemos.contains(contact.personId);
+        // The memo text goes beside its statement, not quoted into it.
+        query.clear();
+        if (!exists && !memo.isEmpty())
+            query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` ")
+                  << QStringLiteral("(`person_id`,`contractor_id`, `subcontractor_id`,`memo`)")
+                  << QStringLiteral(" VALUES (") + q(contact.personId) + u',' + q(own) + u',' +
+                         q(id) + QStringLiteral(",?)");
+        else if (exists && !memo.isEmpty())
+            query << QStringLiteral("UPDATE `murvelin_personeelmemos` SET `memo`=? where ") + keys;
+        else if (exists)
+            query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + keys;
+        else
+            continue;
+        if (!memo.isEmpty())
+            query.bind(contact.memo);
+        query.execute();
     }
     list.clearRemoved();
+    return list;
 }
 
 } // namespace
@@ -395,6 +390,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
                                const CompanyData& shown, bool claim, const QDate& today) {
     const QString& id = subcontractor_id;
     platform::Transaction transaction(db);
+    const std::shared_ptr<const SubcontractorRecord> base = baseOfChanges(db, own, opened);
     Query query(db);
 
     // The row stays locked to the end: nobody claims or changes it halfway.
@@ -423,7 +419,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         const QString& mine = company.*field.member;
         if (mine == shown.*field.member)
             continue;
-        const QString& before = opened.company.*field.member;
+        const QString& before = base->company.*field.member;
         const QString stored = query.field(QString::fromLatin1(field.column));
         if (stored != before && stored != mine) {
             changedByBoth << QString::fromLatin1(field.label);
@@ -463,7 +459,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
 
     // The activities likewise: the ones this user took away go, the ones
     // added come; what another user changed meanwhile stays.
-    const QSet<QString> openedCodes(opened.activityCodes.begin(), opened.activityCodes.end());
+    const QSet<QString> openedCodes(base->activityCodes.begin(), base->activityCodes.end());
     const QSet<QString> codes(activityCodes.begin(), activityCodes.end());
     for (const QString& code : openedCodes) {
         if (codes.contains(code))
@@ -489,13 +485,14 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         query.execute();
     }
 
-    writeNotes(db, own, id, opened.judgements, judgements, opened.contacts, contacts, today);
-    transaction.commit();
+    commit(transaction, db, own,
+           writeNotes(db, own, id, base->judgements, judgements, base->contacts, contacts, today));
 }
 
 void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
                                        const SubcontractorRecord& opened, const QDate& today) {
     platform::Transaction transaction(db);
+    const std::shared_ptr<const SubcontractorRecord> base = baseOfChanges(db, own, opened);
     Query query(db);
     // A shared lock: the record is not deleted under the notes.
     query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
@@ -506,14 +503,54 @@ void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
         throw SaveRefused(QStringLiteral(
             "deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
             "opgeslagen"));
-    writeOwnNotes(db, own, opened, today);
-    transaction.commit();
+    commit(transaction, db, own, writeOwnNotes(db, own, *base, today));
 }
 
-void SubcontractorRecord::writeOwnNotes(Database& db, const QString& own,
-                                        const SubcontractorRecord& opened, const QDate& today) {
-    writeNotes(db, own, subcontractor_id, opened.judgements, judgements, opened.contacts, contacts,
-               today);
+ContactList SubcontractorRecord::writeOwnNotes(Database& db, const QString& own,
+                                               const SubcontractorRecord& opened,
+                                               const QDate& today) const {
+    return writeNotes(db, own, subcontractor_id, opened.judgements, judgements, opened.contacts,
+                      contacts, today);
+}
+
+bool SubcontractorRecord::sameStored(const SubcontractorRecord& a, const SubcontractorRecord& b) {
+    return a.found == b.found && a.company == b.company && a.status == b.status &&
+           a.registrationExpires == b.registrationExpires && a.activityCodes == b.activityCodes &&
+           a.judgements == b.judgements && a.contacts.contacts() == b.contacts.contacts();
+}
+
+std::shared_ptr<const SubcontractorRecord>
+SubcontractorRecord::baseOfChanges(Database& db, const QString& own,
+                                   const SubcontractorRecord& opened) {
+    if (ownSave && !ownSave->confirmed) {
+        // The record as stored tells whether that save went through: as it
+        // would have left it, it is this user's own save.
+        const SubcontractorRecord now = load(db, own, subcontractor_id);
+        if (sameStored(now, ownSave->stored)) {
+            contacts.takeIdsFrom(ownSave->contacts);
+            ownSave = std::make_shared<const OwnSave>(OwnSave{now, ownSave->contacts, true});
+        } else {
+            ownSave.reset();
+        }
+    }
+    if (ownSave)
+        return std::shared_ptr<const SubcontractorRecord>(ownSave, &ownSave->stored);
+    return std::shared_ptr<const SubcontractorRecord>(std::shared_ptr<void>(), &opened);
+}
+
+void SubcontractorRecord::commit(platform::Transaction& transaction, Database& db,
+                                 const QString& own, ContactList written) {
+    // The record as this save leaves it: this save's writes and what others
+    // committed before it.
+    const SubcontractorRecord stored = load(db, own, subcontractor_id);
+    // A lost reply: the record as it is stored tells whether it was done.
+    commitFindingOut(
+        transaction, [&] { return sameStored(load(db, own, subcontractor_id), stored); },
+        [&] {
+            ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, false});
+        });
+    ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, true});
+    contacts = std::move(written);
 }
 
 } // namespace addressbook

@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace platform {
 class Database;
-}
+class Transaction;
+} // namespace platform
 
 namespace addressbook {
 
@@ -32,6 +34,8 @@ struct CompanyData {
     friend bool operator==(const CompanyData&, const CompanyData&) = default;
 };
 
+struct OwnSave;
+
 // A subcontractor's record as one company edits it: the shared company data
 // and activities, and the company's own judgements, contact persons and
 // contact memos.
@@ -44,6 +48,16 @@ struct SubcontractorRecord {
     QStringList activityCodes; // in the order of the record's rows
     Judgements judgements;
     ContactList contacts;
+    // The record as this user's last save left it stored, once its COMMIT
+    // went through; what changed is then counted from it instead of from
+    // `opened`. A save whose COMMIT got no reply, and whose outcome could
+    // not be found out on a new connection either, is kept here unconfirmed:
+    // the next save asks the server first, and a stored record equal to it is
+    // this user's own save, never another's.
+    std::shared_ptr<const OwnSave> ownSave;
+
+    // Whether two records as load() reads them hold the same.
+    static bool sameStored(const SubcontractorRecord& a, const SubcontractorRecord& b);
 
     // Reads the record as the company sees it. Throws platform::DatabaseError.
     static SubcontractorRecord load(platform::Database& db, const QString& ownContractorId,
@@ -53,9 +67,13 @@ struct SubcontractorRecord {
     // the company data (a changed country with its code), in the activities
     // and in the judgements, and in the persons and their memos. What another
     // user saved meanwhile in other fields stays. New persons get fresh ids,
-    // written back into contacts. When the location postcode or place
+    // written back into contacts once the COMMIT went through; a save that
+    // fails leaves contacts as they were. When the location postcode or place
     // differs from `opened` the coordinates are cleared. With claim the
-    // record becomes the company's own.
+    // record becomes the company's own. A COMMIT whose reply was lost is
+    // found out on a new connection by reading the record again: the same
+    // as written is saved, anything else is not (platform::DatabaseError);
+    // when that read fails too, the error's outcomeUnknown() holds.
     //
     // Throws SaveRefused (nothing written) when the record is gone, another
     // company has claimed it meanwhile, or another user changed meanwhile
@@ -81,9 +99,29 @@ struct SubcontractorRecord {
     // when a statement fails (nothing written).
     void saveOwnNotes(platform::Database& db, const QString& ownContractorId,
                       const SubcontractorRecord& opened, const QDate& today);
-    // The same writes inside the caller's transaction, without the check.
-    void writeOwnNotes(platform::Database& db, const QString& ownContractorId,
-                       const SubcontractorRecord& opened, const QDate& today);
+    // The same writes inside the caller's transaction, without the check;
+    // gives back the contact list as it stands once that transaction is
+    // committed (new persons with their ids).
+    ContactList writeOwnNotes(platform::Database& db, const QString& ownContractorId,
+                              const SubcontractorRecord& opened, const QDate& today) const;
+
+private:
+    // What changes are counted from: `opened`, or what this user's own save
+    // stored (asked of the server when that save's outcome was not known).
+    std::shared_ptr<const SubcontractorRecord> baseOfChanges(platform::Database& db,
+                                                             const QString& ownContractorId,
+                                                             const SubcontractorRecord& opened);
+    // Commits, finds a lost reply out, and takes `written` as the contact
+    // list once the COMMIT went through.
+    void commit(platform::Transaction& transaction, platform::Database& db,
+                const QString& ownContractorId, ContactList written);
+};
+
+// A save of a record, as it left the record stored or would have.
+struct OwnSave {
+    SubcontractorRecord stored; // as load() reads it
+    ContactList contacts;       // the window's list as that save left it
+    bool confirmed = false;     // false: its COMMIT got no reply
 };
 
 } // namespace addressbook

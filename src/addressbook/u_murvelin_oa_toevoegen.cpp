@@ -110,6 +110,8 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
     if (Edit3->isHidden())
         s.judgements.rating = SpinEdit6->value();
     s.judgements.memo = p.memo().value_or(QString());
+    // A save whose outcome was not known is asked after by the next one.
+    s.unconfirmed = pending_.unconfirmed;
     try {
         if (const auto refusal = s.duplicateRefusal(services_.database())) {
             services_.info(*refusal);

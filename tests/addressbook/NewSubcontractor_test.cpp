@@ -1,3 +1,4 @@
+#include "LostCommit.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/NewSubcontractor.h"
@@ -158,6 +159,50 @@ TEST_F(NewSubcontractorTest, AFailingActivityLeavesNoRowOfTheNewId) {
                     QStringLiteral("n")),
               QStringLiteral("0"));
     EXPECT_TRUE(s.contacts.at(0).personId.isEmpty());
+}
+
+// The new subcontractor stored while the connection fails at its COMMIT, in
+// each way of lostcommit::cases; the user then saves again as the window
+// allows. What the first save says is what is
+// stored, and the retry never stores the subcontractor twice.
+TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce) {
+    const QString count = QStringLiteral("select count(*) as n from `murvelin_onderaannemers`");
+    for (const lostcommit::Case& c : lostcommit::cases) {
+        for (const char* table :
+             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
+              "murvelin_personeelmemos"})
+            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+        lostcommit::Workstation workstation(db.settings(), c);
+        workstation.db().execute(QStringLiteral("DO 0"));
+        workstation.connected();
+
+        NewSubcontractor s = sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam"));
+        QString id;
+        lostcommit::expectTold(c, [&] { id = s.insert(workstation.db(), Own, Today); });
+        EXPECT_EQ(value(count, QStringLiteral("n")), QString::fromLatin1(c.stored ? "1" : "0"))
+            << c.what;
+        EXPECT_EQ(s.contacts.at(0).personId.isEmpty(), id.isEmpty()) << c.what;
+        if (!id.isEmpty())
+            continue;
+
+        // Saved again as the window does: the name is checked first.
+        EXPECT_EQ(s.duplicateRefusal(workstation.db()), std::nullopt) << c.what;
+        id = s.insert(workstation.db(), Own, Today);
+        EXPECT_EQ(value(count, QStringLiteral("n")), QStringLiteral("1")) << c.what;
+        // Two activities, trust, rating, memo, one person and its memo.
+        EXPECT_EQ(rowsOf(id), 1 + 2 + 1 + 1 + 1 + 1 + 1) << c.what;
+        EXPECT_EQ(value(QStringLiteral("select `person_id` from `murvelin_personeelgegevens`"),
+                        QStringLiteral("person_id")),
+                  s.contacts.at(0).personId)
+            << c.what;
+        // Another record of the name and place is a duplicate still.
+        EXPECT_NE(sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam"))
+                      .duplicateRefusal(workstation.db()),
+                  std::nullopt)
+            << c.what;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/SubcontractorJudgements.h"
@@ -8,6 +9,7 @@
 using namespace addressbook;
 using platform::Database;
 using platform::Query;
+using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -155,6 +157,146 @@ TEST_F(JudgementsTest, AFailureMidwayLeavesEveryTableAsItWas) {
         judgements.writeMany({{s("S4"), {}, {true, {}, {}, {}}}}, Today);
     }
     EXPECT_EQ(tables(db.db()), before);
+}
+
+// Two users of the company, each at a workstation with its own connection,
+// change the judgements of one subcontractor they opened at the same time:
+// the second save decides nothing the first changed. Own S1 is rated 6 with a
+// memo, S4 has no rating of ours.
+TEST_F(JudgementsTest, ARatingTwoUsersChangedIsRefusedAndDifferentFieldsBothStay) {
+    const QString ratingRefused =
+        s("Een andere gebruiker heeft intussen ook de beoordeling van deze onderaannemer "
+          "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen "
+          "beoordeling te zien.");
+    const struct {
+        const char* what;
+        const char* id;
+        std::optional<int> theirRating;
+        const char* theirMemo; // nullptr: left as it was
+        std::optional<int> myRating;
+        const char* myMemo;
+        QString refusal; // empty: my save goes through
+        std::optional<int> ratingAfter;
+        const char* memoAfter;
+    } cases[] = {
+        {"both the rating", "S1", 7, nullptr, 3, nullptr, ratingRefused, 7, "eerste"},
+        {"their rating, my memo", "S1", 7, nullptr, 6, "mijn memo", {}, 7, "mijn memo"},
+        {"their memo, my rating", "S1", 6, "hun memo", 3, nullptr, {}, 3, "hun memo"},
+        {"both the same rating", "S1", 8, nullptr, 8, nullptr, {}, 8, "eerste"},
+        {"their rating cleared, mine changed",
+         "S1",
+         {},
+         nullptr,
+         3,
+         nullptr,
+         ratingRefused,
+         {},
+         "eerste"},
+        {"their rating changed, mine cleared",
+         "S1",
+         7,
+         nullptr,
+         {},
+         nullptr,
+         ratingRefused,
+         7,
+         "eerste"},
+        {"both a first rating", "S4", 5, nullptr, 9, nullptr, ratingRefused, 5, nullptr},
+        {"both the same first rating", "S4", 5, nullptr, 5, nullptr, {}, 5, nullptr},
+    };
+    Database secondConnection(db.settings());
+    for (const auto& c : cases) {
+        const QString id = s(c.id);
+        SubcontractorJudgements mine(db.db(), Own);
+        SubcontractorJudgements theirs(secondConnection, Own);
+        // Both start from the judgements of the fixture.
+        const Judgements original = mine.read(id);
+        const Judgements openedByThem = theirs.read(id);
+        const Judgements opened = mine.read(id);
+
+        Judgements their = openedByThem;
+        their.rating = c.theirRating;
+        if (c.theirMemo)
+            their.memo = s(c.theirMemo);
+        theirs.write(id, openedByThem, their, Today);
+        const QStringList between = tables(db.db());
+
+        Judgements my = opened;
+        my.rating = c.myRating;
+        if (c.myMemo)
+            my.memo = s(c.myMemo);
+        try {
+            mine.write(id, opened, my, Today);
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.what << ": their save was overwritten";
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(refused.message(), c.refusal) << c.what;
+            EXPECT_EQ(tables(db.db()), between) << c.what; // nothing of mine written
+        }
+        const Judgements now = mine.read(id);
+        EXPECT_EQ(now.rating, c.ratingAfter) << c.what;
+        EXPECT_TRUE(now.memo.startsWith(c.memoAfter ? s(c.memoAfter) : QString())) << c.what;
+        EXPECT_EQ(now.memo.isEmpty(), c.memoAfter == nullptr) << c.what;
+
+        // Back to the fixture for the next case.
+        mine.write(id, now, original, Today);
+        ASSERT_EQ(mine.read(id).rating, original.rating) << c.what;
+    }
+
+    // Many at once (the quote overview): one stale rating stops the whole
+    // batch.
+    SubcontractorJudgements mine(db.db(), Own);
+    const auto opened = mine.readMany({s("S1"), s("S2")});
+    SubcontractorJudgements(secondConnection, Own)
+        .write(s("S2"), opened[s("S2")], {false, 4, {}, {}}, Today);
+    const QStringList between = tables(db.db());
+    try {
+        mine.writeMany({{s("S1"), opened[s("S1")], {true, 9, {}, opened[s("S1")].memo}},
+                        {s("S2"), opened[s("S2")], {false, 1, {}, {}}}},
+                       Today);
+        FAIL() << "the other user's rating was overwritten";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  s("Een andere gebruiker heeft intussen ook de beoordeling van 1 van deze "
+                    "onderaannemers gewijzigd; er is niets opgeslagen. Open het scherm opnieuw "
+                    "om de opgeslagen beoordelingen te zien."));
+    }
+    EXPECT_EQ(tables(db.db()), between);
+}
+
+// The screens that save many judgements at once, with the COMMIT lost on the
+// way or its reply lost: what they are told is what is stored, and saving
+// the same again goes through.
+TEST_F(JudgementsTest, ALostCommitOfManyIsFoundOut) {
+    for (const auto drop : {DropReplyProxy::Drop::Before, DropReplyProxy::Drop::After}) {
+        const bool committed = drop == DropReplyProxy::Drop::After;
+        DropReplyProxy proxy(db.settings(), s("^COMMIT"), drop);
+        Database workstation(proxy.settings());
+        SubcontractorJudgements judgements(workstation, Own);
+        const auto opened = judgements.readMany({s("S1"), s("S2")});
+        const QStringList before = tables(db.db());
+        const std::vector<JudgementChange> changes = {
+            {s("S1"), opened[s("S1")], {false, 2, {}, s("nieuw memo")}},
+            {s("S2"), opened[s("S2")], {true, {}, {}, {}}},
+        };
+        try {
+            judgements.writeMany(changes, Today);
+            EXPECT_TRUE(committed);
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_FALSE(committed);
+            EXPECT_FALSE(e.outcomeUnknown()) << e.message().toStdString();
+            EXPECT_EQ(tables(db.db()), before);
+        }
+        judgements.writeMany(changes, Today);
+        const auto now = judgements.readMany({s("S1"), s("S2")});
+        EXPECT_EQ(now[s("S1")].rating, 2);
+        EXPECT_EQ(now[s("S1")].memo, s("nieuw memo"));
+        EXPECT_TRUE(now[s("S2")].trusted);
+        EXPECT_EQ(now[s("S2")].rating, std::nullopt);
+        // Back to the fixture for the next round.
+        judgements.writeMany(
+            {{s("S1"), now[s("S1")], opened[s("S1")]}, {s("S2"), now[s("S2")], opened[s("S2")]}},
+            Today);
+    }
 }
 
 } // namespace

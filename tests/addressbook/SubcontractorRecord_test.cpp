@@ -1,3 +1,4 @@
+#include "LostCommit.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/SubcontractorJudgements.h"
@@ -98,6 +99,19 @@ protected:
     }
 
     SubcontractorRecord load() { return SubcontractorRecord::load(db.db(), Own, Sub); }
+
+    // The company's own persons and memos: only Piet, without a memo.
+    void onlyPietOfOurOwn() {
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
+                                       "`contractor_id`='OWN0000001'"));
+        db.db().execute(QStringLiteral(
+            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
+            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
+            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
+            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+    }
 
     TestDatabase db{TestDatabase::Seed::Yes};
 };
@@ -474,15 +488,7 @@ TEST_F(RecordTest, APersonTwoUsersChangedIsRefusedAndDifferentChangesBothStay) {
     };
     Database secondConnection(db.settings());
     for (const auto& c : cases) {
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelgegevens` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral("DELETE FROM `murvelin_personeelmemos` WHERE "
-                                       "`contractor_id`='OWN0000001'"));
-        db.db().execute(QStringLiteral(
-            "INSERT INTO `murvelin_personeelgegevens` (`oa_keyveld`,`aan_keyveld`,`person_id`,"
-            "`contact_person`,`showing`,`origin`,`contractor_id`,`subcontractor_id`,`name`,"
-            "`function`,`telephone`,`email`) VALUES ('','','PIET000001','0','show','aan',"
-            "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
+        onlyPietOfOurOwn();
         db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES "
                                        "('PIET000001','OWN0000001','SUB0000001','memo op Piet')"));
         const SubcontractorRecord openedByThem =
@@ -586,6 +592,68 @@ TEST_F(RecordTest, AMemoTwoUsersChangedIsRefusedAndOtherJudgementsStillSave) {
                    Today);
     EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(second).memo, QStringLiteral("nieuw"));
     EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(Sub).memo, QStringLiteral("hun memo"));
+}
+
+// The record saved while the connection fails at its COMMIT, in each way of
+// lostcommit::cases. The user changes a field, adds Anna
+// and removes Piet; what the save says must be what is stored, and the same
+// window's next save, with a further change, must go through and store every
+// person once.
+TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowGoesThrough) {
+    for (const lostcommit::Case& c : lostcommit::cases) {
+        onlyPietOfOurOwn();
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                       "`contact_phone`='030 - 123 45 67',`website`='bouw.nl'"));
+        const QString before = everything(db.db());
+
+        lostcommit::Workstation workstation(db.settings(), c);
+        const SubcontractorRecord opened = SubcontractorRecord::load(workstation.db(), Own, Sub);
+        workstation.connected();
+
+        SubcontractorRecord window = opened;
+        window.company.contact_phone = QStringLiteral("030 - 111 11 11");
+        window.judgements.rating = 6;
+        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+        window.contacts.remove(1); // Piet
+        lostcommit::expectTold(c,
+                               [&] { window.save(workstation.db(), Own, opened, false, Today); });
+        const SubcontractorRecord afterFirst = load();
+        if (c.stored) {
+            EXPECT_EQ(afterFirst.company.contact_phone, QStringLiteral("030 - 111 11 11"))
+                << c.what;
+        } else {
+            EXPECT_EQ(everything(db.db()), before) << c.what;
+        }
+        // The window's list changed only with a save known to be stored.
+        const bool known = c.stored && !c.findOutFails;
+        EXPECT_EQ(window.contacts.at(1).personId.isEmpty(), !known) << c.what;
+        EXPECT_EQ(window.contacts.removedIds().isEmpty(), known) << c.what;
+
+        // The same window saves again with a further change.
+        window.company.contact_phone = QStringLiteral("030 - 222 22 22");
+        window.company.website = QStringLiteral("www.bouw.nl");
+        window.contacts.setMemo(1, QStringLiteral("memo op Anna"));
+        EXPECT_NO_THROW(window.save(workstation.db(), Own, opened, false, Today)) << c.what;
+
+        const SubcontractorRecord now = load();
+        EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 222 22 22")) << c.what;
+        EXPECT_EQ(now.company.website, QStringLiteral("www.bouw.nl")) << c.what;
+        EXPECT_EQ(now.judgements.rating, 6) << c.what;
+        QStringList persons;
+        for (const Contact& person : now.contacts.contacts())
+            persons << person.name + u'|' + person.memo;
+        EXPECT_EQ(persons,
+                  (QStringList{QStringLiteral("Xander|"), QStringLiteral("Anna|memo op Anna")}))
+            << c.what;
+        ASSERT_EQ(window.contacts.size(), 2) << c.what;
+        EXPECT_EQ(window.contacts.at(1).personId, now.contacts.at(1).personId) << c.what;
+        EXPECT_TRUE(window.contacts.removedIds().isEmpty()) << c.what;
+
+        // Back to the fixture's rating for the next case.
+        db.db().execute(
+            QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
+                           "WHERE `contractor_id`='OWN0000001'"));
+    }
 }
 
 } // namespace
