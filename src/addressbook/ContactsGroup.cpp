@@ -1,6 +1,7 @@
 #include "addressbook/ContactsGroup.h"
 
 #include "addressbook/ContactList.h"
+#include "addressbook/SubcontractorJudgements.h"
 #include "addressbook/u_murvelin_memo.h"
 #include "addressbook/u_murvelin_staf.h"
 #include "platform/Dialogs.h"
@@ -80,7 +81,7 @@ void ContactsGroup::showContacts() {
         grid8.setCell(3, row, c.telephone);
         grid8.setCell(4, row, c.email);
         grid8.setCell(5, row,
-                      c.memo.trimmed().isEmpty() ? QStringLiteral("schrijf memo")
+                      keptMemo(c.memo).isEmpty() ? QStringLiteral("schrijf memo")
                                                  : QStringLiteral("open memo"));
         grid8.setCell(6, row, c.personId);
         grid8.setCell(7, row, c.fromSubcontractor ? QStringLiteral("X") : QString());

@@ -48,12 +48,11 @@ QString caseUpdate(const QString& table, const QString& column, const QString& i
     return out;
 }
 
-// A memo of blanks holds nothing worth keeping: it counts as none.
+} // namespace
+
 QString keptMemo(const QString& memo) {
     return memo.trimmed().isEmpty() ? QString() : memo;
 }
-
-} // namespace
 
 void commitFindingOut(platform::Transaction& transaction,
                       const std::function<bool()>& storedAsWritten,
@@ -291,9 +290,8 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
         else if (a.rating && b.rating && *a.rating != *b.rating)
             ratingUpdate.emplace_back(id, QString::number(*a.rating));
 
-        // A memo of blanks holds nothing worth keeping.
-        const bool memoNow = !a.memo.trimmed().isEmpty();
-        const bool memoThen = !b.memo.trimmed().isEmpty();
+        const bool memoNow = !keptMemo(a.memo).isEmpty();
+        const bool memoThen = !keptMemo(b.memo).isEmpty();
         if (memoNow && !memoThen)
             memoInsert.emplace_back(id, a.memo);
         else if (!memoNow && memoThen)

@@ -21,6 +21,10 @@ public:
     explicit SaveRefused(const QString& message) : platform::DatabaseError(message, 0, QString()) {}
 };
 
+// A memo as it is kept: one of blanks only holds nothing worth keeping and
+// counts as none.
+QString keptMemo(const QString& memo);
+
 // Commits a save's transaction. A COMMIT whose reply was lost is found out on
 // a new connection: `storedAsWritten` reads whether what the save wrote is
 // stored. Yes is a save like any other; no throws a plain

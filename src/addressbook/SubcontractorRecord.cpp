@@ -88,11 +88,6 @@ QString flagText(bool mainContact) {
     return mainContact ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// A memo of blanks holds nothing worth keeping: it counts as none.
-QString keptMemo(const QString& memo) {
-    return memo.trimmed().isEmpty() ? QString() : memo;
-}
-
 // The person with this id as the window opened it; nothing for one that was
 // not stored then.
 const Contact* openedPerson(const ContactList& opened, const QString& personId) {

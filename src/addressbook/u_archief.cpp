@@ -173,10 +173,7 @@ Tf_archief::Tf_archief(widgets::MainWindowServices& services, QWidget* parent)
     datagridView = new platform::StringGridView(&datagrid, this);
     datagridView->setObjectName(QStringLiteral("datagrid"));
     datagridView->setColumnSizing(false);
-    QList<QIcon> images;
-    for (int i = 0; i <= ImageWith; ++i)
-        images << services.image(i);
-    datagridView->setImages(images);
+    datagridView->setImages(services.images());
     layout->addWidget(datagridView, 1);
 
     platform::StringGridHooks& hooks = datagridView->hooks();

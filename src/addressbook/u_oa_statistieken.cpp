@@ -31,10 +31,7 @@ Tf_oa_statistieken::Tf_oa_statistieken(widgets::MainWindowServices& services, QW
     tabel.setRowCount(PositionCount::years + 1);
     tabelView = new platform::StringGridView(&tabel, this);
     tabelView->setObjectName(QStringLiteral("tabel"));
-    QList<QIcon> images;
-    for (int i = 0; i <= 72; ++i)
-        images << services.image(i);
-    tabelView->setImages(images);
+    tabelView->setImages(services.images());
     layout->addWidget(tabelView);
     look.drawMenu(*bar.menuBar);
     resize(560, 240);

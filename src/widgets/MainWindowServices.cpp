@@ -1,5 +1,7 @@
 #include "widgets/MainWindowServices.h"
 
+#include "widgets/ImageList.h"
+
 #include <QMenuBar>
 
 namespace widgets {
@@ -16,6 +18,13 @@ WindowServices MainWindowServices::windowServices() {
         informatie(text);
     };
     return services;
+}
+
+QList<QIcon> MainWindowServices::images() const {
+    QList<QIcon> out;
+    for (int index = 0; index < ImageList::Count; ++index)
+        out << image(index);
+    return out;
 }
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,9 @@ public:
     // --- pictures, menus, help, the owner of modal windows --------------------
     // Picture `index` of the main window's image list (`Images`).
     virtual QIcon image(int index) const = 0;
+    // Every picture of that list by index: the image list of a window's grid,
+    // so that whatever picture a cell names is drawn.
+    QList<QIcon> images() const;
     // Gives a window's menus the item height chosen in the settings.
     virtual void ProcessMenu(QWidget* menuRoot) const = 0;
     // The pointer the windows show over their grids (`opgeslagen_cursor`).

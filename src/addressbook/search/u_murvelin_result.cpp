@@ -214,10 +214,7 @@ void Tf_murvelin_result::buildControls() {
     bladView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bladView->setSelectionColor(Qt::yellow);
     bladView->setColumnSizing(false);
-    QList<QIcon> images;
-    for (int i = 0; i <= 29; ++i)
-        images << services_.image(i);
-    bladView->setImages(images);
+    bladView->setImages(services_.images());
     layout->addWidget(bladView, 1);
     auto& hooks = bladView->hooks();
     hooks.cellColor = [this](int, int row) -> std::optional<QColor> {

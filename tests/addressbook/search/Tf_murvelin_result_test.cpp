@@ -353,6 +353,45 @@ TEST_F(ResultSheetTest, EntersIntoTheCurrentWorkPackage) {
     EXPECT_EQ(grids.first().cell(project::layout::ColCode, sub + 2), QString());
 }
 
+// Every picture a cell of the sheet carries is drawn, in every mode; the
+// enter cells show the pictures of the commands their double-click runs.
+TEST_F(ResultSheetTest, EveryCellShowsItsPicture) {
+    addSubcontractors(2);
+    openProject();
+    platform::StringGrid oagrid(4, 2);
+    SearchCallers templates;
+    templates.templateGrid = &oagrid;
+    SearchCallers simulation;
+    simulation.simulation = [](const SimulationSubcontractor&) {
+    };
+    const auto same = [](const QIcon& a, const QIcon& b) {
+        return !a.isNull() && a.pixmap(16).toImage() == b.pixmap(16).toImage();
+    };
+    for (const auto& [tag, callers] :
+         {std::pair{1, SearchCallers{}}, std::pair{4, templates}, std::pair{6, simulation}}) {
+        auto sheet = open(tag, callers);
+        const QList<QIcon>& drawn = sheet->bladView->images();
+        int pictures = 0;
+        for (int row = 0; row < sheet->blad.rowCount(); ++row)
+            for (int col = 0; col < sheet->blad.colCount(); ++col) {
+                const int picture = sheet->blad.image(col, row);
+                if (picture < 0)
+                    continue;
+                ++pictures;
+                EXPECT_FALSE(drawn.value(picture).isNull())
+                    << "mode " << tag << ": picture " << picture << " in (" << col << ',' << row
+                    << ')';
+            }
+        EXPECT_GT(pictures, 0) << "mode " << tag;
+        if (tag == 1) {
+            EXPECT_TRUE(same(drawn.value(sheet->blad.image(R::ColEnterWith, 2)),
+                             sheet->menu_invoerbutton_met_koppeling->icon()));
+            EXPECT_TRUE(same(drawn.value(sheet->blad.image(R::ColEnterWithout, 2)),
+                             sheet->menu_invoerbutton_zonder_koppeling->icon()));
+        }
+    }
+}
+
 TEST_F(ResultSheetTest, WithoutAnOpenProjectNothingIsEntered) {
     addSubcontractors(1);
     auto sheet = open(1);
