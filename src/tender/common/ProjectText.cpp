@@ -9,16 +9,45 @@ QString ProjectText::where(const QString& projectKeyno) const {
     return project::ProjectInfoStore::projectRow(projectKeyno, contractorKeyno_);
 }
 
-QString ProjectText::load(const QString& projectKeyno) const {
+std::optional<QString> ProjectText::stored(const QString& projectKeyno) const {
     platform::Query query(db_);
     query << QStringLiteral("select `%1` from `plivtor_projects`").arg(column_)
           << where(projectKeyno);
     query.open();
-    return query.isEmpty() ? QString() : query.field(column_);
+    if (query.isEmpty())
+        return std::nullopt;
+    return query.field(column_);
+}
+
+QString ProjectText::load(const QString& projectKeyno) const {
+    return stored(projectKeyno).value_or(QString());
 }
 
 ProjectText::Saved ProjectText::save(const QString& projectKeyno, const QString& opened,
                                      const QString& text) const {
+    OwnText own(opened);
+    return save(projectKeyno, own, text);
+}
+
+ProjectText::Saved ProjectText::save(const QString& projectKeyno, OwnText& own,
+                                     const QString& text) const {
+    Saved saved = Saved::Yes;
+    try {
+        saved = writeIfOwn(projectKeyno, own, text);
+    } catch (const platform::DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        saved = outcomeAfterLostReply(projectKeyno, text, lost);
+    }
+    if (saved == Saved::Yes || saved == Saved::YesAfterLostReply)
+        own.confirm(text);
+    else if (saved == Saved::OutcomeUnknown)
+        own.leaveUnconfirmed(text);
+    return saved;
+}
+
+ProjectText::Saved ProjectText::writeIfOwn(const QString& projectKeyno, const OwnText& own,
+                                           const QString& text) const {
     platform::Transaction transaction(db_);
     platform::Query query(db_);
     // A locking read: a save that waited for another's lock sees what that
@@ -31,7 +60,7 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, const QString&
     const QString stored = query.field(column_);
     if (stored == text)
         return Saved::Yes;
-    if (stored != opened)
+    if (!own.isOwn(stored))
         return Saved::ChangedMeanwhile;
     query.clear();
     query << project::ProjectInfoStore::updateProjectRow() + QStringLiteral("`%1`=?").arg(column_)
@@ -40,6 +69,36 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, const QString&
     query.execute();
     transaction.commit();
     return Saved::Yes;
+}
+
+ProjectText::Saved ProjectText::outcomeAfterLostReply(const QString& projectKeyno,
+                                                      const QString& text,
+                                                      const platform::DatabaseError& lost) const {
+    // The COMMIT went out and its reply did not come back: the stored text
+    // tells, on a new connection, whether it was done.
+    std::optional<QString> now;
+    try {
+        now = stored(projectKeyno);
+    } catch (const platform::DatabaseError&) {
+        return Saved::OutcomeUnknown;
+    }
+    if (now == text)
+        return Saved::YesAfterLostReply;
+    throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
+}
+
+QString ProjectText::savedAfterLostReply(const QString& what) {
+    return QStringLiteral("De verbinding met de database werd verbroken terwijl %1 werd "
+                          "vastgelegd; daarna is nagegaan dat %1 wel is opgeslagen.")
+        .arg(what);
+}
+
+QString ProjectText::outcomeUnknown(const QString& what) {
+    return QStringLiteral("Het is niet bekend of %1 is opgeslagen: de verbinding met de database "
+                          "werd verbroken terwijl %1 werd vastgelegd, en daarna kon niet worden "
+                          "nagegaan wat er is opgeslagen. Wat u invoerde staat nog in het "
+                          "scherm; sla het opnieuw op zodra de verbinding er weer is.")
+        .arg(what);
 }
 
 } // namespace tender

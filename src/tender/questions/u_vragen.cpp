@@ -368,7 +368,7 @@ void Tf_vragen::FormActivate() {
     QString text;
     try {
         text = store.load(main_.session().open_project_keyno);
-        stored_ = text;
+        stored_ = OwnText(text);
     } catch (const platform::DatabaseError& error) {
         // An empty window must not be stored over the list it could not read.
         loadFailed_ = true;
@@ -567,42 +567,49 @@ void Tf_vragen::runCommand(QuestionList::Message (QuestionList::*command)()) {
     placeEditor();
 }
 
-void Tf_vragen::Opslaan1Click() {
+bool Tf_vragen::Opslaan1Click() {
     data_zekeren();
     if (list_.sheetCount() == 0) {
         main_.info(QStringLiteral("er zijn nog geen vragen aanwezig"));
-        return;
+        return false;
     }
     if (loadFailed_) {
         main_.info(QStringLiteral("de vragenlijst kan niet opgeslagen worden: de opgeslagen "
                                   "vragenlijst kon bij het openen niet gelezen worden"));
-        return;
+        return false;
     }
     const QuestionListStore store(main_.database(), main_.session().login_contractor_keyno);
     const QString text = storeQuestionList(list_);
+    const QString what = QStringLiteral("de vragenlijst");
     ProjectText::Saved saved = ProjectText::Saved::Yes;
     try {
         saved = store.save(main_.session().open_project_keyno, stored_, text);
     } catch (const platform::DatabaseError& error) {
         main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: ") + error.message());
-        return;
+        return false;
     }
+    // The sheets keep what the user entered, whatever became of it.
     switch (saved) {
     case ProjectText::Saved::Yes:
-        stored_ = text;
-        break;
+        return true;
+    case ProjectText::Saved::YesAfterLostReply:
+        main_.info(ProjectText::savedAfterLostReply(what));
+        return true;
     case ProjectText::Saved::ChangedMeanwhile:
-        // The sheets keep what the user entered.
         main_.info(QStringLiteral(
             "De vragenlijst van dit project is intussen door een ander opgeslagen; deze "
             "vragenlijst is niet opgeslagen en staat nog in het scherm. Open de vragenlijst "
             "opnieuw om de opgeslagen vragen te zien."));
-        break;
+        return false;
     case ProjectText::Saved::RowGone:
         main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: het project staat niet "
                                   "meer in de database"));
-        break;
+        return false;
+    case ProjectText::Saved::OutcomeUnknown:
+        main_.info(ProjectText::outcomeUnknown(what));
+        return false;
     }
+    return false;
 }
 
 void Tf_vragen::Afsluiten1Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tender/questions/QuestionExport.h"
+#include "tender/common/ProjectText.h"
 #include "tender/questions/QuestionList.h"
 #include "widgets/MainWindowServices.h"
 
@@ -50,7 +51,8 @@ public:
     void data_zekeren();
 
     // "Vragenlijst"
-    void Opslaan1Click();
+    // Stores the list; false when it is not stored (the user was told why).
+    bool Opslaan1Click();
     void Afsluiten1Click();
     // "Bladen"
     void Nieuw2Click();
@@ -104,7 +106,7 @@ private:
     bool loadFailed_ = false; // the stored list could not be read: no store
     // The stored list as read or last saved here: a save over another user's
     // newer one is refused.
-    QString stored_;
+    OwnText stored_;
     bool busy_ = false;
     bool changeLock_ = false;
     bool resizeLock_ = false;

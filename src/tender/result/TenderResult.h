@@ -90,6 +90,10 @@ public:
                             const QString& text) const {
         return text_.save(projectKeyno, opened, text);
     }
+    // The same for a window that keeps what it knows stored in `own`.
+    ProjectText::Saved save(const QString& projectKeyno, OwnText& own, const QString& text) const {
+        return text_.save(projectKeyno, own, text);
+    }
 
 private:
     ProjectText text_;

@@ -265,8 +265,8 @@ void Tf_aanbesteding::FormActivate() {
     PageControl1->setCurrentIndex(0);
     const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
     try {
-        stored_ = store.load(main_.project().keyno());
-        TenderResult::loadUitslag(grid, stored_);
+        stored_ = OwnText(store.load(main_.project().keyno()));
+        TenderResult::loadUitslag(grid, stored_.confirmed());
     } catch (const platform::DatabaseError& error) {
         // An empty grid must not be saved over the result it could not read.
         loadFailed_ = true;
@@ -281,35 +281,44 @@ void Tf_aanbesteding::FormActivate() {
     }
 }
 
-void Tf_aanbesteding::opslaan_menubuttonClick() {
+bool Tf_aanbesteding::opslaan_menubuttonClick() {
     if (loadFailed_) {
         main_.info(QStringLiteral("de aanbestedingsuitslag kan niet opgeslagen worden: de "
                                   "opgeslagen uitslag kon bij het openen niet gelezen worden"));
-        return;
+        return false;
     }
     const QString text = TenderResult::uitslag(grid);
-    ProjectText::Saved saved = ProjectText::Saved::RowGone;
+    const QString what = QStringLiteral("de aanbestedingsuitslag");
+    ProjectText::Saved saved = ProjectText::Saved::Yes;
     try {
         const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
         saved = store.save(main_.project().keyno(), stored_, text);
-    } catch (const std::exception&) {
-        saved = ProjectText::Saved::RowGone;
+    } catch (const std::exception& error) {
+        main_.info(QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt: ") +
+                   QString::fromUtf8(error.what()));
+        return false;
     }
+    // The grid keeps what the user entered, whatever became of it.
     switch (saved) {
     case ProjectText::Saved::Yes:
-        stored_ = text;
-        break;
+        return true;
+    case ProjectText::Saved::YesAfterLostReply:
+        main_.info(ProjectText::savedAfterLostReply(what));
+        return true;
     case ProjectText::Saved::ChangedMeanwhile:
-        // The grid keeps what the user entered.
         main_.info(QStringLiteral(
             "De aanbestedingsuitslag van dit project is intussen door een ander opgeslagen; deze "
             "uitslag is niet opgeslagen en staat nog in het scherm. Open het scherm opnieuw om "
             "de opgeslagen uitslag te zien."));
-        break;
+        return false;
     case ProjectText::Saved::RowGone:
         main_.info(QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt"));
-        break;
+        return false;
+    case ProjectText::Saved::OutcomeUnknown:
+        main_.info(ProjectText::outcomeUnknown(what));
+        return false;
     }
+    return false;
 }
 
 void Tf_aanbesteding::Aannemersinvoeren1Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StringGrid.h"
+#include "tender/common/ProjectText.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QDialog>
@@ -69,7 +70,8 @@ public:
 
     // Loading, once when the window is shown.
     void FormActivate();
-    void opslaan_menubuttonClick();
+    // Stores the bids; false when they are not stored (the user was told why).
+    bool opslaan_menubuttonClick();
     void Aannemersinvoeren1Click();
     void Aannemersverwijderen1Click();
     // A double click on a data row of the bid grid.
@@ -104,7 +106,7 @@ private:
     bool loadFailed_ = false; // the stored result could not be read: no save
     // The stored result as read or last saved here: a save over another
     // user's newer one is refused.
-    QString stored_;
+    OwnText stored_;
     bool frozen_ = false;
     QString templatePath_;
     RejectionRun* run_ = nullptr;
