@@ -123,6 +123,13 @@ public:
     // A sheet, a reference and a question typed; the question's edit is
     // still open.
     void type() {
+        newSheet();
+        w.list().get_tempgrid()->setCell(colReference, 1, S("blad 3"));
+        look();
+        ASSERT_TRUE(w.temprich->isVisible());
+        QTest::keyClicks(w.temprich, S("Welke maat?"));
+    }
+    void newSheet() {
         DialogScript script;
         script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
             naam.Edit1->setText(S("Tekeningen"));
@@ -130,11 +137,11 @@ public:
         });
         w.Nieuw2Click();
         EXPECT_TRUE(script.finished());
-        w.list().get_tempgrid()->setCell(colReference, 1, S("blad 3"));
+    }
+    // The first question opened in its editor.
+    void look() {
         const QRect cell = w.gridView->visualRect(w.gridView->model()->index(1, colQuestion));
         QTest::mouseClick(w.gridView->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_TRUE(w.temprich->isVisible());
-        QTest::keyClicks(w.temprich, S("Welke maat?"));
     }
     static bool holds(const QString& stored) {
         return stored.contains(S("blad 3")) && stored.contains(S("Welke maat?"));
@@ -242,6 +249,31 @@ TEST_F(TextWindowsCloseTest, TheQuestionListAsksOnEveryWayOutWhenAQuestionWasTyp
     everyPathAndAnswer<QuestionWindow>();
     everyPathUnchanged<QuestionWindow>();
     aFailedStoreKeepsTheWindow<QuestionWindow>();
+}
+
+// Looking is not changing: a stored question, or a question row still
+// empty, opened in its editor and left as it was closes without a question.
+TEST_F(TextWindowsCloseTest, AQuestionOnlyLookedAtClosesWithoutAQuestion) {
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "a typed question" : "an empty question row");
+        {
+            QuestionWindow window(*main);
+            if (typed) {
+                window.type();
+            } else {
+                window.newSheet();
+                window.w.list().get_tempgrid()->setCell(colReference, 1, S("blad 3"));
+            }
+            ASSERT_TRUE(window.w.Opslaan1Click());
+        }
+        QuestionWindow window(*main);
+        window.look();
+        ASSERT_TRUE(window.w.temprich->isVisible());
+        DialogScript script;
+        window.leave(Path::CloseBox);
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_FALSE(window.open());
+    }
 }
 
 } // namespace
