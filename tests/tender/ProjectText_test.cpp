@@ -43,8 +43,8 @@ protected:
 // Whichever way the unconfirmed save went, the stored text is this user's
 // own: the next save goes, and knows what it stored.
 TEST_F(ProjectTextTest, AfterAnUnknownOutcomeTheOwnNextSaveGoesEitherWay) {
-    for (const DropReplyProxy::Drop commit : {DropReplyProxy::Drop::After,
-                                              DropReplyProxy::Drop::Before}) {
+    for (const DropReplyProxy::Drop commit :
+         {DropReplyProxy::Drop::After, DropReplyProxy::Drop::Before}) {
         db.db().execute(S("UPDATE plivtor_projects SET uitslag='oud'"));
         OwnText own;
         saveUnknown(commit, own);

@@ -57,8 +57,8 @@ struct Case {
 const Case kCases[] = {
     {"committed, reply lost", DropReplyProxy::Drop::After, Afterwards::Askable, true, Told::Saved},
     {"never committed", DropReplyProxy::Drop::Before, Afterwards::Askable, false, Told::NotSaved},
-    {"committed, server not to be asked", DropReplyProxy::Drop::After, Afterwards::NotAskable,
-     true, Told::Unknown},
+    {"committed, server not to be asked", DropReplyProxy::Drop::After, Afterwards::NotAskable, true,
+     Told::Unknown},
     {"never committed, server not to be asked", DropReplyProxy::Drop::Before,
      Afterwards::NotAskable, false, Told::Unknown},
 };

@@ -137,8 +137,12 @@ TEST_F(TenderWindowTest, BidsEnteredInTheDialogAreRankedStoredAndReadBack) {
     again.aannemer_verwijderen_menubutton->trigger();
     EXPECT_EQ(again.grid.cell(bids::Key, 1), S("Groot - Delft"));
     EXPECT_EQ(again.grid.cell(bids::Percent, 2), S("21,5"));
-    // Closing without saving keeps the stored rows.
+    // Closing without saving ("Nee") keeps the stored rows.
+    DialogScript closing;
+    closing.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                      platform::BoxButton::No);
     again.scherm_sluiten_menubutton->trigger();
+    EXPECT_TRUE(closing.finished());
     EXPECT_EQ(stored().count(S("\r\n")), 3);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
+#include "tender/common/UnsavedClose.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
@@ -379,6 +380,7 @@ void Tf_vragen::FormActivate() {
         const auto thaw = qScopeGuard([this] { main_.ontdooien(); });
         loadQuestionList(list_, text);
     }
+    shown_ = storeQuestionList(list_);
     showSheet();
     if (const qsizetype unread = list_.unreadLines.size(); unread > 0) {
         const QString count =
@@ -591,10 +593,10 @@ bool Tf_vragen::Opslaan1Click() {
     // The sheets keep what the user entered, whatever became of it.
     switch (saved) {
     case ProjectText::Saved::Yes:
-        return true;
+        break;
     case ProjectText::Saved::YesAfterLostReply:
         main_.info(ProjectText::savedAfterLostReply(what));
-        return true;
+        break;
     case ProjectText::Saved::ChangedMeanwhile:
         main_.info(QStringLiteral(
             "De vragenlijst van dit project is intussen door een ander opgeslagen; deze "
@@ -609,12 +611,20 @@ bool Tf_vragen::Opslaan1Click() {
         main_.info(ProjectText::outcomeUnknown(what));
         return false;
     }
-    return false;
+    shown_ = text;
+    return true;
 }
 
 void Tf_vragen::Afsluiten1Click() {
-    data_zekeren();
     done(platform::Dialogs::ResultCancel);
+}
+
+void Tf_vragen::done(int result) {
+    data_zekeren();
+    if (opened_ && !mayCloseAfterAsking(storeQuestionList(list_) != shown_,
+                                        [this] { return Opslaan1Click(); }))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_vragen::Nieuw2Click() {

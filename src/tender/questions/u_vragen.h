@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tender/questions/QuestionExport.h"
 #include "tender/common/ProjectText.h"
+#include "tender/questions/QuestionExport.h"
 #include "tender/questions/QuestionList.h"
 #include "widgets/MainWindowServices.h"
 
@@ -83,6 +83,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every way out: the close box, Escape, "Afsluiten" and its icon. Asks
+    // before unstored work goes.
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -107,6 +110,9 @@ private:
     // The stored list as read or last saved here: a save over another user's
     // newer one is refused.
     OwnText stored_;
+    // The list as read or last stored, in its stored form: a list that
+    // differs holds work that is not stored.
+    QString shown_;
     bool busy_ = false;
     bool changeLock_ = false;
     bool resizeLock_ = false;

@@ -9,6 +9,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/RequestTemplates.h"
+#include "tender/common/UnsavedClose.h"
 #include "tender/result/CompetingContractors.h"
 #include "tender/result/RejectionLetters.h"
 #include "tender/result/SubcontractorList.h"
@@ -250,6 +251,9 @@ void Tf_aanbesteding::done(int result) {
     // grids first.
     if (run_ && run_->running())
         return;
+    if (activated_ && !mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
+                                           [this] { return opslaan_menubuttonClick(); }))
+        return;
     thaw();
     QDialog::done(result);
 }
@@ -273,6 +277,7 @@ void Tf_aanbesteding::FormActivate() {
         main_.info(QStringLiteral("de aanbestedingsuitslag kon niet gelezen worden: ") +
                    error.message());
     }
+    shown_ = TenderResult::uitslag(grid);
     if (const platform::StringGrid* projectGrid = main_.project().get_tempgrid())
         SubcontractorList::fill(oagrid, *projectGrid);
     if (!frozen_) {
@@ -301,10 +306,10 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
     // The grid keeps what the user entered, whatever became of it.
     switch (saved) {
     case ProjectText::Saved::Yes:
-        return true;
+        break;
     case ProjectText::Saved::YesAfterLostReply:
         main_.info(ProjectText::savedAfterLostReply(what));
-        return true;
+        break;
     case ProjectText::Saved::ChangedMeanwhile:
         main_.info(QStringLiteral(
             "De aanbestedingsuitslag van dit project is intussen door een ander opgeslagen; deze "
@@ -318,7 +323,8 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
         main_.info(ProjectText::outcomeUnknown(what));
         return false;
     }
-    return false;
+    shown_ = text;
+    return true;
 }
 
 void Tf_aanbesteding::Aannemersinvoeren1Click() {

@@ -92,6 +92,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every way out: the close box, Escape, "Scherm sluiten" and its icon.
+    // Asks before unstored bids go.
     void done(int result) override;
 
 private:
@@ -107,6 +109,9 @@ private:
     // The stored result as read or last saved here: a save over another
     // user's newer one is refused.
     OwnText stored_;
+    // The bids as read or last stored, in their stored form: a grid that
+    // differs holds work that is not stored.
+    QString shown_;
     bool frozen_ = false;
     QString templatePath_;
     RejectionRun* run_ = nullptr;
