@@ -85,24 +85,34 @@ QString logText(const platform::TransferError& e) {
     return e.text();
 }
 
-// What to change in the settings when a login found no TLS to go over: the
-// names as the settings dialog shows them.
-QString secureLoginAdvice(const TRTFMail& mail) {
-    const QString implicitTls =
-        QStringLiteral("bij \"Use TLS\" utUseImplicitTLS met de TLS-poort van de server (meestal "
-                       "465), of zet \"Auth Type\" op satNone als de server e-mail aanneemt "
-                       "zonder in te loggen");
+// What to change in the settings when a mail needs TLS that it did not ask
+// for: the names as the settings dialog shows them, "Use SSL" first when it
+// is off.
+QString tlsAdvice(const TRTFMail& mail, const QString& choice) {
     return mail.UseSSL ? QStringLiteral("Kies in de instellingen (tab \"e-mail instellingen\") ") +
-                             implicitTls
+                             choice
                        : QStringLiteral("Zet in de instellingen (tab \"e-mail instellingen\") "
                                         "\"Use SSL\" aan en kies ") +
-                             implicitTls;
+                             choice;
+}
+
+// The advice that goes after the transport's sentence, when there is one.
+QString advice(platform::TransferError::Kind kind, const TRTFMail& mail) {
+    using Kind = platform::TransferError::Kind;
+    if (kind == Kind::LoginNeedsTls)
+        return tlsAdvice(mail, QStringLiteral("bij \"Use TLS\" utUseImplicitTLS met de TLS-poort "
+                                              "van de server (meestal 465), of zet \"Auth Type\" "
+                                              "op satNone als de server e-mail aanneemt zonder in "
+                                              "te loggen"));
+    if (kind == Kind::TlsDemanded)
+        return tlsAdvice(mail, QStringLiteral("bij \"Use TLS\" utUseRequireTLS"));
+    return {};
 }
 
 void fail(TMailResult& result, const platform::TransferError& e, const TRTFMail& mail) {
     result.Error = e.message;
-    if (e.kind == platform::TransferError::Kind::LoginNeedsTls)
-        result.Error += QStringLiteral(". ") + secureLoginAdvice(mail);
+    if (const QString more = advice(e.kind, mail); !more.isEmpty())
+        result.Error += QStringLiteral(". ") + more;
     result.Detail = e.detail;
     if (e.kind == platform::TransferError::Kind::LoginNotCompleted)
         result.Detail =

@@ -193,10 +193,23 @@ struct LoginWatch {
     }
 };
 
+// A server that takes a mail only over TLS answers 530 and names STARTTLS
+// (RFC 3207); a 530 for a missing login names no TLS.
+bool demandsTls(const TransferError& e) {
+    return e.kind == Kind::Refused && e.serverCode == 530 &&
+           e.detail.contains(QLatin1String("TLS"), Qt::CaseInsensitive);
+}
+
 // The library's failure as the user reads it: one Dutch sentence by what went
 // wrong with the mail server, what the server or the library said kept as the
 // detail.
 TransferError mailError(TransferError e, const LoginWatch& watch) {
+    if (demandsTls(e)) {
+        e.kind = Kind::TlsDemanded;
+        e.message = QStringLiteral("De mailserver neemt alleen e-mail aan over een beveiligde "
+                                   "verbinding (STARTTLS); de e-mail is niet verzonden");
+        return e;
+    }
     QString message;
     switch (e.kind) {
     case Kind::HostNotFound:

@@ -55,7 +55,8 @@ struct MailMessage {
 // stays well under 1000 bytes. A password never goes over a connection
 // without TLS: with a login, every security but ImplicitTls demands STARTTLS,
 // and a server that offers none is refused (Kind::LoginNeedsTls) before the
-// login.
+// login. A server that takes mail only after STARTTLS, which was not asked
+// for, is Kind::TlsDemanded.
 //
 // Every failure carries a Dutch sentence by its kind (no connection, refused
 // by the server, certificate not trusted, ...) as its message and what the

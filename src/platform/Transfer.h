@@ -23,6 +23,7 @@ struct TransferError {
         Login,             // the server refused the user name or password
         LoginNotCompleted, // a login was asked for but could not be done
         LoginNeedsTls,     // a login was asked for, but the server offers no TLS to send it over
+        TlsDemanded,       // the server takes the mail only over TLS, which was not asked for
         Refused,           // the server refused a command (folder, file, recipient)
         Connection,        // the connection broke off
         LocalFile,         // a local file could not be read or written

@@ -451,6 +451,44 @@ TEST_F(MailSenderTest, ARefusalAndABrokenConnectionAreToldInDutchWithTheServersW
     }
 }
 
+// A server that takes mail only after STARTTLS (it answers MAIL FROM with
+// 530) is told as such, with the setting to change as the settings dialog
+// names it, and not as a refused sender's address.
+TEST_F(MailSenderTest, AServerThatDemandsStartTlsIsToldWithTheSettingToChange) {
+    struct Case {
+        bool useSsl;
+        quint8 useTls;
+        QString advice;
+    };
+    const std::vector<Case> cases = {
+        {false, 2,
+         QStringLiteral("Zet in de instellingen (tab \"e-mail instellingen\") \"Use SSL\" aan en "
+                        "kies bij \"Use TLS\" utUseRequireTLS")},
+        {true, 0,
+         QStringLiteral("Kies in de instellingen (tab \"e-mail instellingen\") bij \"Use TLS\" "
+                        "utUseRequireTLS")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("UseSSL=%1 UseTLS=%2").arg(int(c.useSsl)).arg(c.useTls)
+                         .toStdString());
+        TRTFMail m = mail(Flavour::Plain);
+        m.SMTPServerPort = env.starttlsPort;
+        m.UseSSL = c.useSsl;
+        m.UseTLS = c.useTls;
+        const Outcome out = sendAndWait(m);
+        EXPECT_FALSE(out.result.Sent);
+        const QString demanded =
+            QStringLiteral("De mailserver neemt alleen e-mail aan over een beveiligde verbinding "
+                           "(STARTTLS); de e-mail is niet verzonden");
+        EXPECT_EQ(out.result.Error.toStdString(),
+                  (demanded + QStringLiteral(". ") + c.advice).toStdString());
+        EXPECT_EQ(out.result.Detail, QStringLiteral("530 Must issue a STARTTLS command first"));
+        EXPECT_TRUE(out.logs.last().startsWith(exception(m, demanded)))
+            << out.logs.last().toStdString();
+        EXPECT_TRUE(mailtest::receivedFor(env, m.Recipient).empty());
+    }
+}
+
 TEST_F(MailSenderTest, AnEmptyRecipientOnlyCallsOnDone) {
     mailtest::ServerControl drop(env, QStringLiteral("drop_next"), QByteArrayLiteral("1"));
     TRTFMail m = mail();

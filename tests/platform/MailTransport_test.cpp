@@ -273,6 +273,14 @@ TEST_F(MailTransportTest, FailuresAreDutchSentencesByKindWithTheServersWordsAsDe
          QStringLiteral("certificate")},
         {"no connection", [](SmtpSettings& s, MailMessage&) { s.port = mailtest::closedPort(); },
          QStringLiteral("Er kan geen verbinding met de mailserver worden gemaakt"), QString()},
+        // The server takes the sender only after STARTTLS: not a refused address.
+        {"STARTTLS demanded, none asked",
+         [](SmtpSettings& s, MailMessage&) {
+             s.port = mailtest::SmtpEnv::fromEnvironment().starttlsPort;
+         },
+         QStringLiteral("De mailserver neemt alleen e-mail aan over een beveiligde verbinding "
+                        "(STARTTLS); de e-mail is niet verzonden"),
+         QStringLiteral("530 Must issue a STARTTLS command first")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

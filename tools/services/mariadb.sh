@@ -2,7 +2,7 @@
 # A private MariaDB server on loopback with its data in a given folder.
 #
 #   mariadb.sh start DIR     install (first time), start, wait until it answers,
-#                            write DIR/env with the connection settings; a
+#                            write DIR/env (mode 0600) with the connection settings; a
 #                            restart listens on the port of the last start
 #                            when that port is still free
 #   mariadb.sh stop DIR      stop the server of DIR, if it runs
@@ -44,6 +44,9 @@ running() { [ -f "$pidfile" ] && alive "$(cat "$pidfile")"; }
 
 start() {
   mkdir -p "$dir"
+  # DIR/env holds the password: its owner's alone, also one that an older
+  # start left readable by others while its server still runs.
+  if [ -f "$dir/env" ]; then chmod 600 "$dir/env"; fi
   if running; then
     echo "mariadb.sh: already running in $dir" >&2
     return 0
@@ -93,13 +96,17 @@ ALTER USER 'vorplando'@'localhost' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'vorplando'@'127.0.0.1';
 GRANT ALL PRIVILEGES ON *.* TO 'vorplando'@'localhost';
 SQL
-  cat >"$dir/env.tmp" <<ENV
+  rm -f "$dir/env.tmp"
+  (
+    umask 077
+    cat >"$dir/env.tmp" <<ENV
 VORPLANDO_DB_HOST=127.0.0.1
 VORPLANDO_DB_PORT=$port
 VORPLANDO_DB_SOCKET=$sock
 VORPLANDO_DB_USER=vorplando
 VORPLANDO_DB_PASSWORD=$password
 ENV
+  )
   mv "$dir/env.tmp" "$dir/env"
 }
 
