@@ -138,18 +138,7 @@ void Tf_beoordelingsscherm::endEdit() {
 
 void Tf_beoordelingsscherm::closeAsking(int result) {
     endEdit();
-    if (list.hasUnsavedWork()) {
-        switch (askStoreChanges()) {
-        case UnsavedAnswer::Store:
-            menubutton_opslaanClick();
-            return;
-        case UnsavedAnswer::Drop:
-            break;
-        case UnsavedAnswer::Cancel:
-            return;
-        }
-    }
-    done(result);
+    closeAskingFirst(*this, result, list.hasUnsavedWork(), [this] { menubutton_opslaanClick(); });
 }
 
 void Tf_beoordelingsscherm::reject() {
