@@ -380,7 +380,12 @@ QTableView* StringGridView::makeFrozenView() {
     auto* view = new QTableView(this);
     view->setModel(model_);
     view->setSelectionModel(selectionModel());
-    view->setItemDelegate(delegate_);
+    // A delegate of its own: a view takes the text of every editor its
+    // delegate hands over, so a delegate shared with this view would hand
+    // this view's editors to the frozen parts too, and they would act on
+    // them (move the current cell again after a Tab, open an editor of their
+    // own out of sight).
+    view->setItemDelegate(new StringGridDelegate(this));
     view->setFocusPolicy(Qt::NoFocus);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();

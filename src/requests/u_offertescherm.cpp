@@ -89,7 +89,11 @@ void Tf_offertescherm::choiceChanged() {
 }
 
 void Tf_offertescherm::Invoeren1Click() {
-    DateTimePicker1->commitTyped();
+    // A typed date that does not exist has been told; the user types again.
+    if (!DateTimePicker1->commitTyped()) {
+        DateTimePicker1->setFocus();
+        return;
+    }
     const QDateTime chosen(DateTimePicker1->date(), QTime::currentTime());
     if (const QString refusal = QuoteReceipt::dateRefusal(chosen, QDateTime::currentDateTime());
         !refusal.isEmpty()) {

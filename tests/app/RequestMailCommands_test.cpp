@@ -132,6 +132,53 @@ TEST(RequestMailCommands, AReceivedQuoteJoinsTheComparisonOnce) {
     EXPECT_EQ(c.main.frozen, 0);
 }
 
+// A date typed into the quote screen and entered at once from its toolbar or
+// menu: a date that does not exist is told, the screen stays and nothing is
+// entered; a date that exists is the date entered, never today instead.
+TEST(RequestMailCommands, AQuoteIsEnteredWithTheDateTypedOrNotAtAll) {
+    const QString past = platform::formatShortDate(QDate::currentDate().addDays(-3));
+    const struct {
+        const char* way;
+        const char* typed; // empty: the typed past date
+        bool refused;
+    } cases[] = {
+        {"knop", "31-02-2027", true},    {"menu", "31-02-2027", true},
+        {"vergelijken", "31-02-2027", true}, {"knop", "", false},
+        {"menu", "", false},
+    };
+    for (const auto& t : cases) {
+        Commands c;
+        const QString typed = *t.typed ? QString::fromUtf8(t.typed) : past;
+        SCOPED_TRACE((QString::fromUtf8(t.way) + u' ' + typed).toStdString());
+        c.current().setCurrentCell(3, c.p.subs[0]);
+        DialogScript script;
+        script.expectDialog<requests::Tf_offertescherm>([&](requests::Tf_offertescherm& w) {
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.DateTimePicker1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w.DateTimePicker1, typed);
+            const QString way = QString::fromUtf8(t.way);
+            QAction* enter = way == QStringLiteral("knop")   ? w.invoerenButton
+                             : way == QStringLiteral("menu") ? w.Invoeren1
+                                                             : w.vergelijkenButton;
+            enter->trigger();
+            EXPECT_EQ(w.isVisible(), t.refused);
+            if (t.refused)
+                w.Schermsluiten1->trigger();
+        });
+        if (t.refused)
+            script.expectInfo(widgets::DateField::refusal(typed));
+        c.menu.Offerteinvoeren1->trigger();
+        EXPECT_TRUE(script.finished());
+        const platform::StringGrid& g = c.current();
+        EXPECT_EQ(g.cell(ColQuote, c.p.subs[0]), t.refused ? QString() : QStringLiteral("wel"));
+        EXPECT_EQ(g.cell(ColWpCode, c.p.subs[0]),
+                  t.refused ? QString() : QStringLiteral("     ") + typed);
+        EXPECT_EQ(c.main.project().mirror.cell(comparison::row::Pending, 0),
+                  t.refused ? QString() : QStringLiteral("e1,"));
+    }
+}
+
 TEST(RequestMailCommands, TheWorkPackageScreenAddsFromTheProfessionList) {
     Commands c;
     c.db.db().execute(QStringLiteral(

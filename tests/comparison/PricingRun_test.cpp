@@ -6,10 +6,14 @@
 #include "comparison/pricing/PricingRun.h"
 #include "comparison/sheet/ComparisonSheet.h"
 #include "core/MailSender.h"
+#include "platform/Rtf.h"
 #include "project/ProjectGridLayout.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace comparison;
@@ -120,7 +124,7 @@ TEST_F(PricingRunTest, OnlyTheMailThatWentOutIsRecordedAndTheFilesGo) {
             EXPECT_EQ(g->cell(grid::ColMemo, row), S("t12-3-2026 10:15:00"));
             EXPECT_TRUE(g->cell(grid::ColState, row).contains(S("0~1~@afprijsstaat\r\n")));
             EXPECT_TRUE(g->cell(grid::ColMailText, row)
-                            .contains(S("Jansen voor School "
+                            .contains(S("Metselwerk voor School "
                                         "onbekend")));
         }
         EXPECT_EQ(rows, 1);
@@ -132,6 +136,46 @@ TEST_F(PricingRunTest, OnlyTheMailThatWentOutIsRecordedAndTheFilesGo) {
     const auto received = mailtest::receivedFor(env, good);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_TRUE(received[0].raw.contains("afprijsstaat voor Jansen(#"));
+}
+
+// The mail names the work package by its own row, as a request does: its
+// description and code, whatever the subcontractor's row holds in those
+// columns (its name with leading blanks, the date its quote came in). Read
+// back from what the server received, by Python's own e-mail parser.
+TEST_F(PricingRunTest, TheMailNamesTheWorkPackageFromItsOwnRow) {
+    const platform::StringGrid& g = grids.first();
+    int jansen = -1;
+    for (int row = grid::FirstDataRow; row < g.rowCount() && jansen < 0; ++row)
+        if (g.cell(grid::ColCode, row) == S("e1"))
+            jansen = row;
+    ASSERT_GE(jansen, 0);
+    // As the quote receipt writes the date the quote came in.
+    grids.setCell(grid::ColWpCode, jansen, S("     12-3-2026"));
+    platform::StringGrid list;
+    PricingRun::fillList(list, g, S("21.00.00"));
+    for (int row : {2, 3})
+        list.setChecked(pricingList::Box, row, false);
+    PricingRun run(list, grids, settings);
+    PricingRun::Ui ui;
+    ui.info = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    ui.html = [](const QString& rtf) {
+        QTextDocument document;
+        platform::readRtf(rtf, document);
+        return document.toHtml();
+    };
+    ASSERT_EQ(run.run(PricingSheet::lines(sheet), PricingSheet::headings(sheet),
+                      S("{\\rtf1\\ansi Afprijsstaat [aktiviteit] ([stabukode]) voor "
+                        "[project_naam]\\par }"),
+                      ui),
+              1);
+    const auto received = mailtest::receivedFor(env, good);
+    ASSERT_EQ(received.size(), 1u);
+    const QJsonObject mail = mailtest::parsed(received[0]);
+    EXPECT_EQ(mail.value(S("defects")).toArray().size(), 0);
+    QTextDocument body;
+    body.setHtml(mail.value(S("html")).toString());
+    EXPECT_EQ(body.toPlainText().trimmed().toStdString(),
+              "Afprijsstaat Metselwerk (21.00.00) voor School");
 }
 
 // The box names why a pricing sheet did not go: a Dutch sentence by what

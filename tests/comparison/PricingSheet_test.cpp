@@ -456,7 +456,8 @@ TEST_F(PricingSheetTest, AmountsBeyondAnyAmountAreMarkedNotCast) {
         {"", "", "100000000000000000000", "100000000000000000000", "6"},
         {"", "", "abc", "abc", "6"},
         {"2", "", "abc", "abc", "6"},
-        {"", "", "1.250,50", "1250", ""}, // a lump sum
+        // A lump sum, rounded as the sheet rounds a line total.
+        {"", "", "1.250,50", "1251", ""},
         {"2", "", "", "", ""},
     };
     StringGrid g;

@@ -3,12 +3,14 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
+#include "comparison/overview/QuoteOverview.h"
 #include "comparison/pricing/PricingReadBack.h"
 #include "comparison/pricing/PricingSheet.h"
 #include "comparison/pricing/u_afprijsstaat.h"
 #include "comparison/pricing/u_afprijsstaat_inlezen.h"
 #include "comparison/sheet/ComparisonStore.h"
 #include "comparison/sheet/u_spiegel.h"
+#include "project/QuoteArchive.h"
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QAction>
@@ -117,6 +119,56 @@ TEST_F(PricingWindowsTest, AReturnedSheetIsTakenLineByLineAndWhole) {
     EXPECT_EQ(w->sheet.werkgrid.cell(k + Remarks, 13), S("nvt"));
     // The column total follows.
     EXPECT_EQ(w->sheet.werkgrid.cell(k + LineTotal, RowHeader), S("24"));
+}
+
+// 14 x 48,75 = 682,50 is one line total whether the price came back in a
+// returned pricing sheet (with the total the spreadsheet computed, or with
+// its formula alone) or was typed into the sheet: the same figure on the
+// sheet, in the quote archive and in the quote overview.
+TEST_F(PricingWindowsTest, AReturnedPriceGivesTheLineTotalATypedPriceGives) {
+    auto w = open();
+    for (int row = 11; row <= 13; ++row)
+        w->sheet.werkgrid.setCell(ColQuantity, row, S("14"));
+    const QString key = project.tabgrids.first().cell(grid::ColSequence, jansen);
+    const QString copy =
+        returned(*w, S("1"), key, QJsonObject{{S("F6"), 48.75}, {S("G6"), 682.5}, {S("F7"), 48.75}});
+    DialogScript script;
+    script.expectDialog(choose(copy));
+    script.expectDialog<Tf_afprijsstaat_inlezen>(
+        [](Tf_afprijsstaat_inlezen& r) { r.data_naar_mirror_menubutton->trigger(); });
+    w->pricing->Afprijsstaatinlezen1->trigger();
+    EXPECT_TRUE(script.finished());
+    const int k = PricingReadBack::findGroup(w->sheet, S("e12"));
+    ASSERT_EQ(k, FirstQuoteCol);
+    typeInGrid(*w, k + UnitPrice, 13, "48,75");
+
+    const platform::StringGrid& g = w->sheet.werkgrid;
+    for (int row = 11; row <= 13; ++row)
+        EXPECT_EQ(g.cell(k + LineTotal, row), S("683")) << row;
+    EXPECT_EQ(g.cell(k + LineTotal, RowHeader), S("2049"));
+    w->Offerteschermbewarenenschermsluiten1Click();
+
+    const auto archive =
+        project::collectQuoteArchive(project.mirror, *project.tabgrids.get_tempgrid());
+    ASSERT_TRUE(archive.has_value());
+    int archived = 0;
+    for (const project::QuoteArchiveRow& row : *archive)
+        if (row.oa_id == S("12") && row.volgno == S("1")) {
+            EXPECT_EQ(row.bedrag, S("2.049"));
+            ++archived;
+        }
+    EXPECT_EQ(archived, 1);
+
+    overview::QuoteOverview o;
+    o.fill(*project.tabgrids.get_tempgrid(), project.mirror);
+    int shown = 0;
+    for (int r = overview::kFirstRow; r < o.grid.rowCount(); ++r)
+        if (o.grid.cell(overview::col::Key, r) == S("e12") &&
+            o.grid.cell(overview::col::Rank, r) == S("1")) {
+            EXPECT_EQ(o.grid.cell(overview::col::Amount, r), S("2.049"));
+            ++shown;
+        }
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PricingWindowsTest, SheetsOfAnotherProjectOrNoSubcontractorAreRefused) {

@@ -4,6 +4,7 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "WindowActions.h"
 
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
@@ -16,14 +17,19 @@
 #include "widgets/ImageList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 using namespace comparison;
 using namespace comparison::overview;
 using namespace testsupport::projectgrid;
 using platform::Database;
+using testsupport::actionWithText;
 using testsupport::DialogScript;
 using testsupport::FakeMainWindow;
 namespace grid = project::layout;
@@ -168,6 +174,85 @@ TEST_F(AssessmentWindowTest, APortalSubcontractorTakenInGetsItsAddresseeInEveryG
         EXPECT_EQ(g.cell(grid::ColAddressKey, row), S("22.10.00iSUBN000001"));
     });
     EXPECT_EQ(main->saves, 1);
+}
+
+QString storedRating(Database& db) {
+    platform::Query q(db);
+    q << S("select `rating_int` from `murvelin_subcontractor_ratings_by_contractors` where "
+           "`subcontractor_id`=\"5\"");
+    q.open();
+    return q.isEmpty() ? QString() : q.field(S("rating_int"));
+}
+
+// Opens the rating editor of Aalders's row (row 1) and types into it, as a
+// user would; the editor stays open.
+void typeRating(Tf_beoordelingsscherm& w, const QString& text) {
+    platform::StringGridView& view = *w.gridView;
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(1, assess::Rating));
+    QTest::keyClicks(&view, text);
+}
+
+// Every way out after a rating was typed, with every answer: what is stored
+// and whether the screen stays. Unchanged, each way closes unasked.
+TEST_F(AssessmentWindowTest, EveryWayOutAsksBeforeATypedRatingIsLost) {
+    project();
+    using platform::BoxButton;
+    const std::map<QString, std::function<void(Tf_beoordelingsscherm&)>> paths = {
+        {S("sluitvak"), [](Tf_beoordelingsscherm& w) { w.close(); }},
+        {S("Escape"),
+         [](Tf_beoordelingsscherm& w) {
+             // Escape in the editor takes back that edit alone: the rating
+             // is entered first.
+             if (QWidget* editor = w.gridView->indexWidget(w.gridView->currentIndex())) {
+                 QTest::keyClick(editor, Qt::Key_Return);
+                 QApplication::processEvents();
+             }
+             QTest::keyClick(w.gridView, Qt::Key_Escape);
+         }},
+        {S("menu Scherm sluiten"),
+         [](Tf_beoordelingsscherm& w) { actionWithText(w, S("Scherm sluiten"))->trigger(); }},
+        {S("knop scherm sluiten"),
+         [](Tf_beoordelingsscherm& w) { w.menubutton_scherm_sluiten->trigger(); }},
+    };
+    const struct {
+        const char* typed; // empty: nothing changed
+        BoxButton answer;  // None: no question
+        bool stays;
+        const char* stored;
+    } answers[] = {
+        {"", BoxButton::None, false, ""},
+        {"7", BoxButton::Cancel, true, ""},
+        {"7", BoxButton::No, false, ""},
+        {"7", BoxButton::Yes, false, "7"},
+    };
+    for (const auto& [path, leave] : paths)
+        for (const auto& c : answers) {
+            SCOPED_TRACE((path + S(" ") + S(c.typed) + S(" ") + QString::number(int(c.answer)))
+                             .toStdString());
+            db.db().execute(S("delete from `murvelin_subcontractor_ratings_by_contractors`"));
+            Tf_beoordelingsscherm w(*main);
+            w.show();
+            QApplication::processEvents();
+            if (*c.typed)
+                typeRating(w, S(c.typed));
+            DialogScript script;
+            if (c.answer != BoxButton::None)
+                script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), c.answer);
+            leave(w);
+            EXPECT_TRUE(script.finished());
+            if (!script.boxes().empty()) {
+                EXPECT_EQ(script.boxes().back().defaultButton, BoxButton::Cancel);
+            }
+            EXPECT_EQ(w.isVisible(), c.stays);
+            EXPECT_EQ(storedRating(db.db()), S(c.stored));
+            if (c.stays) {
+                EXPECT_EQ(w.list.grid.cell(assess::Rating, 1), S(c.typed));
+            }
+            if (c.answer == BoxButton::Yes) {
+                EXPECT_EQ(w.result(), 1);
+            }
+        }
 }
 
 } // namespace

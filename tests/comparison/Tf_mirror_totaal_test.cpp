@@ -333,6 +333,45 @@ TEST_F(OverviewWindowTest, TheCloseBoxAsksBeforeDroppingJudgements) {
     }
 }
 
+// "Scherm sluiten" from the menu and from the toolbar asks as the close box
+// does: what is stored and whether the overview stays, by answer.
+TEST_F(OverviewWindowTest, TheCloseCommandAsksAsTheCloseBoxDoes) {
+    const struct {
+        const char* typed; // empty: nothing changed
+        platform::BoxButton answer; // None: no question
+        bool open;
+        const char* stored;
+    } answers[] = {
+        {"", platform::BoxButton::None, false, ""},
+        {"7", platform::BoxButton::Cancel, true, ""},
+        {"7", platform::BoxButton::No, false, ""},
+        {"7", platform::BoxButton::Yes, false, "7"},
+    };
+    for (const bool fromMenu : {true, false})
+        for (const auto& c : answers) {
+            SCOPED_TRACE((S(fromMenu ? "menu " : "knop ") + S(c.typed) + S(" ") +
+                          QString::number(int(c.answer)))
+                             .toStdString());
+            db.db().execute(S("delete from `murvelin_subcontractor_ratings_by_contractors`"));
+            Tf_mirror_totaal w(*main);
+            w.show();
+            QApplication::processEvents();
+            if (*c.typed) {
+                ASSERT_NE(typeRating(w, S(c.typed)), nullptr);
+            }
+            DialogScript script;
+            if (c.answer != platform::BoxButton::None)
+                script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), c.answer);
+            (fromMenu ? w.Schermsluiten1 : w.scherm_sluiten_menubutton)->trigger();
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(w.isVisible(), c.open);
+            EXPECT_EQ(storedRating(db.db()), S(c.stored));
+            if (c.open) {
+                EXPECT_EQ(w.overview.grid.cell(col::Rating, 4), S(c.typed));
+            }
+        }
+}
+
 TEST_F(OverviewWindowTest, WhatTheRecordWindowStoredIsTakenOver) {
     Tf_mirror_totaal w(*main);
     w.show();

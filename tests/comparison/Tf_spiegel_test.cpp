@@ -2,6 +2,7 @@
 #include "MirrorWindowFixture.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
+#include "WindowActions.h"
 
 #include "comparison/overview/QuoteOverview.h"
 #include "comparison/sheet/ComparisonRow.h"
@@ -19,12 +20,16 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 using namespace comparison;
 using namespace comparison::sheet;
 using namespace testsupport::projectgrid;
+using testsupport::actionWithText;
 using testsupport::DialogScript;
 namespace grid = project::layout;
 
@@ -42,36 +47,6 @@ protected:
         project.tabgrids.setCell(grid::ColQuote, jansen, S("wel"));
     }
 
-    static void typeInEditor(Tf_spiegel& w, int col, int row, const char* keys) {
-        w.edit_kolom = col;
-        w.edit_rij = row;
-        w.edit_plaatsen();
-        QTest::keyClicks(w.Edit, S(keys));
-    }
-    // The editor open on the grid's current cell, if any.
-    static QWidget* cellEditor(Tf_spiegel& w) {
-        return w.werkgrid->indexWidget(w.werkgrid->currentIndex());
-    }
-    // Keys as a user types them on the current cell: the first opens the
-    // cell's editor, the others go to that editor while it is open.
-    static void keysInGrid(Tf_spiegel& w, const QString& keys) {
-        for (QChar c : keys) {
-            QWidget* editor = cellEditor(w);
-            QTest::keyClick(editor ? editor : static_cast<QWidget*>(w.werkgrid), c.toLatin1());
-        }
-    }
-    static void enterInGrid(Tf_spiegel& w) {
-        if (QWidget* editor = cellEditor(w)) {
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents(); // the editor hands its text over queued
-        }
-    }
-    // Types `keys` into a cell and enters them.
-    static void typeInGrid(Tf_spiegel& w, int col, int row, const char* keys) {
-        w.sheet.werkgrid.setCurrentCell(col, row);
-        keysInGrid(w, S(keys));
-        enterInGrid(w);
-    }
 };
 
 TEST_F(SpiegelTest, TypingQuantitiesAndPricesThroughTheKeyRules) {
@@ -503,11 +478,12 @@ TEST_F(SpiegelTest, APriceCellIsReplacedByTypingAndEscapeGivesItBack) {
     EXPECT_EQ(again->sheet.werkgrid.cell(14, 13), S("3"));
 }
 
-// "Scherm sluiten" and "Offertespiegel invoeren en scherm sluiten" ask as
-// the close box does while the sheet holds unstored work: Annuleren keeps
-// the work on screen, Nee closes without storing, Ja (of the second) stores
-// and closes.
-TEST_F(SpiegelTest, BothCloseCommandsAskLikeTheCloseBox) {
+// Every way out of a sheet that holds unstored work, with every answer: what
+// is stored and whether the sheet stays. The close box and "Scherm sluiten"
+// ask; "Offertespiegel invoeren en scherm sluiten" says what it does and
+// stores and closes without a question; Escape only takes back the edit of
+// one cell.
+TEST_F(SpiegelTest, EveryWayOutWithEveryAnswer) {
     {
         auto w = open();
         w->offerte_toevoegen(S("eigen"));
@@ -515,59 +491,140 @@ TEST_F(SpiegelTest, BothCloseCommandsAskLikeTheCloseBox) {
         w->Offerteschermbewarenenschermsluiten1Click();
     }
     using platform::BoxButton;
-    struct Case {
-        const char* text;
-        void (Tf_spiegel::*command)();
-        BoxButton answer;
+    const std::map<QString, std::function<void(Tf_spiegel&)>> paths = {
+        {S("sluitvak"), [](Tf_spiegel& w) { w.close(); }},
+        {S("Escape"), [](Tf_spiegel& w) { QTest::keyClick(w.werkgrid, Qt::Key_Escape); }},
+        {S("menu Scherm sluiten"),
+         [](Tf_spiegel& w) { actionWithText(w, S("Scherm sluiten"))->trigger(); }},
+        {S("knop scherm sluiten"),
+         [](Tf_spiegel& w) { actionWithText(w, S("scherm sluiten"))->trigger(); }},
+        {S("menu invoeren en sluiten"),
+         [](Tf_spiegel& w) {
+             actionWithText(w, S("Offertespiegel invoeren en scherm sluiten"))->trigger();
+         }},
+        {S("knop invoeren en sluiten"),
+         [](Tf_spiegel& w) {
+             actionWithText(w, S("offertespiegel invoeren en scherm sluiten"))->trigger();
+         }},
+    };
+    const struct {
+        const char* path;
+        BoxButton answer; // None: no question
+        bool stays;
         bool stored;
     } cases[] = {
-        {"scherm sluiten, nee", &Tf_spiegel::Sluiten1Click, BoxButton::No, false},
-        {"scherm sluiten, ja", &Tf_spiegel::Sluiten1Click, BoxButton::Yes, true},
-        {"invoeren en sluiten, nee", &Tf_spiegel::storeAndClose, BoxButton::No, false},
-        {"invoeren en sluiten, ja", &Tf_spiegel::storeAndClose, BoxButton::Yes, true},
+        {"sluitvak", BoxButton::Cancel, true, false},
+        {"sluitvak", BoxButton::No, false, false},
+        {"sluitvak", BoxButton::Yes, false, true},
+        {"Escape", BoxButton::None, true, false},
+        {"menu Scherm sluiten", BoxButton::Cancel, true, false},
+        {"menu Scherm sluiten", BoxButton::No, false, false},
+        {"menu Scherm sluiten", BoxButton::Yes, false, true},
+        {"knop scherm sluiten", BoxButton::Cancel, true, false},
+        {"knop scherm sluiten", BoxButton::No, false, false},
+        {"knop scherm sluiten", BoxButton::Yes, false, true},
+        {"menu invoeren en sluiten", BoxButton::None, false, true},
+        {"knop invoeren en sluiten", BoxButton::None, false, true},
     };
     QString stored = S("opgeslagen");
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
+        const QString typed = S(c.path) + S(" ") + QString::number(int(c.answer));
+        SCOPED_TRACE(typed.toStdString());
         auto w = open();
-        ASSERT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), stored) << c.text;
-        w->sheet.werkgrid.setCell(ColDescription, 11, S(c.text));
-        {
-            DialogScript script;
-            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
-                             BoxButton::Cancel);
-            (w.get()->*c.command)();
-            EXPECT_TRUE(w->isVisible()) << c.text;
-            EXPECT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), S(c.text));
-            EXPECT_TRUE(script.finished()) << c.text;
-        }
-        {
-            DialogScript script;
+        ASSERT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), stored);
+        w->sheet.werkgrid.setCell(ColDescription, 11, typed);
+        DialogScript script;
+        if (c.answer != BoxButton::None)
             script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), c.answer);
-            (w.get()->*c.command)();
-            EXPECT_FALSE(w->isVisible()) << c.text;
-            EXPECT_TRUE(script.finished()) << c.text;
+        paths.at(S(c.path))(*w);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(w->isVisible(), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(w->sheet.werkgrid.cell(ColDescription, 11), typed);
         }
         if (c.stored)
-            stored = S(c.text);
-        EXPECT_EQ(open()->sheet.werkgrid.cell(ColDescription, 11), stored) << c.text;
+            stored = typed;
+        w.reset();
+        EXPECT_EQ(open()->sheet.werkgrid.cell(ColDescription, 11), stored);
     }
-    // A price still open in its cell is a change too: asked, and Ja stores
-    // it with the rest.
+    // A price still open in its cell is stored with the rest, unasked.
     auto w = open();
     w->sheet.werkgrid.setCurrentCell(14, 12);
     DialogScript script;
-    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes);
     keysInGrid(*w, S("8"));
     w->storeAndClose();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.boxes().empty());
     EXPECT_EQ(open()->sheet.werkgrid.cell(14, 12), S("8"));
-    // Nothing changed since the sheet was stored: no question.
+    // Nothing changed since the sheet was stored: no question either way.
     auto unchanged = open();
-    DialogScript none;
-    unchanged->storeAndClose();
+    unchanged->Sluiten1Click();
     EXPECT_FALSE(unchanged->isVisible());
-    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_TRUE(script.boxes().empty());
+}
+
+// Qt's complaint when an editor is handed to a view of the grid that did not
+// open it; every other message goes on as before.
+QStringList handedAstray;
+QtMessageHandler previousHandler = nullptr;
+void noteEditorsHandedAstray(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (message.contains(S("does not belong to this view")))
+        handedAstray << message;
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Descriptions, quantities and prices typed as a user types them (a click on
+// the cell, then the keys; Enter or Tab to finish) each reach their own cell
+// through the editor of the view that shows it, and no other view of the
+// grid is handed that editor.
+TEST_F(SpiegelTest, EveryTypedValueReachesItsOwnCellThroughItsOwnEditor) {
+    handedAstray.clear();
+    previousHandler = qInstallMessageHandler(noteEditorsHandedAstray);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    QCoreApplication::processEvents();
+    const auto click = [&w](int col, int row) {
+        QTest::mouseClick(w->werkgrid->cellViewport(col, row), Qt::LeftButton, {},
+                          w->werkgrid->cellRect(col, row).center());
+    };
+    const platform::StringGrid& g = w->sheet.werkgrid;
+    for (int row : {11, 12}) {
+        click(ColDescription, row);
+        QTest::keyClicks(w->Edit, S("regel %1").arg(row));
+        click(ColQuantity, row);
+        QTest::keyClicks(w->Edit, S("14"));
+    }
+    click(14, 11);
+    keysInGrid(*w, S("48,75"));
+    enterInGrid(*w);
+    // Tab ends the price and goes on to the line's total, once.
+    click(14, 12);
+    keysInGrid(*w, S("5"));
+    QWidget* editor = cellEditor(*w);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.currentCol(), 15);
+    EXPECT_EQ(g.currentRow(), 12);
+    // The only editors are the sheet's own and the one of its view.
+    for (QLineEdit* open : w->werkgrid->findChildren<QLineEdit*>())
+        if (open != w->Edit && open->isVisible()) {
+            EXPECT_EQ(open->parentWidget(), w->werkgrid->viewport());
+        }
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(g.cell(ColDescription, 11), S("regel 11"));
+    EXPECT_EQ(g.cell(ColDescription, 12), S("regel 12"));
+    EXPECT_EQ(g.cell(ColQuantity, 11), S("14"));
+    EXPECT_EQ(g.cell(ColQuantity, 12), S("14"));
+    EXPECT_EQ(g.cell(14, 11), S("48,75"));
+    EXPECT_EQ(g.cell(15, 11), S("683"));
+    EXPECT_EQ(g.cell(14, 12), S("5"));
+    EXPECT_EQ(g.cell(15, 12), S("70"));
+    EXPECT_TRUE(handedAstray.isEmpty()) << handedAstray.join(u'\n').toStdString();
 }
 
 // 14 x 48,75 = 682,50 is one line total whether the price or the quantity

@@ -322,6 +322,49 @@ TEST_F(StringGridViewTest, EditingCheckBoxesAndRadioButtonsGoThroughTheGrid) {
     EXPECT_EQ(radios, 1);
 }
 
+// A value typed into a cell ends in that cell alone, handed over by the view
+// whose editor took it: the frozen parts, which show the same grid, are not
+// handed that editor, and a Tab moves the current cell once.
+TEST_F(StringGridViewTest, ATypedValueEndsInItsOwnCellAlone) {
+    view->hooks().canEdit = [](int c, int) {
+        return c >= 20 && c <= 23;
+    };
+    QStringList edits;
+    view->hooks().edited = [&](int c, int r, const QString& text) {
+        edits << QStringLiteral("%1,%2 %3").arg(c).arg(r).arg(text);
+    };
+    view->setTopRow(20);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    grid.setCurrentCell(20, 30);
+    const auto openEditor = [this]() {
+        return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    };
+    QTest::keyClick(view.get(), Qt::Key_7);
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, S("5"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(grid.cell(20, 30), S("75"));
+    EXPECT_EQ(grid.currentCol(), 21);
+    EXPECT_EQ(grid.currentRow(), 30);
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    // No other editor is open anywhere in the view or its frozen parts.
+    for (QLineEdit* other : view->findChildren<QLineEdit*>())
+        if (other != editor) {
+            EXPECT_FALSE(other->isVisible());
+        }
+    QTest::keyClicks(editor, S("3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid.cell(21, 30), S("3"));
+    EXPECT_EQ(grid.cell(22, 30), S("X"));
+    EXPECT_EQ(edits, QStringList({S("20,30 75"), S("21,30 3")}));
+}
+
 TEST_F(StringGridViewTest, FollowsRowsInsertedAndRemovedInTheGrid) {
     grid.mergeCells(6, 40, 11, 1);
     grid.hideRow(41);

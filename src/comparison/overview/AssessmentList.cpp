@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace comparison::overview {
 
@@ -180,6 +181,15 @@ std::vector<addressbook::JudgementChange> AssessmentList::judgementChanges() con
         out.push_back(std::move(c));
     }
     return out;
+}
+
+bool anyChanged(const std::vector<addressbook::JudgementChange>& changes) {
+    return std::any_of(changes.begin(), changes.end(),
+                       [](const addressbook::JudgementChange& c) { return !(c.before == c.after); });
+}
+
+bool AssessmentList::hasUnsavedWork() const {
+    return anyChanged(judgementChanges());
 }
 
 void AssessmentList::save(platform::Database& db, const QString& contractorId, const QDate& today) {

@@ -13,6 +13,9 @@ class Database;
 
 namespace comparison::overview {
 
+// Whether any of the judgements differs from what its window opened with.
+bool anyChanged(const std::vector<addressbook::JudgementChange>& changes);
+
 // Columns of the assessment screen's grid.
 namespace assess {
 constexpr int Id = 0; // `subcontractor_id`, or "onbekend"
@@ -52,6 +55,8 @@ public:
     void setMemo(int row, const QString& memo);
 
     std::vector<addressbook::JudgementChange> judgementChanges() const;
+    // Whether saving would write anything.
+    bool hasUnsavedWork() const;
     // One transaction; throws platform::DatabaseError and then nothing is
     // written.
     void save(platform::Database& db, const QString& contractorId,

@@ -1,6 +1,7 @@
 #include "comparison/overview/QuoteOverview.h"
 
 #include "addressbook/SubcontractorStatus.h"
+#include "comparison/overview/AssessmentList.h"
 #include "comparison/sheet/ComparisonRow.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
@@ -573,9 +574,8 @@ std::vector<addressbook::JudgementChange> QuoteOverview::judgementChanges() cons
 }
 
 bool QuoteOverview::hasUnsavedWork() const {
-    for (const addressbook::JudgementChange& c : judgementChanges())
-        if (!(c.before == c.after))
-            return true;
+    if (anyChanged(judgementChanges()))
+        return true;
     for (int row = kFirstRow; row < grid.rowCount(); ++row) {
         const QString reference = grid.cell(col::Reference, row);
         if (!reference.isEmpty() && reference != kEstimate &&

@@ -7,6 +7,7 @@
 #include "addressbook/u_oa_i.h"
 #include "comparison/overview/QuoteOverview.h"
 #include "comparison/overview/u_oamemo.h"
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -42,7 +43,7 @@ Tf_beoordelingsscherm::Tf_beoordelingsscherm(widgets::MainWindowServices& servic
           }},
          {QStringLiteral("Scherm sluiten"), QStringLiteral("menubutton_scherm_sluiten"),
           QStringLiteral("scherm sluiten"), look.imageAt(16, QStringLiteral("close")), [this] {
-              done(2);
+              closeAsking(2);
           }}});
     menubutton_opslaan = bar.buttons[0];
     menubutton_scherm_sluiten = bar.buttons[1];
@@ -131,8 +132,21 @@ void Tf_beoordelingsscherm::FormActivate() {
     gridView->refreshCells();
 }
 
-void Tf_beoordelingsscherm::menubutton_opslaanClick() {
+void Tf_beoordelingsscherm::endEdit() {
     list.grid.setCurrentCell(assess::Method, std::max(1, list.grid.currentRow()));
+}
+
+void Tf_beoordelingsscherm::closeAsking(int result) {
+    endEdit();
+    closeAskingFirst(*this, result, list.hasUnsavedWork(), [this] { menubutton_opslaanClick(); });
+}
+
+void Tf_beoordelingsscherm::reject() {
+    closeAsking(QDialog::Rejected);
+}
+
+void Tf_beoordelingsscherm::menubutton_opslaanClick() {
+    endEdit();
     try {
         list.save(services_.database(), services_.session().login_contractor_id);
     } catch (const platform::DatabaseError& e) {

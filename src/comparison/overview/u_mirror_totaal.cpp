@@ -67,7 +67,7 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
     pdf_menubutton = button("pdf_menubutton", "pdf bestand aanmaken", 89, [this] { maak_pdf(); });
     print_menubutton = button("print_menubutton", "overzicht printen", 3, [this] { printen(); });
     scherm_sluiten_menubutton =
-        button("scherm_sluiten_menubutton", "scherm sluiten", 16, [this] { done(2); });
+        button("scherm_sluiten_menubutton", "scherm sluiten", 16, [this] { closeAsking(2); });
 
     QMenu* options = menuBar->addMenu(QStringLiteral("Opties"));
     Opslaan1 = options->addAction(look.imageAt(2, QString()), QStringLiteral("Opslaan"));
@@ -82,7 +82,7 @@ Tf_mirror_totaal::Tf_mirror_totaal(widgets::MainWindowServices& services, QWidge
     options->addSeparator();
     Schermsluiten1 =
         options->addAction(look.imageAt(16, QString()), QStringLiteral("Scherm sluiten"));
-    connect(Schermsluiten1, &QAction::triggered, this, [this] { done(2); });
+    connect(Schermsluiten1, &QAction::triggered, this, [this] { closeAsking(2); });
     QMenu* exports = menuBar->addMenu(QStringLiteral("Exporteren"));
     Pdfbestandaanmaken1 =
         exports->addAction(look.imageAt(89, QString()), QStringLiteral("Pdf bestand aanmaken"));
@@ -235,24 +235,14 @@ void Tf_mirror_totaal::Opslaan1Click() {
 }
 
 void Tf_mirror_totaal::reject() {
+    closeAsking(QDialog::Rejected);
+}
+
+void Tf_mirror_totaal::closeAsking(int result) {
     // A refused rating has been told and given back; the user looks again.
     if (!commitOpenEdit())
         return;
-    if (!overview.hasUnsavedWork()) {
-        QDialog::reject();
-        return;
-    }
-    switch (askStoreChanges()) {
-    case UnsavedAnswer::Store:
-        // Closes only when stored; a failure keeps everything on screen.
-        Opslaan1Click();
-        break;
-    case UnsavedAnswer::Drop:
-        QDialog::reject();
-        break;
-    case UnsavedAnswer::Cancel:
-        break;
-    }
+    closeAskingFirst(*this, result, overview.hasUnsavedWork(), [this] { Opslaan1Click(); });
 }
 
 void Tf_mirror_totaal::Onderaannemerselecteren1Click() {

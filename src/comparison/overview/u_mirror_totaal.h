@@ -53,9 +53,10 @@ public:
     QString maak_pdf();
     void printen();
 
-    // Escape and the close box: a rating still being typed is handed to the
-    // grid first; while judgements or memos are not saved the user is asked
-    // "wijzigingen opslaan?" and the window stays unless saved or dropped.
+    // Escape, the close box and "Scherm sluiten": a rating still being typed
+    // is handed to the grid first; while judgements or memos are not saved
+    // the user is asked "wijzigingen opslaan?" and the window stays unless
+    // saved or dropped.
     void reject() override;
 
 protected:
@@ -70,6 +71,9 @@ private:
     // Hands a rating still being typed to the grid; false when it was
     // refused (the user has been told).
     bool commitOpenEdit();
+    // Closes with `result` after the question above; "Ja" saves and closes
+    // with 1, a failed save stays.
+    void closeAsking(int result);
     QString projectName() const;
     // How paper and PDF lay out the overview.
     widgets::GridPrintSettings printSettings() const;

@@ -2,6 +2,7 @@
 
 #include "comparison/pricing/PricingSheet.h"
 #include "comparison/sheet/ComparisonSheet.h"
+#include "comparison/sheet/ComparisonTotals.h"
 #include "platform/Numbers.h"
 #include "platform/XlsxReader.h"
 
@@ -30,13 +31,12 @@ std::optional<double> numberOf(const QString& text) {
     return n;
 }
 
-// The number rounded to a whole one (halves to even), in decimal digits;
+// A line total as the sheet rounds one, whichever way its price came in;
 // empty when it lies beyond what an amount can be.
 QString wholeText(double value) {
-    const double whole = platform::roundHalfEven(value);
-    if (!(std::fabs(whole) <= kLargest))
+    if (!(std::fabs(value) <= kLargest))
         return {};
-    return QString::number(static_cast<qlonglong>(whole));
+    return QString::number(totals::wholeLineTotal(value));
 }
 
 // Whether two readings are one number: the workbook keeps 16 significant

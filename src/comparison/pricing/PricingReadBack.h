@@ -54,7 +54,8 @@ public:
     // empty when it does.
     static QString identityRefusal(const platform::StringGrid& grid, const QString& projectKey,
                                    const QString& workPackageCode);
-    // Totals to whole numbers, the check codes, trailing empty rows removed.
+    // Totals to whole numbers as the sheet rounds its line totals, the check
+    // codes, trailing empty rows removed.
     static void normalise(platform::StringGrid& grid);
     // Columns 9 to 12 from the comparison's line of each review line.
     static void compare(platform::StringGrid& grid, const ComparisonSheet& sheet);

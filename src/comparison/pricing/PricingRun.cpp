@@ -170,10 +170,9 @@ int PricingRun::run(const std::vector<PricingLine>& lines, const QStringList& he
             ui.info(QStringLiteral("het e-mail adres van ") + name + QStringLiteral(" ontbreekt"));
             continue;
         }
-        QHash<QString, QString> values =
+        // The work package's name and code come from its row, as in a request.
+        const QHash<QString, QString> values =
             requests::RequestText::values(g, own, settings_.info, settings_.today);
-        values.insert(QStringLiteral("aktiviteit"), g.cell(grid::ColName, own));
-        values.insert(QStringLiteral("stabukode"), g.cell(grid::ColWpCode, own));
         const QString letter = requests::RequestText::fillRtf(templateRtf, values, QString());
         const QString copy =
             folder.filePath(PricingSheet::copyFileName(name, list_.cell(pricingList::RowKey, row)));

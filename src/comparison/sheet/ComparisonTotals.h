@@ -14,9 +14,9 @@ namespace comparison {
 // Amounts are whole numbers written as digits, 0 written as an empty text.
 // A line total of a quantity at a unit price takes halves away from zero on
 // every path that computes one (a typed price, a changed quantity, the price
-// dialogs, the calculator's unit price), so that a line shows one figure
-// whichever cell was typed last; the column total is the sum of the line
-// totals shown.
+// dialogs, the calculator's unit price, a returned pricing sheet), so that a
+// line shows one figure whichever way its price came in; the column total is
+// the sum of the line totals shown.
 // Shares and the parts of an own calculation take halves to the even
 // neighbour.
 namespace totals {

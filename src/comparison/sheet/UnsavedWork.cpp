@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <QDialog>
+
 namespace comparison {
 
 UnsavedAnswer askStoreChanges() {
@@ -15,6 +17,22 @@ UnsavedAnswer askStoreChanges() {
     if (answer == BoxButton::No)
         return UnsavedAnswer::Drop;
     return UnsavedAnswer::Cancel;
+}
+
+void closeAskingFirst(QDialog& window, int result, bool unsaved,
+                      const std::function<void()>& store) {
+    if (unsaved) {
+        switch (askStoreChanges()) {
+        case UnsavedAnswer::Store:
+            store();
+            return;
+        case UnsavedAnswer::Drop:
+            break;
+        case UnsavedAnswer::Cancel:
+            return;
+        }
+    }
+    window.done(result);
 }
 
 } // namespace comparison

@@ -282,20 +282,6 @@ void Tf_spiegel::Projectopslaan1Click() {
 }
 
 void Tf_spiegel::storeAndClose() {
-    tempbox->hide();
-    commitPriceEdit();
-    syncStoreFields();
-    if (store_.hasUnsavedWork()) {
-        switch (askStoreChanges()) {
-        case UnsavedAnswer::Store:
-            break;
-        case UnsavedAnswer::Drop:
-            done(2);
-            return;
-        case UnsavedAnswer::Cancel:
-            return;
-        }
-    }
     Offerteschermbewarenenschermsluiten1Click();
     done(1);
 }

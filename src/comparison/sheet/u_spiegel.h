@@ -76,9 +76,8 @@ public:
     // Stores the sheet (and marks its quotes assessed); the window stays open.
     void Offerteschermbewarenenschermsluiten1Click();
     void Projectopslaan1Click();
-    // "Offertespiegel invoeren en scherm sluiten": stores and closes. Like
-    // the close box it asks first while the sheet holds unstored work, so
-    // that a slip of the mouse never takes the work away unasked.
+    // "Offertespiegel invoeren en scherm sluiten": stores and closes, without
+    // a question: the command says what it does.
     void storeAndClose();
     // "Scherm sluiten": closes without storing, after the close box's
     // question while the sheet holds unstored work.
