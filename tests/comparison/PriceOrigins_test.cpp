@@ -365,3 +365,17 @@ TEST_F(OriginsTest, SeparatorsInsideOriginDataShiftNoField) {
 }
 
 } // namespace
+
+// A calculator result handed back to a line total is rounded as a typed or
+// returned price's line total is: halves away from zero.
+TEST_F(OriginsTest, ACalculatorResultInALineTotalIsRoundedAsEveryLineTotal) {
+    const struct {
+        double result;
+        const char* total;
+    } cases[] = {{682.5, "683"}, {0.5, "1"}, {681.5, "682"}, {682.49, "682"}};
+    for (const auto& c : cases) {
+        handBack(s, Cursor{A + LineTotal, 11, false}, c.result);
+        EXPECT_EQ(s.werkgrid.cell(A + LineTotal, 11), S(c.total)) << c.result;
+        EXPECT_EQ(s.werkgrid.cell(A + UnitPrice, 11), QString()) << c.result;
+    }
+}

@@ -424,7 +424,7 @@ void handBack(ComparisonSheet& sheet, const Cursor& at, double result) {
                       totals::lineTotal(lenient(cell(sheet, ColQuantity, at.row)), result)));
         break;
     case 2:
-        g.setCell(*k + LineTotal, at.row, totals::amountText(nearest(result)));
+        g.setCell(*k + LineTotal, at.row, totals::amountText(totals::wholeLineTotal(result)));
         g.setCell(*k + UnitPrice, at.row, QString());
         break;
     case 3:
