@@ -60,7 +60,6 @@ public:
     int fieldIndex(const QString& name) const;
     // Whether the field's values are texts in the memo file.
     bool isMemo(int field) const;
-    qint64 memoSize() const { return memo_.size(); }
 
     bool isDeleted(int record) const;
     // The field's value as text: character fields with their trailing blanks
