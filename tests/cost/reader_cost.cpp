@@ -310,11 +310,21 @@ QString read(const QString& reader, const QString& path) {
     return QStringLiteral("onbekende lezer ") + reader;
 }
 
+// The sanitizers reserve terabytes of address space. GCC names them by
+// macro, clang by feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define READER_COST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define READER_COST_SANITIZED 1
+#endif
+#endif
+
 // A reader that goes astray ends here rather than take the machine: a
-// few gigabytes of address space and a minute of processor time. (The
-// sanitizers reserve terabytes of address space: not under them.)
+// few gigabytes of address space (not under the sanitizers) and a minute of
+// processor time.
 void limitThisProcess() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(READER_COST_SANITIZED)
     const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
     setrlimit(RLIMIT_AS, &memory);
 #endif
