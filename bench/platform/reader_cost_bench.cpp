@@ -1,12 +1,14 @@
 // What reading a small file made to cost takes: each shape of the helper
 // reader_cost (a cell nested millions deep, millions of sheets or cells, a
-// memo pointer repeated in every record, tables that declare hundreds of
-// megabytes, thousands of grids or question sheets), and a full pricing
-// sheet of sound lines, read by the program's own reader in a process of its
-// own. Per file: its size, the peak memory and processor time of the reading
-// process, and beside them the yardstick, the same process reading nothing:
-// what the reading itself added (target: under 64 MB and 1 s for any file
-// up to 250 KB).
+// memo pointer repeated in every record or of 2^57 in each memo form, the
+// amounts of a thousand cost lines all in one memo of a megabyte, tables
+// that declare hundreds of megabytes, thousands of grids or question
+// sheets), a full pricing sheet of sound lines and one of quantities with
+// more digits than a spreadsheet shows, read by the program's own reader
+// in a process of its own. Per file: its size, the peak memory and
+// processor time of the reading process, and beside them the yardstick, the
+// same process reading nothing: what the reading itself added (target:
+// under 64 MB and 1 s for any file up to 250 KB).
 //
 // Runs from any folder beside reader_cost: build/reader_cost_bench
 #include "ReaderCost.h"

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -73,6 +74,7 @@ bool DbfTable::fail(const QString& text) {
 bool DbfTable::open(const QByteArray& table, const QByteArray& memo) {
     data_ = table;
     memo_ = memo;
+    memoRead_ = 0;
     return readHeader(data_, data_.size());
 }
 
@@ -191,76 +193,104 @@ QString DbfTable::decode(QByteArrayView bytes) const {
     return decodeWindows1252(bytes.toByteArray());
 }
 
-QString DbfTable::memoText(QByteArrayView pointer, int length, QString* damage) const {
-    const auto damaged = [damage](const QString& why) {
+std::optional<QByteArrayView> DbfTable::memoBytes(QByteArrayView pointer, int length,
+                                                  qint64 longest, QString* damage) const {
+    const auto damaged = [damage](const QString& why) -> std::optional<QByteArrayView> {
         if (damage)
             *damage = why;
-        return QString();
+        return std::nullopt;
     };
+    const QString unreadable = QStringLiteral("de verwijzing naar de memo is onleesbaar");
+    const QString broken = QStringLiteral("het memobestand is beschadigd");
     const QString pastEnd = QStringLiteral("de memo wijst voorbij het einde van het memobestand");
+    if (pointer.isEmpty())
+        return QByteArrayView();
     qint64 block = 0;
     if (length == 4) {
         // Some writers leave the pointer of an empty memo blank.
         if (pointer == QByteArrayView("    "))
-            return {};
+            return QByteArrayView();
         block = le32(pointer.constData());
     } else {
         const QByteArrayView digits = pointer.trimmed();
         if (digits.isEmpty())
-            return {};
+            return QByteArrayView();
         bool ok = false;
         block = digits.toLongLong(&ok);
         if (!ok)
-            return damaged(QStringLiteral("de verwijzing naar de memo is onleesbaar"));
+            return damaged(unreadable);
     }
     if (block == 0)
-        return {};
+        return QByteArrayView();
     if (block < 0)
-        return damaged(QStringLiteral("de verwijzing naar de memo is onleesbaar"));
+        return damaged(unreadable);
     if (memo_.isEmpty())
         return damaged(QStringLiteral("het memobestand ontbreekt"));
     const char* m = memo_.constData();
     const qint64 size = memo_.size();
+    // Each pointer is held to the blocks the file has before it becomes an
+    // offset: a pointer of any size times the block size must not overflow.
+    qint64 start = 0;
+    qint64 len = 0;
     switch (memoKindOf(version_)) {
     case MemoKind::Fpt: {
         if (size < 8)
-            return damaged(QStringLiteral("het memobestand is beschadigd"));
+            return damaged(broken);
         const qint64 blockSize = be16(m + 6);
-        if (blockSize <= 0)
-            return damaged(QStringLiteral("het memobestand is beschadigd"));
-        const qint64 start = block * blockSize;
-        if (start < 0 || start + 8 > size)
+        if (blockSize == 0)
+            return damaged(broken);
+        if (block > (size - 8) / blockSize)
             return damaged(pastEnd);
-        const qint64 len = be32(m + start + 4);
-        if (len > size - start - 8)
-            return damaged(pastEnd);
-        return decode(memo_.mid(start + 8, len));
+        start = block * blockSize + 8;
+        len = be32(m + start - 4);
+        break;
     }
     case MemoKind::Dbt3: {
-        const qint64 start = block * 512;
-        if (start >= size)
+        if (block > (size - 1) / 512)
             return damaged(pastEnd);
-        qsizetype end = memo_.indexOf('\x1a', start);
-        if (end < 0)
-            end = size;
-        return decode(memo_.mid(start, end - start));
+        start = block * 512;
+        // The text runs to its end mark or to the end of the file. The
+        // search stops where the memo would be too long: a block without
+        // its mark is not searched to the end over and over.
+        const qint64 most = std::min(longest, size - memoRead_);
+        const QByteArrayView rest =
+            QByteArrayView(memo_).sliced(start, std::min(size - start, most + 1));
+        const qsizetype end = rest.indexOf('\x1a');
+        len = end < 0 ? rest.size() : end;
+        break;
     }
     case MemoKind::Dbt4: {
         if (size < 22)
-            return damaged(QStringLiteral("het memobestand is beschadigd"));
+            return damaged(broken);
         qint64 blockSize = le16(m + 20);
-        if (blockSize <= 0)
+        if (blockSize == 0)
             blockSize = 512;
-        const qint64 start = block * blockSize;
-        if (start < 0 || start + 8 > size)
+        if (block > (size - 8) / blockSize)
             return damaged(pastEnd);
-        const qint64 len = qint64(le32(m + start + 4)) - 8;
-        if (len < 0 || len > size - start - 8)
+        start = block * blockSize + 8;
+        // The stated length counts the block's own eight bytes.
+        len = qint64(le32(m + start - 4)) - 8;
+        if (len < 0)
             return damaged(pastEnd);
-        return decode(memo_.mid(start + 8, len));
+        break;
     }
     }
-    return {};
+    if (len > size - start)
+        return damaged(pastEnd);
+    if (len > longest)
+        return damaged(QStringLiteral("de memo is langer dan de %1 tekens die een getal kan hebben")
+                           .arg(longest));
+    if (len > size - memoRead_)
+        return damaged(QStringLiteral("de memo's zijn samen langer dan het memobestand, de "
+                                      "verwijzingen zijn beschadigd"));
+    memoRead_ += len;
+    return QByteArrayView(m + start, len);
+}
+
+QString DbfTable::memoText(QByteArrayView pointer, int length, QString* damage) const {
+    const std::optional<QByteArrayView> bytes =
+        memoBytes(pointer, length, std::numeric_limits<qint64>::max(), damage);
+    return bytes ? decode(*bytes) : QString();
 }
 
 QString DbfTable::text(int record, int field, QString* damage) const {
@@ -324,11 +354,25 @@ QString DbfTable::text(int record, const QString& field) const {
     return text(record, fieldIndex(field));
 }
 
-double DbfTable::number(int record, int field) const {
+double DbfTable::number(int record, int field, QString* damage) const {
+    if (damage)
+        damage->clear();
     if (field < 0 || field >= int(fields_.size()))
         return 0;
+    QString digits;
+    if (isMemo(field)) {
+        // Only as many bytes as a number can have are decoded: a memo of
+        // megabytes is refused before any of it is read.
+        const std::optional<QByteArrayView> bytes =
+            memoBytes(raw(record, field), fields_[size_t(field)].length, kLongestNumber, damage);
+        if (!bytes)
+            return 0;
+        digits = decode(*bytes);
+    } else {
+        digits = text(record, field);
+    }
     bool ok = false;
-    const double v = text(record, field).toDouble(&ok);
+    const double v = digits.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 

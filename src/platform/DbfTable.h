@@ -21,6 +21,12 @@ namespace platform {
 // record cut off at the end, a field of no length or one that does not fit
 // its record. A damaged memo block reads as empty text; a reader that must
 // not lose a text asks text() for the reason.
+//
+// Every record's memo has blocks of its own, so the memos of one table read
+// together are no longer than its memo file: that is the budget of every
+// memo read, texts and numbers alike, and a memo read twice counts twice.
+// Records that point at one block over and over, which would make gigabytes
+// of text of a small file, read as damaged once the budget is spent.
 class DbfTable {
 public:
     struct Field {
@@ -42,6 +48,8 @@ public:
     static QString headerFault(QByteArrayView head, qint64 size);
     // The most bytes a header can take.
     static constexpr qint64 kMaxHeader = 65535;
+    // The longest text a number can have: the widest numeric field.
+    static constexpr qint64 kLongestNumber = 255;
     QString error() const { return error_; }
 
     int version() const { return version_; }
@@ -52,7 +60,6 @@ public:
     int fieldIndex(const QString& name) const;
     // Whether the field's values are texts in the memo file.
     bool isMemo(int field) const;
-    qint64 memoSize() const { return memo_.size(); }
 
     bool isDeleted(int record) const;
     // The field's value as text: character fields with their trailing blanks
@@ -61,11 +68,14 @@ public:
     // integers, doubles and currency as decimal text.
     // When `damage` is given, it receives why a memo could not be read (its
     // block lies past the end of the memo file, the memo file is missing or
-    // damaged), and stays empty when the value read whole.
+    // damaged, the budget is spent), and stays empty when the value read
+    // whole.
     QString text(int record, int field, QString* damage = nullptr) const;
     QString text(int record, const QString& field) const;
-    // The value as a number; 0 when empty or not a number.
-    double number(int record, int field) const;
+    // The value as a number; 0 when empty or not a number. A memo is read
+    // only when it can be a number: one longer than kLongestNumber, or one
+    // that cannot be read, gives 0 and the reason in `damage`, as text() does.
+    double number(int record, int field, QString* damage = nullptr) const;
     double number(int record, const QString& field) const;
     // A date field's date; invalid when empty or not a date.
     QDate date(int record, int field) const;
@@ -80,6 +90,13 @@ private:
     QByteArrayView raw(int record, int field) const;
     QString decode(QByteArrayView bytes) const;
     QString memoText(QByteArrayView pointer, int length, QString* damage) const;
+    // The bytes of the memo that the field's `pointer` names, inside the
+    // memo file: empty for an empty memo; none, with the reason in
+    // `damage`, when the pointer or the memo file is damaged, when the memo
+    // is longer than `longest` (a number's), or when it would overspend the
+    // budget.
+    std::optional<QByteArrayView> memoBytes(QByteArrayView pointer, int length, qint64 longest,
+                                            QString* damage) const;
 
     QByteArray data_;
     QByteArray memo_;
@@ -93,6 +110,8 @@ private:
     QHash<QString, int> byName_;
     // The code page's decoder, made once per table; none for Windows-1252.
     std::shared_ptr<QStringDecoder> decoder_;
+    // Bytes of memo read since open(), held to the memo file's size.
+    mutable qint64 memoRead_ = 0;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace platform {
@@ -355,6 +356,20 @@ QString XlsxValue::displayText() const {
     }
     digits.replace(u'.', u',');
     return digits;
+}
+
+QString XlsxValue::exactText() const {
+    if (kind != Kind::Number || !std::isfinite(number) || (shown & (DateShown | TimeShown)))
+        return displayText();
+    // The longest: the smallest subnormal double, 0, and 324 decimals.
+    char digits[400];
+    const std::to_chars_result end =
+        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    if (end.ec != std::errc())
+        return displayText();
+    QString text = QString::fromLatin1(digits, end.ptr - digits);
+    text.replace(u'.', u',');
+    return text;
 }
 
 XlsxValue XlsxSheetValues::value(int row, int col) const {

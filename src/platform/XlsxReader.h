@@ -53,6 +53,11 @@ struct XlsxValue {
     // ("5-3-2025", a time as "14:30"), "WAAR"/"ONWAAR" for booleans, "FOUT"
     // for an error value, strings as they stand.
     QString displayText() const;
+    // The same, but a number not shown as a date keeps every digit the
+    // workbook stores: the fewest that read back as the same double, without
+    // an exponent ("1,000000000000013" where displayText gives fifteen
+    // digits, "0,00000000003" where it gives ten decimals).
+    QString exactText() const;
     friend bool operator==(const XlsxValue&, const XlsxValue&) = default;
 };
 

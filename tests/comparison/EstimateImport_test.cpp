@@ -1,5 +1,6 @@
 #include "comparison/estimate/EstimateImport.h"
 
+#include "DbfBytes.h"
 #include "EstimateFixture.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
@@ -301,6 +302,72 @@ TEST_F(EstimateImportTest, MoreLinesThanAnEstimateHasAreRefusedCheaply) {
         EXPECT_EQ(cost.outcome, QString(message).replace(u'\n', u' '));
         EXPECT_LT(cost.peakMb - testsupport::helperBaselineMb(), testsupport::kMostGrowthMb);
         EXPECT_LT(cost.cpuSeconds, testsupport::kMostCpuSeconds);
+    }
+}
+
+// Amounts may be kept in memos, as in some versions of the estimating
+// package: one that reads as a number is the amount; one that cannot be read
+// ends the import rather than pass for nothing.
+TEST_F(EstimateImportTest, AmountsKeptInMemosAreReadOrRefused) {
+    using dbfbytes::Field;
+    std::vector<quint32> blocks;
+    const QByteArray memo =
+        dbfbytes::memoFile(dbfbytes::MemoForm::FoxPro, 64, {"1234.5", " 100.40 "}, &blocks);
+    const QByteArray stu = dbfbytes::table(
+        0xF5, {{"TPE", 'C', 3}, {"ID", 'C', 10}, {"PRTID", 'C', 10}}, {"HDR0", "KTPK1"});
+    const auto costLines = [&](quint64 total) {
+        const auto amount = [](quint64 block) {
+            return dbfbytes::pointer(block, 10);
+        };
+        const QByteArray record = QByteArray("K1").leftJustified(10, ' ') +
+                                  QByteArray("A1").leftJustified(10, ' ') + "6   " +
+                                  amount(blocks.at(0)) + amount(blocks.at(1)) +
+                                  QByteArray(30, ' ') + amount(total) + "M1";
+        std::vector<Field> fields{{"KTPID", 'C', 10}, {"VZPID", 'C', 10}, {"STT", 'C', 4}};
+        for (const char* name : {"HVH", "NTOARB", "NTOMTA", "NTOMTE", "NTOODA", "NTOTOT"})
+            fields.push_back({name, 'M', 10});
+        fields.push_back({"MIDID", 'C', 10});
+        return dbfbytes::table(0xF5, fields, {record});
+    };
+    writeFile(dir.filePath(S("stu.dbf")), stu);
+    writeFile(dir.filePath(S("ktp.fpt")), memo);
+    writeFile(dir.filePath(S("mid.dbf")),
+              dbfbytes::table(0xF5, {{"MIDID", 'C', 10}, {"OMS", 'C', 60}, {"ENH", 'C', 6}}, {}));
+    writeFile(dir.filePath(S("cmt.dbf")),
+              dbfbytes::table(0xF5, {{"ID", 'C', 10}, {"TXT", 'M', 10}}, {}));
+    writeFile(dir.filePath(S("elt.dbf")),
+              dbfbytes::table(0xF5, {{"ID", 'C', 10}, {"OMS", 'C', 60}, {"BSTCDE", 'C', 12}}, {}));
+    const struct {
+        const char* what;
+        quint64 total; // the block of NTOTOT's memo
+        const char* message;
+    } cases[] = {
+        {"every memo sound", blocks.at(1), ""},
+        {"the total points past the memo file", 1000,
+         "De begroting kon niet geopend worden\nktp.dbf, record 1, veld NTOTOT: de memo wijst "
+         "voorbij het einde van het memobestand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir.filePath(S("ktp.dbf")), costLines(c.total));
+        QFile::remove(file);
+        testsupport::makeDbfFixture(
+            {{S("dir"), dir.path()},
+             {S("zip"),
+              QJsonObject{{S("path"), file},
+                          {S("members"), QJsonArray{S("stu.dbf"), S("ktp.dbf"), S("ktp.fpt"),
+                                                    S("mid.dbf"), S("cmt.dbf"), S("elt.dbf")}}}}});
+        EXPECT_EQ(EstimateImport::read(file, grid), QString::fromLatin1(c.message));
+        if (*c.message == '\0') {
+            ASSERT_EQ(grid.rowCount(), 2);
+            EXPECT_EQ(grid.cell(col::ColControl, 1), S("A1-"));
+            EXPECT_EQ(grid.cell(col::ColQuantity, 1), S("1.234,50"));
+            EXPECT_EQ(grid.cell(col::ColLabour, 1), S("100,40"));
+            EXPECT_EQ(grid.cell(col::ColMaterial, 1), QString());
+            EXPECT_EQ(grid.cell(col::ColTotal, 1), S("100,40"));
+        } else {
+            EXPECT_EQ(grid.cell(col::ColId, 1), QString());
+        }
     }
 }
 

@@ -371,6 +371,80 @@ TEST_F(PricingSheetTest, QuantitiesKeepTheirDecimalsAndAreNoDifference) {
     EXPECT_EQ(changed.cell(review::SheetCode + 2, 6), S("12,5"));
 }
 
+// A quantity of more digits than a spreadsheet shows (fifteen, or ten
+// decimals below 0,00001) comes back as the number the sheet wrote, whether
+// the workbook holds it as we wrote it or as Excel or LibreOffice save it
+// again: no difference, and the review shows it as the comparison does.
+TEST_F(PricingSheetTest, QuantitiesOfMoreDigitsThanShownAreNoDifference) {
+    struct Case {
+        int row;
+        const char* quantity;
+        const char* excel;       // seventeen significant digits
+        const char* libreOffice; // the fewest digits that read back alike
+    } cases[] = {
+        {12, "1,000000000000013", "1.0000000000000131", "1.000000000000013"},
+        {13, "1234567,891234567", "1234567.8912345669", "1234567.891234567"},
+        {15, "0,00000123456", "1.23456E-6", "1.23456E-006"},
+        {16, "0,00000000003", "3E-11", "3.0000000000000001E-11"},
+    };
+    for (const Case& c : cases)
+        line(c.row, "21.9", "fijn", c.quantity, "m");
+    s.repairLineIds();
+    const QString base = writeBase();
+    const StringGrid ours = review(base);
+    QJsonObject excel, libreOffice;
+    for (const Case& c : cases) {
+        const int row = reviewRow(ours, id(c.row));
+        ASSERT_GE(row, 0) << c.quantity;
+        EXPECT_EQ(ours.cell(review::Quantity, row), S(c.quantity));
+        const QString cell = S("D%1").arg(row + 1);
+        excel[cell] = S(c.excel);
+        libreOffice[cell] = S(c.libreOffice);
+    }
+    for (int col = review::SheetCode; col < review::Columns; ++col)
+        for (int row = review::FirstLine; row < ours.rowCount(); ++row)
+            EXPECT_EQ(ours.cell(col, row), QString()) << "our own, row " << row << ", col " << col;
+
+    // The values written into the sheet's XML as the other programs store them.
+    const auto storedAs = [&](const char* program, const QJsonObject& values) {
+        const QString path = dir.filePath(S("terug(#44#) %1.xlsx").arg(S(program)));
+        python(
+            S("import sys, json, re, zipfile\n"
+              "values = json.loads(sys.argv[3])\n"
+              "with zipfile.ZipFile(sys.argv[1]) as a, "
+              "zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as b:\n"
+              "    for item in a.infolist():\n"
+              "        data = a.read(item.filename)\n"
+              "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
+              "            text = data.decode()\n"
+              "            for cell, v in values.items():\n"
+              "                text, n = re.subn('(<c r=\"%s\"[^>]*>)<v>[^<]*</v>' % cell,\n"
+              "                                  lambda m: m.group(1) + '<v>' + v + '</v>', text)\n"
+              "                assert n == 1, cell\n"
+              "            data = text.encode()\n"
+              "        b.writestr(item, data)\n"),
+            {base, path, QString::fromUtf8(QJsonDocument(values).toJson())});
+        return path;
+    };
+    for (const auto& [program, values] :
+         {std::pair{"Excel", excel}, std::pair{"LibreOffice", libreOffice}}) {
+        const StringGrid g = review(storedAs(program, values));
+        for (const Case& c : cases) {
+            const int row = reviewRow(g, id(c.row));
+            ASSERT_GE(row, 0) << program;
+            EXPECT_EQ(g.cell(review::Quantity, row), S(c.quantity)) << program;
+            EXPECT_EQ(g.cell(review::SheetCode + 2, row), QString())
+                << program << " " << c.quantity;
+            EXPECT_EQ(g.cell(review::CheckCode, row), QString()) << program << " " << c.quantity;
+        }
+    }
+    // A quantity that did change, in its fourteenth digit, still shows.
+    line(12, "21.9", "fijn", "1,00000000000002", "m");
+    const StringGrid changed = review(base);
+    EXPECT_EQ(changed.cell(review::SheetCode + 2, reviewRow(changed, id(12))),
+              S("1,00000000000002"));
+}
+
 // A date typed in a remark shows as a date in the shown date pattern, with
 // the spreadsheet's built-in date format and with a format of its own.
 TEST_F(PricingSheetTest, ADateInARemarkShowsAsADate) {

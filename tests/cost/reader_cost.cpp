@@ -11,7 +11,8 @@
 //
 // Readers: werkmap (a workbook's first sheet, whole), werkmap-a-h (its
 // columns A to H of at most 100,000 rows), afprijsstaat (a
-// returned pricing sheet), begroting (an estimate), projectgrids (a
+// returned pricing sheet), afprijsstaat-aantallen (the same, giving the
+// quantities of its lines as the review shows them), begroting (an estimate), projectgrids (a
 // project's stored grids), vragenlijst (a stored question list), and leeg
 // (nothing: what the process itself costs).
 #include "comparison/estimate/EstimateImport.h"
@@ -21,6 +22,8 @@
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
 #include "tender/questions/QuestionList.h"
+
+#include "../support/DbfBytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,6 +68,15 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+// Quantities of more digits than a spreadsheet shows (1,000000000000013,
+// 1234567,891234567, 0,00000123456 and 0,00000000003) in the forms that
+// spreadsheet programs store numbers in: seventeen significant digits, as
+// Excel writes them, then the fewest digits that read back alike, with the
+// exponent written as LibreOffice and others do.
+const char* const kFineQuantities[] = {
+    "1.0000000000000131", "1234567.8912345669", "1.23456E-6",   "3E-11",
+    "1.000000000000013",  "1234567.891234567",  "1.23456E-006", "0.00000000003"};
+
 const QByteArray kWorkbook =
     "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets>"
     "<sheet name=\"Prijsaanvraag\" sheetId=\"1\"/></sheets></workbook>";
@@ -73,40 +85,71 @@ QByteArray sheet(const QByteArray& rows) {
     return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
 }
 
-// A dBase table of FoxPro with a memo file: fields as (name, type, length),
-// every record the same.
-QByteArray dbf(const std::vector<std::tuple<const char*, char, int>>& fields,
-               const QByteArray& record, int records) {
-    const int headerLength = 32 + 32 * int(fields.size()) + 1;
-    QByteArray out(headerLength, '\0');
-    out[0] = char(0xF5);
-    qToLittleEndian<quint32>(quint32(records), out.data() + 4);
-    qToLittleEndian<quint16>(quint16(headerLength), out.data() + 8);
-    qToLittleEndian<quint16>(quint16(record.size() + 1), out.data() + 10);
-    out[29] = char(0x03);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const auto& [name, type, length] = fields[i];
-        char* f = out.data() + 32 + 32 * int(i);
-        qstrncpy(f, name, 11);
-        f[11] = type;
-        f[16] = char(length);
-    }
-    out[headerLength - 1] = '\x0d';
-    for (int r = 0; r < records; ++r)
-        out += ' ' + record;
-    return out + '\x1a';
+// A FoxPro table of `records` records alike.
+QByteArray dbf(const std::vector<dbfbytes::Field>& fields, const QByteArray& record, int records) {
+    return dbfbytes::table(0xF5, fields, QList<QByteArray>(records, record));
 }
 
-// A memo file of 64-byte blocks whose one text of `length` bytes starts at
-// block 8, after the header.
-QByteArray fpt(int length) {
-    QByteArray out(512, '\0');
-    qToBigEndian<quint32>(quint32(8 + (length + 8 + 63) / 64), out.data());
-    qToBigEndian<quint16>(64, out.data() + 6);
-    QByteArray block(8, '\0');
-    qToBigEndian<quint32>(1, block.data());
-    qToBigEndian<quint32>(quint32(length), block.data() + 4);
-    return out + block + QByteArray(length, 'x');
+// A FoxPro memo file of 64-byte blocks whose one text starts at block 8,
+// after the header.
+QByteArray fpt(const QByteArray& text) {
+    return dbfbytes::memoFile(dbfbytes::MemoForm::FoxPro, 64, {text});
+}
+
+// A structure table of the memo form whose memo field, 20 characters wide,
+// points at block 2^57: times a block of 64 bytes, 2^63.
+bool writeFarMemoPointer(const QString& path, dbfbytes::MemoForm form) {
+    const QByteArray record = "KTP" + dbfbytes::pointer(quint64(1) << 57, 20) + "K1";
+    const QByteArray stu =
+        dbfbytes::table(dbfbytes::versionOf(form),
+                        {{"TPE", 'C', 3}, {"ID", 'M', 20}, {"PRTID", 'C', 10}}, {record, record});
+    return writeZip(path, {{"stu.dbf", stu}, {"stu.fpt", dbfbytes::memoFile(form, 64, {"K1"})}});
+}
+
+// A thousand cost lines whose six amounts are memos, every one of them the
+// same block of a megabyte: a number followed by blanks.
+bool writeMemoAmounts(const QString& path) {
+    const int lines = 1000;
+    QList<QByteArray> structure{"HDR0"};
+    QList<QByteArray> costs;
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray id = QByteArray::number(i).leftJustified(10, ' ');
+        structure << "KTP" + id;
+        costs << id + QByteArray(10, ' ') + QByteArray(4, ' ') +
+                     dbfbytes::pointer(8, 10).repeated(6) + "M1";
+    }
+    const QByteArray stu =
+        dbfbytes::table(0xF5, {{"TPE", 'C', 3}, {"ID", 'C', 10}, {"PRTID", 'C', 10}}, structure);
+    const QByteArray ktp = dbfbytes::table(0xF5,
+                                           {{"KTPID", 'C', 10},
+                                            {"VZPID", 'C', 10},
+                                            {"STT", 'C', 4},
+                                            {"HVH", 'M', 10},
+                                            {"NTOARB", 'M', 10},
+                                            {"NTOMTA", 'M', 10},
+                                            {"NTOMTE", 'M', 10},
+                                            {"NTOODA", 'M', 10},
+                                            {"NTOTOT", 'M', 10},
+                                            {"MIDID", 'C', 10}},
+                                           costs);
+    return writeZip(path, {{"stu.dbf", stu},
+                           {"ktp.dbf", ktp},
+                           {"ktp.fpt", fpt(QByteArray("12.50").leftJustified(1 << 20, ' '))}});
+}
+
+// A returned pricing sheet whose lines hold quantities of more digits than
+// a spreadsheet shows, stored as Excel and LibreOffice store them.
+bool writeFineQuantities(const QString& path) {
+    QByteArray rows =
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>@afprijsstaat</t></is></c></row>";
+    int row = 6;
+    for (const char* quantity : kFineQuantities) {
+        const QByteArray r = QByteArray::number(row++);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"D" + r +
+                "\"><v>" + quantity + "</v></c></row>";
+    }
+    return writeZip(path,
+                    {{"xl/workbook.xml", kWorkbook}, {"xl/worksheets/sheet1.xml", sheet(rows)}});
 }
 
 // The shapes of small files made to cost: each with the reader it is for.
@@ -163,8 +206,26 @@ const std::vector<Shape>& shapes() {
              const QByteArray stu =
                  dbf({{"TPE", 'C', 3}, {"ID", 'M', 10}, {"PRTID", 'C', 10}},
                      "KTP" + QByteArray("         8") + QByteArray(10, ' '), 5000);
-             return writeZip(path, {{"stu.dbf", stu}, {"stu.fpt", fpt(65536 - 8)}});
+             return writeZip(path,
+                             {{"stu.dbf", stu}, {"stu.fpt", fpt(QByteArray(65536 - 8, 'x'))}});
          }},
+        // A memo pointer of 2^57 in each memo form.
+        {"begroting-memowijzer-2^57-fpt", "begroting",
+         [](const QString& path) {
+             return writeFarMemoPointer(path, dbfbytes::MemoForm::FoxPro);
+         }},
+        {"begroting-memowijzer-2^57-dbt3", "begroting",
+         [](const QString& path) {
+             return writeFarMemoPointer(path, dbfbytes::MemoForm::DBase3);
+         }},
+        {"begroting-memowijzer-2^57-dbt4", "begroting",
+         [](const QString& path) {
+             return writeFarMemoPointer(path, dbfbytes::MemoForm::DBase4);
+         }},
+        // Cost lines whose amounts all point at one large memo block.
+        {"begroting-memo-bedragen", "begroting", writeMemoAmounts},
+        // Quantities of up to seventeen digits in the forms that store them.
+        {"afprijsstaat-fijne-aantallen", "afprijsstaat-aantallen", writeFineQuantities},
         // Tables that declare and unpack to just under what an estimate may.
         {"begroting-groot-opgegeven", "begroting",
          [](const QString& path) {
@@ -215,6 +276,16 @@ QString read(const QString& reader, const QString& path) {
         const QString message = comparison::PricingReadBack::read(path, grid);
         return message.isEmpty() ? QStringLiteral("gelezen %1").arg(grid.rowCount()) : message;
     }
+    if (reader == QLatin1String("afprijsstaat-aantallen")) {
+        platform::StringGrid grid;
+        const QString message = comparison::PricingReadBack::read(path, grid);
+        if (!message.isEmpty())
+            return message;
+        QStringList quantities;
+        for (int row = comparison::review::FirstLine; row < grid.rowCount(); ++row)
+            quantities << grid.cell(comparison::review::Quantity, row);
+        return QStringLiteral("gelezen ") + quantities.join(QStringLiteral(" | "));
+    }
     if (reader == QLatin1String("begroting")) {
         platform::StringGrid grid;
         comparison::EstimateImport::layOut(grid);
@@ -239,11 +310,21 @@ QString read(const QString& reader, const QString& path) {
     return QStringLiteral("onbekende lezer ") + reader;
 }
 
+// The sanitizers reserve terabytes of address space. GCC names them by
+// macro, clang by feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define READER_COST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define READER_COST_SANITIZED 1
+#endif
+#endif
+
 // A reader that goes astray ends here rather than take the machine: a
-// few gigabytes of address space and a minute of processor time. (The
-// sanitizers reserve terabytes of address space: not under them.)
+// few gigabytes of address space (not under the sanitizers) and a minute of
+// processor time.
 void limitThisProcess() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(READER_COST_SANITIZED)
     const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
     setrlimit(RLIMIT_AS, &memory);
 #endif

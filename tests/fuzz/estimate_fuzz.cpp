@@ -18,8 +18,10 @@
 
 namespace {
 
-const char* const kMembers[] = {"stu.dbf", "ktp.dbf", "ktp.fpt", "mid.dbf",
-                                "cmt.dbf", "cmt.fpt", "elt.dbf", "elt.fpt"};
+// The structure's memo file comes last: seeds made before it was added keep
+// their meaning.
+const char* const kMembers[] = {"stu.dbf", "ktp.dbf", "ktp.fpt", "mid.dbf", "cmt.dbf",
+                                "cmt.fpt", "elt.dbf", "elt.fpt", "stu.fpt"};
 const QByteArray kSeparator = QByteArrayLiteral("=TBL=");
 
 // The members packed, uncompressed, into an archive in memory.

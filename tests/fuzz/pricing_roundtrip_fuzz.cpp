@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto number = platform::parseNumber(line.quantity);
         if (number) {
             const auto back = platform::parseNumber(quantity);
-            // The workbook keeps 16 significant digits.
+            // The sheet writes 16 significant digits; the review shows every
+            // digit the workbook stores.
             if (!back || std::fabs(*back - *number) > 1e-15 * std::fabs(*number))
                 fail("the quantity", k, line.quantity, quantity);
         } else if (quantity != line.quantity) {

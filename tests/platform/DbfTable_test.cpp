@@ -1,5 +1,6 @@
 #include "platform/DbfTable.h"
 
+#include "DbfBytes.h"
 #include "DbfFixture.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using dbfbytes::MemoForm;
 using platform::DbfTable;
 using testsupport::dbfTable;
 
@@ -277,6 +279,112 @@ TEST_F(DbfTableTest, AMissingOrDamagedMemoFileGivesEmptyMemos) {
     DbfTable whole;
     ASSERT_TRUE(whole.open(table, memo));
     EXPECT_EQ(whole.text(0, 0), S("inhoud"));
+}
+
+constexpr MemoForm kMemoForms[] = {MemoForm::FoxPro, MemoForm::DBase3, MemoForm::DBase4};
+
+const char* nameOf(MemoForm form) {
+    switch (form) {
+    case MemoForm::FoxPro:
+        return "FoxPro";
+    case MemoForm::DBase3:
+        return "dBase III";
+    case MemoForm::DBase4:
+        return "dBase IV";
+    }
+    return "";
+}
+
+// Reads every field of every record as text and as number.
+void readEverything(const DbfTable& t) {
+    for (int r = 0; r < t.recordCount(); ++r)
+        for (int f = 0; f < int(t.fields().size()); ++f) {
+            (void)t.text(r, f);
+            (void)t.number(r, f);
+        }
+}
+
+// A memo pointer far past any memo file, up to the largest a field can
+// hold, is damage in each memo form: held to the blocks the file has before
+// it becomes an offset, which times the block size would overflow and
+// fault. Each table is first read in a process of its own, so that a read
+// that faults fails the test instead of ending it.
+TEST(DbfTableMemoPointers, APointerPastAnyMemoFileIsDamageInEveryMemoForm) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoForm form : kMemoForms) {
+        SCOPED_TRACE(nameOf(form));
+        std::vector<quint32> blocks;
+        const QByteArray memo = dbfbytes::memoFile(form, 64, {"inhoud"}, &blocks);
+        const quint64 blockSize = form == MemoForm::DBase3 ? 512 : 64;
+        const quint64 pastEnd[] = {quint64(1) << 57, (quint64(1) << 63) - 1, quint64(1) << 53,
+                                   0xFFFFFFFFu, memo.size() / blockSize};
+        QList<QByteArray> records{dbfbytes::pointer(blocks.at(0), 20)};
+        for (const quint64 block : pastEnd)
+            records << dbfbytes::pointer(block, 20);
+        records << QByteArray(20, '9'); // more than any 64-bit number
+        DbfTable t;
+        ASSERT_TRUE(
+            t.open(dbfbytes::table(dbfbytes::versionOf(form), {{"TXT", 'M', 20}}, records), memo))
+            << t.error().toStdString();
+        ASSERT_EXIT((readEverything(t), std::exit(0)), testing::ExitedWithCode(0), "");
+
+        QString damage;
+        EXPECT_EQ(t.text(0, 0, &damage), S("inhoud"));
+        EXPECT_EQ(damage, QString());
+        for (int r = 1; r <= int(std::size(pastEnd)); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(t.text(r, 0, &damage), QString());
+            EXPECT_EQ(damage, S("de memo wijst voorbij het einde van het memobestand"));
+            EXPECT_EQ(t.number(r, 0, &damage), 0);
+            EXPECT_EQ(damage, S("de memo wijst voorbij het einde van het memobestand"));
+        }
+        EXPECT_EQ(t.text(t.recordCount() - 1, 0, &damage), QString());
+        EXPECT_EQ(damage, S("de verwijzing naar de memo is onleesbaar"));
+    }
+}
+
+// Amounts kept in memos read as numbers. One longer than any number is
+// refused before a byte of it is decoded, and numbers spend the memo budget
+// as texts do: records that point at one block over and over stop once they
+// have read as much as the memo file holds.
+TEST(DbfTableMemoNumbers, AreHeldToANumbersLengthAndToTheMemoBudget) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoForm form : kMemoForms) {
+        SCOPED_TRACE(nameOf(form));
+        const QByteArray repeated = QByteArray("7").leftJustified(200, ' ');
+        std::vector<quint32> blocks;
+        const QByteArray memo = dbfbytes::memoFile(
+            form, 64, {"1234.5", QByteArray("12.5").leftJustified(1 << 20, ' '), repeated},
+            &blocks);
+        QList<QByteArray> records{dbfbytes::pointer(blocks.at(0), 10),
+                                  dbfbytes::pointer(blocks.at(1), 10)};
+        const int times = int(memo.size() / repeated.size()) + 2;
+        for (int i = 0; i < times; ++i)
+            records << dbfbytes::pointer(blocks.at(2), 10);
+        DbfTable t;
+        ASSERT_TRUE(
+            t.open(dbfbytes::table(dbfbytes::versionOf(form), {{"HVH", 'M', 10}}, records), memo))
+            << t.error().toStdString();
+        ASSERT_EXIT((readEverything(t), std::exit(0)), testing::ExitedWithCode(0), "");
+
+        QString damage;
+        EXPECT_EQ(t.number(0, 0, &damage), 1234.5);
+        EXPECT_EQ(damage, QString());
+        EXPECT_EQ(t.number(1, 0, &damage), 0);
+        EXPECT_EQ(damage, S("de memo is langer dan de 255 tekens die een getal kan hebben"));
+        int read = 0;
+        for (int r = 2; r < t.recordCount(); ++r) {
+            const double value = t.number(r, 0, &damage);
+            if (!damage.isEmpty())
+                break;
+            EXPECT_EQ(value, 7);
+            ++read;
+        }
+        EXPECT_EQ(damage, S("de memo's zijn samen langer dan het memobestand, de verwijzingen "
+                            "zijn beschadigd"));
+        // As many as the memo file holds, less the first memo's bytes.
+        EXPECT_EQ(read, int((memo.size() - 6) / repeated.size()));
+    }
 }
 
 } // namespace

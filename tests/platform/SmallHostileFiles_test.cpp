@@ -1,6 +1,7 @@
-// Small files made to cost: a cell nested millions deep, a memo pointer
-// repeated in every record, millions of sheets, tables that declare hundreds
-// of megabytes. Each is made by the helper reader_cost and read by the
+// Small files made to cost or to fault: a cell nested millions deep, a memo
+// pointer repeated in every record or far past any file, amounts in memos
+// of a megabyte, millions of sheets, tables that declare hundreds of
+// megabytes. Each is made by the helper reader_cost and read by the
 // program's own reader in a process of its own; each is refused with its
 // Dutch message or read, at a cost far below what the file declares.
 #include "ReaderCost.h"
@@ -27,6 +28,21 @@ TEST(SmallHostileFilesTest, AreRefusedOrReadAtTheCostOfTheirSize) {
         {"begroting-memo-herhaald", "begroting",
          "De begroting kon niet geopend worden stu.dbf, record 3, veld ID: de memo's zijn samen "
          "langer dan het memobestand, de verwijzingen zijn beschadigd"},
+        // A pointer whose offset overflows any offset: the file is damaged,
+        // in each memo form.
+        {"begroting-memowijzer-2^57-fpt", "begroting",
+         "De begroting kon niet geopend worden stu.dbf, record 2, veld ID: de memo wijst voorbij "
+         "het einde van het memobestand"},
+        {"begroting-memowijzer-2^57-dbt3", "begroting",
+         "De begroting kon niet geopend worden stu.dbf, record 2, veld ID: de memo wijst voorbij "
+         "het einde van het memobestand"},
+        {"begroting-memowijzer-2^57-dbt4", "begroting",
+         "De begroting kon niet geopend worden stu.dbf, record 2, veld ID: de memo wijst voorbij "
+         "het einde van het memobestand"},
+        // An amount held in a memo of a megabyte is no amount.
+        {"begroting-memo-bedragen", "begroting",
+         "De begroting kon niet geopend worden ktp.dbf, record 1, veld HVH: de memo is langer dan "
+         "de 255 tekens die een getal kan hebben"},
         {"begroting-groot-opgegeven", "begroting",
          "De begroting kon niet geopend worden de tabellen pakken samen uit tot 256000 KiB, meer "
          "dan 100 keer het bestand van "},

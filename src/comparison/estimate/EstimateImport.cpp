@@ -140,37 +140,33 @@ public:
     int recordCount() const { return table_.recordCount(); }
     bool isDeleted(int record) const { return table_.isDeleted(record); }
     int field(const char* name) const { return table_.fieldIndex(QString::fromLatin1(name)); }
-    double number(int record, int field) const { return table_.number(record, field); }
-    // A text read whole, or the end of the import: a memo that cannot be
-    // read would otherwise show as an empty line. Each record's memo has
-    // its own blocks, so the memos read together are no longer than the
-    // memo file: records that point at one block over and over would make
-    // gigabytes of text of a small file.
-    QString text(int record, int field) {
+    // A value read whole, or the end of the import: a memo that cannot be
+    // read would otherwise show as an empty line or a zero amount. The
+    // table holds the memos read together to the size of its memo file.
+    double number(int record, int field) const {
+        QString damage;
+        const double value = table_.number(record, field, &damage);
+        failOnDamage(record, field, damage);
+        return value;
+    }
+    QString text(int record, int field) const {
         QString damage;
         QString value = table_.text(record, field, &damage);
+        failOnDamage(record, field, damage);
+        return value;
+    }
+
+private:
+    void failOnDamage(int record, int field, const QString& damage) const {
         if (!damage.isEmpty())
             throw ImportError(QStringLiteral("%1, record %2, veld %3: %4")
                                   .arg(name_)
                                   .arg(record + 1)
                                   .arg(table_.fields()[size_t(field)].name, damage));
-        if (table_.isMemo(field)) {
-            memoRead_ += value.size();
-            if (memoRead_ > table_.memoSize())
-                throw ImportError(
-                    QStringLiteral("%1, record %2, veld %3: de memo's zijn samen langer dan het "
-                                   "memobestand, de verwijzingen zijn beschadigd")
-                        .arg(name_)
-                        .arg(record + 1)
-                        .arg(table_.fields()[size_t(field)].name));
-        }
-        return value;
     }
 
-private:
     QString name_;
     DbfTable table_;
-    qint64 memoRead_ = 0; // characters of memo text read
 };
 
 void readArchive(ZipReader& zip, StringGrid& grid) {

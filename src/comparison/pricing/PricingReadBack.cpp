@@ -39,10 +39,21 @@ QString wholeText(double value) {
     return QString::number(totals::wholeLineTotal(value));
 }
 
-// Whether two readings are one number: the workbook keeps 16 significant
-// digits, so a number with more comes back within a part in 10^15.
+// Whether the number the workbook stores is the one the sheet wrote: the
+// sheet writes 16 significant digits, so a number with more comes back
+// within a part in 10^15.
 bool sameNumber(double a, double b) {
     return std::fabs(a - b) <= 1e-15 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// A cell of the returned sheet as the review shows it. A line's quantity
+// keeps every digit the workbook stores: the sheet wrote the comparison's
+// quantity with sixteen, and one shown with a spreadsheet's fifteen would
+// no longer be the number it wrote.
+QString reviewText(const platform::XlsxSheetValues& values, int row, int col) {
+    if (row >= review::FirstLine && col == review::Quantity)
+        return values.value(row, col).exactText();
+    return values.text(row, col);
 }
 
 // The pricing sheet of a workbook: the first sheet, or a later one that
@@ -85,7 +96,7 @@ QString PricingReadBack::read(const QString& path, StringGrid& grid) {
     grid.setRowCount(rows);
     for (int row = 0; row < values->rowCount(); ++row)
         for (int col = 0; col < std::min(values->colCount(), kReadCols); ++col)
-            grid.setCell(col, row, values->text(row, col));
+            grid.setCell(col, row, reviewText(*values, row, col));
     // A program that stores no computed results (openpyxl, some others)
     // leaves the line totals empty: the total is then what its formula
     // computes, the quantity times the unit price.
