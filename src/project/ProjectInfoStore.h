@@ -57,13 +57,17 @@ public:
     QStringList projectNames(const QString& contractorKeyno);
 
     // True when the company has a project of that name (the server's
-    // comparison, which ignores letter case).
+    // comparison, which ignores letter case). The new row that this store's
+    // own insert of that name may have made, its outcome unknown, does not
+    // count.
     bool projectNameTaken(const QString& contractorKeyno, const QString& name);
     // Registers a new project of the company, dated today, and gives its key.
     // Everything else of the row is written by the project save. When the
     // server's reply is lost, the row is looked for on a new connection:
     // found, its key; not there, a DatabaseError that says nothing was done;
-    // neither known, one that says the outcome is unknown.
+    // neither known, one that says the outcome is unknown, and the insert is
+    // remembered: tried again, it goes on with the row it may have made
+    // instead of making a second.
     QString insertProject(const QString& contractorKeyno, const QString& name, const QDate& today);
     // Removes a project row of the company (a new project whose first save
     // failed).
@@ -90,10 +94,18 @@ public:
 
 private:
     QStringList column(const QString& statement, const QString& field);
-    QString keyAfterLostReply(const QString& contractorKeyno, const QString& name,
-                              const platform::DatabaseError& lost);
+    // The keys of the company's projects of that name: all, or the new ones
+    // (never saved).
+    enum class Rows { All, New };
+    QStringList projectsNamed(const QString& contractorKeyno, const QString& name, Rows rows);
+    bool unconfirmed(const QString& contractorKeyno, const QString& name) const;
 
     platform::Database& db_;
+    struct UnconfirmedInsert {
+        QString contractorKeyno;
+        QString name;
+    };
+    std::optional<UnconfirmedInsert> unconfirmedInsert_;
 };
 
 } // namespace project

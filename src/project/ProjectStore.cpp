@@ -60,9 +60,13 @@ const QString kPlanningVersion =
     QStringLiteral("MD5(CONCAT_WS(CHAR(31),IFNULL(`datum_binnen`,''),IFNULL(`offertedatum`,''),"
                    "IFNULL(`datum_aanbesteding`,''),IFNULL(`data`,'')))");
 
-QString planningRow(const QString& contractorId, const QString& projectKeyno) {
-    return QStringLiteral(" FROM `cp_data` WHERE `aannemer_id`=") + q(contractorId) +
+QString planningCondition(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral(" WHERE `aannemer_id`=") + q(contractorId) +
            QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno);
+}
+
+QString planningRow(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral(" FROM `cp_data`") + planningCondition(contractorId, projectKeyno);
 }
 
 // The version without the grids' part, as an expression on the project row.
@@ -148,22 +152,18 @@ QString ProjectStore::save(ProjectSave p) {
     // Both rows the version covers are locked until the end, so that nothing
     // changes them halfway and no other save comes between the check and the
     // writes: the project row first, as every save does, so that two saves
-    // never wait for each other crosswise. Each is read by a locking read,
-    // which sees what a save this one waited for wrote.
+    // never wait for each other crosswise. Each is read by a locking read
+    // (the planning row once it is there), which sees what a save this one
+    // waited for wrote.
     query << QStringLiteral("select ") + projectRowVersion() + thisRow +
                  QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
         throw ProjectNotFound();
     const QString rowVersion = query.field(0);
-    query.clear();
-    query << QStringLiteral("select ") + kPlanningVersion +
-                 planningRow(contractorId_, p.projectKeyno) + QStringLiteral(" for update");
-    query.open();
-    const bool planningExists = !query.isEmpty();
     const QString openedVersion =
-        rowVersion + u' ' + (planningExists ? query.field(0) : QStringLiteral("-"));
-    if (openedVersion != p.version)
+        rowVersion + u' ' + lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-"));
+    if (openedVersion != p.version && openedVersion != p.unconfirmedVersion)
         throw ProjectSavedMeanwhile();
 
     const ProjectInfo& i = p.info;
@@ -209,44 +209,32 @@ QString ProjectStore::save(ProjectSave p) {
 
     const StoredPlanning& planning = p.planning;
     query.clear();
-    if (planningExists) {
-        query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
-                     dateValue(planning.datum_binnen) + u','
-              << QStringLiteral(" `offertedatum`=") + dateValue(planning.offertedatum) + u','
-              << QStringLiteral(" `datum_aanbesteding`=") + dateValue(planning.datum_aanbesteding) +
-                     u','
-              << QStringLiteral(" `projectno`=") + q(i.projectno) + u','
-              << QStringLiteral(" `projectnaam`=") + q(i.project_name) + u','
-              << QStringLiteral(" `calculator`=") + q(i.contact_name) + u','
-              << QStringLiteral(" `data`=") + q(planning.data)
-              << QStringLiteral(" where project_keyveld=") + q(p.projectKeyno) +
-                     QStringLiteral(" and")
-              << QStringLiteral(" `aannemer_id`=") + q(contractorId_);
-    } else {
-        query << QStringLiteral("INSERT INTO `cp_data`(`aannemer_id`,`project_keyveld`,"
-                                "`datum_binnen`,`offertedatum`,`datum_aanbesteding`,`projectno`,"
-                                "`projectnaam`,`calculator`,`data`)")
-              << QStringLiteral(" VALUES (") +
-                     QStringList{q(contractorId_),
-                                 q(p.projectKeyno),
-                                 dateValue(planning.datum_binnen),
-                                 dateValue(planning.offertedatum),
-                                 dateValue(planning.datum_aanbesteding),
-                                 q(i.projectno),
-                                 q(i.project_name),
-                                 q(i.contact_name),
-                                 q(planning.data)}
-                         .join(u',') +
-                     u')';
-    }
+    query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
+                 dateValue(planning.datum_binnen) + u','
+          << QStringLiteral(" `offertedatum`=") + dateValue(planning.offertedatum) + u','
+          << QStringLiteral(" `datum_aanbesteding`=") + dateValue(planning.datum_aanbesteding) +
+                 u','
+          << QStringLiteral(" `projectno`=") + q(i.projectno) + u','
+          << QStringLiteral(" `projectnaam`=") + q(i.project_name) + u','
+          << QStringLiteral(" `calculator`=") + q(i.contact_name) + u','
+          << QStringLiteral(" `data`=") + q(planning.data)
+          << planningCondition(contractorId_, p.projectKeyno);
     query.execute();
 
     if (p.archive) {
+        // Deleted only when there: a delete that finds no rows locks the gap
+        // where they would go, as a locking read does.
+        const QString archiveRows = QStringLiteral(" from `oa_data` where `aan_id`=") +
+                                    q(contractorId_) + QStringLiteral(" and `project_id`=") +
+                                    q(p.projectKeyno);
         query.clear();
-        query << QStringLiteral("delete from `oa_data` where ")
-              << QStringLiteral("`aan_id`=") + q(contractorId_) + QStringLiteral(" and ")
-              << QStringLiteral("`project_id`=") + q(p.projectKeyno);
-        query.execute();
+        query << QStringLiteral("select 1") + archiveRows + QStringLiteral(" limit 1");
+        query.open();
+        if (!query.isEmpty()) {
+            query.clear();
+            query << QStringLiteral("delete") + archiveRows;
+            query.execute();
+        }
         if (!p.archive->empty()) {
             query.clear();
             query << QStringLiteral("INSERT INTO `oa_data`")
@@ -294,7 +282,7 @@ QString ProjectStore::save(ProjectSave p) {
         try {
             stored = version(p.projectKeyno);
         } catch (const platform::DatabaseError&) {
-            throw lost;
+            throw ProjectSaveUnconfirmed(lost, saved);
         }
         if (stored != saved)
             throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
@@ -302,6 +290,30 @@ QString ProjectStore::save(ProjectSave p) {
         savedAfterLostReply_ = true;
     }
     return saved;
+}
+
+std::optional<QString> ProjectStore::lockPlanning(Query& query, const QString& projectKeyno) {
+    // A locking read of a row that is not there locks the gap where it would
+    // go; two users' first saves of two new projects would each hold that
+    // gap and wait for the other's to insert their own. So a planning row is
+    // locked only when it is there, and a missing one is made at once, which
+    // locks it alone. The project row's lock keeps every other save of this
+    // project out meanwhile, so that what the plain read found stays true.
+    query.clear();
+    query << QStringLiteral("select 1") + planningRow(contractorId_, projectKeyno);
+    query.open();
+    if (query.isEmpty()) {
+        query.clear();
+        query << QStringLiteral("INSERT INTO `cp_data`(`aannemer_id`,`project_keyveld`) VALUES (") +
+                     q(contractorId_) + u',' + q(projectKeyno) + u')';
+        query.execute();
+        return std::nullopt;
+    }
+    query.clear();
+    query << QStringLiteral("select ") + kPlanningVersion + planningRow(contractorId_, projectKeyno) +
+                 QStringLiteral(" for update");
+    query.open();
+    return query.field(0);
 }
 
 std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
