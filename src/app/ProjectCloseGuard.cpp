@@ -85,8 +85,7 @@ bool ProjectCloseGuard::mayClose() {
         return false;
     if (!window_.session().projectOpen())
         return true;
-    const QByteArray now = digest();
-    if (now == remembered_)
+    if (digest() == remembered_)
         return true;
     using platform::BoxButton;
     const BoxButton answer = platform::Dialogs::messageBox(
@@ -97,17 +96,20 @@ bool ProjectCloseGuard::mayClose() {
         // A save that failed or was refused (another user saved meanwhile)
         // has said why; the project stays open.
         return window_.Opslaan1Click();
-    if (answer != BoxButton::No)
-        return false;
-    // Dropped: a second close of the same state does not ask again.
-    remembered_ = now;
-    return true;
+    // Nee counts for this close alone: a command that asked may still keep
+    // the project open (its next dialog cancelled), and then the work is as
+    // unsaved as before and the next close asks again.
+    return answer == BoxButton::No;
 }
 
 bool ProjectCloseGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Close && !mayClose()) {
-        event->ignore();
-        return true;
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        if (!mayClose()) {
+            event->ignore();
+            return true;
+        }
+        // The window goes with what it holds: that is what was answered for.
+        remember();
     }
     return QObject::eventFilter(watched, event);
 }
