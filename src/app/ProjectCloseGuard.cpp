@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridsLoad.h"
+#include "project/ProjectInfoStore.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,12 +43,10 @@ QByteArray ProjectCloseGuard::digest() const {
     ProjectDigest digest;
     Tf_projectinfo& info = window_.f_projectinfo();
     const project::ProjectInfo i = info.gegevens();
-    for (const QString* text :
-         {&i.project_name, &i.projectno, &i.buildingtype, &i.tendertype, &i.contact_name,
-          &i.contact_par, &i.contact_telephone, &i.contact_email, &i.street, &i.zip_code, &i.city,
-          &i.client, &i.architect, &i.constructor})
-        digest.add(*text);
-    digest.add(i.quotation_date).add(i.tender_date);
+    for (const project::ProjectInfoText& column : project::kProjectInfoTexts)
+        digest.add(i.*column.field);
+    for (const project::ProjectInfoDate& column : project::kProjectInfoDates)
+        digest.add(i.*column.field);
     digest.add(info.DateTimePicker14->date())
         .add(info.DateTimePicker15->date())
         .add(info.DateTimePicker16->date())

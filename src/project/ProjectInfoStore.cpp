@@ -124,39 +124,12 @@ std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,
     return fromRow(q);
 }
 
-namespace {
-
-// The text columns of the project information and where each goes.
-struct TextColumn {
-    const char* name;
-    QString ProjectInfo::*field;
-};
-constexpr TextColumn kTextColumns[] = {
-    {"project_name", &ProjectInfo::project_name},
-    {"projectno", &ProjectInfo::projectno},
-    {"buildingtype", &ProjectInfo::buildingtype},
-    {"tendertype", &ProjectInfo::tendertype},
-    {"contact_name", &ProjectInfo::contact_name},
-    {"contact_par", &ProjectInfo::contact_par},
-    {"contact_telephone", &ProjectInfo::contact_telephone},
-    {"contact_email", &ProjectInfo::contact_email},
-    {"street", &ProjectInfo::street},
-    {"zip_code", &ProjectInfo::zip_code},
-    {"city", &ProjectInfo::city},
-    {"client", &ProjectInfo::client},
-    {"architect", &ProjectInfo::architect},
-    {"constructor", &ProjectInfo::constructor},
-};
-constexpr const char* kDateColumns[] = {"quotation_date", "tender_date"};
-
-} // namespace
-
 ProjectInfo ProjectInfoStore::fromRow(const Query& q) {
     ProjectInfo info;
-    for (const TextColumn& column : kTextColumns)
-        info.*column.field = q.field(QString::fromLatin1(column.name));
-    info.quotation_date = q.dateField(QString::fromLatin1(kDateColumns[0]));
-    info.tender_date = q.dateField(QString::fromLatin1(kDateColumns[1]));
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        info.*column.field = q.field(QString::fromLatin1(column.column));
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        info.*column.field = q.dateField(QString::fromLatin1(column.column));
     return info;
 }
 
@@ -182,10 +155,10 @@ QString ProjectInfoStore::projectRow(const QString& projectKeyno, const QString&
 const QString& ProjectInfoStore::rowColumns() {
     static const QString columns = [] {
         QStringList names;
-        for (const TextColumn& column : kTextColumns)
-            names << Database::quoteName(QString::fromLatin1(column.name));
-        for (const char* name : kDateColumns)
-            names << Database::quoteName(QString::fromLatin1(name));
+        for (const ProjectInfoText& column : kProjectInfoTexts)
+            names << Database::quoteName(QString::fromLatin1(column.column));
+        for (const ProjectInfoDate& column : kProjectInfoDates)
+            names << Database::quoteName(QString::fromLatin1(column.column));
         return names.join(QLatin1Char(','));
     }();
     return columns;

@@ -32,6 +32,38 @@ struct ProjectInfo {
     friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
 };
 
+// The columns of the project information in the project row, each with the
+// field that holds it, in the row's order: everything that reads, writes,
+// versions or compares the project information goes through these lists.
+struct ProjectInfoText {
+    const char* column;
+    QString ProjectInfo::*field;
+};
+struct ProjectInfoDate {
+    const char* column;
+    QDate ProjectInfo::*field;
+};
+inline constexpr ProjectInfoText kProjectInfoTexts[] = {
+    {"project_name", &ProjectInfo::project_name},
+    {"projectno", &ProjectInfo::projectno},
+    {"buildingtype", &ProjectInfo::buildingtype},
+    {"tendertype", &ProjectInfo::tendertype},
+    {"contact_name", &ProjectInfo::contact_name},
+    {"contact_par", &ProjectInfo::contact_par},
+    {"contact_telephone", &ProjectInfo::contact_telephone},
+    {"contact_email", &ProjectInfo::contact_email},
+    {"street", &ProjectInfo::street},
+    {"zip_code", &ProjectInfo::zip_code},
+    {"city", &ProjectInfo::city},
+    {"client", &ProjectInfo::client},
+    {"architect", &ProjectInfo::architect},
+    {"constructor", &ProjectInfo::constructor},
+};
+inline constexpr ProjectInfoDate kProjectInfoDates[] = {
+    {"quotation_date", &ProjectInfo::quotation_date},
+    {"tender_date", &ProjectInfo::tender_date},
+};
+
 // A place of the address base, with its coordinates as stored.
 struct Place {
     QString plaats;

@@ -23,6 +23,20 @@ QString dateValue(const QDate& date) {
     return date.isValid() ? q(platform::formatStoredDate(date)) : QStringLiteral("NULL");
 }
 
+// What a save sets in the project row: the project information, the long
+// texts (sent beside the statement) and the files.
+QString projectRowAssignments(const ProjectSave& p) {
+    QStringList set;
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        set << QLatin1String(column.column) + u'=' + q(p.info.*column.field);
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        set << QLatin1String(column.column) + u'=' + dateValue(p.info.*column.field);
+    set << QStringLiteral("grids=?") << QStringLiteral("mirror=?")
+        << QStringLiteral("begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
+        << QStringLiteral("emailonderlegger=") + q(p.emailonderlegger);
+    return set.join(QStringLiteral(", "));
+}
+
 // The version of a project: what a save writes, as one short text, made of
 // the project row's part and the planning row's part, a space between. The
 // long texts (grids, comparisons) count by their length and checksum, which
@@ -33,16 +47,29 @@ QString dateValue(const QDate& date) {
 const QString kGridsVersion =
     QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'))");
 
+// The columns a save writes beside the project information and the long
+// texts.
+constexpr const char* kFileColumns[] = {"begrotingsfile", "emailonderlegger"};
+
+// Two parts of a version put together as the server's CONCAT_WS(' ', ...)
+// does, for a version whose parts were read apart.
+QString joinedVersion(const QString& first, const QString& second) {
+    return first + u' ' + second;
+}
+
 // The project row's part beside the grids.
 const QString& rowVersionBesideGrids() {
     static const QString expression = [] {
         QStringList fields;
-        for (const char* name :
-             {"project_name", "projectno", "buildingtype", "tendertype", "contact_name",
-              "contact_par", "contact_telephone", "contact_email", "street", "zip_code", "city",
-              "client", "architect", "constructor", "quotation_date", "tender_date",
-              "begrotingsfile", "emailonderlegger"})
-            fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(name));
+        const auto add = [&fields](const char* column) {
+            fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(column));
+        };
+        for (const ProjectInfoText& column : kProjectInfoTexts)
+            add(column.column);
+        for (const ProjectInfoDate& column : kProjectInfoDates)
+            add(column.column);
+        for (const char* column : kFileColumns)
+            add(column);
         return QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`mirror`),'-'),"
                               "IFNULL(CRC32(`mirror`),'-'),MD5(CONCAT_WS(CHAR(31),") +
                fields.join(u',') + QStringLiteral(")))");
@@ -162,32 +189,14 @@ QString ProjectStore::save(ProjectSave p) {
         throw ProjectNotFound();
     const QString rowVersion = query.field(0);
     const QString openedVersion =
-        rowVersion + u' ' + lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-"));
+        joinedVersion(rowVersion, lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-")));
     if (openedVersion != p.version && openedVersion != p.unconfirmedVersion)
         throw ProjectSavedMeanwhile();
 
     const ProjectInfo& i = p.info;
     query.clear();
-    query << ProjectInfoStore::updateProjectRow() + QStringLiteral("project_name=") +
-                 q(i.project_name)
-          << QStringLiteral(", projectno=") + q(i.projectno)
-          << QStringLiteral(", buildingtype=") + q(i.buildingtype)
-          << QStringLiteral(", tendertype=") + q(i.tendertype)
-          << QStringLiteral(", contact_name=") + q(i.contact_name)
-          << QStringLiteral(", contact_par=") + q(i.contact_par)
-          << QStringLiteral(", contact_telephone=") + q(i.contact_telephone)
-          << QStringLiteral(", contact_email=") + q(i.contact_email)
-          << QStringLiteral(", street=") + q(i.street)
-          << QStringLiteral(", zip_code=") + q(i.zip_code) << QStringLiteral(", city=") + q(i.city)
-          << QStringLiteral(", client=") + q(i.client)
-          << QStringLiteral(", architect=") + q(i.architect)
-          << QStringLiteral(", constructor=") + q(i.constructor)
-          << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
-          << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=?, mirror=?")
-          << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
-          << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
-          << ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
+    query << ProjectInfoStore::updateProjectRow() + projectRowAssignments(p) +
+                 ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
     // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
     // given as such go as they are, without a copy. Grids given as such are
     // written while they are sent, piece by piece, so that their text is
@@ -368,7 +377,7 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Gri
                            number(row[1])))
                 throw ProjectTooLarge();
             project.version =
-                QString::fromUtf8(row[2].value_or(QByteArrayView())) + QLatin1Char(' ') + besides;
+                joinedVersion(QString::fromUtf8(row[2].value_or(QByteArrayView())), besides);
             takeGrids(row[0].value_or(QByteArrayView()), grids, project);
         };
         if (!db_.readFirstRow(gridsRead, take))

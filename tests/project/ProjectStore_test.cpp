@@ -255,6 +255,31 @@ TEST_F(ProjectStoreTest, EveryTextASaveWritesCountsAndNoOtherDoes) {
     }
 }
 
+// Every field of the project information is written by a save, read back
+// by an open, and counts in the version: another user's change of any one
+// of them refuses a save over it.
+TEST_F(ProjectStoreTest, EveryFieldOfTheProjectInformationIsWrittenReadAndVersioned) {
+    ProjectSave p = sample(own);
+    store.save(p);
+    EXPECT_EQ(store.load(own)->info, p.info);
+    Database otherUser(testDb.settings());
+    const QString thisRow = S(" where project_keyno=") + own;
+    QStringList columns;
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        columns << QString::fromLatin1(column.column);
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        columns << QString::fromLatin1(column.column);
+    ASSERT_EQ(columns.size(), 16);
+    for (const QString& column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        const ProjectSave opened = sample(own);
+        otherUser.execute(S("update plivtor_projects set `") + column +
+                          (column.endsWith(S("_date")) ? S("`='2025-01-02'") : S("`='anders'")) +
+                          thisRow);
+        EXPECT_THROW(store.save(opened), ProjectSavedMeanwhile);
+    }
+}
+
 // The server committed the save and the reply to the COMMIT was lost on its
 // way back: the stored version, read on a new connection, is the one this
 // save wrote, so the save is told saved and gives that version, and the
