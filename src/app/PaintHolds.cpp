@@ -5,7 +5,7 @@
 
 namespace app {
 
-void lockPainting(QWidget* control, bool lock) {
+void LockControl(QWidget* control, bool lock) {
     if (control == nullptr)
         return;
     if (lock) {
@@ -26,12 +26,12 @@ WaitCursor::~WaitCursor() {
 
 PaintLock::PaintLock(QList<QWidget*> widgets) : widgets_(std::move(widgets)) {
     for (QWidget* widget : widgets_)
-        lockPainting(widget, true);
+        LockControl(widget, true);
 }
 
 PaintLock::~PaintLock() {
     for (QWidget* widget : widgets_)
-        lockPainting(widget, false);
+        LockControl(widget, false);
 }
 
 } // namespace app

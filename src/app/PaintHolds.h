@@ -7,8 +7,9 @@ class QWidget;
 namespace app {
 
 // Stops a widget from painting (true) or lets it paint again and repaints
-// it (false); nothing happens without a widget.
-void lockPainting(QWidget* control, bool lock);
+// it (false); nothing happens without a widget. The main window's project
+// grids are frozen and thawed through it.
+void LockControl(QWidget* control, bool lock);
 
 // The hourglass for as long as it lives; the pointer comes back after a
 // failure too.

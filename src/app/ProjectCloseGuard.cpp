@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridsLoad.h"
+#include "project/ProjectInfoStore.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,12 +43,10 @@ QByteArray ProjectCloseGuard::digest() const {
     ProjectDigest digest;
     Tf_projectinfo& info = window_.f_projectinfo();
     const project::ProjectInfo i = info.gegevens();
-    for (const QString* text :
-         {&i.project_name, &i.projectno, &i.buildingtype, &i.tendertype, &i.contact_name,
-          &i.contact_par, &i.contact_telephone, &i.contact_email, &i.street, &i.zip_code, &i.city,
-          &i.client, &i.architect, &i.constructor})
-        digest.add(*text);
-    digest.add(i.quotation_date).add(i.tender_date);
+    for (const project::ProjectInfoText& column : project::kProjectInfoTexts)
+        digest.add(i.*column.field);
+    for (const project::ProjectInfoDate& column : project::kProjectInfoDates)
+        digest.add(i.*column.field);
     digest.add(info.DateTimePicker14->date())
         .add(info.DateTimePicker15->date())
         .add(info.DateTimePicker16->date())
@@ -85,8 +84,7 @@ bool ProjectCloseGuard::mayClose() {
         return false;
     if (!window_.session().projectOpen())
         return true;
-    const QByteArray now = digest();
-    if (now == remembered_)
+    if (digest() == remembered_)
         return true;
     using platform::BoxButton;
     const BoxButton answer = platform::Dialogs::messageBox(
@@ -97,17 +95,20 @@ bool ProjectCloseGuard::mayClose() {
         // A save that failed or was refused (another user saved meanwhile)
         // has said why; the project stays open.
         return window_.Opslaan1Click();
-    if (answer != BoxButton::No)
-        return false;
-    // Dropped: a second close of the same state does not ask again.
-    remembered_ = now;
-    return true;
+    // Nee counts for this close alone: a command that asked may still keep
+    // the project open (its next dialog cancelled), and then the work is as
+    // unsaved as before and the next close asks again.
+    return answer == BoxButton::No;
 }
 
 bool ProjectCloseGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Close && !mayClose()) {
-        event->ignore();
-        return true;
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        if (!mayClose()) {
+            event->ignore();
+            return true;
+        }
+        // The window goes with what it holds: that is what was answered for.
+        remember();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,9 @@ class Tf_s;
 // or makes another project) it asks "Wilt u het project opslaan?" when that
 // changed: Ja saves and lets the close go on only when the save succeeded,
 // Nee lets it go on without saving, Annuleren (Escape and the question's
-// close box too) keeps the project open as it is.
+// close box too) keeps the project open as it is. An answer counts for the
+// close it was given for: a command that still keeps the project open
+// afterwards leaves its work unsaved, and the next close asks again.
 //
 // While mails or an upload of the project are under way nothing closes it:
 // the commands are refused here, the window's own close by the hold of that

@@ -274,6 +274,7 @@ bool Tf_projectinfo::menubutton_opslaanClick() {
                                   session_.login_contractor_keyno)
                 .version(session_.open_project_keyno)
                 .value_or(QString());
+        session_.open_project_unconfirmed_version.reset();
     }
     planningsdata = maak_planningsdata();
     try {

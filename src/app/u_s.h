@@ -116,11 +116,9 @@ public:
     QString informatie_vraag(const QString& text) override;
     QString informatie_vraag(const QString& text, platform::BoxButton enter) override;
 
-    // Painting of the project grids. LockControl stops a widget from painting
-    // (true) or lets it paint again and repaints it (false); nothing happens
-    // without a widget. bevriezen and ontdooien lock and unlock the project
-    // grids' display, only while a project with grids is open.
-    static void LockControl(QWidget* control, bool lock) { lockPainting(control, lock); }
+    // Painting of the project grids: bevriezen and ontdooien lock and unlock
+    // the project grids' display (LockControl), only while a project with
+    // grids is open.
     void bevriezen() override;
     void ontdooien() override;
     void refreshGrids() override;

@@ -161,8 +161,15 @@ void Tf_s::opslaan() {
     if (current && !session_.login_contractor_id.isEmpty())
         save.archive = project::collectQuoteArchive(mirror, *current);
     save.version = session_.open_project_version;
+    save.unconfirmedVersion = session_.open_project_unconfirmed_version;
     project::ProjectStore projects = store();
-    session_.open_project_version = projects.save(std::move(save));
+    try {
+        session_.open_project_version = projects.save(std::move(save));
+    } catch (const project::ProjectSaveUnconfirmed& unconfirmed) {
+        session_.open_project_unconfirmed_version = unconfirmed.version();
+        throw;
+    }
+    session_.open_project_unconfirmed_version.reset();
 
     // The database holds the project; now its pointer file, and the old one
     // goes only when the new one is there.
@@ -421,7 +428,8 @@ void Tf_s::OpslaanAls1Click() {
     // work: it becomes a new project under the new name, and theirs stays
     // as they saved it, under its own name.
     const std::optional<QString> stored = store().version(session_.open_project_keyno);
-    if (stored && *stored != session_.open_project_version) {
+    if (stored && *stored != session_.open_project_version &&
+        stored != session_.open_project_unconfirmed_version) {
         opslaanAlsNieuwProject(newName);
         return;
     }
@@ -456,10 +464,12 @@ void Tf_s::opslaanAlsNieuwProject(const QString& newName) {
     const QString oldName = info.Edit1->text();
     const QString oldKey = session_.open_project_keyno;
     const QString oldVersion = session_.open_project_version;
+    const std::optional<QString> oldUnconfirmed = session_.open_project_unconfirmed_version;
     const auto undo = [&] {
         info.Edit1->setText(oldName);
         session_.open_project_keyno = oldKey;
         session_.open_project_version = oldVersion;
+        session_.open_project_unconfirmed_version = oldUnconfirmed;
     };
     info.Edit1->setText(newName);
     // Without a key the project information's save makes the new row, with
@@ -488,6 +498,7 @@ void Tf_s::saveUnderNewName(Tf_projectinfo& info, const std::function<void()>& u
 void Tf_s::leeg_project() {
     session_.open_project_keyno.clear();
     session_.open_project_version.clear();
+    session_.open_project_unconfirmed_version.reset();
     session_.open_begrotingsfile.clear();
     if (projectinfo_) {
         projectinfo_->sluit_project();

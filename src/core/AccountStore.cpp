@@ -1,5 +1,7 @@
 #include "core/AccountStore.h"
 
+#include "platform/LostInsert.h"
+
 using platform::Database;
 using platform::Query;
 
@@ -65,8 +67,16 @@ QString AccountStore::createAccount(const Form& form, const QString& contractorI
                       Database::quote(form.murvelinEmail), Database::quote(form.murvelinPassword)}
                       .join(QLatin1Char(',')) +
                   QLatin1Char(')');
-    insert.execute();
-    return QString::number(insert.lastInsertId());
+    // The login is the company's alone (validate), and the id is this
+    // insert's own: a row that has both is the one it made.
+    return platform::insertFindingOut(insert, [&] {
+        return platform::readKeys(
+            db_, QStringLiteral("select contractor_keyno from plivtor_contractors where "
+                                "account_email=") +
+                     Database::quote(form.email) + QStringLiteral(" and account_password=") +
+                     Database::quote(form.password) + QStringLiteral(" and contractor_id=") +
+                     Database::quote(contractorId));
+    });
 }
 
 void AccountStore::updateLogin(const QString& contractorKeyno, const Form& form) {

@@ -48,7 +48,11 @@ public:
     // ownKeyno: the company being changed; empty for a new account.
     std::optional<Refusal> validate(const Form& form, const QString& ownKeyno);
 
-    // Inserts the company and gives its new key.
+    // Inserts the company and gives its new key. When the server's reply is
+    // lost, the company is looked for by its login on a new connection:
+    // found, its key; not there, a DatabaseError that says nothing was done;
+    // neither known, one that says the outcome is unknown (the login of the
+    // account dialog then finds it when the user tries again).
     QString createAccount(const Form& form, const QString& contractorId);
     // Changes the login of an existing company; its other columns stay.
     void updateLogin(const QString& contractorKeyno, const Form& form);

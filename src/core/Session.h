@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace core {
 
@@ -26,6 +27,10 @@ struct Session {
     // The version of the project row this user opened or last saved; a save
     // of a row that another user saved since is refused.
     QString open_project_version;
+    // The version that this user's last save would have made when its
+    // outcome stayed unknown: the server may have stored it, and then the
+    // row is this user's own, not another's.
+    std::optional<QString> open_project_unconfirmed_version;
 
     // A mail started by the main window has finished.
     bool mail_klaar = false;

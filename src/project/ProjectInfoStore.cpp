@@ -1,6 +1,7 @@
 #include "project/ProjectInfoStore.h"
 
 #include "platform/Dates.h"
+#include "platform/LostInsert.h"
 #include "project/TemplateStore.h"
 
 using platform::Database;
@@ -52,18 +53,45 @@ QStringList ProjectInfoStore::projectNames(const QString& contractorKeyno) {
         QStringLiteral("project_name"));
 }
 
+QStringList ProjectInfoStore::projectsNamed(const QString& contractorKeyno, const QString& name,
+                                           Rows rows) {
+    // A new row has no grids until its first save.
+    return platform::readKeys(
+        db_, QStringLiteral("select `project_keyno` from `plivtor_projects` where "
+                            "`contractor_keyno`=") +
+                 Database::quote(contractorKeyno) + QStringLiteral(" and `project_name`=") +
+                 Database::quote(name) +
+                 (rows == Rows::New ? QStringLiteral(" and `grids` is null") : QString()));
+}
+
+bool ProjectInfoStore::unconfirmed(const QString& contractorKeyno, const QString& name) const {
+    return unconfirmedInsert_ && unconfirmedInsert_->contractorKeyno == contractorKeyno &&
+           unconfirmedInsert_->name == name;
+}
+
 bool ProjectInfoStore::projectNameTaken(const QString& contractorKeyno, const QString& name) {
-    Query q(db_);
-    q << QStringLiteral(
-             "select `project_keyno` from `plivtor_projects` where `contractor_keyno`=") +
-             Database::quote(contractorKeyno)
-      << QStringLiteral("and `project_name`=") + Database::quote(name);
-    q.open();
-    return !q.isEmpty();
+    const QStringList named = projectsNamed(contractorKeyno, name, Rows::All);
+    // The row this user's own insert may have made does not take the name
+    // from this user.
+    if (named.size() == 1 && unconfirmed(contractorKeyno, name) &&
+        projectsNamed(contractorKeyno, name, Rows::New) == named)
+        return false;
+    return !named.isEmpty();
 }
 
 QString ProjectInfoStore::insertProject(const QString& contractorKeyno, const QString& name,
                                         const QDate& today) {
+    // The name was free before the insert, and a new row has no grids until
+    // its first save: such a row of the name is the one the insert made.
+    const auto made = [&] {
+        return projectsNamed(contractorKeyno, name, Rows::New);
+    };
+    if (unconfirmed(contractorKeyno, name)) {
+        const QStringList keys = made();
+        unconfirmedInsert_.reset();
+        if (keys.size() == 1)
+            return keys.first();
+    }
     Query q(db_);
     q << QStringLiteral("INSERT INTO `plivtor_projects`(`project_keyno`, `contractor_keyno`,"
                         "`project_name`, `project_directory`, `date`) VALUES (0,") +
@@ -71,37 +99,12 @@ QString ProjectInfoStore::insertProject(const QString& contractorKeyno, const QS
              Database::quote(QStringLiteral("'")) + u',' +
              Database::quote(platform::formatStoredDate(today)) + u')';
     try {
-        q.execute();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        return keyAfterLostReply(contractorKeyno, name, lost);
+        return platform::insertFindingOut(q, made);
+    } catch (const platform::DatabaseError& failure) {
+        if (failure.outcomeUnknown())
+            unconfirmedInsert_ = UnconfirmedInsert{contractorKeyno, name};
+        throw;
     }
-    // The key the server gave this very insert: a second row of the same
-    // name, made meanwhile elsewhere, cannot be taken for it.
-    return QString::number(q.lastInsertId());
-}
-
-QString ProjectInfoStore::keyAfterLostReply(const QString& contractorKeyno, const QString& name,
-                                            const platform::DatabaseError& lost) {
-    // The name was free before the insert, and a new row has no grids until
-    // its first save: such a row of the name is the one it made.
-    Query q(db_);
-    q << QStringLiteral(
-             "select `project_keyno` from `plivtor_projects` where `contractor_keyno`=") +
-             Database::quote(contractorKeyno)
-      << QStringLiteral("and `project_name`=") + Database::quote(name) +
-             QStringLiteral(" and `grids` is null");
-    try {
-        q.open();
-    } catch (const platform::DatabaseError&) {
-        throw lost;
-    }
-    if (q.recordCount() == 1)
-        return q.field(QStringLiteral("project_keyno"));
-    if (q.isEmpty()) // not made: the user may simply try again
-        throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
-    throw lost;
 }
 
 void ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString& contractorKeyno) {
@@ -121,39 +124,12 @@ std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,
     return fromRow(q);
 }
 
-namespace {
-
-// The text columns of the project information and where each goes.
-struct TextColumn {
-    const char* name;
-    QString ProjectInfo::*field;
-};
-constexpr TextColumn kTextColumns[] = {
-    {"project_name", &ProjectInfo::project_name},
-    {"projectno", &ProjectInfo::projectno},
-    {"buildingtype", &ProjectInfo::buildingtype},
-    {"tendertype", &ProjectInfo::tendertype},
-    {"contact_name", &ProjectInfo::contact_name},
-    {"contact_par", &ProjectInfo::contact_par},
-    {"contact_telephone", &ProjectInfo::contact_telephone},
-    {"contact_email", &ProjectInfo::contact_email},
-    {"street", &ProjectInfo::street},
-    {"zip_code", &ProjectInfo::zip_code},
-    {"city", &ProjectInfo::city},
-    {"client", &ProjectInfo::client},
-    {"architect", &ProjectInfo::architect},
-    {"constructor", &ProjectInfo::constructor},
-};
-constexpr const char* kDateColumns[] = {"quotation_date", "tender_date"};
-
-} // namespace
-
 ProjectInfo ProjectInfoStore::fromRow(const Query& q) {
     ProjectInfo info;
-    for (const TextColumn& column : kTextColumns)
-        info.*column.field = q.field(QString::fromLatin1(column.name));
-    info.quotation_date = q.dateField(QString::fromLatin1(kDateColumns[0]));
-    info.tender_date = q.dateField(QString::fromLatin1(kDateColumns[1]));
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        info.*column.field = q.field(QString::fromLatin1(column.column));
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        info.*column.field = q.dateField(QString::fromLatin1(column.column));
     return info;
 }
 
@@ -179,10 +155,10 @@ QString ProjectInfoStore::projectRow(const QString& projectKeyno, const QString&
 const QString& ProjectInfoStore::rowColumns() {
     static const QString columns = [] {
         QStringList names;
-        for (const TextColumn& column : kTextColumns)
-            names << Database::quoteName(QString::fromLatin1(column.name));
-        for (const char* name : kDateColumns)
-            names << Database::quoteName(QString::fromLatin1(name));
+        for (const ProjectInfoText& column : kProjectInfoTexts)
+            names << Database::quoteName(QString::fromLatin1(column.column));
+        for (const ProjectInfoDate& column : kProjectInfoDates)
+            names << Database::quoteName(QString::fromLatin1(column.column));
         return names.join(QLatin1Char(','));
     }();
     return columns;

@@ -32,6 +32,38 @@ struct ProjectInfo {
     friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
 };
 
+// The columns of the project information in the project row, each with the
+// field that holds it, in the row's order: everything that reads, writes,
+// versions or compares the project information goes through these lists.
+struct ProjectInfoText {
+    const char* column;
+    QString ProjectInfo::*field;
+};
+struct ProjectInfoDate {
+    const char* column;
+    QDate ProjectInfo::*field;
+};
+inline constexpr ProjectInfoText kProjectInfoTexts[] = {
+    {"project_name", &ProjectInfo::project_name},
+    {"projectno", &ProjectInfo::projectno},
+    {"buildingtype", &ProjectInfo::buildingtype},
+    {"tendertype", &ProjectInfo::tendertype},
+    {"contact_name", &ProjectInfo::contact_name},
+    {"contact_par", &ProjectInfo::contact_par},
+    {"contact_telephone", &ProjectInfo::contact_telephone},
+    {"contact_email", &ProjectInfo::contact_email},
+    {"street", &ProjectInfo::street},
+    {"zip_code", &ProjectInfo::zip_code},
+    {"city", &ProjectInfo::city},
+    {"client", &ProjectInfo::client},
+    {"architect", &ProjectInfo::architect},
+    {"constructor", &ProjectInfo::constructor},
+};
+inline constexpr ProjectInfoDate kProjectInfoDates[] = {
+    {"quotation_date", &ProjectInfo::quotation_date},
+    {"tender_date", &ProjectInfo::tender_date},
+};
+
 // A place of the address base, with its coordinates as stored.
 struct Place {
     QString plaats;
@@ -57,13 +89,17 @@ public:
     QStringList projectNames(const QString& contractorKeyno);
 
     // True when the company has a project of that name (the server's
-    // comparison, which ignores letter case).
+    // comparison, which ignores letter case). The new row that this store's
+    // own insert of that name may have made, its outcome unknown, does not
+    // count.
     bool projectNameTaken(const QString& contractorKeyno, const QString& name);
     // Registers a new project of the company, dated today, and gives its key.
     // Everything else of the row is written by the project save. When the
     // server's reply is lost, the row is looked for on a new connection:
     // found, its key; not there, a DatabaseError that says nothing was done;
-    // neither known, one that says the outcome is unknown.
+    // neither known, one that says the outcome is unknown, and the insert is
+    // remembered: tried again, it goes on with the row it may have made
+    // instead of making a second.
     QString insertProject(const QString& contractorKeyno, const QString& name, const QDate& today);
     // Removes a project row of the company (a new project whose first save
     // failed).
@@ -90,10 +126,18 @@ public:
 
 private:
     QStringList column(const QString& statement, const QString& field);
-    QString keyAfterLostReply(const QString& contractorKeyno, const QString& name,
-                              const platform::DatabaseError& lost);
+    // The keys of the company's projects of that name: all, or the new ones
+    // (never saved).
+    enum class Rows { All, New };
+    QStringList projectsNamed(const QString& contractorKeyno, const QString& name, Rows rows);
+    bool unconfirmed(const QString& contractorKeyno, const QString& name) const;
 
     platform::Database& db_;
+    struct UnconfirmedInsert {
+        QString contractorKeyno;
+        QString name;
+    };
+    std::optional<UnconfirmedInsert> unconfirmedInsert_;
 };
 
 } // namespace project

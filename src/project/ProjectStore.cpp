@@ -23,6 +23,20 @@ QString dateValue(const QDate& date) {
     return date.isValid() ? q(platform::formatStoredDate(date)) : QStringLiteral("NULL");
 }
 
+// What a save sets in the project row: the project information, the long
+// texts (sent beside the statement) and the files.
+QString projectRowAssignments(const ProjectSave& p) {
+    QStringList set;
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        set << QLatin1String(column.column) + u'=' + q(p.info.*column.field);
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        set << QLatin1String(column.column) + u'=' + dateValue(p.info.*column.field);
+    set << QStringLiteral("grids=?") << QStringLiteral("mirror=?")
+        << QStringLiteral("begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
+        << QStringLiteral("emailonderlegger=") + q(p.emailonderlegger);
+    return set.join(QStringLiteral(", "));
+}
+
 // The version of a project: what a save writes, as one short text, made of
 // the project row's part and the planning row's part, a space between. The
 // long texts (grids, comparisons) count by their length and checksum, which
@@ -33,16 +47,29 @@ QString dateValue(const QDate& date) {
 const QString kGridsVersion =
     QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`grids`),'-'),IFNULL(CRC32(`grids`),'-'))");
 
+// The columns a save writes beside the project information and the long
+// texts.
+constexpr const char* kFileColumns[] = {"begrotingsfile", "emailonderlegger"};
+
+// Two parts of a version put together as the server's CONCAT_WS(' ', ...)
+// does, for a version whose parts were read apart.
+QString joinedVersion(const QString& first, const QString& second) {
+    return first + u' ' + second;
+}
+
 // The project row's part beside the grids.
 const QString& rowVersionBesideGrids() {
     static const QString expression = [] {
         QStringList fields;
-        for (const char* name :
-             {"project_name", "projectno", "buildingtype", "tendertype", "contact_name",
-              "contact_par", "contact_telephone", "contact_email", "street", "zip_code", "city",
-              "client", "architect", "constructor", "quotation_date", "tender_date",
-              "begrotingsfile", "emailonderlegger"})
-            fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(name));
+        const auto add = [&fields](const char* column) {
+            fields << QStringLiteral("IFNULL(`%1`,'')").arg(QLatin1String(column));
+        };
+        for (const ProjectInfoText& column : kProjectInfoTexts)
+            add(column.column);
+        for (const ProjectInfoDate& column : kProjectInfoDates)
+            add(column.column);
+        for (const char* column : kFileColumns)
+            add(column);
         return QStringLiteral("CONCAT_WS(' ',IFNULL(LENGTH(`mirror`),'-'),"
                               "IFNULL(CRC32(`mirror`),'-'),MD5(CONCAT_WS(CHAR(31),") +
                fields.join(u',') + QStringLiteral(")))");
@@ -60,9 +87,13 @@ const QString kPlanningVersion =
     QStringLiteral("MD5(CONCAT_WS(CHAR(31),IFNULL(`datum_binnen`,''),IFNULL(`offertedatum`,''),"
                    "IFNULL(`datum_aanbesteding`,''),IFNULL(`data`,'')))");
 
-QString planningRow(const QString& contractorId, const QString& projectKeyno) {
-    return QStringLiteral(" FROM `cp_data` WHERE `aannemer_id`=") + q(contractorId) +
+QString planningCondition(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral(" WHERE `aannemer_id`=") + q(contractorId) +
            QStringLiteral(" AND `project_keyveld`=") + q(projectKeyno);
+}
+
+QString planningRow(const QString& contractorId, const QString& projectKeyno) {
+    return QStringLiteral(" FROM `cp_data`") + planningCondition(contractorId, projectKeyno);
 }
 
 // The version without the grids' part, as an expression on the project row.
@@ -148,46 +179,24 @@ QString ProjectStore::save(ProjectSave p) {
     // Both rows the version covers are locked until the end, so that nothing
     // changes them halfway and no other save comes between the check and the
     // writes: the project row first, as every save does, so that two saves
-    // never wait for each other crosswise. Each is read by a locking read,
-    // which sees what a save this one waited for wrote.
+    // never wait for each other crosswise. Each is read by a locking read
+    // (the planning row once it is there), which sees what a save this one
+    // waited for wrote.
     query << QStringLiteral("select ") + projectRowVersion() + thisRow +
                  QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
         throw ProjectNotFound();
     const QString rowVersion = query.field(0);
-    query.clear();
-    query << QStringLiteral("select ") + kPlanningVersion +
-                 planningRow(contractorId_, p.projectKeyno) + QStringLiteral(" for update");
-    query.open();
-    const bool planningExists = !query.isEmpty();
     const QString openedVersion =
-        rowVersion + u' ' + (planningExists ? query.field(0) : QStringLiteral("-"));
-    if (openedVersion != p.version)
+        joinedVersion(rowVersion, lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-")));
+    if (openedVersion != p.version && openedVersion != p.unconfirmedVersion)
         throw ProjectSavedMeanwhile();
 
     const ProjectInfo& i = p.info;
     query.clear();
-    query << ProjectInfoStore::updateProjectRow() + QStringLiteral("project_name=") +
-                 q(i.project_name)
-          << QStringLiteral(", projectno=") + q(i.projectno)
-          << QStringLiteral(", buildingtype=") + q(i.buildingtype)
-          << QStringLiteral(", tendertype=") + q(i.tendertype)
-          << QStringLiteral(", contact_name=") + q(i.contact_name)
-          << QStringLiteral(", contact_par=") + q(i.contact_par)
-          << QStringLiteral(", contact_telephone=") + q(i.contact_telephone)
-          << QStringLiteral(", contact_email=") + q(i.contact_email)
-          << QStringLiteral(", street=") + q(i.street)
-          << QStringLiteral(", zip_code=") + q(i.zip_code) << QStringLiteral(", city=") + q(i.city)
-          << QStringLiteral(", client=") + q(i.client)
-          << QStringLiteral(", architect=") + q(i.architect)
-          << QStringLiteral(", constructor=") + q(i.constructor)
-          << QStringLiteral(", quotation_date=") + dateValue(i.quotation_date)
-          << QStringLiteral(", tender_date=") + dateValue(i.tender_date)
-          << QStringLiteral(", grids=?, mirror=?")
-          << QStringLiteral(", begrotingsfile=") + q(storedFilePath(p.begrotingsfile))
-          << QStringLiteral(", emailonderlegger=") + q(p.emailonderlegger)
-          << ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
+    query << ProjectInfoStore::updateProjectRow() + projectRowAssignments(p) +
+                 ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
     // Sent as UTF-8; a text goes as soon as its bytes are made, and bytes
     // given as such go as they are, without a copy. Grids given as such are
     // written while they are sent, piece by piece, so that their text is
@@ -209,44 +218,32 @@ QString ProjectStore::save(ProjectSave p) {
 
     const StoredPlanning& planning = p.planning;
     query.clear();
-    if (planningExists) {
-        query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
-                     dateValue(planning.datum_binnen) + u','
-              << QStringLiteral(" `offertedatum`=") + dateValue(planning.offertedatum) + u','
-              << QStringLiteral(" `datum_aanbesteding`=") + dateValue(planning.datum_aanbesteding) +
-                     u','
-              << QStringLiteral(" `projectno`=") + q(i.projectno) + u','
-              << QStringLiteral(" `projectnaam`=") + q(i.project_name) + u','
-              << QStringLiteral(" `calculator`=") + q(i.contact_name) + u','
-              << QStringLiteral(" `data`=") + q(planning.data)
-              << QStringLiteral(" where project_keyveld=") + q(p.projectKeyno) +
-                     QStringLiteral(" and")
-              << QStringLiteral(" `aannemer_id`=") + q(contractorId_);
-    } else {
-        query << QStringLiteral("INSERT INTO `cp_data`(`aannemer_id`,`project_keyveld`,"
-                                "`datum_binnen`,`offertedatum`,`datum_aanbesteding`,`projectno`,"
-                                "`projectnaam`,`calculator`,`data`)")
-              << QStringLiteral(" VALUES (") +
-                     QStringList{q(contractorId_),
-                                 q(p.projectKeyno),
-                                 dateValue(planning.datum_binnen),
-                                 dateValue(planning.offertedatum),
-                                 dateValue(planning.datum_aanbesteding),
-                                 q(i.projectno),
-                                 q(i.project_name),
-                                 q(i.contact_name),
-                                 q(planning.data)}
-                         .join(u',') +
-                     u')';
-    }
+    query << QStringLiteral("UPDATE `cp_data` SET `datum_binnen`=") +
+                 dateValue(planning.datum_binnen) + u','
+          << QStringLiteral(" `offertedatum`=") + dateValue(planning.offertedatum) + u','
+          << QStringLiteral(" `datum_aanbesteding`=") + dateValue(planning.datum_aanbesteding) +
+                 u','
+          << QStringLiteral(" `projectno`=") + q(i.projectno) + u','
+          << QStringLiteral(" `projectnaam`=") + q(i.project_name) + u','
+          << QStringLiteral(" `calculator`=") + q(i.contact_name) + u','
+          << QStringLiteral(" `data`=") + q(planning.data)
+          << planningCondition(contractorId_, p.projectKeyno);
     query.execute();
 
     if (p.archive) {
+        // Deleted only when there: a delete that finds no rows locks the gap
+        // where they would go, as a locking read does.
+        const QString archiveRows = QStringLiteral(" from `oa_data` where `aan_id`=") +
+                                    q(contractorId_) + QStringLiteral(" and `project_id`=") +
+                                    q(p.projectKeyno);
         query.clear();
-        query << QStringLiteral("delete from `oa_data` where ")
-              << QStringLiteral("`aan_id`=") + q(contractorId_) + QStringLiteral(" and ")
-              << QStringLiteral("`project_id`=") + q(p.projectKeyno);
-        query.execute();
+        query << QStringLiteral("select 1") + archiveRows + QStringLiteral(" limit 1");
+        query.open();
+        if (!query.isEmpty()) {
+            query.clear();
+            query << QStringLiteral("delete") + archiveRows;
+            query.execute();
+        }
         if (!p.archive->empty()) {
             query.clear();
             query << QStringLiteral("INSERT INTO `oa_data`")
@@ -294,7 +291,7 @@ QString ProjectStore::save(ProjectSave p) {
         try {
             stored = version(p.projectKeyno);
         } catch (const platform::DatabaseError&) {
-            throw lost;
+            throw ProjectSaveUnconfirmed(lost, saved);
         }
         if (stored != saved)
             throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
@@ -302,6 +299,30 @@ QString ProjectStore::save(ProjectSave p) {
         savedAfterLostReply_ = true;
     }
     return saved;
+}
+
+std::optional<QString> ProjectStore::lockPlanning(Query& query, const QString& projectKeyno) {
+    // A locking read of a row that is not there locks the gap where it would
+    // go; two users' first saves of two new projects would each hold that
+    // gap and wait for the other's to insert their own. So a planning row is
+    // locked only when it is there, and a missing one is made at once, which
+    // locks it alone. The project row's lock keeps every other save of this
+    // project out meanwhile, so that what the plain read found stays true.
+    query.clear();
+    query << QStringLiteral("select 1") + planningRow(contractorId_, projectKeyno);
+    query.open();
+    if (query.isEmpty()) {
+        query.clear();
+        query << QStringLiteral("INSERT INTO `cp_data`(`aannemer_id`,`project_keyveld`) VALUES (") +
+                     q(contractorId_) + u',' + q(projectKeyno) + u')';
+        query.execute();
+        return std::nullopt;
+    }
+    query.clear();
+    query << QStringLiteral("select ") + kPlanningVersion + planningRow(contractorId_, projectKeyno) +
+                 QStringLiteral(" for update");
+    query.open();
+    return query.field(0);
 }
 
 std::optional<QString> ProjectStore::version(const QString& projectKeyno) {
@@ -356,7 +377,7 @@ std::optional<StoredProject> ProjectStore::load(const QString& projectKeyno, Gri
                            number(row[1])))
                 throw ProjectTooLarge();
             project.version =
-                QString::fromUtf8(row[2].value_or(QByteArrayView())) + QLatin1Char(' ') + besides;
+                joinedVersion(QString::fromUtf8(row[2].value_or(QByteArrayView())), besides);
             takeGrids(row[0].value_or(QByteArrayView()), grids, project);
         };
         if (!db_.readFirstRow(gridsRead, take))

@@ -59,8 +59,12 @@ struct ProjectSave {
     // None: the project has no comparison, its archive stays as it is.
     std::optional<std::vector<QuoteArchiveRow>> archive;
     // The version this user opened or last saved; the save is refused when
-    // the stored row is no longer that one.
+    // the stored row is no longer that one, nor `unconfirmedVersion`.
     QString version;
+    // The version an earlier save of this user, whose outcome stayed
+    // unknown, would have made: the server may have stored it, and then the
+    // stored row is this user's own.
+    std::optional<QString> unconfirmedVersion;
 };
 
 // A project template (`projectonderleggers`) as stored.
@@ -100,6 +104,20 @@ public:
     ProjectSavedMeanwhile();
 };
 
+// The COMMIT of a save went out and neither its reply nor, on a new
+// connection, the stored version could be read: the project may be stored
+// or not (outcomeUnknown()). Gives the version the save would have made,
+// for the next save to take as this user's own.
+class ProjectSaveUnconfirmed : public platform::DatabaseError {
+public:
+    ProjectSaveUnconfirmed(const platform::DatabaseError& lost, QString version)
+        : platform::DatabaseError(lost), version_(std::move(version)) {}
+    const QString& version() const { return version_; }
+
+private:
+    QString version_;
+};
+
 // The company's projects in the shared database: the project row, its
 // planning row and its quote archive, read and written for one company.
 // Every statement carries the company's condition, so that a key of another
@@ -120,8 +138,8 @@ public:
     // sending, instead of holding them twice. When the connection is lost
     // with the COMMIT under way, the stored version tells on a new
     // connection: this save's means saved (savedAfterLostReply() then says
-    // so), another means not saved, and when that cannot be read either the
-    // DatabaseError says the outcome is unknown.
+    // so), another means not saved, and when that cannot be read either a
+    // ProjectSaveUnconfirmed says the outcome is unknown.
     QString save(ProjectSave project);
     // Whether the last save was found stored only after its reply was lost.
     bool savedAfterLostReply() const { return savedAfterLostReply_; }
@@ -159,6 +177,10 @@ public:
     TemplateSubcontractor templateSubcontractor(const QString& subcontractorId);
 
 private:
+    // Locks the project's planning row inside a save, and gives its part of
+    // the version; none when there was none (it is there now, empty).
+    std::optional<QString> lockPlanning(platform::Query& query, const QString& projectKeyno);
+
     platform::Database& db_;
     QString contractorId_;
     QString contractorKeyno_;

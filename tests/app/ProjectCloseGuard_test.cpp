@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWindow>
@@ -206,6 +207,72 @@ TEST_F(ProjectCloseGuardTest, JaWhoseSaveIsRefusedKeepsTheWindowAndTheWork) {
     EXPECT_EQ(w.session().open_project_keyno, key);
     EXPECT_TRUE(shows(w, S("kozijnen")));
     EXPECT_EQ(storedGrids(), S("zijn werk"));
+}
+
+// "Project zoeken" and "Nieuw" ask before they close the open project; the
+// answer counts for that close alone. Where the user then cancels the next
+// dialog (the folder picker, the new project's information), what happens
+// to the open project follows the answer and the command: Zoeken leaves it
+// open as it was, and the next close asks again; Nieuw has closed it. Ja
+// stores it first either way; Annuleren keeps it open untouched.
+TEST_F(ProjectCloseGuardTest, AnAnswerCountsOnlyForTheCloseItWasGivenFor) {
+    enum class Command { Zoeken, Nieuw };
+    const struct {
+        Command command;
+        BoxButton answer;
+        bool stored;   // the work package added is stored
+        bool stays;    // the project is still open
+    } cases[] = {
+        {Command::Zoeken, BoxButton::No, false, true},
+        {Command::Zoeken, BoxButton::Yes, true, true},
+        {Command::Zoeken, BoxButton::Cancel, false, true},
+        {Command::Nieuw, BoxButton::No, false, false},
+        {Command::Nieuw, BoxButton::Yes, true, false},
+        {Command::Nieuw, BoxButton::Cancel, false, true},
+    };
+    Tf_s& w = startSaved();
+    const QString saved = storedGrids();
+    for (const auto& c : cases) {
+        const bool zoeken = c.command == Command::Zoeken;
+        SCOPED_TRACE(std::string(zoeken ? "Zoeken, " : "Nieuw, ") +
+                     (c.answer == BoxButton::Yes  ? "Ja"
+                      : c.answer == BoxButton::No ? "Nee"
+                                                  : "Annuleren"));
+        if (!w.session().projectOpen())
+            reopen(w);
+        testsupport::projectgrid::addWorkPackage(w.tabgrids, S("30.10.00"), S("kozijnen"));
+        QAction* command = zoeken ? w.menu().Zoeken1 : w.menu().Nieuw1;
+        // Reached as the menu binds it, whatever else shows it.
+        command->setEnabled(true);
+        {
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, kQuestion, c.answer);
+            if (c.answer != BoxButton::Cancel)
+                script.expectDialogResult(QDialog::Rejected);
+            command->trigger();
+            EXPECT_TRUE(script.finished()) << script.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(storedGrids().contains(S("kozijnen")), c.stored);
+        EXPECT_EQ(w.session().open_project_keyno == key, c.stays);
+        if (c.stays) {
+            EXPECT_TRUE(shows(w, S("kozijnen")));
+            // Unsaved work still asks at the next close; saved work does not.
+            DialogScript script;
+            if (!c.stored)
+                script.expectBox(platform::BoxKind::Custom, kQuestion, BoxButton::No);
+            EXPECT_TRUE(close(w, Way::ProjectSluiten));
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(script.boxes().size(), c.stored ? 0u : 1u);
+        }
+        // Back to the stored project without the work package.
+        if (c.stored) {
+            platform::Query restore(testDb.db());
+            restore << S("update plivtor_projects set grids=") + Database::quote(saved) +
+                           S(" where project_keyno=") + Database::quote(key);
+            restore.execute();
+        }
+        EXPECT_FALSE(w.session().projectOpen());
+    }
 }
 
 // Whatever a save stores counts as a change, and only that: the question

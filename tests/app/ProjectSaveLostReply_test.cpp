@@ -129,4 +129,65 @@ TEST_F(ProjectSaveLostReplyTest, ASaveWhoseCommitNeverArrivedIsToldNotSavedAndTh
               project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids)));
 }
 
+const QString kUnknown = S("Het is niet bekend of het project is opgeslagen");
+
+// The server committed the save and died before its reply came back; while
+// the save looked, it was still away, so the user was told that it is not
+// known whether the project was saved. Once the server is back, the same
+// user's next save is not taken for another's: it goes through and stores
+// the new work.
+TEST_F(ProjectSaveLostReplyTest, AfterAnUnknownOutcomeTheSameUsersNextSavePasses) {
+    DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::AfterThenDown,
+                         DropReplyProxy::Armed::Later);
+    Tf_s& w = startThroughProxy(proxy);
+    const QString key = w.session().open_project_keyno;
+    testsupport::sample::build(w.tabgrids);
+    const QString unconfirmed =
+        project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids));
+
+    proxy.arm();
+    DialogScript script;
+    script.allowOtherBoxes(platform::BoxButton::Ok);
+    EXPECT_FALSE(w.Opslaan1Click());
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.texts().front().startsWith(kUnknown)) << script.texts().front();
+    EXPECT_EQ(storedGrids(key), unconfirmed); // the server did commit it
+
+    proxy.up();
+    testsupport::projectgrid::addWorkPackage(w.tabgrids, S("30.10.00"), S("kozijnen"));
+    EXPECT_TRUE(w.Opslaan1Click());
+    EXPECT_EQ(script.boxes().size(), 1u) << script.texts().join(u'|');
+    EXPECT_EQ(storedGrids(key),
+              project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids)));
+    EXPECT_EQ(projectRows(), 1);
+}
+
+// The same, but another user of the company saved the project between the
+// unconfirmed save and the next: that one is theirs, and the next save is
+// refused and leaves their work stored.
+TEST_F(ProjectSaveLostReplyTest, AfterAnUnknownOutcomeAnotherUsersSaveInBetweenStillCounts) {
+    DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::AfterThenDown,
+                         DropReplyProxy::Armed::Later);
+    Tf_s& w = startThroughProxy(proxy);
+    const QString key = w.session().open_project_keyno;
+    testsupport::sample::build(w.tabgrids);
+
+    proxy.arm();
+    DialogScript script;
+    script.allowOtherBoxes(platform::BoxButton::Ok);
+    EXPECT_FALSE(w.Opslaan1Click());
+    proxy.up();
+    Database otherUser(testDb.settings());
+    otherUser.execute(S("update plivtor_projects set grids='hun werk' where project_keyno=") +
+                      Database::quote(key));
+
+    testsupport::projectgrid::addWorkPackage(w.tabgrids, S("30.10.00"), S("kozijnen"));
+    EXPECT_FALSE(w.Opslaan1Click());
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.texts().back(),
+              S("Dit project is intussen door een ander opgeslagen; sla het op onder een andere "
+                "naam of open het opnieuw"));
+    EXPECT_EQ(storedGrids(key), S("hun werk"));
+}
+
 } // namespace

@@ -545,7 +545,7 @@ TEST_F(ProjectCommandsTest, AConnectionLostInTheMiddleOfASaveLeavesTheSavedProje
         for (int i = 0; i < 1000 && !killed; ++i) {
             Query q(admin);
             q << S("select id from information_schema.processlist where info like "
-                   "'delete from `oa_data`%' and state like '%lock%'");
+                   "'%from `oa_data`%' and state like '%lock%'");
             q.open();
             if (!q.isEmpty()) {
                 admin.execute(S("KILL CONNECTION ") + q.field(S("id")));

@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
 #include "core/AccountStore.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using core::AccountStore;
+using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
 namespace {
@@ -119,6 +121,48 @@ TEST_F(AccountStoreTest, EveryDetailOfAnAccountIsShownAndChangedButNotItsId) {
     EXPECT_EQ(stored->telephone, changed.telephone);
     EXPECT_EQ(store.login({changed.email, changed.password})->contractor_id,
               QStringLiteral("DEMO000001"));
+}
+
+// A new company whose INSERT lost its reply: the server may have stored it
+// or not. Its login, unique to it, finds it out on a new connection, so that
+// it is stored once and the user is told the truth: stored (its key), or
+// not stored (nothing to find, and trying again stores it once).
+TEST_F(AccountStoreTest, ANewAccountWhoseReplyWasLostIsFoundOutByItsLogin) {
+    const auto rows = [&] {
+        platform::Query q(testDb.db());
+        q << QStringLiteral("select contractor_keyno from plivtor_contractors where "
+                            "account_email='nieuw@bouw.nl'");
+        q.open();
+        QStringList keys;
+        for (q.first(); !q.eof(); q.next())
+            keys << q.field(QStringLiteral("contractor_keyno"));
+        return keys;
+    };
+    const QString insert = QStringLiteral("^INSERT INTO `plivtor_contractors`");
+    {
+        DropReplyProxy proxy(testDb.settings(), insert, DropReplyProxy::Drop::After);
+        platform::Database connection(proxy.settings());
+        const QString keyno = AccountStore(connection).createAccount(
+            form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00001"));
+        EXPECT_EQ(rows(), QStringList{keyno});
+    }
+    testDb.db().execute(
+        QStringLiteral("delete from plivtor_contractors where account_email='nieuw@bouw.nl'"));
+    {
+        DropReplyProxy proxy(testDb.settings(), insert, DropReplyProxy::Drop::Before);
+        platform::Database connection(proxy.settings());
+        AccountStore user(connection);
+        try {
+            user.createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00002"));
+            ADD_FAILURE() << "an account that was never stored was told stored";
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_FALSE(e.outcomeUnknown()) << e.message().toStdString();
+        }
+        EXPECT_EQ(rows(), QStringList());
+        const QString keyno =
+            user.createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00002"));
+        EXPECT_EQ(rows(), QStringList{keyno});
+    }
 }
 
 } // namespace

@@ -124,6 +124,36 @@ TEST_F(ProjectInfoStoreTest, ANewProjectWhoseReplyWasLostIsStoredOnceAndFound) {
     }
 }
 
+// The server stored the new project and died before its reply came back,
+// and was still away when the insert looked: the user was told it is not
+// known whether the project was made, and tries again. The row that the
+// unconfirmed insert made is this user's own: its name is not taken by it,
+// and trying again goes on with that row instead of making a second one.
+TEST_F(ProjectInfoStoreTest, ANewProjectTriedAgainAfterAnUnknownOutcomeIsStoredOnce) {
+    using testsupport::DropReplyProxy;
+    const QString name = QStringLiteral("Nieuwbouw \"De Toren\"");
+    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^INSERT INTO `plivtor_projects`"),
+                         DropReplyProxy::Drop::AfterThenDown);
+    Database userConnection(proxy.settings());
+    ProjectInfoStore user(userConnection);
+    try {
+        user.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
+        ADD_FAILURE() << "an insert whose outcome could not be found out was told done";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_TRUE(e.outcomeUnknown()) << e.message().toStdString();
+    }
+    proxy.up();
+    EXPECT_FALSE(user.projectNameTaken(QStringLiteral("1"), name));
+    const QString keyno = user.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
+    Query rows(testDb.db());
+    rows << QStringLiteral("select project_keyno from plivtor_projects");
+    rows.open();
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field(QStringLiteral("project_keyno")), keyno);
+    // Made, its name is taken like any other's.
+    EXPECT_TRUE(user.projectNameTaken(QStringLiteral("1"), name));
+}
+
 TEST_F(ProjectInfoStoreTest, LoadAndDeleteOnlyTouchTheCompanysOwnRow) {
     const QString keyno =
         store.insertProject(QStringLiteral("1"), QStringLiteral("Kantoor"), QDate(2024, 3, 5));

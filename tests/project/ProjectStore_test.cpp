@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
 #include <thread>
 
 using namespace project;
@@ -253,6 +255,31 @@ TEST_F(ProjectStoreTest, EveryTextASaveWritesCountsAndNoOtherDoes) {
     }
 }
 
+// Every field of the project information is written by a save, read back
+// by an open, and counts in the version: another user's change of any one
+// of them refuses a save over it.
+TEST_F(ProjectStoreTest, EveryFieldOfTheProjectInformationIsWrittenReadAndVersioned) {
+    ProjectSave p = sample(own);
+    store.save(p);
+    EXPECT_EQ(store.load(own)->info, p.info);
+    Database otherUser(testDb.settings());
+    const QString thisRow = S(" where project_keyno=") + own;
+    QStringList columns;
+    for (const ProjectInfoText& column : kProjectInfoTexts)
+        columns << QString::fromLatin1(column.column);
+    for (const ProjectInfoDate& column : kProjectInfoDates)
+        columns << QString::fromLatin1(column.column);
+    ASSERT_EQ(columns.size(), 16);
+    for (const QString& column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        const ProjectSave opened = sample(own);
+        otherUser.execute(S("update plivtor_projects set `") + column +
+                          (column.endsWith(S("_date")) ? S("`='2025-01-02'") : S("`='anders'")) +
+                          thisRow);
+        EXPECT_THROW(store.save(opened), ProjectSavedMeanwhile);
+    }
+}
+
 // The server committed the save and the reply to the COMMIT was lost on its
 // way back: the stored version, read on a new connection, is the one this
 // save wrote, so the save is told saved and gives that version, and the
@@ -273,6 +300,54 @@ TEST_F(ProjectStoreTest, ASaveWhoseCommitReplyWasLostIsFoundSavedAndTheNextSaveP
     EXPECT_NO_THROW(p.version = user.save(p));
     EXPECT_FALSE(user.savedAfterLostReply());
     EXPECT_EQ(store.load(own)->grids, S("de volgende keer"));
+}
+
+// The server committed the save and died before its reply came back, and
+// was still away when the save looked: the outcome is unknown, and the save
+// gives the version it would have made. With that version remembered, the
+// same user's next save goes through; a save of another user in between is
+// still refused.
+TEST_F(ProjectStoreTest, AfterAnUnknownOutcomeTheSameUsersNextSavePassesAndAnothersIsRefused) {
+    // A save over `opened` whose outcome stays unknown; gives the version it
+    // would have made.
+    const auto saveUnconfirmed = [&](const QString& opened, const QString& grids) {
+        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"),
+                             DropReplyProxy::Drop::AfterThenDown);
+        Database userConnection(proxy.settings());
+        ProjectSave p = sample(own);
+        p.version = opened;
+        p.grids = grids;
+        try {
+            ProjectStore(userConnection, S("COMP000001"), S("1")).save(p);
+            ADD_FAILURE() << "a save whose outcome could not be found out was told saved";
+        } catch (const ProjectSaveUnconfirmed& e) {
+            EXPECT_TRUE(e.outcomeUnknown());
+            return e.version();
+        }
+        return QString();
+    };
+
+    const QString opened = store.save(sample(own));
+    const QString unconfirmed = saveUnconfirmed(opened, S("niet bevestigd"));
+    EXPECT_EQ(store.version(own), unconfirmed); // the server did store it
+    ProjectSave next = sample(own);
+    next.version = opened;
+    next.unconfirmedVersion = unconfirmed;
+    next.grids = S("de volgende keer");
+    QString saved;
+    EXPECT_NO_THROW(saved = store.save(next));
+    EXPECT_EQ(store.load(own)->grids, S("de volgende keer"));
+
+    const QString again = saveUnconfirmed(saved, S("weer niet bevestigd"));
+    ProjectSave theirs = sample(own);
+    theirs.version = again;
+    theirs.grids = S("hun werk");
+    Database otherUser(testDb.settings());
+    ProjectStore(otherUser, S("COMP000001"), S("1")).save(theirs);
+    next.version = saved;
+    next.unconfirmedVersion = again;
+    EXPECT_THROW(store.save(next), ProjectSavedMeanwhile);
+    EXPECT_EQ(store.load(own)->grids, S("hun werk"));
 }
 
 // The COMMIT never reached the server: the stored version is still the
@@ -751,6 +826,54 @@ TEST_F(ProjectStoreTest, WritingOneProjectNeverWaitsForAnotherUsersSaveOfAnother
                     "project_name"),
               sample(own).info.project_name);
     EXPECT_EQ(count(S("select * from plivtor_projects where contractor_keyno=1")), 5);
+}
+
+// Two users of the company each make a new project ("Nieuw") and save it
+// for the first time at the same moment: neither project has a planning row
+// or archive rows yet. Users of different projects never wait for each
+// other, let alone are refused for it; round after round both are stored.
+TEST_F(ProjectStoreTest, FirstSavesOfTwoNewProjectsAtTheSameMomentAreBothStored) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        std::array<ProjectSave, 2> saves;
+        for (int user = 0; user < 2; ++user) {
+            const QString key = ProjectInfoStore(db).insertProject(
+                S("1"), S("Nieuw %1-%2").arg(round).arg(user), QDate(2024, 3, 1));
+            saves[size_t(user)] = sample(key);
+            saves[size_t(user)].planning.data = S("planning van gebruiker %1").arg(user);
+        }
+        std::latch ready(2);
+        std::array<std::string, 2> failures;
+        std::vector<std::thread> users;
+        for (int user = 0; user < 2; ++user)
+            users.emplace_back([&, user] {
+                // A connection is used on the thread that made it.
+                try {
+                    Database connection(testDb.settings());
+                    ProjectStore store(connection, S("COMP000001"), S("1"));
+                    connection.execute(S("select 1"));
+                    ready.arrive_and_wait();
+                    store.save(saves[size_t(user)]);
+                } catch (const std::exception& e) {
+                    failures[size_t(user)] = e.what();
+                }
+            });
+        for (std::thread& user : users)
+            user.join();
+        for (int user = 0; user < 2; ++user) {
+            const QString key = saves[size_t(user)].projectKeyno;
+            EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
+            EXPECT_EQ(value(S("select data from cp_data where aannemer_id=\"COMP000001\" and "
+                              "project_keyveld=") +
+                                key,
+                            "data"),
+                      S("planning van gebruiker %1").arg(user));
+            EXPECT_EQ(count(S("select * from oa_data where aan_id=\"COMP000001\" and "
+                              "project_id=\"") +
+                            key + u'"'),
+                      2);
+        }
+    }
 }
 
 TEST_F(ProjectStoreTest, SubcontractorsAsTheAddressBookHasThem) {

@@ -6,6 +6,22 @@
 
 namespace testsupport {
 
+namespace {
+
+QString dropName(DropReplyProxy::Drop drop) {
+    switch (drop) {
+    case DropReplyProxy::Drop::After:
+        return QStringLiteral("after");
+    case DropReplyProxy::Drop::Before:
+        return QStringLiteral("before");
+    case DropReplyProxy::Drop::AfterThenDown:
+        return QStringLiteral("down");
+    }
+    return {};
+}
+
+} // namespace
+
 DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern,
                                Drop drop, Armed armed)
     : settings_(server) {
@@ -16,7 +32,7 @@ DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const Q
                           QStringLiteral("--pattern"),
                           pattern,
                           QStringLiteral("--drop"),
-                          drop == Drop::After ? QStringLiteral("after") : QStringLiteral("before")};
+                          dropName(drop)};
     if (armed == Armed::Later)
         arguments << QStringLiteral("--wait");
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
@@ -36,6 +52,12 @@ void DropReplyProxy::arm() {
     process_.write("arm\n");
     if (readLine() != "armed")
         throw std::runtime_error("the proxy was not armed");
+}
+
+void DropReplyProxy::up() {
+    process_.write("up\n");
+    if (readLine() != "up")
+        throw std::runtime_error("the proxy did not let connections through again");
 }
 
 DropReplyProxy::~DropReplyProxy() {

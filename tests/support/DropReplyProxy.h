@@ -11,10 +11,12 @@ namespace testsupport {
 // plain statement that matches `pattern` (a case-blind regular expression)
 // loses its reply (After: the server runs it, the reply never comes) or
 // never reaches the server (Before); both ends of that connection are
-// closed. Everything else goes through as it is.
+// closed. Everything else goes through as it is. AfterThenDown loses the
+// reply as After does and then plays a server that died right after running
+// the statement: every new connection is closed at once until up().
 class DropReplyProxy {
 public:
-    enum class Drop { After, Before };
+    enum class Drop { After, Before, AfterThenDown };
     // Unarmed, nothing is lost until arm().
     enum class Armed { Now, Later };
     DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern, Drop drop,
@@ -27,6 +29,8 @@ public:
     const platform::DatabaseSettings& settings() const { return settings_; }
     // From now on the next matching statement is the one.
     void arm();
+    // The server is back: new connections go through again.
+    void up();
 
 private:
     QByteArray readLine();

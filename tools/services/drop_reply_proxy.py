@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A loopback proxy in front of a MariaDB server that loses one chosen reply.
 
-    drop_reply_proxy.py --target HOST:PORT --pattern REGEX --drop after|before
+    drop_reply_proxy.py --target HOST:PORT --pattern REGEX --drop after|before|down
 
 It listens on 127.0.0.1 on a free port, prints that port on the first line of
 its output, and forwards every connection to the server. The first statement
@@ -15,6 +15,10 @@ statement whose text matches, is treated so:
           although the server did the work.
   before  both sockets are closed instead of sending the statement on: the
           server never sees it.
+  down    as after, and then the server is gone for a while: every new
+          connection is closed at once, until a line "up" comes on standard
+          input (it answers "up"), as a server that died right after doing
+          the statement and was started again.
 
 After that one statement the proxy forwards everything as it is, new
 connections included. With --wait it loses nothing until it reads a line
@@ -42,6 +46,7 @@ class Trap:
         self.drop = drop
         self.armed = armed
         self.lock = threading.Lock()
+        self.down = threading.Event()
 
     def matches(self, payload):
         with self.lock:
@@ -113,6 +118,8 @@ def serve(client, target, trap):
                         sys.stderr.write("drop_reply_proxy: %s %r\n" % (trap.drop, packet[5:80]))
                         if trap.drop == "before":
                             return
+                        if trap.drop == "down":
+                            trap.down.set()
                         swallow = True
                     server.sendall(packet)
     except OSError:
@@ -125,7 +132,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--target", required=True, help="HOST:PORT of the server")
     parser.add_argument("--pattern", required=True)
-    parser.add_argument("--drop", choices=["after", "before"], default="after")
+    parser.add_argument("--drop", choices=["after", "before", "down"], default="after")
     parser.add_argument("--wait", action="store_true",
                         help="lose nothing until a line 'arm' comes on standard input")
     args = parser.parse_args()
@@ -148,6 +155,9 @@ def main():
                 with trap.lock:
                     trap.armed = True
                 print("armed", flush=True)
+            elif line.strip() == "up":
+                trap.down.clear()
+                print("up", flush=True)
         stop.set()
 
     threading.Thread(target=watch_stdin, daemon=True).start()
@@ -156,6 +166,9 @@ def main():
         if not readable:
             continue
         client, _ = listener.accept()
+        if trap.down.is_set():
+            client.close()
+            continue
         threading.Thread(target=serve, args=(client, target, trap), daemon=True).start()
     listener.close()
 

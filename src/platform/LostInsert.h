@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+// The keys of the rows a natural key finds (a login; a company and a name),
+// read on the connection as it is then.
+using LookUpKeys = std::function<QStringList()>;
+
+// The first column of every row of `select`: keys, for a look-up.
+QStringList readKeys(Database& db, const QString& select);
+
+// Runs an INSERT that makes one row, which its natural key finds again, and
+// gives the new row's key. When the connection is lost with the statement
+// sent, the server may have made the row or not, and the look-up tells, on
+// a new connection, as keyAfterLostInsert says.
+QString insertFindingOut(Query& insert, const LookUpKeys& lookUp);
+
+// What a look-up after an insert whose reply was lost (`lost`) finds out:
+// one row, made, and that is its key; none, not made, a DatabaseError that
+// says nothing was done, so that trying again stores it once; more rows, or
+// a look-up that fails too, leave the outcome unknown and `lost` is thrown.
+QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp);
+
+} // namespace platform
