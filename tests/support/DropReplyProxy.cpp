@@ -6,8 +6,28 @@
 
 namespace testsupport {
 
+namespace {
+
+QString dropArgument(DropReplyProxy::Drop drop) {
+    switch (drop) {
+    case DropReplyProxy::Drop::After:
+        return QStringLiteral("after");
+    case DropReplyProxy::Drop::Before:
+        return QStringLiteral("before");
+    case DropReplyProxy::Drop::Cut:
+        return QStringLiteral("cut");
+    case DropReplyProxy::Drop::StallAfter:
+        return QStringLiteral("stall-after");
+    case DropReplyProxy::Drop::StallBefore:
+        return QStringLiteral("stall-before");
+    }
+    throw std::logic_error("unknown drop");
+}
+
+} // namespace
+
 DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern,
-                               Drop drop, Armed armed)
+                               Drop drop, Armed armed, qint64 cutAfterBytes, int times)
     : settings_(server) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{sourcePath(QStringLiteral("tools/services/drop_reply_proxy.py")),
@@ -16,7 +36,11 @@ DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const Q
                           QStringLiteral("--pattern"),
                           pattern,
                           QStringLiteral("--drop"),
-                          drop == Drop::After ? QStringLiteral("after") : QStringLiteral("before")};
+                          dropArgument(drop),
+                          QStringLiteral("--cut-after"),
+                          QString::number(cutAfterBytes),
+                          QStringLiteral("--times"),
+                          QString::number(times)};
     if (armed == Armed::Later)
         arguments << QStringLiteral("--wait");
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
