@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -70,6 +71,20 @@ bool isTooLarge(int number, const QString& serverText) {
            (serverText.contains(QLatin1String("max_allowed_packet")) ||
             serverText.contains(QLatin1String("max_long_data_size")) ||
             serverText.contains(QLatin1String("send_long_data")));
+}
+
+// Whether the connection that was there is gone.
+bool isBrokenOff(int number) {
+    switch (number) {
+    case code::ServerGoneAway:
+    case code::ServerLost:
+    case code::ServerLostExtended:
+    case code::ConnectionKilled:
+    case code::IdleDisconnect:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The Dutch sentence for a kind of failure.
@@ -180,9 +195,8 @@ bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& val
     return q.exec();
 }
 
-// Whether a statement may run again on a new connection after its reply was
-// lost: it only reads, or it starts a transaction, which does nothing yet.
-bool harmlessToRepeat(const QString& statement) {
+// The first word of a statement.
+QStringView keywordOf(const QString& statement) {
     qsizetype start = 0;
     while (start < statement.size() &&
            (statement[start].isSpace() || statement[start] == QLatin1Char('(')))
@@ -190,11 +204,25 @@ bool harmlessToRepeat(const QString& statement) {
     qsizetype end = start;
     while (end < statement.size() && statement[end].isLetter())
         ++end;
-    const QStringView keyword = QStringView(statement).sliced(start, end - start);
-    for (const char* harmless : {"select", "show", "describe", "desc", "explain", "start", "begin"})
-        if (keyword.compare(QLatin1String(harmless), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return QStringView(statement).sliced(start, end - start);
+}
+
+bool startsWithOneOf(const QString& statement, std::initializer_list<const char*> keywords) {
+    const QStringView keyword = keywordOf(statement);
+    return std::any_of(keywords.begin(), keywords.end(), [keyword](const char* k) {
+        return keyword.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Whether a statement only reads, and answers with rows.
+bool onlyReads(const QString& statement) {
+    return startsWithOneOf(statement, {"select", "show", "describe", "desc", "explain"});
+}
+
+// Whether a statement may run again on a new connection after its reply was
+// lost: it only reads, or it starts a transaction, which does nothing yet.
+bool harmlessToRepeat(const QString& statement) {
+    return onlyReads(statement) || startsWithOneOf(statement, {"start", "begin"});
 }
 
 bool isTextOrBytes(const QVariant& value) {
@@ -237,6 +265,17 @@ DatabaseError DatabaseError::fromServer(int number, const QString& serverText, Q
         return tooLarge(number, serverText, std::move(statement));
     return DatabaseError(withServerText(sentenceFor(number), serverText), number,
                          std::move(statement), serverText);
+}
+
+DatabaseError DatabaseError::whileReading(int number, const QString& serverText,
+                                          QString statement) {
+    if (!isBrokenOff(number))
+        return fromServer(number, serverText, std::move(statement));
+    return DatabaseError(
+        withServerText(QStringLiteral("De verbinding met de database is verbroken; de gegevens "
+                                      "zijn niet gelezen. Probeer het opnieuw."),
+                       serverText),
+        number, std::move(statement), serverText);
 }
 
 DatabaseError DatabaseError::unknownOutcome(int number, const QString& serverText,
@@ -372,7 +411,7 @@ QString Database::quoteName(const QString& name) {
     return QLatin1Char('`') + escaped + QLatin1Char('`');
 }
 
-QSqlDatabase Database::connection() {
+QSqlDatabase Database::connection(const QString& statement) {
     QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
     if (inTransaction_) {
         // The server dropped the transaction with the connection; it is
@@ -391,44 +430,50 @@ QSqlDatabase Database::connection() {
             handle.close();
     }
     if (!handle.isOpen())
-        open();
+        open(statement);
     lastUse_.start();
     if (largeRowRoom_->isActive())
         largeRowRoom_->start(settings_.keepLargeRowRoomMs); // idle counts from now
     return handle;
 }
 
-void Database::open() {
+void Database::open(const QString& statement) {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         // A driver that cannot even start gives no number: no connection.
         const int number = errorCode(error) != 0 ? errorCode(error) : code::CannotConnect;
-        throw DatabaseError::fromServer(number, errorText(error), QString());
+        throw failure(number, errorText(error), statement);
     }
-    for (const char* statement : kSessionSetup) {
+    for (const char* setupStatement : kSessionSetup) {
         QSqlQuery setup(db);
-        if (!setup.exec(QString::fromLatin1(statement))) {
+        if (!setup.exec(QString::fromLatin1(setupStatement))) {
             const QSqlError error = setup.lastError();
             db.close();
-            throw DatabaseError::fromServer(errorCode(error), errorText(error),
-                                            QString::fromLatin1(statement));
+            throw failure(errorCode(error), errorText(error), statement);
         }
     }
     broken_ = false;
+}
+
+DatabaseError Database::failure(int number, const QString& serverText,
+                                const QString& statement) const {
+    if (!inTransaction_ && onlyReads(statement))
+        return DatabaseError::whileReading(number, serverText, statement);
+    return DatabaseError::fromServer(number, serverText, statement);
 }
 
 void Database::retrying(const QString& statement, qsizetype bytes,
                         const std::function<QSqlError(const QSqlDatabase&, bool&)>& attempt) {
     for (int tried = 0;; ++tried) {
         bool sent = false;
-        const QSqlError error = attempt(connection(), sent);
+        const QSqlError error = attempt(connection(statement), sent);
         if (!error.isValid())
             return;
         const int number = errorCode(error);
         const QString text = errorText(error);
         if (!DatabaseError::isConnectionLoss(number))
-            throw DatabaseError::fromServer(number, text, statement);
+            throw failure(number, text, statement);
         broken_ = true;
         // A server that closes an idle connection says so instead of
         // running what came; anything else sent may have run.
@@ -449,7 +494,7 @@ void Database::retrying(const QString& statement, qsizetype bytes,
         if (write)
             throw DatabaseError::unknownOutcome(number, text, statement);
         if (tried > 0)
-            throw DatabaseError::fromServer(number, text, statement);
+            throw failure(number, text, statement);
     }
 }
 
@@ -458,9 +503,10 @@ bool Database::overServerLimit(qsizetype bytes) {
         QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
         if (handle.isOpen())
             handle.close();
-        open();
+        const QString ask = QStringLiteral("SELECT @@max_allowed_packet");
+        open(ask);
         QSqlQuery limit(handle);
-        if (!limit.exec(QStringLiteral("SELECT @@max_allowed_packet")) || !limit.next())
+        if (!limit.exec(ask) || !limit.next())
             return false;
         return bytes > limit.value(0).toLongLong();
     } catch (const DatabaseError&) {
@@ -515,7 +561,7 @@ void Database::fail(const QSqlError& error, const QString& statement) {
     const int number = errorCode(error);
     if (DatabaseError::isConnectionLoss(number))
         broken_ = true;
-    throw DatabaseError::fromServer(number, errorText(error), statement);
+    throw failure(number, errorText(error), statement);
 }
 
 void Database::disconnect() {

@@ -44,6 +44,9 @@ public:
         : DatabaseError(message, code, std::move(statement), QString()) {}
     // What the server or the driver reported, with its error number.
     static DatabaseError fromServer(int code, const QString& serverText, QString statement);
+    // The same for a statement that only reads, outside a transaction: a
+    // lost connection is told without a word about saving.
+    static DatabaseError whileReading(int code, const QString& serverText, QString statement);
 
     int code() const { return code_; }
     const QString& statement() const { return statement_; }
@@ -169,10 +172,15 @@ public:
     void rowRead(qsizetype bytes);
 
 private:
-    QSqlDatabase connection();
+    // The connection for `statement`, opened or opened again as needed.
+    QSqlDatabase connection(const QString& statement);
     // Closes the connection outside a transaction; the next statement opens
     // a new one.
     void disconnect();
+    // The error for a failure of `statement`: what the server or the
+    // driver reported, in the words for reading when it only reads outside
+    // a transaction.
+    DatabaseError failure(int code, const QString& serverText, const QString& statement) const;
     // Tries a statement with the reconnect described above; `attempt` runs it
     // once on the connection and gives the error, or an invalid one, and sets
     // `sent` once the command that runs the statement may have reached the
@@ -182,8 +190,8 @@ private:
     // After a lost connection: whether `bytes` exceed what the server takes
     // at once, asked on a new connection.
     bool overServerLimit(qsizetype bytes);
-    void open();
-    void reopen();
+    // Opens the connection for `statement`.
+    void open(const QString& statement);
 
     DatabaseSettings settings_;
     QString connectionName_;

@@ -782,6 +782,40 @@ TEST_F(DatabaseTest, AReadWhoseReplyWasLostRunsAgainUnnoticed) {
     EXPECT_EQ(q.field(QStringLiteral("tekst")), QStringLiteral("gelezen"));
 }
 
+// A read that lost its connection, and could not run again, says so
+// without a word about saving: nothing was being saved. (A save that lost
+// its connection keeps saying that nothing of it was half saved.)
+TEST_F(DatabaseTest, AReadThatLostItsConnectionSaysNothingAboutSaving) {
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('gelezen')"));
+    const std::function<void(Database&)> reads[] = {
+        [](Database& user) {
+            Query q(user);
+            q << QStringLiteral("select tekst from kladblok");
+            q.open();
+        },
+        [](Database& user) {
+            user.readFirstRow(QStringLiteral("select tekst from kladblok"),
+                              [](const Database::RowView&) {});
+        },
+    };
+    for (const auto& read : reads) {
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^select tekst"),
+                             DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Now, 0, 2);
+        Database user(proxy.settings());
+        try {
+            read(user);
+            ADD_FAILURE() << "a read that never reached the server was told read";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(DatabaseError::isConnectionLoss(e.code())) << e.code();
+            EXPECT_EQ(e.message().split(u'\n').first(),
+                      QStringLiteral("De verbinding met de database is verbroken; de gegevens zijn "
+                                     "niet gelezen. Probeer het opnieuw."));
+            EXPECT_FALSE(e.message().contains(QStringLiteral("opgeslagen")))
+                << e.message().toStdString();
+        }
+    }
+}
+
 // A COMMIT whose reply does not come may or may not have reached the
 // server: either way the program cannot tell from the connection, so it
 // says the outcome is unknown (a caller that can find it out on a new
