@@ -426,7 +426,7 @@ QSqlDatabase Database::connection(const QString& statement) {
         handle.close();
     if (handle.isOpen() && lastUse_.isValid() && lastUse_.elapsed() > kIdleProbeMs) {
         QSqlQuery probe(handle);
-        if (!probe.exec(QStringLiteral("SELECT 1")))
+        if (!probe.exec(QStringLiteral("SELECT 1")) || !probe.isSelect())
             handle.close();
     }
     if (!handle.isOpen())
@@ -532,11 +532,20 @@ QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVaria
         q.setForwardOnly(forwardOnly);
         const bool ok = values.isEmpty() ? (sent = true, q.exec(statement))
                                          : runPrepared(q, statement, values, sent);
-        if (ok) {
-            ran = std::move(q);
-            return QSqlError();
+        if (!ok)
+            return q.lastError();
+        // A reply broken off while its rows were read leaves the driver
+        // with a statement that gave no rows at all, and no error of its
+        // own: a read without its rows is a lost connection.
+        if (!q.isSelect()) {
+            const QSqlError broken = clientlib::pendingError(handle);
+            if (DatabaseError::isConnectionLoss(errorCode(broken)))
+                return broken;
+            if (onlyReads(statement))
+                return clientlib::replyBrokenOff();
         }
-        return q.lastError();
+        ran = std::move(q);
+        return QSqlError();
     });
     return ran;
 }
