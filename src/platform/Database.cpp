@@ -133,12 +133,16 @@ QString sentenceFor(int number) {
 }
 
 // The server's sql_mode is fixed per connection, so that quoting with double
-// quotes and backslash escapes means the same on every server.
-const char* const kSessionSetup[] = {
-    "SET NAMES utf8mb4",
-    "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-    "NO_ENGINE_SUBSTITUTION'",
-};
+// quotes and backslash escapes means the same on every server. The waits
+// for another's row locks and table locks are bounded below the
+// connection's read timeout (innodb_lock_wait_timeout, lock_wait_timeout).
+QStringList sessionSetup(const DatabaseSettings& settings) {
+    return {QStringLiteral("SET NAMES utf8mb4"),
+            QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_"
+                           "ZERO,NO_ENGINE_SUBSTITUTION', innodb_lock_wait_timeout = %1, "
+                           "lock_wait_timeout = %1")
+                .arg(settings.lockWaitSeconds)};
+}
 
 // After this many seconds without a statement the connection is tested first:
 // servers drop idle connections, and a user who comes back from lunch should
@@ -338,11 +342,6 @@ Database::Database(DatabaseSettings settings)
     db.setDatabaseName(settings_.name);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    QString options =
-        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings_.connectTimeoutSeconds);
-    if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
-        options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
-    db.setConnectOptions(options);
 }
 
 Database::~Database() {
@@ -422,32 +421,46 @@ QSqlDatabase Database::connection(const QString& statement) {
         }
         return handle;
     }
-    if (handle.isOpen() && (broken_ || closedByServer(handle)))
+    // A connection found lost is opened again within the read timeout, so
+    // that a server that stopped answering keeps nobody waiting long; a
+    // first one gets the connect timeout.
+    bool lost = handle.isOpen() && (broken_ || closedByServer(handle));
+    if (lost)
         handle.close();
     if (handle.isOpen() && lastUse_.isValid() && lastUse_.elapsed() > kIdleProbeMs) {
         QSqlQuery probe(handle);
-        if (!probe.exec(QStringLiteral("SELECT 1")) || !probe.isSelect())
+        lost = !probe.exec(QStringLiteral("SELECT 1")) || !probe.isSelect();
+        if (lost)
             handle.close();
     }
     if (!handle.isOpen())
-        open(statement);
+        open(statement, lost || broken_ ? settings_.readTimeoutSeconds
+                                        : settings_.connectTimeoutSeconds);
     lastUse_.start();
     if (largeRowRoom_->isActive())
         largeRowRoom_->start(settings_.keepLargeRowRoomMs); // idle counts from now
     return handle;
 }
 
-void Database::open(const QString& statement) {
+void Database::open(const QString& statement, int connectTimeoutSeconds) {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                     "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                          .arg(connectTimeoutSeconds)
+                          .arg(settings_.readTimeoutSeconds)
+                          .arg(settings_.writeTimeoutSeconds);
+    if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
+        options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
+    db.setConnectOptions(options);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         // A driver that cannot even start gives no number: no connection.
         const int number = errorCode(error) != 0 ? errorCode(error) : code::CannotConnect;
         throw failure(number, errorText(error), statement);
     }
-    for (const char* setupStatement : kSessionSetup) {
+    for (const QString& setupStatement : sessionSetup(settings_)) {
         QSqlQuery setup(db);
-        if (!setup.exec(QString::fromLatin1(setupStatement))) {
+        if (!setup.exec(setupStatement)) {
             const QSqlError error = setup.lastError();
             db.close();
             throw failure(errorCode(error), errorText(error), statement);
@@ -504,7 +517,7 @@ bool Database::overServerLimit(qsizetype bytes) {
         if (handle.isOpen())
             handle.close();
         const QString ask = QStringLiteral("SELECT @@max_allowed_packet");
-        open(ask);
+        open(ask, settings_.readTimeoutSeconds);
         QSqlQuery limit(handle);
         if (!limit.exec(ask) || !limit.next())
             return false;
@@ -615,6 +628,11 @@ void Database::rollback() {
     if (!inTransaction_)
         return;
     inTransaction_ = false;
+    // A lost connection took its transaction with it; a new one, which
+    // might keep the user waiting for a server that stopped answering, has
+    // nothing to roll back.
+    if (broken_)
+        return;
     try {
         execute(QStringLiteral("ROLLBACK"));
     } catch (const DatabaseError&) {

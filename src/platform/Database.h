@@ -29,6 +29,20 @@ struct DatabaseSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 120;
+    // How long a statement waits for the server to answer, or to take what
+    // it sends, before its connection counts as lost; a connection found
+    // lost is opened again within the read timeout too. Each wait that runs
+    // out ends a connection, and a statement meets at most three (a test of
+    // an idle connection, the statement, the one run again of a read), so
+    // that a server that stops answering ends in the connection message
+    // within three times the longer of the two.
+    int readTimeoutSeconds = 15;
+    int writeTimeoutSeconds = 15;
+    // How long the server lets a statement wait for rows or a table another
+    // user holds before it refuses the statement: shorter than the read
+    // timeout, so that the refusal arrives and is told as another user's
+    // work, never as a server that is gone.
+    int lockWaitSeconds = 10;
     // How long a connection that read a row of megabytes may stay idle with
     // the room the row took before it is let go.
     int keepLargeRowRoomMs = 30'000;
@@ -190,8 +204,9 @@ private:
     // After a lost connection: whether `bytes` exceed what the server takes
     // at once, asked on a new connection.
     bool overServerLimit(qsizetype bytes);
-    // Opens the connection for `statement`.
-    void open(const QString& statement);
+    // Opens the connection for `statement`, waiting at most
+    // `connectTimeoutSeconds` for the server.
+    void open(const QString& statement, int connectTimeoutSeconds);
 
     DatabaseSettings settings_;
     QString connectionName_;
