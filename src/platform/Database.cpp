@@ -312,18 +312,8 @@ QString DatabaseError::packetLimitAdvice() {
 }
 
 bool DatabaseError::isConnectionLoss(int number) {
-    switch (number) {
-    case code::CannotConnect:
-    case code::CannotConnectTcp:
-    case code::ServerGoneAway:
-    case code::ServerLost:
-    case code::ServerLostExtended:
-    case code::ConnectionKilled:
-    case code::IdleDisconnect:
-        return true;
-    default:
-        return false;
-    }
+    return number == code::CannotConnect || number == code::CannotConnectTcp ||
+           isBrokenOff(number);
 }
 
 Database::Database(DatabaseSettings settings)
