@@ -155,6 +155,20 @@ bool closedByServer(const QSqlDatabase& connection) {
     return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+QSqlError pendingError(const QSqlDatabase& connection) {
+    MYSQL* mysql = clientHandle(connection);
+    if (!mysql || mysql_errno(mysql) == 0)
+        return QSqlError();
+    return QSqlError(QStringLiteral("Unable to store result"),
+                     QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                     QString::number(mysql_errno(mysql)));
+}
+
+QSqlError replyBrokenOff() {
+    return QSqlError(QString(), QString(), QSqlError::ConnectionError,
+                     QString::number(CR_SERVER_LOST));
+}
+
 // Runs a statement with its values bound as UTF-8 text, as the driver binds
 // a text; a value of more than a piece is sent ahead in pieces and left out
 // of the message that executes the statement.
@@ -242,7 +256,7 @@ QSqlError readFirstRow(const QSqlDatabase& connection, const QString& text,
         return connectionError(mysql);
     const std::unique_ptr<MYSQL_RES, ResultFree> result(mysql_use_result(mysql));
     if (!result)
-        return mysql_errno(mysql) != 0 ? connectionError(mysql) : QSqlError();
+        return mysql_errno(mysql) != 0 ? connectionError(mysql) : replyBrokenOff();
     const MYSQL_ROW values = mysql_fetch_row(result.get());
     if (!values)
         return mysql_errno(mysql) != 0 ? connectionError(mysql) : QSqlError();

@@ -32,6 +32,12 @@ inline bool isWritten(const QVariant& value) {
 // restart, its time-out, a KILL), asked without waiting.
 bool closedByServer(const QSqlDatabase& connection);
 
+// The error the client library holds for the connection's last statement,
+// where Qt's driver reported none; an invalid one when there is none.
+QSqlError pendingError(const QSqlDatabase& connection);
+// A reply that ended before its rows came: a lost connection.
+QSqlError replyBrokenOff();
+
 // Runs a statement that returns no rows with its values bound as UTF-8
 // text, each of more than a piece, and each written one, sent ahead in
 // pieces. `sent` is set once the statement may have reached the server.

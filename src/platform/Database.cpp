@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -72,6 +73,20 @@ bool isTooLarge(int number, const QString& serverText) {
             serverText.contains(QLatin1String("send_long_data")));
 }
 
+// Whether the connection that was there is gone.
+bool isBrokenOff(int number) {
+    switch (number) {
+    case code::ServerGoneAway:
+    case code::ServerLost:
+    case code::ServerLostExtended:
+    case code::ConnectionKilled:
+    case code::IdleDisconnect:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The Dutch sentence for a kind of failure.
 QString sentenceFor(int number) {
     switch (number) {
@@ -118,12 +133,16 @@ QString sentenceFor(int number) {
 }
 
 // The server's sql_mode is fixed per connection, so that quoting with double
-// quotes and backslash escapes means the same on every server.
-const char* const kSessionSetup[] = {
-    "SET NAMES utf8mb4",
-    "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-    "NO_ENGINE_SUBSTITUTION'",
-};
+// quotes and backslash escapes means the same on every server. The waits
+// for another's row locks and table locks are bounded below the
+// connection's read timeout (innodb_lock_wait_timeout, lock_wait_timeout).
+QStringList sessionSetup(const DatabaseSettings& settings) {
+    return {QStringLiteral("SET NAMES utf8mb4"),
+            QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_"
+                           "ZERO,NO_ENGINE_SUBSTITUTION', innodb_lock_wait_timeout = %1, "
+                           "lock_wait_timeout = %1")
+                .arg(settings.lockWaitSeconds)};
+}
 
 // After this many seconds without a statement the connection is tested first:
 // servers drop idle connections, and a user who comes back from lunch should
@@ -180,9 +199,8 @@ bool runPrepared(QSqlQuery& q, const QString& statement, const QVariantList& val
     return q.exec();
 }
 
-// Whether a statement may run again on a new connection after its reply was
-// lost: it only reads, or it starts a transaction, which does nothing yet.
-bool harmlessToRepeat(const QString& statement) {
+// The first word of a statement.
+QStringView keywordOf(const QString& statement) {
     qsizetype start = 0;
     while (start < statement.size() &&
            (statement[start].isSpace() || statement[start] == QLatin1Char('(')))
@@ -190,11 +208,25 @@ bool harmlessToRepeat(const QString& statement) {
     qsizetype end = start;
     while (end < statement.size() && statement[end].isLetter())
         ++end;
-    const QStringView keyword = QStringView(statement).sliced(start, end - start);
-    for (const char* harmless : {"select", "show", "describe", "desc", "explain", "start", "begin"})
-        if (keyword.compare(QLatin1String(harmless), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return QStringView(statement).sliced(start, end - start);
+}
+
+bool startsWithOneOf(const QString& statement, std::initializer_list<const char*> keywords) {
+    const QStringView keyword = keywordOf(statement);
+    return std::any_of(keywords.begin(), keywords.end(), [keyword](const char* k) {
+        return keyword.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Whether a statement only reads, and answers with rows.
+bool onlyReads(const QString& statement) {
+    return startsWithOneOf(statement, {"select", "show", "describe", "desc", "explain"});
+}
+
+// Whether a statement may run again on a new connection after its reply was
+// lost: it only reads, or it starts a transaction, which does nothing yet.
+bool harmlessToRepeat(const QString& statement) {
+    return onlyReads(statement) || startsWithOneOf(statement, {"start", "begin"});
 }
 
 bool isTextOrBytes(const QVariant& value) {
@@ -239,6 +271,17 @@ DatabaseError DatabaseError::fromServer(int number, const QString& serverText, Q
                          std::move(statement), serverText);
 }
 
+DatabaseError DatabaseError::whileReading(int number, const QString& serverText,
+                                          QString statement) {
+    if (!isBrokenOff(number))
+        return fromServer(number, serverText, std::move(statement));
+    return DatabaseError(
+        withServerText(QStringLiteral("De verbinding met de database is verbroken; de gegevens "
+                                      "zijn niet gelezen. Probeer het opnieuw."),
+                       serverText),
+        number, std::move(statement), serverText);
+}
+
 DatabaseError DatabaseError::unknownOutcome(int number, const QString& serverText,
                                             QString statement) {
     DatabaseError error(
@@ -269,18 +312,8 @@ QString DatabaseError::packetLimitAdvice() {
 }
 
 bool DatabaseError::isConnectionLoss(int number) {
-    switch (number) {
-    case code::CannotConnect:
-    case code::CannotConnectTcp:
-    case code::ServerGoneAway:
-    case code::ServerLost:
-    case code::ServerLostExtended:
-    case code::ConnectionKilled:
-    case code::IdleDisconnect:
-        return true;
-    default:
-        return false;
-    }
+    return number == code::CannotConnect || number == code::CannotConnectTcp ||
+           isBrokenOff(number);
 }
 
 Database::Database(DatabaseSettings settings)
@@ -299,11 +332,6 @@ Database::Database(DatabaseSettings settings)
     db.setDatabaseName(settings_.name);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    QString options =
-        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings_.connectTimeoutSeconds);
-    if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
-        options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
-    db.setConnectOptions(options);
 }
 
 Database::~Database() {
@@ -372,7 +400,7 @@ QString Database::quoteName(const QString& name) {
     return QLatin1Char('`') + escaped + QLatin1Char('`');
 }
 
-QSqlDatabase Database::connection() {
+QSqlDatabase Database::connection(const QString& statement) {
     QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
     if (inTransaction_) {
         // The server dropped the transaction with the connection; it is
@@ -383,52 +411,72 @@ QSqlDatabase Database::connection() {
         }
         return handle;
     }
-    if (handle.isOpen() && (broken_ || closedByServer(handle)))
+    // A connection found lost is opened again within the read timeout, so
+    // that a server that stopped answering keeps nobody waiting long; a
+    // first one gets the connect timeout.
+    bool lost = handle.isOpen() && (broken_ || closedByServer(handle));
+    if (lost)
         handle.close();
     if (handle.isOpen() && lastUse_.isValid() && lastUse_.elapsed() > kIdleProbeMs) {
         QSqlQuery probe(handle);
-        if (!probe.exec(QStringLiteral("SELECT 1")))
+        lost = !probe.exec(QStringLiteral("SELECT 1")) || !probe.isSelect();
+        if (lost)
             handle.close();
     }
     if (!handle.isOpen())
-        open();
+        open(statement, lost || broken_ ? settings_.readTimeoutSeconds
+                                        : settings_.connectTimeoutSeconds);
     lastUse_.start();
     if (largeRowRoom_->isActive())
         largeRowRoom_->start(settings_.keepLargeRowRoomMs); // idle counts from now
     return handle;
 }
 
-void Database::open() {
+void Database::open(const QString& statement, int connectTimeoutSeconds) {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                     "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                          .arg(connectTimeoutSeconds)
+                          .arg(settings_.readTimeoutSeconds)
+                          .arg(settings_.writeTimeoutSeconds);
+    if (!settings_.socket.isEmpty() && isLocalHost(settings_.host))
+        options += QStringLiteral(";UNIX_SOCKET=") + settings_.socket;
+    db.setConnectOptions(options);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         // A driver that cannot even start gives no number: no connection.
         const int number = errorCode(error) != 0 ? errorCode(error) : code::CannotConnect;
-        throw DatabaseError::fromServer(number, errorText(error), QString());
+        throw failure(number, errorText(error), statement);
     }
-    for (const char* statement : kSessionSetup) {
+    for (const QString& setupStatement : sessionSetup(settings_)) {
         QSqlQuery setup(db);
-        if (!setup.exec(QString::fromLatin1(statement))) {
+        if (!setup.exec(setupStatement)) {
             const QSqlError error = setup.lastError();
             db.close();
-            throw DatabaseError::fromServer(errorCode(error), errorText(error),
-                                            QString::fromLatin1(statement));
+            throw failure(errorCode(error), errorText(error), statement);
         }
     }
     broken_ = false;
+}
+
+DatabaseError Database::failure(int number, const QString& serverText,
+                                const QString& statement) const {
+    if (!inTransaction_ && onlyReads(statement))
+        return DatabaseError::whileReading(number, serverText, statement);
+    return DatabaseError::fromServer(number, serverText, statement);
 }
 
 void Database::retrying(const QString& statement, qsizetype bytes,
                         const std::function<QSqlError(const QSqlDatabase&, bool&)>& attempt) {
     for (int tried = 0;; ++tried) {
         bool sent = false;
-        const QSqlError error = attempt(connection(), sent);
+        const QSqlError error = attempt(connection(statement), sent);
         if (!error.isValid())
             return;
         const int number = errorCode(error);
         const QString text = errorText(error);
         if (!DatabaseError::isConnectionLoss(number))
-            throw DatabaseError::fromServer(number, text, statement);
+            throw failure(number, text, statement);
         broken_ = true;
         // A server that closes an idle connection says so instead of
         // running what came; anything else sent may have run.
@@ -449,7 +497,7 @@ void Database::retrying(const QString& statement, qsizetype bytes,
         if (write)
             throw DatabaseError::unknownOutcome(number, text, statement);
         if (tried > 0)
-            throw DatabaseError::fromServer(number, text, statement);
+            throw failure(number, text, statement);
     }
 }
 
@@ -458,9 +506,10 @@ bool Database::overServerLimit(qsizetype bytes) {
         QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
         if (handle.isOpen())
             handle.close();
-        open();
+        const QString ask = QStringLiteral("SELECT @@max_allowed_packet");
+        open(ask, settings_.readTimeoutSeconds);
         QSqlQuery limit(handle);
-        if (!limit.exec(QStringLiteral("SELECT @@max_allowed_packet")) || !limit.next())
+        if (!limit.exec(ask) || !limit.next())
             return false;
         return bytes > limit.value(0).toLongLong();
     } catch (const DatabaseError&) {
@@ -486,11 +535,20 @@ QSqlQuery Database::run(const QString& statement, bool forwardOnly, const QVaria
         q.setForwardOnly(forwardOnly);
         const bool ok = values.isEmpty() ? (sent = true, q.exec(statement))
                                          : runPrepared(q, statement, values, sent);
-        if (ok) {
-            ran = std::move(q);
-            return QSqlError();
+        if (!ok)
+            return q.lastError();
+        // A reply broken off while its rows were read leaves the driver
+        // with a statement that gave no rows at all, and no error of its
+        // own: a read without its rows is a lost connection.
+        if (!q.isSelect()) {
+            const QSqlError broken = clientlib::pendingError(handle);
+            if (DatabaseError::isConnectionLoss(errorCode(broken)))
+                return broken;
+            if (onlyReads(statement))
+                return clientlib::replyBrokenOff();
         }
-        return q.lastError();
+        ran = std::move(q);
+        return QSqlError();
     });
     return ran;
 }
@@ -515,7 +573,7 @@ void Database::fail(const QSqlError& error, const QString& statement) {
     const int number = errorCode(error);
     if (DatabaseError::isConnectionLoss(number))
         broken_ = true;
-    throw DatabaseError::fromServer(number, errorText(error), statement);
+    throw failure(number, errorText(error), statement);
 }
 
 void Database::disconnect() {
@@ -560,6 +618,11 @@ void Database::rollback() {
     if (!inTransaction_)
         return;
     inTransaction_ = false;
+    // A lost connection took its transaction with it; a new one, which
+    // might keep the user waiting for a server that stopped answering, has
+    // nothing to roll back.
+    if (broken_)
+        return;
     try {
         execute(QStringLiteral("ROLLBACK"));
     } catch (const DatabaseError&) {

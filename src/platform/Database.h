@@ -29,6 +29,20 @@ struct DatabaseSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 120;
+    // How long a statement waits for the server to answer, or to take what
+    // it sends, before its connection counts as lost; a connection found
+    // lost is opened again within the read timeout too. Each wait that runs
+    // out ends a connection, and a statement meets at most three (a test of
+    // an idle connection, the statement, the one run again of a read), so
+    // that a server that stops answering ends in the connection message
+    // within three times the longer of the two.
+    int readTimeoutSeconds = 15;
+    int writeTimeoutSeconds = 15;
+    // How long the server lets a statement wait for rows or a table another
+    // user holds before it refuses the statement: shorter than the read
+    // timeout, so that the refusal arrives and is told as another user's
+    // work, never as a server that is gone.
+    int lockWaitSeconds = 10;
     // How long a connection that read a row of megabytes may stay idle with
     // the room the row took before it is let go.
     int keepLargeRowRoomMs = 30'000;
@@ -44,6 +58,9 @@ public:
         : DatabaseError(message, code, std::move(statement), QString()) {}
     // What the server or the driver reported, with its error number.
     static DatabaseError fromServer(int code, const QString& serverText, QString statement);
+    // The same for a statement that only reads, outside a transaction: a
+    // lost connection is told without a word about saving.
+    static DatabaseError whileReading(int code, const QString& serverText, QString statement);
 
     int code() const { return code_; }
     const QString& statement() const { return statement_; }
@@ -169,10 +186,15 @@ public:
     void rowRead(qsizetype bytes);
 
 private:
-    QSqlDatabase connection();
+    // The connection for `statement`, opened or opened again as needed.
+    QSqlDatabase connection(const QString& statement);
     // Closes the connection outside a transaction; the next statement opens
     // a new one.
     void disconnect();
+    // The error for a failure of `statement`: what the server or the
+    // driver reported, in the words for reading when it only reads outside
+    // a transaction.
+    DatabaseError failure(int code, const QString& serverText, const QString& statement) const;
     // Tries a statement with the reconnect described above; `attempt` runs it
     // once on the connection and gives the error, or an invalid one, and sets
     // `sent` once the command that runs the statement may have reached the
@@ -182,8 +204,9 @@ private:
     // After a lost connection: whether `bytes` exceed what the server takes
     // at once, asked on a new connection.
     bool overServerLimit(qsizetype bytes);
-    void open();
-    void reopen();
+    // Opens the connection for `statement`, waiting at most
+    // `connectTimeoutSeconds` for the server.
+    void open(const QString& statement, int connectTimeoutSeconds);
 
     DatabaseSettings settings_;
     QString connectionName_;

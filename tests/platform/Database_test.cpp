@@ -782,6 +782,127 @@ TEST_F(DatabaseTest, AReadWhoseReplyWasLostRunsAgainUnnoticed) {
     EXPECT_EQ(q.field(QStringLiteral("tekst")), QStringLiteral("gelezen"));
 }
 
+// A read whose reply breaks off partway (the connection cut after so many
+// bytes of it, wherever that falls) is a lost connection, never an answer
+// without rows: it runs again on a new connection and gives its rows; broken
+// off there too, it fails with the connection message. Reads of many rows,
+// a lookup by name and a version check of one short value, with a value
+// bound, and a first row read straight from the reply.
+TEST_F(DatabaseTest, AReadWhoseReplyBreaksOffIsNeverAnAnswerWithoutRows) {
+    for (int n = 0; n < 30; ++n)
+        db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES (CONCAT('regel %1 ', "
+                                  "REPEAT('x', 200)))")
+                       .arg(n));
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('gezocht')"));
+    const auto opened = [](Database& user, const QString& statement) {
+        Query q(user);
+        q << statement;
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << q.field(0);
+        return rows.join(u',');
+    };
+    const struct {
+        const char* name;
+        const char* pattern;
+        int step; // between the cut points tried
+        std::function<QString(Database&)> read;
+    } cases[] = {
+        {"many rows", "^select tekst from kladblok order", 1900,
+         [&](Database& user) {
+             return opened(user, QStringLiteral("select tekst from kladblok order by id"));
+         }},
+        {"a lookup by name", "^select id from kladblok where", 7,
+         [&](Database& user) {
+             return opened(user, QStringLiteral("select id from kladblok where tekst='gezocht'"));
+         }},
+        {"a version check", "^select sha2", 11,
+         [&](Database& user) {
+             return opened(user, QStringLiteral("select sha2(tekst, 256) from kladblok where id=1"));
+         }},
+        {"a bound value", "^select id from kladblok where", 9,
+         [](Database& user) {
+             Query q(user);
+             q << QStringLiteral("select id from kladblok where tekst=?");
+             q.bind(QStringLiteral("gezocht"));
+             q.open();
+             return q.isEmpty() ? QString() : q.field(0);
+         }},
+        {"a first row straight from the reply", "^select tekst from kladblok where", 13,
+         [](Database& user) {
+             QString text = QStringLiteral("<geen rij>");
+             user.readFirstRow(QStringLiteral("select tekst from kladblok where id=31"),
+                               [&text](const Database::RowView& row) {
+                                   text = QString::fromUtf8(row[0].value_or(QByteArrayView()));
+                               });
+             return text;
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString whole = c.read(db);
+        ASSERT_FALSE(whole.isEmpty());
+        // Cut at ever later points until the whole reply passes: no cut
+        // point leaves the read without its rows.
+        for (qint64 cut = 1;; cut += c.step) {
+            SCOPED_TRACE(testing::Message() << c.name << ", cut after " << cut << " bytes");
+            DropReplyProxy once(testDb.settings(), QString::fromLatin1(c.pattern),
+                                DropReplyProxy::Drop::Cut, DropReplyProxy::Armed::Now, cut);
+            Database user(once.settings());
+            EXPECT_EQ(c.read(user), whole);
+            DropReplyProxy twice(testDb.settings(), QString::fromLatin1(c.pattern),
+                                 DropReplyProxy::Drop::Cut, DropReplyProxy::Armed::Now, cut, 2);
+            Database again(twice.settings());
+            try {
+                const QString answer = c.read(again);
+                EXPECT_EQ(answer, whole); // the whole reply came before the cut
+                break;
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(DatabaseError::isConnectionLoss(e.code())) << e.code();
+                EXPECT_FALSE(e.outcomeUnknown());
+                EXPECT_TRUE(e.message().startsWith(
+                    QStringLiteral("De verbinding met de database is verbroken;")))
+                    << e.message().toStdString();
+            }
+            ASSERT_LT(cut, 100'000) << "the reply never passed whole";
+        }
+    }
+}
+
+// A read that lost its connection, and could not run again, says so
+// without a word about saving: nothing was being saved. (A save that lost
+// its connection keeps saying that nothing of it was half saved.)
+TEST_F(DatabaseTest, AReadThatLostItsConnectionSaysNothingAboutSaving) {
+    db.execute(QStringLiteral("INSERT INTO kladblok (tekst) VALUES ('gelezen')"));
+    const std::function<void(Database&)> reads[] = {
+        [](Database& user) {
+            Query q(user);
+            q << QStringLiteral("select tekst from kladblok");
+            q.open();
+        },
+        [](Database& user) {
+            user.readFirstRow(QStringLiteral("select tekst from kladblok"),
+                              [](const Database::RowView&) {});
+        },
+    };
+    for (const auto& read : reads) {
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^select tekst"),
+                             DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Now, 0, 2);
+        Database user(proxy.settings());
+        try {
+            read(user);
+            ADD_FAILURE() << "a read that never reached the server was told read";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(DatabaseError::isConnectionLoss(e.code())) << e.code();
+            EXPECT_EQ(e.message().split(u'\n').first(),
+                      QStringLiteral("De verbinding met de database is verbroken; de gegevens zijn "
+                                     "niet gelezen. Probeer het opnieuw."));
+            EXPECT_FALSE(e.message().contains(QStringLiteral("opgeslagen")))
+                << e.message().toStdString();
+        }
+    }
+}
+
 // A COMMIT whose reply does not come may or may not have reached the
 // server: either way the program cannot tell from the connection, so it
 // says the outcome is unknown (a caller that can find it out on a new

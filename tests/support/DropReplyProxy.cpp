@@ -8,7 +8,7 @@ namespace testsupport {
 
 namespace {
 
-QString dropName(DropReplyProxy::Drop drop) {
+QString dropArgument(DropReplyProxy::Drop drop) {
     switch (drop) {
     case DropReplyProxy::Drop::After:
         return QStringLiteral("after");
@@ -16,14 +16,20 @@ QString dropName(DropReplyProxy::Drop drop) {
         return QStringLiteral("before");
     case DropReplyProxy::Drop::AfterThenDown:
         return QStringLiteral("down");
+    case DropReplyProxy::Drop::Cut:
+        return QStringLiteral("cut");
+    case DropReplyProxy::Drop::StallAfter:
+        return QStringLiteral("stall-after");
+    case DropReplyProxy::Drop::StallBefore:
+        return QStringLiteral("stall-before");
     }
-    return {};
+    throw std::logic_error("unknown drop");
 }
 
 } // namespace
 
 DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern,
-                               Drop drop, Armed armed)
+                               Drop drop, Armed armed, qint64 cutAfterBytes, int times)
     : settings_(server) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{sourcePath(QStringLiteral("tools/services/drop_reply_proxy.py")),
@@ -32,7 +38,11 @@ DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const Q
                           QStringLiteral("--pattern"),
                           pattern,
                           QStringLiteral("--drop"),
-                          dropName(drop)};
+                          dropArgument(drop),
+                          QStringLiteral("--cut-after"),
+                          QString::number(cutAfterBytes),
+                          QStringLiteral("--times"),
+                          QString::number(times)};
     if (armed == Armed::Later)
         arguments << QStringLiteral("--wait");
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
@@ -54,18 +64,18 @@ void DropReplyProxy::arm() {
         throw std::runtime_error("the proxy was not armed");
 }
 
-void DropReplyProxy::up() {
-    process_.write("up\n");
-    if (readLine() != "up")
-        throw std::runtime_error("the proxy did not let connections through again");
-}
-
 DropReplyProxy::~DropReplyProxy() {
     process_.closeWriteChannel();
     if (!process_.waitForFinished(5'000)) {
         process_.kill();
         process_.waitForFinished(5'000);
     }
+}
+
+void DropReplyProxy::up() {
+    process_.write("up\n");
+    if (readLine() != "up")
+        throw std::runtime_error("the proxy did not let connections through again");
 }
 
 } // namespace testsupport

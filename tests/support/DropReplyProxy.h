@@ -11,16 +11,21 @@ namespace testsupport {
 // plain statement that matches `pattern` (a case-blind regular expression)
 // loses its reply (After: the server runs it, the reply never comes) or
 // never reaches the server (Before); both ends of that connection are
-// closed. Everything else goes through as it is. AfterThenDown loses the
-// reply as After does and then plays a server that died right after running
-// the statement: every new connection is closed at once until up().
+// closed. Everything else goes through as it is. Cut passes the first
+// `cutAfterBytes` of the reply on before it closes both ends. The stalls
+// close nothing: from that statement on (StallAfter: once the server has
+// it; StallBefore: before it has it) nothing moves on any connection, new
+// ones included, as behind a dead router. With `times`, the first that many
+// matching statements are treated so. AfterThenDown loses the reply as
+// After does and then plays a server that died right after running the
+// statement: every new connection is closed at once until up().
 class DropReplyProxy {
 public:
-    enum class Drop { After, Before, AfterThenDown };
+    enum class Drop { After, Before, AfterThenDown, Cut, StallAfter, StallBefore };
     // Unarmed, nothing is lost until arm().
     enum class Armed { Now, Later };
     DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern, Drop drop,
-                   Armed armed = Armed::Now);
+                   Armed armed = Armed::Now, qint64 cutAfterBytes = 0, int times = 1);
     ~DropReplyProxy();
     DropReplyProxy(const DropReplyProxy&) = delete;
     DropReplyProxy& operator=(const DropReplyProxy&) = delete;

@@ -28,10 +28,11 @@ void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString&
     EXPECT_EQ(d.Edit9->text(), QStringLiteral("Amersfoort"));
 }
 
-app::Tf_s& MainWindowLoggedIn::startLoggedIn(QSize screen) {
+app::Tf_s& MainWindowLoggedIn::startLoggedIn(
+    QSize screen, const std::optional<platform::DatabaseSettings>& database) {
     home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
-    config = std::make_unique<core::Configuration>(home.path(),
-                                                   ProgramFolder::environment(testDb.settings()));
+    config = std::make_unique<core::Configuration>(
+        home.path(), ProgramFolder::environment(database.value_or(testDb.settings())));
     app::Tf_s::Services services;
     services.connectivity = std::make_shared<platform::FixedConnectivity>(true);
     services.shell = platform::Shell([](const QUrl&) { return true; });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace app {
 class Tf_projectinfo;
@@ -27,8 +28,10 @@ protected:
     std::unique_ptr<core::Configuration> config;
     std::unique_ptr<app::Tf_s> window;
 
-    // Made, shown and active, with grids sized for `screen`.
-    app::Tf_s& startLoggedIn(QSize screen);
+    // Made, shown and active, with grids sized for `screen`, on the test
+    // database or, given, on another way to it (a proxy in front of it).
+    app::Tf_s& startLoggedIn(QSize screen,
+                             const std::optional<platform::DatabaseSettings>& database = {});
 };
 
 // The logged-in main window with a new project "Brug" made through the

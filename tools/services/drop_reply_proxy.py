@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A loopback proxy in front of a MariaDB server that loses one chosen reply.
 
-    drop_reply_proxy.py --target HOST:PORT --pattern REGEX --drop after|before|down
+    drop_reply_proxy.py --target HOST:PORT --pattern REGEX
+                        --drop after|before|down|cut|stall-after|stall-before
+                        [--cut-after BYTES] [--times N]
 
 It listens on 127.0.0.1 on a free port, prints that port on the first line of
 its output, and forwards every connection to the server. The first statement
@@ -19,9 +21,25 @@ statement whose text matches, is treated so:
           connection is closed at once, until a line "up" comes on standard
           input (it answers "up"), as a server that died right after doing
           the statement and was started again.
+  cut     the statement goes to the server; the first BYTES of its reply
+          (--cut-after) are passed on, then both sockets are closed, as a
+          network that fails in the middle of a reply.
+  stall-after
+          the statement goes to the server; from then on nothing more moves
+          on any connection, new ones included (their server greets, the
+          client never hears it), and no socket is closed: a dead router or
+          a suspended server, which the client notices only by its own
+          time-outs.
+  stall-before
+          the same, from the statement on: the server never sees it. Of a
+          prepared statement whose text matches, its first piece of a value
+          sent ahead or its execution, whichever comes first, is the one; the
+          client's sending stops being read, so that a large value fills the
+          sockets' buffers and its sender waits.
 
-After that one statement the proxy forwards everything as it is, new
-connections included. With --wait it loses nothing until it reads a line
+After that one statement (for the stalls: until the proxy ends) the proxy
+forwards everything as it is, new connections included; with --times N the
+first N matching statements are treated so. With --wait it loses nothing until it reads a line
 "arm" on its standard input (it answers "armed"). It stops when its standard
 input closes or on SIGTERM.
 """
@@ -36,16 +54,23 @@ import threading
 COM_QUERY = 0x03
 COM_STMT_PREPARE = 0x16
 COM_STMT_EXECUTE = 0x17
+COM_STMT_SEND_LONG_DATA = 0x18
+STALLS = ("stall-after", "stall-before")
 
 
 class Trap:
     """The one statement to lose, shared by every connection."""
 
-    def __init__(self, pattern, drop, armed):
+    def __init__(self, pattern, drop, armed, cut_after, times):
         self.pattern = re.compile(pattern.encode("utf-8"), re.IGNORECASE | re.DOTALL)
         self.drop = drop
-        self.armed = armed
+        self.times = times
+        self.armed = times if armed else 0  # how many statements are still to treat
+        self.cut_after = cut_after
         self.lock = threading.Lock()
+        # Set once a stall has sprung: every connection stops where it is.
+        self.stalled = threading.Event()
+        # Set while a server that went down after its statement is gone.
         self.down = threading.Event()
 
     def matches(self, payload):
@@ -57,18 +82,18 @@ class Trap:
         execution of a statement whose preparation matched (`prepared`)."""
         if not payload:
             return False
-        if payload[0] == COM_STMT_EXECUTE and prepared:
-            with self.lock:
-                if self.armed:
-                    self.armed = False
-                    return True
-            return False
+        ahead = payload[0] == COM_STMT_SEND_LONG_DATA and self.drop in STALLS
+        if (payload[0] == COM_STMT_EXECUTE or ahead) and prepared:
+            return self.spring()
         if payload[0] != COM_QUERY or not self.matches(payload):
             return False
+        return self.spring()
+
+    def spring(self):
         with self.lock:
             if not self.armed:
                 return False
-            self.armed = False
+            self.armed -= 1
             return True
 
 
@@ -81,7 +106,13 @@ def close_both(a, b):
         s.close()
 
 
-def serve(client, target, trap):
+def hold(stop):
+    """Keeps a stalled connection's sockets open, moving nothing, until the
+    proxy ends."""
+    stop.wait()
+
+
+def serve(client, target, trap, stop):
     try:
         server = socket.create_connection(target)
     except OSError:
@@ -89,28 +120,36 @@ def serve(client, target, trap):
         return
     pending = bytearray()  # client bytes of a packet not yet whole
     prepared = False  # a matching statement was prepared on this connection
-    swallow = False  # the server's next bytes are the reply to lose
+    swallow = None  # bytes of the server's next reply still passed on, once set
     try:
-        while True:
-            readable, _, _ = select.select([client, server], [], [])
+        while not trap.stalled.is_set():
+            readable, _, _ = select.select([client, server], [], [], 0.1)
+            if trap.stalled.is_set():
+                break
             if server in readable:
                 data = server.recv(1 << 16)
-                if not data or swallow:
-                    break
+                if not data:
+                    return
+                if swallow is not None and len(data) >= swallow:
+                    client.sendall(data[:swallow])
+                    return
                 client.sendall(data)
+                if swallow is not None:
+                    swallow -= len(data)
             if client in readable:
                 data = client.recv(1 << 16)
                 if not data:
-                    break
+                    return
                 pending += data
                 # Whole packets go on one by one: a 3-byte length, a
-                # sequence byte, then the payload.
-                while len(pending) >= 4:
+                # sequence byte, then the payload; a stall may spring on the
+                # first bytes of a value sent ahead.
+                while len(pending) >= 5:
                     size = int.from_bytes(pending[0:3], "little")
-                    if len(pending) < 4 + size:
+                    whole = len(pending) >= 4 + size
+                    if not whole and pending[4] != COM_STMT_SEND_LONG_DATA:
                         break
                     packet = bytes(pending[: 4 + size])
-                    del pending[: 4 + size]
                     payload = packet[4:]
                     if payload and payload[0] == COM_STMT_PREPARE and trap.matches(payload):
                         prepared = True
@@ -120,8 +159,19 @@ def serve(client, target, trap):
                             return
                         if trap.drop == "down":
                             trap.down.set()
-                        swallow = True
+                        if trap.drop == "stall-before":
+                            trap.stalled.set()
+                            break
+                        if trap.drop == "stall-after":
+                            trap.stalled.set()
+                        swallow = trap.cut_after if trap.drop == "cut" else 0
+                    if not whole:
+                        break
+                    del pending[: 4 + size]
                     server.sendall(packet)
+                    if trap.stalled.is_set():
+                        break
+        hold(stop)
     except OSError:
         pass
     finally:
@@ -132,13 +182,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--target", required=True, help="HOST:PORT of the server")
     parser.add_argument("--pattern", required=True)
-    parser.add_argument("--drop", choices=["after", "before", "down"], default="after")
+    parser.add_argument("--drop", choices=["after", "before", "down", "cut"] + list(STALLS),
+                        default="after")
+    parser.add_argument("--cut-after", type=int, default=0,
+                        help="with --drop cut: the bytes of the reply passed on")
+    parser.add_argument("--times", type=int, default=1,
+                        help="how many matching statements are treated so")
     parser.add_argument("--wait", action="store_true",
                         help="lose nothing until a line 'arm' comes on standard input")
     args = parser.parse_args()
     host, port = args.target.rsplit(":", 1)
     target = (host, int(port))
-    trap = Trap(args.pattern, args.drop, not args.wait)
+    trap = Trap(args.pattern, args.drop, not args.wait, args.cut_after, args.times)
 
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -153,7 +208,7 @@ def main():
         for line in sys.stdin:
             if line.strip() == "arm":
                 with trap.lock:
-                    trap.armed = True
+                    trap.armed = trap.times
                 print("armed", flush=True)
             elif line.strip() == "up":
                 trap.down.clear()
@@ -169,7 +224,8 @@ def main():
         if trap.down.is_set():
             client.close()
             continue
-        threading.Thread(target=serve, args=(client, target, trap), daemon=True).start()
+        threading.Thread(target=serve, args=(client, target, trap, stop),
+                         daemon=True).start()
     listener.close()
 
 
