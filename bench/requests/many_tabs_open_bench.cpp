@@ -4,7 +4,8 @@
 // main window, which shows them once the project is open ("hidden") or, as
 // a harder case, shows them throughout ("shown"). Each opening runs in a
 // process of its own (this program with --open), so that its peak memory is
-// its own; the time is the opening's and the first showing's.
+// its own; the time is the opening's and the first showing's. A project may
+// have project::kMaxTabs (1,000) tabs: larger ones show what refusing costs.
 //
 //   build/many_tabs_open_bench
 //   build/many_tabs_open_bench --open <tabs> <shown 0|1> [<seconds to stay>]
@@ -22,25 +23,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-// Opens the project in this process; prints the milliseconds and the
-// outcome on one line.
+// Opens the project in this process; prints the milliseconds, the tabs, the
+// peak memory in KiB and the outcome on one line.
 int openHere(int tabs, bool shown, int staySeconds) {
     const widgets::ImageList images;
     project::ProjectGrids grids(QSize(1280, 1000));
@@ -76,7 +70,10 @@ int openHere(int tabs, bool shown, int staySeconds) {
     bar->show();
     QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%.1f %d %s\n", ms, bar->count(), outcome.toUtf8().constData());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f %d %ld %s\n", ms, bar->count(), usage.ru_maxrss,
+                outcome.toUtf8().constData());
     std::fflush(stdout);
     if (staySeconds > 0) {
         window.setWindowTitle(QStringLiteral("%1 tabs").arg(bar->count()));
@@ -90,61 +87,33 @@ struct Opening {
     bool finished = false;
     double ms = 0;
     int tabs = 0;
-    QString outcome;
     double peakMb = 0;
+    QString outcome;
 };
 
 // Runs openHere in a process of its own, ended after `mostSeconds`.
 Opening openInOwnProcess(int tabs, bool shown, int mostSeconds) {
     Opening opening;
-    int out[2];
-    if (pipe(out) != 0)
-        return opening;
-    std::vector<QByteArray> args{QFile::encodeName(QCoreApplication::applicationFilePath()),
-                                 "--open", QByteArray::number(tabs), shown ? "1" : "0"};
-    std::vector<char*> argv;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return opening;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    int status = 0;
-    rusage usage{};
-    pid_t ended = 0;
-    while ((ended = wait4(pid, &status, WNOHANG, &usage)) == 0 &&
-           timer.elapsed() < mostSeconds * 1000LL)
-        usleep(20'000);
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        wait4(pid, &status, 0, &usage);
-    }
-    QByteArray output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, n);
-    close(out[0]);
-    opening.finished = ended != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const QList<QByteArray> fields = output.trimmed().split(' ');
-    if (opening.finished && fields.size() >= 3) {
-        opening.ms = fields[0].toDouble();
-        opening.tabs = fields[1].toInt();
-        opening.outcome = QString::fromUtf8(fields.mid(2).join(' '));
-    } else {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open"), QString::number(tabs),
+                 shown ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!child.waitForFinished(mostSeconds * 1000)) {
+        child.kill();
+        child.waitForFinished();
         opening.outcome = QStringLiteral("niet klaar na %1 s").arg(mostSeconds);
+        return opening;
     }
-    opening.peakMb = double(usage.ru_maxrss) / 1024.0;
+    // "<ms> <tabs> <peak KiB> <outcome>"
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    opening.finished =
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && fields.size() >= 4;
+    if (!opening.finished)
+        return opening;
+    opening.ms = fields[0].toDouble();
+    opening.tabs = fields[1].toInt();
+    opening.peakMb = fields[2].toDouble() / 1024.0;
+    opening.outcome = QString::fromUtf8(fields.mid(3).join(' '));
     return opening;
 }
 
@@ -157,7 +126,8 @@ void openProjectOfManyTabs(benchmark::State& state) {
     for (auto _ : state) {
         opening = openInOwnProcess(tabs, shown, mostSeconds);
         if (!opening.finished) {
-            state.SkipWithError(opening.outcome.toUtf8().constData());
+            state.SkipWithError(opening.outcome.isEmpty() ? "the opening failed"
+                                                          : opening.outcome.toUtf8().constData());
             return;
         }
         state.SetIterationTime(opening.ms / 1000.0);
@@ -173,7 +143,7 @@ void openProjectOfManyTabs(benchmark::State& state) {
 
 BENCHMARK(openProjectOfManyTabs)
     ->ArgNames({"tabs", "shown"})
-    ->ArgsProduct({{0, 100, 800, 1600, 5000}, {0, 1}})
+    ->ArgsProduct({{0, 100, 800, project::kMaxTabs, 1600, 5000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

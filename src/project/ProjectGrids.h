@@ -14,10 +14,9 @@
 namespace project {
 
 // The most document tabs a project may have. The tab bar goes over all its
-// tabs for each tab it gets (QTabBar does), so that a project of 5,000 tabs
-// opens in about a second and one of 40,000 would take minutes; a real
-// project has tens.
-constexpr int kMaxTabs = 5'000;
+// tabs for each tab it gets (QTabBar does): 1,000 tabs open in a fraction of
+// a second, 5,000 take seconds and 40,000 minutes. A real project has tens.
+constexpr int kMaxTabs = 1'000;
 
 // The open project's grids (`tabgrids`), one per document tab, and the tab
 // bar's list of tabs (`TabSet1`) that chooses the current one.

@@ -74,7 +74,7 @@ qint64 storedLength(const std::vector<StoredGrid>& stored) {
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
     if (stored.size() > size_t(kMaxTabs))
         throw std::runtime_error(
-            "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 5.000 "
+            "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
             "bijlagentabs. Het project is niet geopend.");
     const qint64 cells = cellsToOpen(stored);
     if (cells > kMaxProjectCells)

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/StringGrid.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
 #include "widgets/MenuCaption.h"
@@ -25,11 +26,10 @@ using namespace project::layout;
 
 namespace {
 
-// Far above the 5 seconds a project of 5,000 tabs may take to open on a
-// machine busy with parallel builds, far below the minutes it took while
-// every tab went over all the others.
+// Far above the second a project of a thousand tabs takes to open on a
+// machine busy with parallel builds, far below the minutes one of 5,000
+// took while every tab went over all the others.
 constexpr unsigned kMostSeconds = 60;
-constexpr int kTabs = 5000;
 
 class OpeningManyTabsTest : public testsupport::MainWindowLoggedIn {
 protected:
@@ -128,7 +128,7 @@ protected:
         open(w, S("Teveel"));
         alarm(0);
         const QString message = S("De opgeslagen projectgegevens zijn beschadigd: ze hebben meer "
-                                  "dan 5.000 bijlagentabs. Het project is niet geopend.");
+                                  "dan 1.000 bijlagentabs. Het project is niet geopend.");
         const bool refused = script.texts() == QStringList{message} && w.tabgrids.isEmpty() &&
                              !w.session().projectOpen();
         std::fprintf(stderr, "%s\n",
@@ -138,14 +138,14 @@ protected:
 };
 
 // Each in a process of its own, which the alarm ends if opening hangs.
-TEST_F(OpeningManyTabsTest, AProjectOf5000TabsOpensWithEveryTabOnItsGrid) {
+TEST_F(OpeningManyTabsTest, AProjectOfAThousandTabsOpensWithEveryTabOnItsGrid) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(openTwiceAndCheck(kTabs), testing::ExitedWithCode(0), "alles klopt");
+    EXPECT_EXIT(openTwiceAndCheck(project::kMaxTabs), testing::ExitedWithCode(0), "alles klopt");
 }
 
-TEST_F(OpeningManyTabsTest, AProjectOfMoreThan5000TabsIsRefusedWithItsMessage) {
+TEST_F(OpeningManyTabsTest, AProjectOf5000TabsIsRefusedWithItsMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(openTooManyAndCheck(kTabs + 1), testing::ExitedWithCode(0), "geweigerd");
+    EXPECT_EXIT(openTooManyAndCheck(5000), testing::ExitedWithCode(0), "geweigerd");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(SmallHostileFilesTest, AreRefusedOrReadAtTheCostOfTheirSize) {
          "dan 100 keer het bestand van "},
         // More tabs than a project may have.
         {"projectgrids-duizenden-tabellen", "projectgrids",
-         "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 5.000 bijlagentabs. "
+         "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 bijlagentabs. "
          "Het project is niet geopend."},
         {"vragenlijst-duizenden-bladen", "vragenlijst", "gelezen 9000"},
     };

@@ -476,21 +476,21 @@ TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIs
     }
 }
 
-// The tab bar shows 5,000 tabs; a text of more is no project's.
-TEST(ProjectFormats, MoreThan5000TabsAreRefusedBeforeAnyGridIsMade) {
+// The tab bar shows 1,000 tabs; a text of more is no project's.
+TEST(ProjectFormats, MoreThan1000TabsAreRefusedBeforeAnyGridIsMade) {
     project::ProjectGrids grids(testsupport::sample::Screen);
     loadStoredGrids(grids, parseProjectGridsUtf8(testsupport::manyTabsText(kMaxTabs)));
-    EXPECT_EQ(grids.count(), 5000);
-    EXPECT_EQ(grids.grid(4999).cell(FirstAttachmentCol, RowDescription), S("tekening 4999"));
+    EXPECT_EQ(grids.count(), 1000);
+    EXPECT_EQ(grids.grid(999).cell(FirstAttachmentCol, RowDescription), S("tekening 999"));
 
-    for (const int tabs : {kMaxTabs + 1, 40'000}) {
+    for (const int tabs : {kMaxTabs + 1, 5'000, 40'000}) {
         project::ProjectGrids more(testsupport::sample::Screen);
         try {
             loadStoredGrids(more, parseProjectGridsUtf8(testsupport::manyTabsText(tabs)));
             ADD_FAILURE() << "no error: " << tabs << " tabs";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),
-                      S("De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 5.000 "
+                      S("De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
                         "bijlagentabs. Het project is niet geopend."));
         }
         EXPECT_EQ(more.count(), 0);

@@ -70,23 +70,23 @@ protected:
     }
 };
 
-// QTabBar lays out all its tabs after each change of one: a project of
-// thousands of tabs, filled tab by tab, took minutes. Opening, moving a tab
-// and closing measure each tab a few times.
-TEST_F(DocumentTabBarTest, AProjectOfThousandsOfTabsMeasuresEachTabAFewTimes) {
-    constexpr int tabs = 2000;
+// QTabBar lays out all its tabs after each change of one: a project of a
+// thousand tabs, filled tab by tab, took seconds, of thousands minutes.
+// Opening, moving a tab and closing measure each tab a few times.
+TEST_F(DocumentTabBarTest, AProjectOfAThousandTabsMeasuresEachTabAFewTimes) {
+    constexpr int tabs = project::kMaxTabs;
     constexpr qint64 most = 10 * tabs;
     bar->measured = 0;
     open(testsupport::manyTabsText(tabs));
     ASSERT_EQ(bar->count(), tabs);
     EXPECT_LE(bar->measured, most) << "opening";
     EXPECT_EQ(bar->currentIndex(), tabs - 1);
-    EXPECT_EQ(bar->tabText(1234), S("tab 1234"));
+    EXPECT_EQ(bar->tabText(567), S("tab 567"));
     EXPECT_TRUE(bar->tabIcon(0).isNull());
     EXPECT_TRUE(showsImage(3, 17));
-    EXPECT_TRUE(showsImage(1998, 17));
-    EXPECT_TRUE(bar->tabIcon(1999).isNull());
-    for (const int i : {0, 1000, tabs - 1})
+    EXPECT_TRUE(showsImage(997, 17));
+    EXPECT_TRUE(bar->tabIcon(999).isNull());
+    for (const int i : {0, 500, tabs - 1})
         EXPECT_TRUE(bar->isTabVisible(i)) << i;
 
     bar->measured = 0;

@@ -101,15 +101,15 @@ TEST_F(DocumentTabsTest, TabDialogsRefuseAsTheUserExpects) {
 }
 
 // A project of more tabs than the tab bar shows would not open again.
-TEST_F(DocumentTabsTest, AProjectTakesNoTabBeyondThe5000th) {
+TEST_F(DocumentTabsTest, AProjectTakesNoTabBeyondThe1000th) {
     project::loadStoredGrids(
         grids, project::parseProjectGridsUtf8(testsupport::manyTabsText(project::kMaxTabs - 1)));
     const DocumentTabs::NewTab tab{QStringLiteral("nieuw"), false, {}, {}, {}};
     ASSERT_EQ(tabs.checkNewTab(tab), QString());
     tabs.addTab(tab);
-    EXPECT_EQ(grids.count(), 5000);
+    EXPECT_EQ(grids.count(), 1000);
     EXPECT_EQ(tabs.checkNewTab({QStringLiteral("nog een"), false, {}, {}, {}}),
-              QStringLiteral("Een project kan niet meer dan 5.000 bijlagentabs hebben"));
+              QStringLiteral("Een project kan niet meer dan 1.000 bijlagentabs hebben"));
 }
 
 TEST_F(DocumentTabsTest, OneFileTabKeepsTheRealPathAndShowsTheAdaptedName) {
