@@ -4,6 +4,8 @@
 #include "project/ProjectGridRules.h"
 #include "project/RowCodes.h"
 
+#include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -79,10 +81,12 @@ ProjectGrids::Grid& ProjectGrids::grid_aanmaken(const QString& name) {
     return grid;
 }
 
-std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList& names) {
+std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList& names,
+                                                              const FillStored& fill) {
     std::vector<Grid*> made;
     if (names.isEmpty())
         return made;
+    made.reserve(static_cast<size_t>(names.size()));
     QSet<QString> taken;
     for (const Entry& entry : grids_)
         taken.insert(entry.name);
@@ -104,9 +108,12 @@ std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList&
         tabs_.append(name);
     }
     currentTab_ = static_cast<int>(tabs_.size()) - 1;
-    emit gridsChanged();
-    emit tabsChanged();
-    emit currentTabChanged();
+    const auto tell = qScopeGuard([this] {
+        emit gridsChanged();
+        emit tabsChanged();
+        emit currentTabChanged();
+    });
+    fill(made);
     return made;
 }
 
@@ -279,6 +286,20 @@ ProjectGrids::Grid* ProjectGrids::gridOfTab(int index) const {
     if (index < 0 || index >= tabs_.size())
         return nullptr;
     return findByTabName(tabs_.at(index));
+}
+
+std::vector<ProjectGrids::Grid*> ProjectGrids::gridsOfTabs() const {
+    // The first grid of each tab name, as findByTabName finds it: from the
+    // last to the first, an earlier grid takes the name over.
+    QHash<QString, Grid*> byName;
+    byName.reserve(static_cast<qsizetype>(grids_.size()));
+    for (auto entry = grids_.rbegin(); entry != grids_.rend(); ++entry)
+        byName.insert(entry->grid->cell(1, RowTabName), entry->grid.get());
+    std::vector<Grid*> found;
+    found.reserve(static_cast<size_t>(tabs_.size()));
+    for (const QString& tab : tabs_)
+        found.push_back(byName.value(tab));
+    return found;
 }
 
 // --- every grid alike ----------------------------------------------------------------

@@ -6,11 +6,17 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace project {
+
+// The most document tabs a project may have. The tab bar goes over all its
+// tabs for each tab it gets (QTabBar does): 1,000 tabs open in a fraction of
+// a second, 5,000 take seconds and 40,000 minutes. A real project has tens.
+constexpr int kMaxTabs = 1'000;
 
 // The open project's grids (`tabgrids`), one per document tab, and the tab
 // bar's list of tabs (`TabSet1`) that chooses the current one.
@@ -61,10 +67,13 @@ public:
     Grid& grid_aanmaken(const QString& name);
     // Makes the grids of a stored project, one per tab name in that order,
     // with their tabs; the last becomes current. Their cells, counts and grid
-    // numbers are the caller's to fill from storage: nothing is copied from
-    // the first grid and no grid number is given out, so that a project of
-    // many tabs opens in time linear in its tabs. The listeners hear once.
-    std::vector<Grid*> addStoredGrids(const QStringList& names);
+    // numbers are `fill`'s to give from storage: nothing is copied from the
+    // first grid and no grid number is given out. The listeners hear once,
+    // after `fill` made the grids whole (also when it fails): a tab bar or a
+    // view that followed every grid as it filled would go over all tabs for
+    // each one, and a project of many tabs must open in time linear in them.
+    using FillStored = std::function<void(const std::vector<Grid*>& made)>;
+    std::vector<Grid*> addStoredGrids(const QStringList& names, const FillStored& fill);
     // Drops a grid with its tab.
     void removeGrid(Grid& grid);
     // Drops every grid and tab: the project closed.
@@ -80,6 +89,9 @@ public:
     // Moves the tab at `from` to index `to`; a current tab stays current.
     void moveTab(int from, int to);
     Grid* gridOfTab(int index) const;
+    // gridOfTab of every tab, in the tabs' order, found in one pass over the
+    // grids: for whatever visits all tabs.
+    std::vector<Grid*> gridsOfTabs() const;
 
     // --- every grid alike -----------------------------------------------------------
     // Holds back the grids' change notices until it ends, then tells each

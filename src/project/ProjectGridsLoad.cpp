@@ -72,6 +72,10 @@ qint64 storedLength(const std::vector<StoredGrid>& stored) {
 }
 
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
+    if (stored.size() > size_t(kMaxTabs))
+        throw std::runtime_error(
+            "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
+            "bijlagentabs. Het project is niet geopend.");
     const qint64 cells = cellsToOpen(stored);
     if (cells > kMaxProjectCells)
         throw std::runtime_error(
@@ -157,27 +161,12 @@ std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGr
 
 namespace {
 
-// loadStoredGrids, telling `filled` each grid's index as soon as its stored
-// cells are no longer needed.
-template <typename Filled>
-void load(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored, Filled&& filled) {
-    checkProjectSize(stored);
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(stored.size()));
-    for (const StoredGrid& s : stored)
-        names << s.tabKey;
-    const std::vector<Grid*> made = grids.addStoredGrids(names);
-    for (size_t i = 0; i < made.size(); ++i) {
-        Grid::UpdateBlock block(*made[i]);
-        fill(*made[i], stored[i]);
-        filled(i);
-    }
-    if (grids.isEmpty())
-        return;
+// Every grid of a project has the same rows. A grid made big enough for its
+// own cells may be longer than the others (an earlier row's counts fall
+// short in one grid only): the others get its rows too. Then the collapse,
+// and the first data row current.
+void finish(project::ProjectGrids& grids) {
     project::ProjectGrids::UpdateBlock block(grids);
-    // Every grid of a project has the same rows. A grid made big enough for
-    // its own cells may be longer than the others (an earlier row's counts
-    // fall short in one grid only): the others get its rows too.
     int rows = 0;
     grids.forEachGrid([&rows](const Grid& grid) { rows = std::max(rows, grid.rowCount()); });
     grids.forEachGrid([rows](Grid& grid) {
@@ -187,6 +176,26 @@ void load(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored, F
     applyCollapse(grids);
     grids.forEachGrid([](Grid& grid) {
         grid.setCurrentCell(std::min(grid.currentCol(), grid.colCount() - 1), FirstDataRow);
+    });
+}
+
+// loadStoredGrids, telling `filled` each grid's index as soon as its stored
+// cells are no longer needed.
+template <typename Filled>
+void load(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored, Filled&& filled) {
+    checkProjectSize(stored);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(stored.size()));
+    for (const StoredGrid& s : stored)
+        names << s.tabKey;
+    // The grids are whole before the tab bar and the views hear of them.
+    grids.addStoredGrids(names, [&](const std::vector<Grid*>& made) {
+        for (size_t i = 0; i < made.size(); ++i) {
+            Grid::UpdateBlock block(*made[i]);
+            fill(*made[i], stored[i]);
+            filled(i);
+        }
+        finish(grids);
     });
 }
 

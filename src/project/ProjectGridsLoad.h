@@ -46,8 +46,9 @@ qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 // one-file picture of a tab sent as one file and uploaded, every work
 // package's description across its columns, and the work packages collapsed
 // as their stored state says; the current row is the first data row.
-// Grids that would need more than mostCellsToOpen are damaged: they are refused,
-// before any grid is made, with a std::runtime_error that says so in Dutch.
+// Grids that would need more than mostCellsToOpen, or more than kMaxTabs
+// grids, are damaged: they are refused, before any grid is made, with a
+// std::runtime_error that says so in Dutch.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
 // Opens the project's stored grids, as the row's UTF-8 bytes, into the grids,

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QTabBar>
 #include <memory>
 #include <vector>
+
+namespace platform {
+class StringGrid;
+} // namespace platform
 
 namespace project {
 class ProjectGrids;
@@ -40,12 +45,20 @@ protected:
 
 private:
     class GridWatch;
+    class LayoutHold;
     void rebuild();
+    // Appends a tab for each caption.
+    void addTabs(const QStringList& captions);
     void watchGrids();
+    // The pictures of the tabs that one grid's change may touch.
+    void refreshImagesOf(GridWatch& watch);
+    bool showsImage(int tab, int image) const;
+    void showImage(int tab, int image);
 
     project::ProjectGrids& grids_;
     QList<QIcon> images_;
     std::vector<std::unique_ptr<GridWatch>> watches_;
+    QHash<const platform::StringGrid*, GridWatch*> watchOf_;
     bool rebuilding_ = false;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -55,6 +55,9 @@ bool DocumentTabs::tabNameTaken(const QString& name, Qt::CaseSensitivity cs) con
 }
 
 QString DocumentTabs::checkNewTab(const NewTab& tab) const {
+    // A project of more tabs would not open again.
+    if (grids_.count() >= project::kMaxTabs)
+        return QStringLiteral("Een project kan niet meer dan 1.000 bijlagentabs hebben");
     if (tab.oneFile && tab.file.isEmpty())
         return QStringLiteral("U dient een bestand te koppelen");
     if (tab.name.trimmed().isEmpty())

@@ -46,7 +46,10 @@ TEST(SmallHostileFilesTest, AreRefusedOrReadAtTheCostOfTheirSize) {
         {"begroting-groot-opgegeven", "begroting",
          "De begroting kon niet geopend worden de tabellen pakken samen uit tot 256000 KiB, meer "
          "dan 100 keer het bestand van "},
-        {"projectgrids-duizenden-tabellen", "projectgrids", "gelezen 12000"},
+        // More tabs than a project may have.
+        {"projectgrids-duizenden-tabellen", "projectgrids",
+         "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 bijlagentabs. "
+         "Het project is niet geopend."},
         {"vragenlijst-duizenden-bladen", "vragenlijst", "gelezen 9000"},
     };
     for (const Case& c : cases) {

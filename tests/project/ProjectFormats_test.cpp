@@ -1,4 +1,5 @@
 #include "GridInvariants.h"
+#include "ManyTabsText.h"
 #include "QtPrinters.h"
 #include "ReaderCost.h"
 #include "SampleProject.h"
@@ -6,6 +7,7 @@
 
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
 
 #include <QFile>
@@ -471,6 +473,27 @@ TEST(ProjectFormats, ADamagedRowAskingForMillionsOfCellsIsRefusedBeforeAnyGridIs
                         "miljoen cellen. Het project is niet geopend."));
         }
         EXPECT_EQ(grids.count(), 0);
+    }
+}
+
+// The tab bar shows 1,000 tabs; a text of more is no project's.
+TEST(ProjectFormats, MoreThan1000TabsAreRefusedBeforeAnyGridIsMade) {
+    project::ProjectGrids grids(testsupport::sample::Screen);
+    loadStoredGrids(grids, parseProjectGridsUtf8(testsupport::manyTabsText(kMaxTabs)));
+    EXPECT_EQ(grids.count(), 1000);
+    EXPECT_EQ(grids.grid(999).cell(FirstAttachmentCol, RowDescription), S("tekening 999"));
+
+    for (const int tabs : {kMaxTabs + 1, 5'000, 40'000}) {
+        project::ProjectGrids more(testsupport::sample::Screen);
+        try {
+            loadStoredGrids(more, parseProjectGridsUtf8(testsupport::manyTabsText(tabs)));
+            ADD_FAILURE() << "no error: " << tabs << " tabs";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      S("De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
+                        "bijlagentabs. Het project is niet geopend."));
+        }
+        EXPECT_EQ(more.count(), 0);
     }
 }
 

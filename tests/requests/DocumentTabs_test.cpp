@@ -1,9 +1,12 @@
 #include "DocumentTabsFixture.h"
 #include "GridInvariants.h"
+#include "ManyTabsText.h"
 #include "ProjectGridFixture.h"
 #include "project/AttachmentMarking.h"
+#include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
 #include "project/RowCodes.h"
 #include "requests/DocumentTabs.h"
 
@@ -95,6 +98,18 @@ TEST_F(DocumentTabsTest, TabDialogsRefuseAsTheUserExpects) {
     }
     EXPECT_EQ(DocumentTabs::withoutForbiddenCharacters(QStringLiteral("a|b~c")),
               QStringLiteral("abc"));
+}
+
+// A project of more tabs than the tab bar shows would not open again.
+TEST_F(DocumentTabsTest, AProjectTakesNoTabBeyondThe1000th) {
+    project::loadStoredGrids(
+        grids, project::parseProjectGridsUtf8(testsupport::manyTabsText(project::kMaxTabs - 1)));
+    const DocumentTabs::NewTab tab{QStringLiteral("nieuw"), false, {}, {}, {}};
+    ASSERT_EQ(tabs.checkNewTab(tab), QString());
+    tabs.addTab(tab);
+    EXPECT_EQ(grids.count(), 1000);
+    EXPECT_EQ(tabs.checkNewTab({QStringLiteral("nog een"), false, {}, {}, {}}),
+              QStringLiteral("Een project kan niet meer dan 1.000 bijlagentabs hebben"));
 }
 
 TEST_F(DocumentTabsTest, OneFileTabKeepsTheRealPathAndShowsTheAdaptedName) {
