@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressRules.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "platform/RandomIds.h"
 
 using platform::Database;
@@ -143,7 +144,7 @@ QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& 
     opened.found = true;
     ContactList written = record.writeOwnNotes(db, own, opened, today);
     // A lost reply: the id this insert drew tells whether it was done.
-    commitFindingOut(
+    platform::commitFindingOut(
         transaction, [&] { return isStored(db, own, id, company.onderaannemer); },
         [&] {
             unconfirmed =

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dates.h"
+#include "platform/LostReply.h"
 
 #include <QSet>
 
@@ -52,29 +53,6 @@ QString caseUpdate(const QString& table, const QString& column, const QString& i
 
 QString keptMemo(const QString& memo) {
     return memo.trimmed().isEmpty() ? QString() : memo;
-}
-
-void commitFindingOut(platform::Transaction& transaction,
-                      const std::function<bool()>& storedAsWritten,
-                      const std::function<void()>& whenUnknown) {
-    try {
-        transaction.commit();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        // The COMMIT went out and its reply did not come back.
-        bool stored = false;
-        try {
-            stored = storedAsWritten();
-        } catch (const platform::DatabaseError&) {
-            if (whenUnknown)
-                whenUnknown();
-            throw lost;
-        }
-        if (!stored)
-            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
-                                                      lost.statement());
-    }
 }
 
 SubcontractorJudgements::SubcontractorJudgements(Database& db, QString ownContractorId)
@@ -382,7 +360,7 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                     u')');
 
     if (transaction)
-        commitFindingOut(*transaction, [&] { return storedAsWritten(changes); });
+        platform::commitFindingOut(*transaction, [&] { return storedAsWritten(changes); });
 }
 
 bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>& changes) {

@@ -25,16 +25,6 @@ public:
 // counts as none.
 QString keptMemo(const QString& memo);
 
-// Commits a save's transaction. A COMMIT whose reply was lost is found out on
-// a new connection: `storedAsWritten` reads whether what the save wrote is
-// stored. Yes is a save like any other; no throws a plain
-// platform::DatabaseError (nothing saved, the user may simply try again);
-// when that cannot be read either, `whenUnknown` runs and the lost reply's
-// error goes on (outcomeUnknown()).
-void commitFindingOut(platform::Transaction& transaction,
-                      const std::function<bool()>& storedAsWritten,
-                      const std::function<void()>& whenUnknown = {});
-
 // What one company keeps about a subcontractor on top of the shared record:
 // whether it trusts it, its rating 0 to 10 with the day it was first given,
 // and its memo.

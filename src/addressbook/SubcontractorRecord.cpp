@@ -3,6 +3,7 @@
 #include "addressbook/AddressRules.h"
 #include "addressbook/SubcontractorStatus.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "platform/RandomIds.h"
 
 #include <QHash>
@@ -539,7 +540,7 @@ void SubcontractorRecord::commit(platform::Transaction& transaction, Database& d
     // committed before it.
     const SubcontractorRecord stored = load(db, own, subcontractor_id);
     // A lost reply: the record as it is stored tells whether it was done.
-    commitFindingOut(
+    platform::commitFindingOut(
         transaction, [&] { return sameStored(load(db, own, subcontractor_id), stored); },
         [&] {
             ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, false});

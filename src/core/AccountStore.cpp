@@ -1,6 +1,6 @@
 #include "core/AccountStore.h"
 
-#include "platform/LostInsert.h"
+#include "platform/LostReply.h"
 
 using platform::Database;
 using platform::Query;

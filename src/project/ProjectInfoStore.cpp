@@ -1,7 +1,7 @@
 #include "project/ProjectInfoStore.h"
 
 #include "platform/Dates.h"
-#include "platform/LostInsert.h"
+#include "platform/LostReply.h"
 #include "project/TemplateStore.h"
 
 using platform::Database;

@@ -1,6 +1,7 @@
 #include "project/ProjectStore.h"
 
 #include "platform/Dates.h"
+#include "platform/LostReply.h"
 #include "project/ProjectFormats.h"
 #include "project/TemplateStore.h"
 
@@ -188,8 +189,8 @@ QString ProjectStore::save(ProjectSave p) {
     if (query.isEmpty())
         throw ProjectNotFound();
     const QString rowVersion = query.field(0);
-    const QString openedVersion =
-        joinedVersion(rowVersion, lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-")));
+    const QString openedVersion = joinedVersion(
+        rowVersion, lockPlanning(query, p.projectKeyno).value_or(QStringLiteral("-")));
     if (openedVersion != p.version && openedVersion != p.unconfirmedVersion)
         throw ProjectSavedMeanwhile();
 
@@ -280,23 +281,19 @@ QString ProjectStore::save(ProjectSave p) {
     query << QStringLiteral("select ") + versionColumn(contractorId_, p.projectKeyno) + thisRow;
     query.open();
     const QString saved = query.field(0);
+    // A lost COMMIT reply: the stored version tells, on a new connection,
+    // whether it was done; when it cannot be read, the version this save
+    // would have made goes with the error, so that it can count as this
+    // user's own afterwards.
     try {
-        transaction.commit();
-    } catch (const platform::DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        // The COMMIT went out and its reply did not come back: the stored
-        // version tells, on a new connection, whether it was done.
-        std::optional<QString> stored;
-        try {
-            stored = version(p.projectKeyno);
-        } catch (const platform::DatabaseError&) {
-            throw ProjectSaveUnconfirmed(lost, saved);
-        }
-        if (stored != saved)
-            throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(),
-                                                      lost.statement());
-        savedAfterLostReply_ = true;
+        platform::commitFindingOut(transaction, [&] {
+            savedAfterLostReply_ = version(p.projectKeyno) == saved;
+            return savedAfterLostReply_;
+        });
+    } catch (const platform::DatabaseError& e) {
+        if (e.outcomeUnknown())
+            throw ProjectSaveUnconfirmed(e, saved);
+        throw;
     }
     return saved;
 }
@@ -319,8 +316,8 @@ std::optional<QString> ProjectStore::lockPlanning(Query& query, const QString& p
         return std::nullopt;
     }
     query.clear();
-    query << QStringLiteral("select ") + kPlanningVersion + planningRow(contractorId_, projectKeyno) +
-                 QStringLiteral(" for update");
+    query << QStringLiteral("select ") + kPlanningVersion +
+                 planningRow(contractorId_, projectKeyno) + QStringLiteral(" for update");
     query.open();
     return query.field(0);
 }

@@ -27,4 +27,13 @@ QString insertFindingOut(Query& insert, const LookUpKeys& lookUp);
 // a look-up that fails too, leave the outcome unknown and `lost` is thrown.
 QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp);
 
+// Commits a save's transaction. A COMMIT whose reply was lost is found out on
+// a new connection: `storedAsWritten` reads whether what the save wrote is
+// stored. Yes is a save like any other; no throws a plain DatabaseError
+// (nothing saved, the user may simply try again); when that cannot be read
+// either, `whenUnknown` runs (it may throw an error of its own) and
+// otherwise the lost reply's error goes on (outcomeUnknown()).
+void commitFindingOut(Transaction& transaction, const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown = {});
+
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/LostInsert.h"
+#include "platform/LostReply.h"
 
 namespace platform {
 
@@ -37,6 +37,27 @@ QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp) 
     if (keys.isEmpty())
         throw DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
     throw lost;
+}
+
+void commitFindingOut(Transaction& transaction, const std::function<bool()>& storedAsWritten,
+                      const std::function<void()>& whenUnknown) {
+    try {
+        transaction.commit();
+    } catch (const DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        // The COMMIT went out and its reply did not come back.
+        bool stored = false;
+        try {
+            stored = storedAsWritten();
+        } catch (const DatabaseError&) {
+            if (whenUnknown)
+                whenUnknown();
+            throw lost;
+        }
+        if (!stored)
+            throw DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
+    }
 }
 
 } // namespace platform
