@@ -274,8 +274,9 @@ TEST_F(PriceDialogsTest, TheFormulaCalculatorHandsItsResultToTheCurrentCell) {
     });
     script.expectInfo(S("De ingevoerde formule is niet correct"));
     w->prices->Calculator1Click();
-    EXPECT_EQ(group(A, 12)[1], S("1234"));
-    EXPECT_EQ(s.werkgrid.cell(A + LineTotal, RowHeader), S("1384"));
+    // A line total, rounded as every line total is: halves away from zero.
+    EXPECT_EQ(group(A, 12)[1], S("1235"));
+    EXPECT_EQ(s.werkgrid.cell(A + LineTotal, RowHeader), S("1385"));
     EXPECT_TRUE(script.finished());
 }
 
