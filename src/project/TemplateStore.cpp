@@ -1,5 +1,7 @@
 #include "project/TemplateStore.h"
 
+#include "platform/LostReply.h"
+
 using platform::Database;
 using platform::Query;
 
@@ -62,8 +64,14 @@ bool TemplateStore::nameTaken(const QString& name, const QString& loadedName) {
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
                                          const StoredTemplate& stored) {
     platform::Transaction transaction(db_);
-    if (nameTaken(name, loadedName))
-        return Saved::NameTaken;
+    if (nameTaken(name, loadedName)) {
+        // A save whose outcome stayed unknown may have stored this very
+        // template under the name: then saving it again is this user's own
+        // save, not a name another template took.
+        const bool ownUnconfirmed =
+            (clean(loadedName).isEmpty() || !exists(loadedName)) && load(name) == stored;
+        return ownUnconfirmed ? Saved::Yes : Saved::NameTaken;
+    }
     Query query(db_);
     if (!clean(loadedName).isEmpty() && exists(loadedName)) {
         query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(clean(name)) +
@@ -80,7 +88,9 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
                      q(stored.email) + QStringLiteral(", ") + q(stored.grid) + u')';
     }
     query.execute();
-    transaction.commit();
+    // A lost COMMIT reply: the stored template tells, on a new connection,
+    // whether it was done.
+    platform::commitFindingOut(transaction, [&] { return load(name) == stored; });
     return Saved::Yes;
 }
 
