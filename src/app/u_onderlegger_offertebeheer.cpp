@@ -251,8 +251,9 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
     draft_.name = Edit1->text();
     project::TemplateStore store(main_.database(), main_.session().login_contractor_id);
     try {
-        const QString refusal = draft_.saveRefusal(
-            [&](const QString& name) { return store.nameTaken(name, draft_.loadedName); });
+        const QString refusal = draft_.saveRefusal([&](const QString& name) {
+            return store.nameTaken(name, draft_.loadedName, draft_.stored());
+        });
         if (!refusal.isEmpty()) {
             main_.informatie(refusal);
             return;
@@ -263,8 +264,13 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
             return;
         }
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de projectonderlegger kon niet opgeslagen worden: ") +
-                         e.message());
+        // When it is not known whether the save went through, saying that it
+        // failed would be untrue; the error says what is known.
+        main_.informatie(
+            e.outcomeUnknown()
+                ? e.message()
+                : QStringLiteral("de projectonderlegger kon niet opgeslagen worden: ") +
+                      e.message());
         return;
     }
     draft_.loadedName = draft_.name;

@@ -57,20 +57,23 @@ bool TemplateStore::exists(const QString& name, const QString& except) {
     return query.field(QStringLiteral("n")).toInt() > 0;
 }
 
-bool TemplateStore::nameTaken(const QString& name, const QString& loadedName) {
-    return exists(name, loadedName);
+bool TemplateStore::nameTaken(const QString& name, const QString& loadedName,
+                              const StoredTemplate& stored) {
+    return exists(name, loadedName) && !ownUnconfirmed(name, loadedName, stored);
+}
+
+bool TemplateStore::ownUnconfirmed(const QString& name, const QString& loadedName,
+                                   const StoredTemplate& stored) {
+    return (clean(loadedName).isEmpty() || !exists(loadedName)) && load(name) == stored;
 }
 
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
                                          const StoredTemplate& stored) {
     platform::Transaction transaction(db_);
-    if (nameTaken(name, loadedName)) {
+    if (exists(name, loadedName)) {
         // A save whose outcome stayed unknown may have stored this very
-        // template under the name: then saving it again is this user's own
-        // save, not a name another template took.
-        const bool ownUnconfirmed =
-            (clean(loadedName).isEmpty() || !exists(loadedName)) && load(name) == stored;
-        return ownUnconfirmed ? Saved::Yes : Saved::NameTaken;
+        // template under the name: then it is stored already.
+        return ownUnconfirmed(name, loadedName, stored) ? Saved::Yes : Saved::NameTaken;
     }
     Query query(db_);
     if (!clean(loadedName).isEmpty() && exists(loadedName)) {

@@ -82,11 +82,12 @@ TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
         {"", "Elders", false}, {"Kantoor", "Kantoor", false}, {"Woning ", "Woning", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded)), c.taken) << c.loaded << "/" << c.name;
+        EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded), {}), c.taken)
+            << c.loaded << "/" << c.name;
     EXPECT_EQ(store.save(S("Kantoor"), S("Woning"), {}), TemplateStore::Saved::NameTaken);
     EXPECT_EQ(store.load(S("Kantoor"))->grid, kWoning.grid);
     // Another company's name is free.
-    EXPECT_FALSE(other.nameTaken(S("Woning"), {}));
+    EXPECT_FALSE(other.nameTaken(S("Woning"), {}, {}));
 }
 
 // Names the server takes for one are one name: a second template under such a
@@ -173,7 +174,8 @@ TEST_F(TemplateStoreTest, ASaveWhoseCommitReplyWasLostIsFoundOutOrItsRetryIsItsO
         if (c.drop == DropReplyProxy::Drop::AfterThenDown)
             proxy.up();
         // The window still holds the template as new: saving again stores
-        // it, once.
+        // it, once, and its name is not another's.
+        EXPECT_FALSE(user.nameTaken(S("Woning"), {}, kWoning));
         EXPECT_EQ(user.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
         EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), 1);
         EXPECT_EQ(store.load(S("Woning"))->grid, kWoning.grid);
@@ -182,4 +184,5 @@ TEST_F(TemplateStoreTest, ASaveWhoseCommitReplyWasLostIsFoundOutOrItsRetryIsItsO
     StoredTemplate changed = kWoning;
     changed.grid += S("2 - y~~~akt~~2~y~~~\r\n");
     EXPECT_EQ(store.save({}, S("Woning"), changed), TemplateStore::Saved::NameTaken);
+    EXPECT_TRUE(store.nameTaken(S("Woning"), {}, changed));
 }
