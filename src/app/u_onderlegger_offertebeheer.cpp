@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/TemplateStore.h"
@@ -264,13 +265,8 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
             return;
         }
     } catch (const platform::DatabaseError& e) {
-        // When it is not known whether the save went through, saying that it
-        // failed would be untrue; the error says what is known.
-        main_.informatie(
-            e.outcomeUnknown()
-                ? e.message()
-                : QStringLiteral("de projectonderlegger kon niet opgeslagen worden: ") +
-                      e.message());
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de projectonderlegger kon niet opgeslagen worden: "), e));
         return;
     }
     draft_.loadedName = draft_.name;
@@ -288,8 +284,8 @@ void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
         project::TemplateStore(main_.database(), main_.session().login_contractor_id)
             .remove(draft_.loadedName);
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de projectonderlegger kon niet verwijderd worden: ") +
-                         e.message());
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de projectonderlegger kon niet verwijderd worden: "), e));
         return;
     }
     Schermleegmaken1Click();
