@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/TemplateStore.h"
@@ -251,8 +252,9 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
     draft_.name = Edit1->text();
     project::TemplateStore store(main_.database(), main_.session().login_contractor_id);
     try {
-        const QString refusal = draft_.saveRefusal(
-            [&](const QString& name) { return store.nameTaken(name, draft_.loadedName); });
+        const QString refusal = draft_.saveRefusal([&](const QString& name) {
+            return store.nameTaken(name, draft_.loadedName, draft_.stored());
+        });
         if (!refusal.isEmpty()) {
             main_.informatie(refusal);
             return;
@@ -263,8 +265,8 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
             return;
         }
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de projectonderlegger kon niet opgeslagen worden: ") +
-                         e.message());
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de projectonderlegger kon niet opgeslagen worden: "), e));
         return;
     }
     draft_.loadedName = draft_.name;
@@ -282,8 +284,8 @@ void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
         project::TemplateStore(main_.database(), main_.session().login_contractor_id)
             .remove(draft_.loadedName);
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de projectonderlegger kon niet verwijderd worden: ") +
-                         e.message());
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de projectonderlegger kon niet verwijderd worden: "), e));
         return;
     }
     Schermleegmaken1Click();

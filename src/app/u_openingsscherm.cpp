@@ -3,6 +3,7 @@
 #include "app/StartPage.h"
 #include "core/RichTextCodec.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 
@@ -88,8 +89,8 @@ void Tf_openingsscherm::Datauploaden1Click() {
     try {
         storeStartPage(main_.database(), core::rtf_naar_regel(frame->rtf()), kleur_);
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("het openingsscherm kon niet opgeslagen worden: ") +
-                         QString::fromUtf8(e.what()));
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("het openingsscherm kon niet opgeslagen worden: "), e));
         return;
     }
     done(1);

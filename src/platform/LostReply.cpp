@@ -60,4 +60,8 @@ void commitFindingOut(Transaction& transaction, const std::function<bool()>& sto
     }
 }
 
+QString failureMessage(const QString& failed, const DatabaseError& error) {
+    return error.outcomeUnknown() ? error.message() : failed + error.message();
+}
+
 } // namespace platform

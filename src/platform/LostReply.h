@@ -36,4 +36,10 @@ QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp);
 void commitFindingOut(Transaction& transaction, const std::function<bool()>& storedAsWritten,
                       const std::function<void()>& whenUnknown = {});
 
+// What a window tells when a write failed: what failed (`failed`, ending in
+// ": "), then why. When it is not known whether the write went through,
+// saying that it failed would be untrue: the error's own text, which says
+// what is known, stands alone.
+QString failureMessage(const QString& failed, const DatabaseError& error);
+
 } // namespace platform

@@ -72,6 +72,8 @@ struct StoredTemplate {
     QString tabs;
     QString email;
     QString grid;
+
+    friend bool operator==(const StoredTemplate&, const StoredTemplate&) = default;
 };
 
 // A subcontractor of the address book as a new project from a template shows

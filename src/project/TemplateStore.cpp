@@ -1,5 +1,7 @@
 #include "project/TemplateStore.h"
 
+#include "platform/LostReply.h"
+
 using platform::Database;
 using platform::Query;
 
@@ -55,15 +57,24 @@ bool TemplateStore::exists(const QString& name, const QString& except) {
     return query.field(QStringLiteral("n")).toInt() > 0;
 }
 
-bool TemplateStore::nameTaken(const QString& name, const QString& loadedName) {
-    return exists(name, loadedName);
+bool TemplateStore::nameTaken(const QString& name, const QString& loadedName,
+                              const StoredTemplate& stored) {
+    return exists(name, loadedName) && !ownUnconfirmed(name, loadedName, stored);
+}
+
+bool TemplateStore::ownUnconfirmed(const QString& name, const QString& loadedName,
+                                   const StoredTemplate& stored) {
+    return (clean(loadedName).isEmpty() || !exists(loadedName)) && load(name) == stored;
 }
 
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
                                          const StoredTemplate& stored) {
     platform::Transaction transaction(db_);
-    if (nameTaken(name, loadedName))
-        return Saved::NameTaken;
+    if (exists(name, loadedName)) {
+        // A save whose outcome stayed unknown may have stored this very
+        // template under the name: then it is stored already.
+        return ownUnconfirmed(name, loadedName, stored) ? Saved::Yes : Saved::NameTaken;
+    }
     Query query(db_);
     if (!clean(loadedName).isEmpty() && exists(loadedName)) {
         query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(clean(name)) +
@@ -80,7 +91,9 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
                      q(stored.email) + QStringLiteral(", ") + q(stored.grid) + u')';
     }
     query.execute();
-    transaction.commit();
+    // A lost COMMIT reply: the stored template tells, on a new connection,
+    // whether it was done.
+    platform::commitFindingOut(transaction, [&] { return load(name) == stored; });
     return Saved::Yes;
 }
 

@@ -22,8 +22,10 @@ public:
     // Whether another template of the company than the loaded one has the
     // name, compared as the server compares names (so, with the schema's
     // binary collation, by case but without trailing blanks). Names are
-    // trimmed throughout.
-    bool nameTaken(const QString& name, const QString& loadedName);
+    // trimmed throughout. The template this save would store (`stored`),
+    // found under the name with the loaded one gone or none loaded, is what
+    // a save whose outcome stayed unknown left: the user's own, not another.
+    bool nameTaken(const QString& name, const QString& loadedName, const StoredTemplate& stored);
     enum class Saved { Yes, NameTaken };
     // Updates the template loaded as `loadedName` (which renames it), or
     // inserts a new one when there is none; refused when another template
@@ -35,6 +37,8 @@ public:
 private:
     // A template of that name, other than one named `except`.
     bool exists(const QString& name, const QString& except = {});
+    bool ownUnconfirmed(const QString& name, const QString& loadedName,
+                        const StoredTemplate& stored);
 
     platform::Database& db_;
     QString contractorId_;

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
@@ -213,8 +214,8 @@ void Tf_io_aanvraag::Offerteaanvraagopwebsiteplaatsen1Click() {
             return;
         }
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de aanvraag kon niet op de website geplaatst worden: ") +
-                         QString::fromUtf8(e.what()));
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de aanvraag kon niet op de website geplaatst worden: "), e));
         return;
     }
     done(1);

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
@@ -302,9 +303,10 @@ void Tf_io_aanvragen::Geselecteerdeaktiviteitverwijderen1Click() {
         PortalPlacing::withdraw(main_.database(), main_.session().open_project_keyno,
                                 main_.session().login_contractor_keyno, grid.cell(ColAktId, row));
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de aktiviteit kon niet van de website verwijderd "
-                                        "worden: ") +
-                         QString::fromUtf8(e.what()));
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de aktiviteit kon niet van de website verwijderd "
+                           "worden: "),
+            e));
         return;
     }
     grid.removeImage(ColPicture, row);

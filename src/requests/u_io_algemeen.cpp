@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
+#include "platform/LostReply.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
 #include "requests/PortalProjectDescription.h"
@@ -137,8 +138,8 @@ void Tf_io_algemeen::Projectopdewebsiteplaatsen1Click() {
             return;
         }
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de omschrijving kon niet opgeslagen worden: ") +
-                         QString::fromUtf8(e.what()));
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de omschrijving kon niet opgeslagen worden: "), e));
         return;
     }
     done(1);

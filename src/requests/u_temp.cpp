@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
@@ -138,8 +139,8 @@ void Tf_temp::simulatie_invoerenClick() {
         PortalQuotes::simulateDownload(main_.database(), main_.session().open_project_keyno,
                                        Edit2->text(), Edit3->text(), d, QDate::currentDate());
     } catch (const platform::DatabaseError& e) {
-        main_.informatie(QStringLiteral("de download kon niet opgeslagen worden: ") +
-                         QString::fromUtf8(e.what()));
+        main_.informatie(platform::failureMessage(
+            QStringLiteral("de download kon niet opgeslagen worden: "), e));
         return;
     }
     done(1);

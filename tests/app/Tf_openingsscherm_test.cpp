@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "DropReplyProxy.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
@@ -81,4 +82,26 @@ TEST(TfOpeningsscherm, AFailedStoreIsShownAndKeepsTheWindowOpen) {
     QTextDocument shown;
     app::loadStartPageText(tekst.field(QStringLiteral("tekst")), shown);
     EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("Welkom bij Vorplando")));
+}
+
+// A COMMIT whose reply was lost: the window cannot know whether the page was
+// stored, so it says that and nothing else, never that storing failed.
+TEST(TfOpeningsscherm, AStoreOfUnknownOutcomeIsNotToldAsAFailure) {
+    testsupport::TestDatabase database(testsupport::TestDatabase::Seed::Yes);
+    testsupport::DropReplyProxy proxy(database.settings(), QStringLiteral("^COMMIT"),
+                                      testsupport::DropReplyProxy::Drop::After);
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main(folder.path(), proxy.settings());
+    Tf_openingsscherm f(main);
+    f.frame->RTFControl->setPlainText(QStringLiteral("Nieuw"));
+    testsupport::DialogScript script;
+    script.answer(platform::BoxButton::Ok);
+    f.Datauploaden1->trigger();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(
+        script.texts()[0].contains(QStringLiteral("het is niet bekend of die is uitgevoerd")))
+        << script.texts()[0].toStdString();
+    EXPECT_FALSE(script.texts()[0].contains(QStringLiteral("kon niet opgeslagen")))
+        << script.texts()[0].toStdString();
+    EXPECT_EQ(f.result(), 0);
 }

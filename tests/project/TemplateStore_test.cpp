@@ -1,3 +1,4 @@
+#include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
@@ -81,11 +82,12 @@ TEST_F(TemplateStoreTest, ANameOfAnotherTemplateIsRefusedExactly) {
         {"", "Elders", false}, {"Kantoor", "Kantoor", false}, {"Woning ", "Woning", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded)), c.taken) << c.loaded << "/" << c.name;
+        EXPECT_EQ(store.nameTaken(S(c.name), S(c.loaded), {}), c.taken)
+            << c.loaded << "/" << c.name;
     EXPECT_EQ(store.save(S("Kantoor"), S("Woning"), {}), TemplateStore::Saved::NameTaken);
     EXPECT_EQ(store.load(S("Kantoor"))->grid, kWoning.grid);
     // Another company's name is free.
-    EXPECT_FALSE(other.nameTaken(S("Woning"), {}));
+    EXPECT_FALSE(other.nameTaken(S("Woning"), {}, {}));
 }
 
 // Names the server takes for one are one name: a second template under such a
@@ -136,3 +138,51 @@ TEST_F(TemplateStoreTest, ALoadedTemplateDeletedMeanwhileIsSavedAsNew) {
 }
 
 } // namespace
+
+// A save whose COMMIT reply was lost: found out as stored or not on a new
+// connection; when that cannot be asked either, the user is told it is not
+// known, and saving the same template again is this user's own save, not a
+// name another template took.
+TEST_F(TemplateStoreTest, ASaveWhoseCommitReplyWasLostIsFoundOutOrItsRetryIsItsOwn) {
+    using testsupport::DropReplyProxy;
+    const struct {
+        const char* what;
+        DropReplyProxy::Drop drop;
+        bool toldUnknown;
+        bool toldNotDone;
+    } cases[] = {
+        {"reply lost after the server committed", DropReplyProxy::Drop::After, false, false},
+        {"COMMIT never reached the server", DropReplyProxy::Drop::Before, false, true},
+        {"committed, then the server was gone", DropReplyProxy::Drop::AfterThenDown, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(S("delete from projectonderleggers"));
+        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), c.drop);
+        Database userConnection(proxy.settings());
+        TemplateStore user(userConnection, S("COMP000001"));
+        QString told;
+        bool unknown = false;
+        try {
+            EXPECT_EQ(user.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+        } catch (const platform::DatabaseError& e) {
+            told = e.message();
+            unknown = e.outcomeUnknown();
+        }
+        EXPECT_EQ(unknown, c.toldUnknown) << told.toStdString();
+        EXPECT_EQ(!told.isEmpty() && !unknown, c.toldNotDone) << told.toStdString();
+        if (c.drop == DropReplyProxy::Drop::AfterThenDown)
+            proxy.up();
+        // The window still holds the template as new: saving again stores
+        // it, once, and its name is not another's.
+        EXPECT_FALSE(user.nameTaken(S("Woning"), {}, kWoning));
+        EXPECT_EQ(user.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+        EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), 1);
+        EXPECT_EQ(store.load(S("Woning"))->grid, kWoning.grid);
+    }
+    // Another template of the name is still refused.
+    StoredTemplate changed = kWoning;
+    changed.grid += S("2 - y~~~akt~~2~y~~~\r\n");
+    EXPECT_EQ(store.save({}, S("Woning"), changed), TemplateStore::Saved::NameTaken);
+    EXPECT_TRUE(store.nameTaken(S("Woning"), {}, changed));
+}

@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
@@ -150,8 +151,8 @@ void Tf_beoordelingsscherm::menubutton_opslaanClick() {
     try {
         list.save(services_.database(), services_.session().login_contractor_id);
     } catch (const platform::DatabaseError& e) {
-        services_.info(QStringLiteral("de beoordelingen konden niet opgeslagen worden: ") +
-                       QString::fromUtf8(e.what()));
+        services_.info(platform::failureMessage(
+            QStringLiteral("de beoordelingen konden niet opgeslagen worden: "), e));
         return;
     }
     done(1);

@@ -14,6 +14,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectFolder.h"
@@ -226,8 +227,8 @@ void Tf_mirror_totaal::Opslaan1Click() {
                       services_.project().tabgrids);
         overview.storeHandMadeMemos(services_.project().mirror);
     } catch (const platform::DatabaseError& e) {
-        services_.info(QStringLiteral("de beoordelingen konden niet opgeslagen worden: ") +
-                       QString::fromUtf8(e.what()));
+        services_.info(platform::failureMessage(
+            QStringLiteral("de beoordelingen konden niet opgeslagen worden: "), e));
         return;
     }
     services_.refreshGrids();

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LostReply.h"
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/ProjectDetailsLink.h"
@@ -205,8 +206,8 @@ void Tf_prijs_inlezen::Prijsverwijderen1Click() {
         PriceTable(services_.database(), services_.session().login_contractor_id)
             .removeOne(list.cell(CKey, r));
     } catch (const platform::DatabaseError& e) {
-        services_.info(QStringLiteral("de prijs kon niet verwijderd worden: ") +
-                       QString::fromUtf8(e.what()));
+        services_.info(
+            platform::failureMessage(QStringLiteral("de prijs kon niet verwijderd worden: "), e));
         return;
     }
     if (list.rowCount() <= 2)

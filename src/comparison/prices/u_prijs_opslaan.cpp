@@ -3,6 +3,7 @@
 #include "comparison/prices/FieldKeys.h"
 #include "core/Session.h"
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowCommands.h"
 
@@ -87,8 +88,8 @@ void Tf_prijs_opslaan::opslaan_menubuttonClick() {
         p.oa_id = table.subcontractorIdOfKey(quoteKey_);
         table.store(p);
     } catch (const platform::DatabaseError& e) {
-        services_.info(QStringLiteral("de prijs kon niet opgeslagen worden: ") +
-                       QString::fromUtf8(e.what()));
+        services_.info(
+            platform::failureMessage(QStringLiteral("de prijs kon niet opgeslagen worden: "), e));
         return;
     }
     done(1);
