@@ -1,6 +1,7 @@
 #include "tender/common/ProjectText.h"
 
 #include "platform/Database.h"
+#include "platform/LostReply.h"
 #include "project/ProjectInfoStore.h"
 
 namespace tender {
@@ -37,7 +38,8 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, OwnText& own,
     } catch (const platform::DatabaseError& lost) {
         if (!lost.outcomeUnknown())
             throw;
-        saved = outcomeAfterLostReply(projectKeyno, text, lost);
+        // Not even the stored text could be read after a lost COMMIT reply.
+        saved = Saved::OutcomeUnknown;
     }
     if (saved == Saved::Yes || saved == Saved::YesAfterLostReply)
         own.confirm(text);
@@ -67,24 +69,14 @@ ProjectText::Saved ProjectText::writeIfOwn(const QString& projectKeyno, const Ow
           << where(projectKeyno);
     query.bind(text);
     query.execute();
-    transaction.commit();
-    return Saved::Yes;
-}
-
-ProjectText::Saved ProjectText::outcomeAfterLostReply(const QString& projectKeyno,
-                                                      const QString& text,
-                                                      const platform::DatabaseError& lost) const {
-    // The COMMIT went out and its reply did not come back: the stored text
-    // tells, on a new connection, whether it was done.
-    std::optional<QString> now;
-    try {
-        now = stored(projectKeyno);
-    } catch (const platform::DatabaseError&) {
-        return Saved::OutcomeUnknown;
-    }
-    if (now == text)
-        return Saved::YesAfterLostReply;
-    throw platform::DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
+    // A lost COMMIT reply: the stored text tells, on a new connection,
+    // whether it was done.
+    bool foundAfterLostReply = false;
+    platform::commitFindingOut(transaction, [&] {
+        foundAfterLostReply = this->stored(projectKeyno) == text;
+        return foundAfterLostReply;
+    });
+    return foundAfterLostReply ? Saved::YesAfterLostReply : Saved::Yes;
 }
 
 QString ProjectText::savedAfterLostReply(const QString& what) {

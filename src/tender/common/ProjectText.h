@@ -85,8 +85,6 @@ private:
     QString where(const QString& projectKeyno) const;
     std::optional<QString> stored(const QString& projectKeyno) const;
     Saved writeIfOwn(const QString& projectKeyno, const OwnText& own, const QString& text) const;
-    Saved outcomeAfterLostReply(const QString& projectKeyno, const QString& text,
-                                const platform::DatabaseError& lost) const;
 
     platform::Database& db_;
     QString column_;
