@@ -20,9 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -380,6 +382,22 @@ TEST_F(QuestionWindowTest, CommandsWithoutASheetSayWhyAndImportsAskBeforeReplaci
     EXPECT_TRUE(script.finished());
     ASSERT_EQ(w->TabSet1->count(), 1);
     EXPECT_EQ(w->TabSet1->tabText(0), S("Bestek"));
+}
+
+// Without a sheet there is no grid to show; the commands stay right under
+// the menu, where they are with a sheet, not halfway down an empty window.
+TEST_F(QuestionWindowTest, TheCommandsStayUnderTheMenuWithOrWithoutASheet) {
+    auto w = open();
+    auto* toolbar = w->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    const auto underMenu = [&] {
+        QCoreApplication::processEvents();
+        return toolbar->geometry().top() - w->MainMenu1->geometry().bottom();
+    };
+    EXPECT_LE(underMenu(), 2);
+    newSheet(*w, S("Blad een"));
+    EXPECT_LE(underMenu(), 2);
+    EXPECT_GT(w->TabSet1->geometry().top(), w->height() / 2); // the tabs stay at the foot
 }
 
 TEST_F(QuestionWindowTest, TheExportsLandInTheProjectFolderAndOpenOnlyWhenMade) {

@@ -92,6 +92,11 @@ Tf_vragen::Tf_vragen(widgets::MainWindowServices& main, QWidget* parent)
     gridView->setSelectionColor(QColor(0xFF, 0xFF, 0x00));
     gridView->setFont(QFont(QStringLiteral("Arial"), 10));
     gridView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Hidden while there is no sheet, the grid keeps its room, so that the
+    // commands stay under the menu and the tabs at the foot.
+    QSizePolicy gridRoom = gridView->sizePolicy();
+    gridRoom.setRetainSizeWhenHidden(true);
+    gridView->setSizePolicy(gridRoom);
     layout->addWidget(gridView, 1);
 
     TabSet1 = new QTabBar(this);
