@@ -265,6 +265,11 @@ TEST_F(TenderWindowTest, AContractorIsPickedFromTheAddressBase) {
     w.show();
     DialogScript script;
     script.expectDialog<Tf_aannemers>([](Tf_aannemers& d) {
+        // A button without words shows its picture, or the user sees a blank.
+        for (const QToolButton* b : d.findChildren<QToolButton*>())
+            if (b->text().isEmpty()) {
+                EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << b->objectName().toStdString();
+            }
         d.Edit(1)->setText(S("bouw"));
         d.zoeken_button->click();
         ASSERT_EQ(d.ListBox1->count(), 3);
