@@ -1,5 +1,6 @@
 #include "tender/questions/u_vragen.h"
 
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -11,7 +12,6 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
-#include "tender/common/UnsavedClose.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
@@ -626,7 +626,7 @@ void Tf_vragen::Afsluiten1Click() {
 
 void Tf_vragen::done(int result) {
     data_zekeren();
-    if (opened_ && !mayCloseAfterAsking(storeQuestionList(list_) != shown_,
+    if (opened_ && !comparison::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
                                         [this] { return Opslaan1Click(); }))
         return;
     QDialog::done(result);

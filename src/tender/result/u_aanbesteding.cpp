@@ -1,5 +1,6 @@
 #include "tender/result/u_aanbesteding.h"
 
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -9,7 +10,6 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/RequestTemplates.h"
-#include "tender/common/UnsavedClose.h"
 #include "tender/result/CompetingContractors.h"
 #include "tender/result/RejectionLetters.h"
 #include "tender/result/SubcontractorList.h"
@@ -251,7 +251,7 @@ void Tf_aanbesteding::done(int result) {
     // grids first.
     if (run_ && run_->running())
         return;
-    if (activated_ && !mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
+    if (activated_ && !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
                                            [this] { return opslaan_menubuttonClick(); }))
         return;
     thaw();
