@@ -293,7 +293,6 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
         return false;
     }
     const QString text = TenderResult::uitslag(grid);
-    const QString what = QStringLiteral("de aanbestedingsuitslag");
     ProjectText::Saved saved = ProjectText::Saved::Yes;
     try {
         const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
@@ -304,25 +303,16 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
         return false;
     }
     // The grid keeps what the user entered, whatever became of it.
-    switch (saved) {
-    case ProjectText::Saved::Yes:
-        break;
-    case ProjectText::Saved::YesAfterLostReply:
-        main_.info(ProjectText::savedAfterLostReply(what));
-        break;
-    case ProjectText::Saved::ChangedMeanwhile:
-        main_.info(QStringLiteral(
-            "De aanbestedingsuitslag van dit project is intussen door een ander opgeslagen; deze "
-            "uitslag is niet opgeslagen en staat nog in het scherm. Open het scherm opnieuw om "
-            "de opgeslagen uitslag te zien."));
+    const ProjectText::SaveTexts texts{
+        QStringLiteral("de aanbestedingsuitslag"),
+        QStringLiteral("De aanbestedingsuitslag van dit project is intussen door een ander "
+                       "opgeslagen; deze uitslag is niet opgeslagen en staat nog in het scherm. "
+                       "Open het scherm opnieuw om de opgeslagen uitslag te zien."),
+        QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt")};
+    if (const std::optional<QString> message = ProjectText::told(saved, texts))
+        main_.info(*message);
+    if (!ProjectText::isStored(saved))
         return false;
-    case ProjectText::Saved::RowGone:
-        main_.info(QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt"));
-        return false;
-    case ProjectText::Saved::OutcomeUnknown:
-        main_.info(ProjectText::outcomeUnknown(what));
-        return false;
-    }
     shown_ = text;
     return true;
 }
