@@ -617,7 +617,7 @@ void Tf_vragen::Afsluiten1Click() {
 void Tf_vragen::done(int result) {
     data_zekeren();
     if (opened_ && !comparison::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
-                                        [this] { return Opslaan1Click(); }))
+                                                    [this] { return Opslaan1Click(); }))
         return;
     QDialog::done(result);
 }

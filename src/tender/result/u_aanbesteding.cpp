@@ -251,8 +251,9 @@ void Tf_aanbesteding::done(int result) {
     // grids first.
     if (run_ && run_->running())
         return;
-    if (activated_ && !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
-                                           [this] { return opslaan_menubuttonClick(); }))
+    if (activated_ &&
+        !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
+                                         [this] { return opslaan_menubuttonClick(); }))
         return;
     thaw();
     QDialog::done(result);
