@@ -140,6 +140,20 @@ struct Stale {
     bool rating = false;
 };
 
+// The first change of each subcontractor, in their order: a later one of the
+// same subcontractor counts for nothing, in the check and in the writes.
+std::vector<const JudgementChange*> firstChanges(const std::vector<JudgementChange>& changes) {
+    std::vector<const JudgementChange*> first;
+    QSet<QString> seen;
+    for (const JudgementChange& c : changes) {
+        if (c.subcontractorId.isEmpty() || seen.contains(c.subcontractorId))
+            continue;
+        seen.insert(c.subcontractorId);
+        first.push_back(&c);
+    }
+    return first;
+}
+
 QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
     int memos = 0;
     int ratings = 0;
@@ -182,18 +196,13 @@ QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
 
 void SubcontractorJudgements::refuseWhatAnotherChanged(
     const std::vector<JudgementChange>& changes) {
-    // The first change of each subcontractor counts, as in the writes.
     QHash<QString, const JudgementChange*> memoChanges;
     QHash<QString, const JudgementChange*> ratingChanges;
-    QSet<QString> seen;
-    for (const JudgementChange& c : changes) {
-        if (c.subcontractorId.isEmpty() || seen.contains(c.subcontractorId))
-            continue;
-        seen.insert(c.subcontractorId);
-        if (keptMemo(c.before.memo) != keptMemo(c.after.memo))
-            memoChanges.insert(c.subcontractorId, &c);
-        if (c.before.rating != c.after.rating)
-            ratingChanges.insert(c.subcontractorId, &c);
+    for (const JudgementChange* c : firstChanges(changes)) {
+        if (keptMemo(c->before.memo) != keptMemo(c->after.memo))
+            memoChanges.insert(c->subcontractorId, c);
+        if (c->before.rating != c->after.rating)
+            ratingChanges.insert(c->subcontractorId, c);
     }
     // What another user of the company stored since this one opened the
     // judgements stays, unless both wrote the same: the rows are locked until
@@ -248,14 +257,10 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
     using Items = std::vector<std::pair<QString, QString>>;
     Items memoInsert, memoUpdate, ratingInsert, ratingUpdate;
     QStringList memoDelete, ratingDelete, trustInsert, trustDelete;
-    QSet<QString> seen;
-    for (const JudgementChange& c : changes) {
-        const QString& id = c.subcontractorId;
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        const Judgements& b = c.before;
-        const Judgements& a = c.after;
+    for (const JudgementChange* c : firstChanges(changes)) {
+        const QString& id = c->subcontractorId;
+        const Judgements& b = c->before;
+        const Judgements& a = c->after;
         if (a.trusted && !b.trusted)
             trustInsert << id;
         else if (!a.trusted && b.trusted)
@@ -368,14 +373,10 @@ bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>
     for (const JudgementChange& c : changes)
         ids << c.subcontractorId;
     const QHash<QString, Judgements> stored = readMany(ids);
-    QSet<QString> seen;
-    for (const JudgementChange& c : changes) {
-        if (c.subcontractorId.isEmpty() || seen.contains(c.subcontractorId))
-            continue;
-        seen.insert(c.subcontractorId);
-        const Judgements now = stored.value(c.subcontractorId);
-        const Judgements& b = c.before;
-        const Judgements& a = c.after;
+    for (const JudgementChange* c : firstChanges(changes)) {
+        const Judgements now = stored.value(c->subcontractorId);
+        const Judgements& b = c->before;
+        const Judgements& a = c->after;
         if ((a.trusted != b.trusted && now.trusted != a.trusted) ||
             (a.rating != b.rating && now.rating != a.rating) ||
             (keptMemo(a.memo) != keptMemo(b.memo) && keptMemo(now.memo) != keptMemo(a.memo)))

@@ -89,11 +89,11 @@ QString logText(const platform::TransferError& e) {
 // for: the names as the settings dialog shows them, "Use SSL" first when it
 // is off.
 QString tlsAdvice(const TRTFMail& mail, const QString& choice) {
-    return mail.UseSSL ? QStringLiteral("Kies in de instellingen (tab \"e-mail instellingen\") ") +
-                             choice
-                       : QStringLiteral("Zet in de instellingen (tab \"e-mail instellingen\") "
-                                        "\"Use SSL\" aan en kies ") +
-                             choice;
+    return mail.UseSSL
+               ? QStringLiteral("Kies in de instellingen (tab \"e-mail instellingen\") ") + choice
+               : QStringLiteral("Zet in de instellingen (tab \"e-mail instellingen\") "
+                                "\"Use SSL\" aan en kies ") +
+                     choice;
 }
 
 // The advice that goes after the transport's sentence, when there is one.

@@ -312,8 +312,7 @@ QString DatabaseError::packetLimitAdvice() {
 }
 
 bool DatabaseError::isConnectionLoss(int number) {
-    return number == code::CannotConnect || number == code::CannotConnectTcp ||
-           isBrokenOff(number);
+    return number == code::CannotConnect || number == code::CannotConnectTcp || isBrokenOff(number);
 }
 
 Database::Database(DatabaseSettings settings)
@@ -424,8 +423,8 @@ QSqlDatabase Database::connection(const QString& statement) {
             handle.close();
     }
     if (!handle.isOpen())
-        open(statement, lost || broken_ ? settings_.readTimeoutSeconds
-                                        : settings_.connectTimeoutSeconds);
+        open(statement,
+             lost || broken_ ? settings_.readTimeoutSeconds : settings_.connectTimeoutSeconds);
     lastUse_.start();
     if (largeRowRoom_->isActive())
         largeRowRoom_->start(settings_.keepLargeRowRoomMs); // idle counts from now

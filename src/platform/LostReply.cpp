@@ -12,18 +12,7 @@ QStringList readKeys(Database& db, const QString& select) {
     return keys;
 }
 
-QString insertFindingOut(Query& insert, const LookUpKeys& lookUp) {
-    try {
-        insert.execute();
-    } catch (const DatabaseError& lost) {
-        if (!lost.outcomeUnknown())
-            throw;
-        return keyAfterLostInsert(lost, lookUp);
-    }
-    // The key the server gave this very insert: another row of the same
-    // natural key, made meanwhile elsewhere, cannot be taken for it.
-    return QString::number(insert.lastInsertId());
-}
+namespace {
 
 QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp) {
     QStringList keys;
@@ -37,6 +26,21 @@ QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp) 
     if (keys.isEmpty())
         throw DatabaseError::fromServer(lost.code(), lost.serverText(), lost.statement());
     throw lost;
+}
+
+} // namespace
+
+QString insertFindingOut(Query& insert, const LookUpKeys& lookUp) {
+    try {
+        insert.execute();
+    } catch (const DatabaseError& lost) {
+        if (!lost.outcomeUnknown())
+            throw;
+        return keyAfterLostInsert(lost, lookUp);
+    }
+    // The key the server gave this very insert: another row of the same
+    // natural key, made meanwhile elsewhere, cannot be taken for it.
+    return QString::number(insert.lastInsertId());
 }
 
 void commitFindingOut(Transaction& transaction, const std::function<bool()>& storedAsWritten,

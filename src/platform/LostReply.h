@@ -18,14 +18,11 @@ QStringList readKeys(Database& db, const QString& select);
 // Runs an INSERT that makes one row, which its natural key finds again, and
 // gives the new row's key. When the connection is lost with the statement
 // sent, the server may have made the row or not, and the look-up tells, on
-// a new connection, as keyAfterLostInsert says.
+// a new connection: one row, made, and that is its key; none, not made, a
+// DatabaseError that says nothing was done, so that trying again stores it
+// once; more rows, or a look-up that fails too, leave the outcome unknown
+// and the lost reply's error goes on (outcomeUnknown()).
 QString insertFindingOut(Query& insert, const LookUpKeys& lookUp);
-
-// What a look-up after an insert whose reply was lost (`lost`) finds out:
-// one row, made, and that is its key; none, not made, a DatabaseError that
-// says nothing was done, so that trying again stores it once; more rows, or
-// a look-up that fails too, leave the outcome unknown and `lost` is thrown.
-QString keyAfterLostInsert(const DatabaseError& lost, const LookUpKeys& lookUp);
 
 // Commits a save's transaction. A COMMIT whose reply was lost is found out on
 // a new connection: `storedAsWritten` reads whether what the save wrote is

@@ -54,7 +54,7 @@ QStringList ProjectInfoStore::projectNames(const QString& contractorKeyno) {
 }
 
 QStringList ProjectInfoStore::projectsNamed(const QString& contractorKeyno, const QString& name,
-                                           Rows rows) {
+                                            Rows rows) {
     // A new row has no grids until its first save.
     return platform::readKeys(
         db_, QStringLiteral("select `project_keyno` from `plivtor_projects` where "

@@ -304,9 +304,7 @@ void Tf_io_aanvragen::Geselecteerdeaktiviteitverwijderen1Click() {
                                 main_.session().login_contractor_keyno, grid.cell(ColAktId, row));
     } catch (const platform::DatabaseError& e) {
         main_.informatie(platform::failureMessage(
-            QStringLiteral("de aktiviteit kon niet van de website verwijderd "
-                           "worden: "),
-            e));
+            QStringLiteral("de aktiviteit kon niet van de website verwijderd worden: "), e));
         return;
     }
     grid.removeImage(ColPicture, row);

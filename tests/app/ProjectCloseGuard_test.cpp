@@ -220,8 +220,8 @@ TEST_F(ProjectCloseGuardTest, AnAnswerCountsOnlyForTheCloseItWasGivenFor) {
     const struct {
         Command command;
         BoxButton answer;
-        bool stored;   // the work package added is stored
-        bool stays;    // the project is still open
+        bool stored; // the work package added is stored
+        bool stays;  // the project is still open
     } cases[] = {
         {Command::Zoeken, BoxButton::No, false, true},
         {Command::Zoeken, BoxButton::Yes, true, true},

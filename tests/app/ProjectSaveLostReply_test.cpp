@@ -142,8 +142,7 @@ TEST_F(ProjectSaveLostReplyTest, AfterAnUnknownOutcomeTheSameUsersNextSavePasses
     Tf_s& w = startThroughProxy(proxy);
     const QString key = w.session().open_project_keyno;
     testsupport::sample::build(w.tabgrids);
-    const QString unconfirmed =
-        project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids));
+    const QString unconfirmed = project::serialiseProjectGrids(project::gridsForSaving(w.tabgrids));
 
     proxy.arm();
     DialogScript script;

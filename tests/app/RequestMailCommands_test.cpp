@@ -142,8 +142,10 @@ TEST(RequestMailCommands, AQuoteIsEnteredWithTheDateTypedOrNotAtAll) {
         const char* typed; // empty: the typed past date
         bool refused;
     } cases[] = {
-        {"knop", "31-02-2027", true},    {"menu", "31-02-2027", true},
-        {"vergelijken", "31-02-2027", true}, {"knop", "", false},
+        {"knop", "31-02-2027", true},
+        {"menu", "31-02-2027", true},
+        {"vergelijken", "31-02-2027", true},
+        {"knop", "", false},
         {"menu", "", false},
     };
     for (const auto& t : cases) {

@@ -14,8 +14,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QTest>
 #include <QString>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -601,8 +601,8 @@ TEST_F(PriceDialogsTest, TheToolbarButtonsRunTheirCommands) {
     script.expectInfo(S("U dient eerst een onderaannemerskolom te selecteren"))
         .expectInfo(S("U dient eerst een onderaannemerskolom te selecteren"))
         .expectInfo(S("U dient eerst een offertekolom te selecteren"));
-    for (const char* hint :
-         {"calculator", "prijs invoeren vanuit prijzen bestand", "prijs opnemen in prijzenbestand"}) {
+    for (const char* hint : {"calculator", "prijs invoeren vanuit prijzen bestand",
+                             "prijs opnemen in prijzenbestand"}) {
         auto* button = w->ToolBar1->findChild<QAction*>(S(hint));
         ASSERT_NE(button, nullptr) << hint;
         EXPECT_EQ(button->toolTip(), S(hint));

@@ -157,7 +157,9 @@ TEST_F(PricingRunTest, TheMailNamesTheWorkPackageFromItsOwnRow) {
         list.setChecked(pricingList::Box, row, false);
     PricingRun run(list, grids, settings);
     PricingRun::Ui ui;
-    ui.info = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    ui.info = [](const QString& text) {
+        ADD_FAILURE() << text.toStdString();
+    };
     ui.html = [](const QString& rtf) {
         QTextDocument document;
         platform::readRtf(rtf, document);

@@ -130,8 +130,8 @@ TEST_F(PricingWindowsTest, AReturnedPriceGivesTheLineTotalATypedPriceGives) {
     for (int row = 11; row <= 13; ++row)
         w->sheet.werkgrid.setCell(ColQuantity, row, S("14"));
     const QString key = project.tabgrids.first().cell(grid::ColSequence, jansen);
-    const QString copy =
-        returned(*w, S("1"), key, QJsonObject{{S("F6"), 48.75}, {S("G6"), 682.5}, {S("F7"), 48.75}});
+    const QString copy = returned(
+        *w, S("1"), key, QJsonObject{{S("F6"), 48.75}, {S("G6"), 682.5}, {S("F7"), 48.75}});
     DialogScript script;
     script.expectDialog(choose(copy));
     script.expectDialog<Tf_afprijsstaat_inlezen>(

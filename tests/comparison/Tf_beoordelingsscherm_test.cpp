@@ -6,9 +6,9 @@
 #include "TestEnvironment.h"
 #include "WindowActions.h"
 
+#include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "app/ComparisonCommands.h"
 #include "app/MainMenu.h"
-#include "addressbook/u_murvelin_oa_toevoegen.h"
 #include "comparison/overview/u_beoordelingsscherm.h"
 #include "comparison/overview/u_mirror_totaal.h"
 #include "comparison/overview/u_oamemo.h"
@@ -21,8 +21,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 using namespace comparison;
@@ -199,7 +199,10 @@ TEST_F(AssessmentWindowTest, EveryWayOutAsksBeforeATypedRatingIsLost) {
     project();
     using platform::BoxButton;
     const std::map<QString, std::function<void(Tf_beoordelingsscherm&)>> paths = {
-        {S("sluitvak"), [](Tf_beoordelingsscherm& w) { w.close(); }},
+        {S("sluitvak"),
+         [](Tf_beoordelingsscherm& w) {
+             w.close();
+         }},
         {S("Escape"),
          [](Tf_beoordelingsscherm& w) {
              // Escape in the editor takes back that edit alone: the rating
@@ -211,9 +214,13 @@ TEST_F(AssessmentWindowTest, EveryWayOutAsksBeforeATypedRatingIsLost) {
              QTest::keyClick(w.gridView, Qt::Key_Escape);
          }},
         {S("menu Scherm sluiten"),
-         [](Tf_beoordelingsscherm& w) { actionWithText(w, S("Scherm sluiten"))->trigger(); }},
+         [](Tf_beoordelingsscherm& w) {
+             actionWithText(w, S("Scherm sluiten"))->trigger();
+         }},
         {S("knop scherm sluiten"),
-         [](Tf_beoordelingsscherm& w) { w.menubutton_scherm_sluiten->trigger(); }},
+         [](Tf_beoordelingsscherm& w) {
+             w.menubutton_scherm_sluiten->trigger();
+         }},
     };
     const struct {
         const char* typed; // empty: nothing changed

@@ -337,7 +337,7 @@ TEST_F(OverviewWindowTest, TheCloseBoxAsksBeforeDroppingJudgements) {
 // does: what is stored and whether the overview stays, by answer.
 TEST_F(OverviewWindowTest, TheCloseCommandAsksAsTheCloseBoxDoes) {
     const struct {
-        const char* typed; // empty: nothing changed
+        const char* typed;          // empty: nothing changed
         platform::BoxButton answer; // None: no question
         bool open;
         const char* stored;

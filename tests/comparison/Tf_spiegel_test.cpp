@@ -18,12 +18,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
-#include <QScopeGuard>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 using namespace comparison;
@@ -46,7 +46,6 @@ protected:
         jansen = addSubcontractor(project.tabgrids, workPackage, S("e12"), S("Jansen"));
         project.tabgrids.setCell(grid::ColQuote, jansen, S("wel"));
     }
-
 };
 
 TEST_F(SpiegelTest, TypingQuantitiesAndPricesThroughTheKeyRules) {
@@ -492,12 +491,22 @@ TEST_F(SpiegelTest, EveryWayOutWithEveryAnswer) {
     }
     using platform::BoxButton;
     const std::map<QString, std::function<void(Tf_spiegel&)>> paths = {
-        {S("sluitvak"), [](Tf_spiegel& w) { w.close(); }},
-        {S("Escape"), [](Tf_spiegel& w) { QTest::keyClick(w.werkgrid, Qt::Key_Escape); }},
+        {S("sluitvak"),
+         [](Tf_spiegel& w) {
+             w.close();
+         }},
+        {S("Escape"),
+         [](Tf_spiegel& w) {
+             QTest::keyClick(w.werkgrid, Qt::Key_Escape);
+         }},
         {S("menu Scherm sluiten"),
-         [](Tf_spiegel& w) { actionWithText(w, S("Scherm sluiten"))->trigger(); }},
+         [](Tf_spiegel& w) {
+             actionWithText(w, S("Scherm sluiten"))->trigger();
+         }},
         {S("knop scherm sluiten"),
-         [](Tf_spiegel& w) { actionWithText(w, S("scherm sluiten"))->trigger(); }},
+         [](Tf_spiegel& w) {
+             actionWithText(w, S("scherm sluiten"))->trigger();
+         }},
         {S("menu invoeren en sluiten"),
          [](Tf_spiegel& w) {
              actionWithText(w, S("Offertespiegel invoeren en scherm sluiten"))->trigger();

@@ -142,8 +142,9 @@ TEST_F(AccountStoreTest, ANewAccountWhoseReplyWasLostIsFoundOutByItsLogin) {
     {
         DropReplyProxy proxy(testDb.settings(), insert, DropReplyProxy::Drop::After);
         platform::Database connection(proxy.settings());
-        const QString keyno = AccountStore(connection).createAccount(
-            form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00001"));
+        const QString keyno =
+            AccountStore(connection)
+                .createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00001"));
         EXPECT_EQ(rows(), QStringList{keyno});
     }
     testDb.db().execute(

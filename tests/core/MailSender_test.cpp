@@ -469,8 +469,8 @@ TEST_F(MailSenderTest, AServerThatDemandsStartTlsIsToldWithTheSettingToChange) {
                         "utUseRequireTLS")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("UseSSL=%1 UseTLS=%2").arg(int(c.useSsl)).arg(c.useTls)
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("UseSSL=%1 UseTLS=%2").arg(int(c.useSsl)).arg(c.useTls).toStdString());
         TRTFMail m = mail(Flavour::Plain);
         m.SMTPServerPort = env.starttlsPort;
         m.UseSSL = c.useSsl;

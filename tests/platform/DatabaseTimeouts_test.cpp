@@ -140,8 +140,8 @@ TEST_F(DatabaseTimeoutsTest, AWriteToAServerThatStopsAnsweringIsStoredWhollyOldO
     } cases[] = {
         {"alone, done", "^UPDATE", DropReplyProxy::Drop::StallAfter, alone, true, "nieuw"},
         {"alone, not done", "^UPDATE", DropReplyProxy::Drop::StallBefore, alone, true, "oud"},
-        {"halfway a transaction", "^INSERT", DropReplyProxy::Drop::StallAfter, inTransaction,
-         false, "oud"},
+        {"halfway a transaction", "^INSERT", DropReplyProxy::Drop::StallAfter, inTransaction, false,
+         "oud"},
         {"a COMMIT done", "^COMMIT", DropReplyProxy::Drop::StallAfter, inTransaction, true,
          "nieuw,erbij"},
         {"a COMMIT not done", "^COMMIT", DropReplyProxy::Drop::StallBefore, inTransaction, true,

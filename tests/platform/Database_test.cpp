@@ -819,7 +819,8 @@ TEST_F(DatabaseTest, AReadWhoseReplyBreaksOffIsNeverAnAnswerWithoutRows) {
          }},
         {"a version check", "^select sha2", 11,
          [&](Database& user) {
-             return opened(user, QStringLiteral("select sha2(tekst, 256) from kladblok where id=1"));
+             return opened(user,
+                           QStringLiteral("select sha2(tekst, 256) from kladblok where id=1"));
          }},
         {"a bound value", "^select id from kladblok where", 9,
          [](Database& user) {

@@ -139,8 +139,8 @@ TEST_F(ProjectStoreSilentServerTest, ASaveToAServerThatStopsAnsweringLeavesItWho
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.pattern << (c.drop == DropReplyProxy::Drop::StallAfter ? " after"
-                                                                                 : " before"));
+                     << c.pattern
+                     << (c.drop == DropReplyProxy::Drop::StallAfter ? " after" : " before"));
         ProjectSave p = saveOf(S("nieuwe grids"), S("nieuwe planning"));
         {
             DropReplyProxy proxy(testDb.settings(), S(c.pattern), c.drop);

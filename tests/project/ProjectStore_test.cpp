@@ -311,8 +311,7 @@ TEST_F(ProjectStoreTest, AfterAnUnknownOutcomeTheSameUsersNextSavePassesAndAnoth
     // A save over `opened` whose outcome stays unknown; gives the version it
     // would have made.
     const auto saveUnconfirmed = [&](const QString& opened, const QString& grids) {
-        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"),
-                             DropReplyProxy::Drop::AfterThenDown);
+        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::AfterThenDown);
         Database userConnection(proxy.settings());
         ProjectSave p = sample(own);
         p.version = opened;

@@ -28,8 +28,9 @@ void fillProjectInfo(app::Tf_projectinfo& d, const QString& name, const QString&
     EXPECT_EQ(d.Edit9->text(), QStringLiteral("Amersfoort"));
 }
 
-app::Tf_s& MainWindowLoggedIn::startLoggedIn(
-    QSize screen, const std::optional<platform::DatabaseSettings>& database) {
+app::Tf_s&
+MainWindowLoggedIn::startLoggedIn(QSize screen,
+                                  const std::optional<platform::DatabaseSettings>& database) {
     home.writeLogin(QStringLiteral("demo@vorplando.test"), QStringLiteral("demo"));
     config = std::make_unique<core::Configuration>(
         home.path(), ProgramFolder::environment(database.value_or(testDb.settings())));

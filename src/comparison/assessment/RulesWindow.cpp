@@ -128,17 +128,7 @@ bool RulesWindow::hasUnsavedWork() const {
 }
 
 bool RulesWindow::mayDropRules() {
-    if (!hasUnsavedWork())
-        return true;
-    switch (askStoreChanges()) {
-    case UnsavedAnswer::Store:
-        return storeForClosing();
-    case UnsavedAnswer::Drop:
-        return true;
-    case UnsavedAnswer::Cancel:
-        break;
-    }
-    return false;
+    return mayCloseAfterAsking(hasUnsavedWork(), [this] { return storeForClosing(); });
 }
 
 void RulesWindow::reject() {

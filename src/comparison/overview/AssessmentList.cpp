@@ -184,8 +184,9 @@ std::vector<addressbook::JudgementChange> AssessmentList::judgementChanges() con
 }
 
 bool anyChanged(const std::vector<addressbook::JudgementChange>& changes) {
-    return std::any_of(changes.begin(), changes.end(),
-                       [](const addressbook::JudgementChange& c) { return !(c.before == c.after); });
+    return std::any_of(changes.begin(), changes.end(), [](const addressbook::JudgementChange& c) {
+        return !(c.before == c.after);
+    });
 }
 
 bool AssessmentList::hasUnsavedWork() const {

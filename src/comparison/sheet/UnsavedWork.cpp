@@ -19,20 +19,28 @@ UnsavedAnswer askStoreChanges() {
     return UnsavedAnswer::Cancel;
 }
 
+bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store) {
+    if (!unsaved)
+        return true;
+    switch (askStoreChanges()) {
+    case UnsavedAnswer::Store:
+        return store();
+    case UnsavedAnswer::Drop:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store) {
-    if (unsaved) {
-        switch (askStoreChanges()) {
-        case UnsavedAnswer::Store:
+    // The store closes the window itself when it went through.
+    if (mayCloseAfterAsking(unsaved, [&store] {
             store();
-            return;
-        case UnsavedAnswer::Drop:
-            break;
-        case UnsavedAnswer::Cancel:
-            return;
-        }
-    }
-    window.done(result);
+            return false;
+        }))
+        window.done(result);
 }
 
 } // namespace comparison

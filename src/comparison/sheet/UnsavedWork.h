@@ -15,10 +15,15 @@ enum class UnsavedAnswer { Store, Drop, Cancel };
 // the close box go back (Annuleren), so that no key loses the work.
 UnsavedAnswer askStoreChanges();
 
-// Every way out of a window that may hold unstored work: without any it
-// closes with `result`; otherwise it asks the question above: Ja runs `store`
-// (which closes the window once stored and leaves it open on a failure), Nee
-// closes with `result`, Annuleren keeps the window as it is.
+// Whether a window may close now, by whatever way out. Without unstored work
+// it may; otherwise the user is asked the question above: Ja stores and lets
+// it close only when `store` succeeded, Nee lets it close without storing,
+// Annuleren keeps it open.
+bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store);
+
+// The same for a window whose `store` closes it once stored (and leaves it
+// open on a failure): without unstored work, or on Nee, it closes with
+// `result`.
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store);
 

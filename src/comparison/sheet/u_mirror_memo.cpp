@@ -156,18 +156,8 @@ void Tf_mirror_memo::loadMemo(const QString& stored) {
 }
 
 void Tf_mirror_memo::reject() {
-    if (RichEdit2->document()->isModified()) {
-        switch (askStoreChanges()) {
-        case UnsavedAnswer::Store:
-            invoerenClick();
-            return;
-        case UnsavedAnswer::Drop:
-            break;
-        case UnsavedAnswer::Cancel:
-            return;
-        }
-    }
-    QDialog::reject();
+    closeAskingFirst(*this, QDialog::Rejected, RichEdit2->document()->isModified(),
+                     [this] { invoerenClick(); });
 }
 
 QString Tf_mirror_memo::storedMemo() const {

@@ -306,18 +306,10 @@ void Tf_spiegel::commitPriceEdit() {
 bool Tf_spiegel::mayClose() {
     commitPriceEdit();
     syncStoreFields();
-    if (!store_.hasUnsavedWork())
-        return true;
-    switch (askStoreChanges()) {
-    case UnsavedAnswer::Store:
+    return mayCloseAfterAsking(store_.hasUnsavedWork(), [this] {
         Offerteschermbewarenenschermsluiten1Click();
         return true;
-    case UnsavedAnswer::Drop:
-        return true;
-    case UnsavedAnswer::Cancel:
-        break;
-    }
-    return false;
+    });
 }
 
 void Tf_spiegel::reject() {

@@ -41,7 +41,7 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, OwnText& own,
         // Not even the stored text could be read after a lost COMMIT reply.
         saved = Saved::OutcomeUnknown;
     }
-    if (saved == Saved::Yes || saved == Saved::YesAfterLostReply)
+    if (isStored(saved))
         own.confirm(text);
     else if (saved == Saved::OutcomeUnknown)
         own.leaveUnconfirmed(text);
@@ -79,18 +79,27 @@ ProjectText::Saved ProjectText::writeIfOwn(const QString& projectKeyno, const Ow
     return foundAfterLostReply ? Saved::YesAfterLostReply : Saved::Yes;
 }
 
-QString ProjectText::savedAfterLostReply(const QString& what) {
-    return QStringLiteral("De verbinding met de database werd verbroken terwijl %1 werd "
-                          "vastgelegd; daarna is nagegaan dat %1 wel is opgeslagen.")
-        .arg(what);
-}
-
-QString ProjectText::outcomeUnknown(const QString& what) {
-    return QStringLiteral("Het is niet bekend of %1 is opgeslagen: de verbinding met de database "
-                          "werd verbroken terwijl %1 werd vastgelegd, en daarna kon niet worden "
-                          "nagegaan wat er is opgeslagen. Wat u invoerde staat nog in het "
-                          "scherm; sla het opnieuw op zodra de verbinding er weer is.")
-        .arg(what);
+std::optional<QString> ProjectText::told(Saved saved, const SaveTexts& texts) {
+    switch (saved) {
+    case Saved::Yes:
+        break;
+    case Saved::YesAfterLostReply:
+        return QStringLiteral("De verbinding met de database werd verbroken terwijl %1 werd "
+                              "vastgelegd; daarna is nagegaan dat %1 wel is opgeslagen.")
+            .arg(texts.what);
+    case Saved::ChangedMeanwhile:
+        return texts.changedMeanwhile;
+    case Saved::RowGone:
+        return texts.rowGone;
+    case Saved::OutcomeUnknown:
+        return QStringLiteral("Het is niet bekend of %1 is opgeslagen: de verbinding met de "
+                              "database werd verbroken terwijl %1 werd vastgelegd, en daarna kon "
+                              "niet worden nagegaan wat er is opgeslagen. Wat u invoerde staat "
+                              "nog in het scherm; sla het opnieuw op zodra de verbinding er weer "
+                              "is.")
+            .arg(texts.what);
+    }
+    return std::nullopt;
 }
 
 } // namespace tender

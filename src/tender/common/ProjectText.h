@@ -76,10 +76,20 @@ public:
     // The same for a window that read or last saved `opened`.
     Saved save(const QString& projectKeyno, const QString& opened, const QString& text) const;
 
-    // What the user is told of a save that was found out after its reply
-    // was lost, or could not be: `what` names the text ("de vragenlijst").
-    static QString savedAfterLostReply(const QString& what);
-    static QString outcomeUnknown(const QString& what);
+    // Whether the text is stored after a save that ended so.
+    static bool isStored(Saved saved) {
+        return saved == Saved::Yes || saved == Saved::YesAfterLostReply;
+    }
+    // A window's own words for a save's outcomes: `what` names the text ("de
+    // vragenlijst"); the other two say why it was not stored.
+    struct SaveTexts {
+        QString what;
+        QString changedMeanwhile;
+        QString rowGone;
+    };
+    // What the user is told of a save that ended so; nothing for a plain
+    // save.
+    static std::optional<QString> told(Saved saved, const SaveTexts& texts);
 
 private:
     QString where(const QString& projectKeyno) const;

@@ -1,5 +1,6 @@
 #include "tender/questions/u_vragen.h"
 
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -11,7 +12,6 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
-#include "tender/common/UnsavedClose.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
@@ -587,7 +587,6 @@ bool Tf_vragen::Opslaan1Click() {
     }
     const QuestionListStore store(main_.database(), main_.session().login_contractor_keyno);
     const QString text = storeQuestionList(list_);
-    const QString what = QStringLiteral("de vragenlijst");
     ProjectText::Saved saved = ProjectText::Saved::Yes;
     try {
         saved = store.save(main_.session().open_project_keyno, stored_, text);
@@ -596,26 +595,17 @@ bool Tf_vragen::Opslaan1Click() {
         return false;
     }
     // The sheets keep what the user entered, whatever became of it.
-    switch (saved) {
-    case ProjectText::Saved::Yes:
-        break;
-    case ProjectText::Saved::YesAfterLostReply:
-        main_.info(ProjectText::savedAfterLostReply(what));
-        break;
-    case ProjectText::Saved::ChangedMeanwhile:
-        main_.info(QStringLiteral(
-            "De vragenlijst van dit project is intussen door een ander opgeslagen; deze "
-            "vragenlijst is niet opgeslagen en staat nog in het scherm. Open de vragenlijst "
-            "opnieuw om de opgeslagen vragen te zien."));
+    const ProjectText::SaveTexts texts{
+        QStringLiteral("de vragenlijst"),
+        QStringLiteral("De vragenlijst van dit project is intussen door een ander opgeslagen; "
+                       "deze vragenlijst is niet opgeslagen en staat nog in het scherm. Open de "
+                       "vragenlijst opnieuw om de opgeslagen vragen te zien."),
+        QStringLiteral("de vragenlijst is niet opgeslagen: het project staat niet meer in de "
+                       "database")};
+    if (const std::optional<QString> message = ProjectText::told(saved, texts))
+        main_.info(*message);
+    if (!ProjectText::isStored(saved))
         return false;
-    case ProjectText::Saved::RowGone:
-        main_.info(QStringLiteral("de vragenlijst is niet opgeslagen: het project staat niet "
-                                  "meer in de database"));
-        return false;
-    case ProjectText::Saved::OutcomeUnknown:
-        main_.info(ProjectText::outcomeUnknown(what));
-        return false;
-    }
     shown_ = text;
     return true;
 }
@@ -626,8 +616,8 @@ void Tf_vragen::Afsluiten1Click() {
 
 void Tf_vragen::done(int result) {
     data_zekeren();
-    if (opened_ && !mayCloseAfterAsking(storeQuestionList(list_) != shown_,
-                                        [this] { return Opslaan1Click(); }))
+    if (opened_ && !comparison::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
+                                                    [this] { return Opslaan1Click(); }))
         return;
     QDialog::done(result);
 }

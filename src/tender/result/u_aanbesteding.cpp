@@ -1,5 +1,6 @@
 #include "tender/result/u_aanbesteding.h"
 
+#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -9,7 +10,6 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/RequestTemplates.h"
-#include "tender/common/UnsavedClose.h"
 #include "tender/result/CompetingContractors.h"
 #include "tender/result/RejectionLetters.h"
 #include "tender/result/SubcontractorList.h"
@@ -251,8 +251,9 @@ void Tf_aanbesteding::done(int result) {
     // grids first.
     if (run_ && run_->running())
         return;
-    if (activated_ && !mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
-                                           [this] { return opslaan_menubuttonClick(); }))
+    if (activated_ &&
+        !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
+                                         [this] { return opslaan_menubuttonClick(); }))
         return;
     thaw();
     QDialog::done(result);
@@ -293,7 +294,6 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
         return false;
     }
     const QString text = TenderResult::uitslag(grid);
-    const QString what = QStringLiteral("de aanbestedingsuitslag");
     ProjectText::Saved saved = ProjectText::Saved::Yes;
     try {
         const TenderResultStore store(main_.database(), main_.session().login_contractor_keyno);
@@ -304,25 +304,16 @@ bool Tf_aanbesteding::opslaan_menubuttonClick() {
         return false;
     }
     // The grid keeps what the user entered, whatever became of it.
-    switch (saved) {
-    case ProjectText::Saved::Yes:
-        break;
-    case ProjectText::Saved::YesAfterLostReply:
-        main_.info(ProjectText::savedAfterLostReply(what));
-        break;
-    case ProjectText::Saved::ChangedMeanwhile:
-        main_.info(QStringLiteral(
-            "De aanbestedingsuitslag van dit project is intussen door een ander opgeslagen; deze "
-            "uitslag is niet opgeslagen en staat nog in het scherm. Open het scherm opnieuw om "
-            "de opgeslagen uitslag te zien."));
+    const ProjectText::SaveTexts texts{
+        QStringLiteral("de aanbestedingsuitslag"),
+        QStringLiteral("De aanbestedingsuitslag van dit project is intussen door een ander "
+                       "opgeslagen; deze uitslag is niet opgeslagen en staat nog in het scherm. "
+                       "Open het scherm opnieuw om de opgeslagen uitslag te zien."),
+        QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt")};
+    if (const std::optional<QString> message = ProjectText::told(saved, texts))
+        main_.info(*message);
+    if (!ProjectText::isStored(saved))
         return false;
-    case ProjectText::Saved::RowGone:
-        main_.info(QStringLiteral("het opslaan van de aanbestedingsuitslag is niet gelukt"));
-        return false;
-    case ProjectText::Saved::OutcomeUnknown:
-        main_.info(ProjectText::outcomeUnknown(what));
-        return false;
-    }
     shown_ = text;
     return true;
 }
