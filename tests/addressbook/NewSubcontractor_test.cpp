@@ -1,4 +1,4 @@
-#include "LostCommit.h"
+#include "LostCommitCases.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/NewSubcontractor.h"

@@ -2,20 +2,16 @@
 
 namespace testsupport {
 
-LostCommit::LostCommit(const platform::DatabaseSettings& server, const QString& readPattern,
-                       DropReplyProxy::Drop commit)
-    : lastRead_(server, readPattern, DropReplyProxy::Drop::Before, DropReplyProxy::Armed::Later),
-      firstRead_(lastRead_.settings(), readPattern, DropReplyProxy::Drop::Before,
-                 DropReplyProxy::Armed::Later),
-      commit_(firstRead_.settings(), QStringLiteral("^COMMIT"), commit,
+LostCommit::LostCommit(const platform::DatabaseSettings& server, DropReplyProxy::Drop commit)
+    : greeting_(server, QStringLiteral("^SET NAMES"), DropReplyProxy::Drop::Before,
+                DropReplyProxy::Armed::Later),
+      commit_(greeting_.settings(), QStringLiteral("^COMMIT"), commit,
               DropReplyProxy::Armed::Later) {}
 
 void LostCommit::arm(Afterwards afterwards) {
     commit_.arm();
-    if (afterwards == Afterwards::NotAskable) {
-        firstRead_.arm();
-        lastRead_.arm();
-    }
+    if (afterwards == Afterwards::NotAskable)
+        greeting_.arm();
 }
 
 } // namespace testsupport

@@ -4,27 +4,25 @@
 
 namespace testsupport {
 
-// The server behind three loopback proxies. The first, next to the program,
+// The server behind two loopback proxies. The first, next to the program,
 // loses the next COMMIT's reply (Drop::After: the server committed) or the
 // COMMIT itself (Drop::Before: it never reached the server). When the server
-// is not to be asked afterwards, the other two each lose the first statement
-// after it that matches `readPattern`: a read and its one retry on a new
-// connection both fail, as with a server that went away after the COMMIT.
+// is not to be asked afterwards, the other one loses the greeting of the next
+// connection: the new connection that would find out what became of the
+// COMMIT fails as well, as with a server that went away after it.
 class LostCommit {
 public:
-    LostCommit(const platform::DatabaseSettings& server, const QString& readPattern,
-               DropReplyProxy::Drop commit);
+    LostCommit(const platform::DatabaseSettings& server, DropReplyProxy::Drop commit);
 
     // The program's settings, through the proxies.
     const platform::DatabaseSettings& settings() const { return commit_.settings(); }
     enum class Afterwards { Askable, NotAskable };
-    // From now on the next COMMIT is the one, and with NotAskable the two
-    // matching reads after it.
+    // From now on the next COMMIT is the one, and with NotAskable the next
+    // connection's greeting.
     void arm(Afterwards afterwards);
 
 private:
-    DropReplyProxy lastRead_;
-    DropReplyProxy firstRead_;
+    DropReplyProxy greeting_;
     DropReplyProxy commit_;
 };
 

@@ -28,8 +28,7 @@ protected:
 
     // A save of "nieuw" whose outcome could not be found out.
     void saveUnknown(DropReplyProxy::Drop commit, OwnText& own) {
-        LostCommit connection(
-            db.settings(), S("^select `uitslag` from `plivtor_projects`(?!.*for update)"), commit);
+        LostCommit connection(db.settings(), commit);
         platform::Database through(connection.settings());
         const ProjectText text(through, S("uitslag"), S("1"));
         own = OwnText(text.load(S("7")));

@@ -37,11 +37,6 @@ QString S(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A plain read of the column, not the save's locking one.
-QString readOf(const QString& column) {
-    return QStringLiteral("^select `%1` from `plivtor_projects`(?!.*for update)").arg(column);
-}
-
 enum class Told { Saved, NotSaved, Unknown };
 
 using Afterwards = LostCommit::Afterwards;
@@ -159,7 +154,7 @@ protected:
         db.db().execute(S("DELETE FROM plivtor_projects"));
         db.db().execute(S("INSERT INTO plivtor_projects (project_keyno, contractor_keyno, "
                           "project_name) VALUES (7, 1, 'School')"));
-        LostCommit connection(db.settings(), readOf(Window::column), c.commit);
+        LostCommit connection(db.settings(), c.commit);
         FakeMainWindow main(folder.path(), connection.settings());
         main.session().login_contractor_id = S("A1");
         main.session().login_contractor_keyno = S("1");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DropReplyProxy.h"
+#include "LostCommit.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -53,29 +53,23 @@ inline void expectTold(const Case& c, const std::function<void()>& save) {
         EXPECT_TRUE(told.contains(c.message)) << c.what << ": " << told.toStdString();
 }
 
-// A workstation's connection to the server through the two proxies of a
-// case: behind the one that loses the COMMIT, one that loses the greeting of
-// the next connection, armed by connected() once the first is made.
+// A workstation's connection to the server that fails as the case says,
+// once connected() armed it after the first statement.
 class Workstation {
 public:
     Workstation(const platform::DatabaseSettings& server, const Case& c)
-        : case_(c),
-          greeting_(server, QStringLiteral("^SET NAMES"), testsupport::DropReplyProxy::Drop::Before,
-                    testsupport::DropReplyProxy::Armed::Later),
-          commit_(greeting_.settings(), QStringLiteral("^COMMIT"), c.commit),
-          db_(commit_.settings()) {}
+        : case_(c), connection_(server, c.commit), db_(connection_.settings()) {}
 
     platform::Database& db() { return db_; }
     // After the first statement: from now on the case's failures happen.
     void connected() {
-        if (case_.findOutFails)
-            greeting_.arm();
+        connection_.arm(case_.findOutFails ? testsupport::LostCommit::Afterwards::NotAskable
+                                           : testsupport::LostCommit::Afterwards::Askable);
     }
 
 private:
     const Case& case_;
-    testsupport::DropReplyProxy greeting_;
-    testsupport::DropReplyProxy commit_;
+    testsupport::LostCommit connection_;
     platform::Database db_;
 };
 
