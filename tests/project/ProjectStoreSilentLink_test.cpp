@@ -1,5 +1,6 @@
 // Saving a large project when the user's own link goes silent (a Wi-Fi or
-// VPN drop) while the server stays reachable for everyone else.
+// VPN drop) while the server stays reachable for everyone else, and when a
+// COMMIT reaches the server only after the program stopped waiting for it.
 // The waits are timed, so these tests run in a process of their own, with
 // short timeouts in the ratio the program runs with.
 #include "DropReplyProxy.h"
@@ -11,7 +12,10 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace project;
 using platform::Database;
@@ -167,6 +171,54 @@ TEST_F(ProjectStoreSilentLinkTest, AnotherUsersSaveIsStoredOnceTheServerEndsTheS
         EXPECT_EQ(storedDigest(), md5(theirs));
         store.save(saveOf(store, kOld));
     }
+}
+
+// The COMMIT reaches the server only after the program stopped waiting for
+// its reply, as with a disk flush that stalls on a busy server. What the
+// user is told agrees with what the project holds once the COMMIT got
+// there, and the user's next save is stored.
+TEST_F(ProjectStoreSilentLinkTest, ACommitThatArrivesLateIsToldAsTheRowEndsUp) {
+    constexpr int kHeldMs = kTimeout * 1000 + 4'000;
+    DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::Held,
+                         DropReplyProxy::Armed::Later, 0, 1, kHeldMs);
+    Database connection(quick(proxy.settings()));
+    ProjectStore user(connection, S("COMP000001"), S("1"));
+    const QByteArray written = "nieuwe grids";
+    ProjectSave p = saveOf(user, written);
+    QString version = p.version;
+    std::optional<QString> unconfirmed;
+    enum class Told { Saved, NotSaved, Unknown } told = Told::Saved;
+    QElapsedTimer clock;
+    clock.start();
+    proxy.arm();
+    try {
+        version = user.save(std::move(p));
+    } catch (const ProjectSaveUnconfirmed& e) {
+        told = Told::Unknown;
+        unconfirmed = e.version();
+    } catch (const DatabaseError& e) {
+        told = Told::NotSaved;
+        EXPECT_TRUE(e.message().startsWith(S("De verbinding met de database is verbroken")))
+            << e.message().toStdString();
+    }
+    // Until the held COMMIT has been sent on and done, if it is done.
+    QThread::msleep(
+        static_cast<unsigned long>(std::max<qint64>(0, kHeldMs + 2'000 - clock.elapsed())));
+    if (told == Told::Saved) {
+        EXPECT_EQ(storedDigest(), md5(written));
+    } else if (told == Told::NotSaved) {
+        EXPECT_EQ(storedDigest(), md5(kOld));
+    }
+
+    ProjectSave next = saveOf(user, "volgende grids");
+    next.version = version;
+    next.unconfirmedVersion = unconfirmed;
+    try {
+        user.save(std::move(next));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the next save was refused: " << e.what();
+    }
+    EXPECT_EQ(storedDigest(), md5("volgende grids"));
 }
 
 } // namespace
