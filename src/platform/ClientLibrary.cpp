@@ -155,6 +155,11 @@ bool closedByServer(const QSqlDatabase& connection) {
     return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+quint64 sessionId(const QSqlDatabase& connection) {
+    MYSQL* mysql = clientHandle(connection);
+    return mysql ? static_cast<quint64>(mysql_thread_id(mysql)) : 0;
+}
+
 QSqlError pendingError(const QSqlDatabase& connection) {
     MYSQL* mysql = clientHandle(connection);
     if (!mysql || mysql_errno(mysql) == 0)

@@ -32,6 +32,10 @@ inline bool isWritten(const QVariant& value) {
 // restart, its time-out, a KILL), asked without waiting.
 bool closedByServer(const QSqlDatabase& connection);
 
+// The server's id of the connection's session (what CONNECTION_ID() gives
+// and KILL takes), from the server's greeting; 0 when there is none.
+quint64 sessionId(const QSqlDatabase& connection);
+
 // The error the client library holds for the connection's last statement,
 // where Qt's driver reported none; an invalid one when there is none.
 QSqlError pendingError(const QSqlDatabase& connection);

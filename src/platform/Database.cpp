@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -58,6 +59,8 @@ constexpr int Deadlock = 1213;
 // The schema lacks what the program needs.
 constexpr int NoSuchTable = 1146;
 constexpr int NoSuchColumn = 1054;
+// KILL of a session the server does not have (any more).
+constexpr int NoSuchSession = 1094;
 } // namespace code
 
 const QString kSettingsHint = QStringLiteral(
@@ -136,12 +139,32 @@ QString sentenceFor(int number) {
 // quotes and backslash escapes means the same on every server. The waits
 // for another's row locks and table locks are bounded below the
 // connection's read timeout (innodb_lock_wait_timeout, lock_wait_timeout).
+// The server's waits for this program are bounded while a transaction is
+// open (serverWaitSeconds): MariaDB reads each command, also one that
+// arrived in part, under idle_transaction_timeout while a transaction is
+// open and under wait_timeout (eight hours) otherwise, and writes a reply
+// under net_write_timeout; net_read_timeout never applies to what this
+// program sends. Part of the statement every connection sends anyway, it
+// costs a transaction nothing, and an idle connection outside one keeps the
+// server's own wait and stays open. A MySQL server, which has no such bound,
+// skips it (MariaDB's executable comment).
 QStringList sessionSetup(const DatabaseSettings& settings) {
     return {QStringLiteral("SET NAMES utf8mb4"),
             QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_"
                            "ZERO,NO_ENGINE_SUBSTITUTION', innodb_lock_wait_timeout = %1, "
-                           "lock_wait_timeout = %1")
-                .arg(settings.lockWaitSeconds)};
+                           "lock_wait_timeout = %1, net_write_timeout = %2 /*M!100300 , "
+                           "idle_transaction_timeout = %2 */")
+                .arg(settings.lockWaitSeconds)
+                .arg(settings.serverWaitSeconds)};
+}
+
+// Whether the session `id` is still on the server; the server lists a
+// session until it has rolled back what it did not commit and let its locks
+// go. A user sees its own sessions without any privilege.
+QString sessionListed(quint64 id) {
+    return QStringLiteral("SELECT EXISTS(SELECT 1 FROM information_schema.PROCESSLIST WHERE "
+                          "ID = %1)")
+        .arg(id);
 }
 
 // After this many seconds without a statement the connection is tested first:
@@ -405,7 +428,7 @@ QSqlDatabase Database::connection(const QString& statement) {
         // The server dropped the transaction with the connection; it is
         // reported once, by the statement that found it gone.
         if (!handle.isOpen() || broken_ || closedByServer(handle)) {
-            broken_ = true;
+            lost(true);
             throw DatabaseError::fromServer(code::ServerLost, QString(), QString());
         }
         return handle;
@@ -447,6 +470,8 @@ void Database::open(const QString& statement, int connectTimeoutSeconds) {
         const int number = errorCode(error) != 0 ? errorCode(error) : code::CannotConnect;
         throw failure(number, errorText(error), statement);
     }
+    sessionId_ = clientlib::sessionId(db);
+    sessionOpened_.start();
     for (const QString& setupStatement : sessionSetup(settings_)) {
         QSqlQuery setup(db);
         if (!setup.exec(setupStatement)) {
@@ -455,7 +480,55 @@ void Database::open(const QString& statement, int connectTimeoutSeconds) {
             throw failure(errorCode(error), errorText(error), statement);
         }
     }
+    if (abandoned_)
+        endAbandoned(db, statement);
     broken_ = false;
+}
+
+void Database::lost(bool serverMayStillWork) {
+    broken_ = true;
+    if (serverMayStillWork && sessionId_ != 0 && !abandoned_)
+        abandoned_ = Abandoned{sessionId_, sessionOpened_};
+}
+
+void Database::endAbandoned(QSqlDatabase& db, const QString& statement) {
+    const Abandoned old = *abandoned_;
+    QElapsedTimer waited;
+    waited.start();
+    const auto refused = [&](const QSqlError& error) {
+        db.close();
+        return failure(errorCode(error), errorText(error), statement);
+    };
+    const auto listed = [&] {
+        QSqlQuery ask(db);
+        if (!ask.exec(sessionListed(old.id)) || !ask.next())
+            throw refused(ask.lastError());
+        return ask.value(0).toBool();
+    };
+    // A server started again since the old session opened has ended it
+    // with everything else, and may have given its number to a session of
+    // another workstation of the same login, which must not be ended.
+    QSqlQuery uptime(db);
+    if (!uptime.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'")) || !uptime.next())
+        throw refused(uptime.lastError());
+    const bool restarted = (uptime.value(1).toLongLong() + 1) * 1000 < old.opened.elapsed();
+    if (!restarted && old.id != sessionId_ && listed()) {
+        // A session waiting for this program ends at once. One in the
+        // middle of its COMMIT finishes it or rolls it back whole first:
+        // either way what it leaves behind is final once it is gone.
+        QSqlQuery kill(db);
+        if (!kill.exec(QStringLiteral("KILL CONNECTION %1").arg(old.id)) &&
+            errorCode(kill.lastError()) != code::NoSuchSession)
+            throw refused(kill.lastError());
+        for (int round = 1; listed(); ++round) {
+            if (waited.elapsed() > qint64(settings_.readTimeoutSeconds) * 1000) {
+                db.close();
+                throw failure(code::ServerLost, QString(), statement);
+            }
+            QThread::msleep(std::min(10 * round, 200));
+        }
+    }
+    abandoned_.reset();
 }
 
 DatabaseError Database::failure(int number, const QString& serverText,
@@ -476,11 +549,11 @@ void Database::retrying(const QString& statement, qsizetype bytes,
         const QString text = errorText(error);
         if (!DatabaseError::isConnectionLoss(number))
             throw failure(number, text, statement);
-        broken_ = true;
         // A server that closes an idle connection says so instead of
         // running what came; anything else sent may have run.
         const bool mayHaveRun = sent && number != code::IdleDisconnect;
         const bool write = mayHaveRun && !harmlessToRepeat(statement);
+        lost(inTransaction_ || write);
         // A server closes the connection on a statement larger than it
         // takes, without running it.
         if (write && bytes > code::LeastPacketLimit && overServerLimit(bytes))
@@ -571,7 +644,7 @@ Database::Executed Database::runWithoutRows(const QString& statement, const QVar
 void Database::fail(const QSqlError& error, const QString& statement) {
     const int number = errorCode(error);
     if (DatabaseError::isConnectionLoss(number))
-        broken_ = true;
+        lost(inTransaction_);
     throw failure(number, errorText(error), statement);
 }
 

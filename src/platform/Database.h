@@ -43,6 +43,16 @@ struct DatabaseSettings {
     // timeout, so that the refusal arrives and is told as another user's
     // work, never as a server that is gone.
     int lockWaitSeconds = 10;
+    // How long the server waits for this program, per wait for the socket,
+    // while a transaction of it is open (idle_transaction_timeout, and
+    // net_write_timeout for a reply it sends): a transaction whose client
+    // went silent (a Wi-Fi or VPN drop) ends on the server, and its rows are
+    // free for others, this long after the last byte moved, where a stock
+    // server waits eight hours. Counted per wait, so a slow transfer that
+    // keeps moving is never cut; far longer than the read and write
+    // timeouts, so that the program always gives up on a silent server
+    // before the server gives up on the program.
+    int serverWaitSeconds = 60;
     // How long a connection that read a row of megabytes may stay idle with
     // the room the row took before it is let go.
     int keepLargeRowRoomMs = 30'000;
@@ -118,7 +128,12 @@ struct WrittenValue {
 // reads, or one that cannot have reached the server, runs again on a new
 // connection. A transaction that lost its connection is gone as a whole on
 // the server, so it fails once and the next action works; a COMMIT whose
-// reply was lost fails with outcomeUnknown().
+// reply was lost fails with outcomeUnknown(). A connection lost while the
+// server may still be working in it (a transaction, its COMMIT, a write) may
+// live on there, holding its rows, when only the network failed: before
+// anything runs on the next connection, that old session is ended and gone
+// from the server, so that what is read then is final and no save waits
+// for the program's own old session.
 class Database {
 public:
     explicit Database(DatabaseSettings settings);
@@ -207,6 +222,13 @@ private:
     // Opens the connection for `statement`, waiting at most
     // `connectTimeoutSeconds` for the server.
     void open(const QString& statement, int connectTimeoutSeconds);
+    // The connection is lost; `serverMayStillWork` when what was sent, or
+    // an open transaction, may still be under way on the server.
+    void lost(bool serverMayStillWork);
+    // On a new connection: ends the session lost while the server might
+    // still work in it and waits until the server has let it go; throws
+    // when that is not seen within the read timeout.
+    void endAbandoned(QSqlDatabase& db, const QString& statement);
 
     DatabaseSettings settings_;
     QString connectionName_;
@@ -216,6 +238,17 @@ private:
     bool largeRowRead_ = false;
     QElapsedTimer lastUse_;
     std::unique_ptr<QTimer> largeRowRoom_; // runs while a large row's room is kept
+    // The server's id of the open connection's session, and since when it
+    // is open.
+    quint64 sessionId_ = 0;
+    QElapsedTimer sessionOpened_;
+    // A session lost while the server may still work in it, until it is
+    // seen gone.
+    struct Abandoned {
+        quint64 id = 0;
+        QElapsedTimer opened;
+    };
+    std::optional<Abandoned> abandoned_;
 };
 
 // Rolls back unless commit() was called: the whole or nothing of a save.

@@ -22,6 +22,10 @@ QString dropArgument(DropReplyProxy::Drop drop) {
         return QStringLiteral("stall-after");
     case DropReplyProxy::Drop::StallBefore:
         return QStringLiteral("stall-before");
+    case DropReplyProxy::Drop::Silent:
+        return QStringLiteral("silent");
+    case DropReplyProxy::Drop::Held:
+        return QStringLiteral("hold");
     }
     throw std::logic_error("unknown drop");
 }
@@ -29,23 +33,32 @@ QString dropArgument(DropReplyProxy::Drop drop) {
 } // namespace
 
 DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, const QString& pattern,
-                               Drop drop, Armed armed, qint64 cutAfterBytes, int times)
+                               Drop drop, Armed armed, qint64 cutAfterBytes, int times, int holdMs)
     : settings_(server) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{sourcePath(QStringLiteral("tools/services/drop_reply_proxy.py")),
-                          QStringLiteral("--target"),
-                          server.host + QLatin1Char(':') + QString::number(server.port),
-                          QStringLiteral("--pattern"),
-                          pattern,
-                          QStringLiteral("--drop"),
-                          dropArgument(drop),
-                          QStringLiteral("--cut-after"),
-                          QString::number(cutAfterBytes),
-                          QStringLiteral("--times"),
-                          QString::number(times)};
+    QStringList arguments{QStringLiteral("--pattern"),   pattern,
+                          QStringLiteral("--drop"),      dropArgument(drop),
+                          QStringLiteral("--cut-after"), QString::number(cutAfterBytes),
+                          QStringLiteral("--times"),     QString::number(times),
+                          QStringLiteral("--hold-ms"),   QString::number(holdMs)};
     if (armed == Armed::Later)
         arguments << QStringLiteral("--wait");
-    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+    start(server, arguments);
+}
+
+DropReplyProxy::DropReplyProxy(const platform::DatabaseSettings& server, Pace pace)
+    : settings_(server) {
+    start(server,
+          {QStringLiteral("--pattern"), QStringLiteral("^$"), QStringLiteral("--times"),
+           QStringLiteral("0"), QStringLiteral("--rate"), QString::number(pace.bytesPerSecond)});
+}
+
+void DropReplyProxy::start(const platform::DatabaseSettings& server, const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{sourcePath(QStringLiteral("tools/services/drop_reply_proxy.py")),
+                               QStringLiteral("--target"),
+                               server.host + QLatin1Char(':') + QString::number(server.port)} +
+                       arguments);
     settings_.host = QStringLiteral("127.0.0.1");
     settings_.port = readLine().toInt();
     settings_.socket.clear();
