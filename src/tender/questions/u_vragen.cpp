@@ -1,6 +1,5 @@
 #include "tender/questions/u_vragen.h"
 
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -15,6 +14,7 @@
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/WrittenFile.h"
 #include "widgets/u_naam.h"
@@ -616,8 +616,8 @@ void Tf_vragen::Afsluiten1Click() {
 
 void Tf_vragen::done(int result) {
     data_zekeren();
-    if (opened_ && !comparison::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
-                                                    [this] { return Opslaan1Click(); }))
+    if (opened_ && !widgets::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
+                                                 [this] { return Opslaan1Click(); }))
         return;
     QDialog::done(result);
 }

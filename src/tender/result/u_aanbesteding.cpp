@@ -1,6 +1,5 @@
 #include "tender/result/u_aanbesteding.h"
 
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -16,6 +15,7 @@
 #include "tender/result/TenderResult.h"
 #include "tender/result/u_aannemers.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -251,9 +251,8 @@ void Tf_aanbesteding::done(int result) {
     // grids first.
     if (run_ && run_->running())
         return;
-    if (activated_ &&
-        !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
-                                         [this] { return opslaan_menubuttonClick(); }))
+    if (activated_ && !widgets::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
+                                                    [this] { return opslaan_menubuttonClick(); }))
         return;
     thaw();
     QDialog::done(result);
