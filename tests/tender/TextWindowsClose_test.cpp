@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tender;
@@ -181,6 +182,26 @@ QWidget* keyTarget(QWidget& window) {
     return focus && focus->window() == &window ? focus : &window;
 }
 
+// Leaves a window that holds a typed text by one way out: its close box,
+// Escape to the focused widget, its close command or its close icon.
+void leaveBy(QWidget& window, Path path, const std::function<void()>& command,
+             const std::function<void()>& icon) {
+    switch (path) {
+    case Path::CloseBox:
+        window.close();
+        break;
+    case Path::Escape:
+        QTest::keyClick(keyTarget(window), Qt::Key_Escape);
+        break;
+    case Path::Command:
+        command();
+        break;
+    case Path::Icon:
+        icon();
+        break;
+    }
+}
+
 // Typed into a rich-text editor as a user types: keys to the focused widget.
 void typeInto(QWidget& window, widgets::TfrmRTFEditor& editor, const QString& text) {
     window.activateWindow();
@@ -208,20 +229,9 @@ public:
     }
     void type() { typeInto(w, *w.editor, S("Geachte heer, helaas")); }
     void leave(Path path) {
-        switch (path) {
-        case Path::CloseBox:
-            w.close();
-            break;
-        case Path::Escape:
-            QTest::keyClick(keyTarget(w), Qt::Key_Escape);
-            break;
-        case Path::Command:
-            w.Schermsluiten1->trigger();
-            break;
-        case Path::Icon:
-            w.scherm_sluiten_menubutton->trigger();
-            break;
-        }
+        leaveBy(
+            w, path, [this] { w.Schermsluiten1->trigger(); },
+            [this] { w.scherm_sluiten_menubutton->trigger(); });
     }
     bool open() const { return w.isVisible(); }
 
@@ -234,20 +244,9 @@ public:
     explicit TemplateWindow(FakeMainWindow& main) : w(main) { w.show(); }
     void type() { typeInto(w, *w.frame, S("Geachte heer, helaas")); }
     void leave(Path path) {
-        switch (path) {
-        case Path::CloseBox:
-            w.close();
-            break;
-        case Path::Escape:
-            QTest::keyClick(keyTarget(w), Qt::Key_Escape);
-            break;
-        case Path::Command:
-            w.Schermsluiten1->trigger();
-            break;
-        case Path::Icon:
-            w.frame->ToolButton3->click();
-            break;
-        }
+        leaveBy(
+            w, path, [this] { w.Schermsluiten1->trigger(); },
+            [this] { w.frame->ToolButton3->click(); });
     }
     bool open() const { return w.isVisible(); }
 
@@ -260,22 +259,14 @@ public:
     explicit MailWindow(FakeMainWindow& main) : w(main) { w.show(); }
     void type() { typeInto(w, *w.editor, S("Geachte heer, helaas")); }
     void leave(Path path) {
-        switch (path) {
-        case Path::CloseBox:
-            w.close();
-            break;
-        case Path::Escape:
-            QTest::keyClick(keyTarget(w), Qt::Key_Escape);
-            break;
-        case Path::Command:
-            for (QAction* action : w.MainMenu1->findChildren<QAction*>())
-                if (action->text() == S("Scherm sluiten"))
-                    action->trigger();
-            break;
-        case Path::Icon:
-            w.scherm_sluiten_menubutton->click();
-            break;
-        }
+        leaveBy(
+            w, path,
+            [this] {
+                for (QAction* action : w.MainMenu1->findChildren<QAction*>())
+                    if (action->text() == S("Scherm sluiten"))
+                        action->trigger();
+            },
+            [this] { w.scherm_sluiten_menubutton->click(); });
     }
     bool open() const { return w.isVisible(); }
 
