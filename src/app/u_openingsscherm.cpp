@@ -3,8 +3,10 @@
 #include "app/StartPage.h"
 #include "core/RichTextCodec.h"
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
 #include "platform/LostReply.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QGroupBox>
@@ -94,6 +96,17 @@ void Tf_openingsscherm::Datauploaden1Click() {
         return;
     }
     done(1);
+}
+
+void Tf_openingsscherm::done(int result) {
+    // Storing closes the window itself.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(frame->isModified(), [this] {
+            Datauploaden1Click();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 } // namespace app

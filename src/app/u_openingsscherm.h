@@ -36,6 +36,11 @@ public:
     // window stays open.
     void Datauploaden1Click();
 
+protected:
+    // Every way out but storing (the close box, Escape, "Scherm sluiten" and
+    // its icon) asks before a changed text goes.
+    void done(int result) override;
+
 private:
     widgets::MainWindowServices& main_;
     QString kleur_ = QStringLiteral("clTeal");

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
 
@@ -74,6 +75,13 @@ bool RequestEditorWindow::accepted(const QString& refusal) {
     main_.informatie(refusal);
     frame->RTFControl->setFocus();
     return false;
+}
+
+void RequestEditorWindow::done(int result) {
+    if (result != platform::Dialogs::ResultOk && storeBeforeLeaving &&
+        !widgets::mayCloseAfterAsking(frame->isModified(), storeBeforeLeaving))
+        return;
+    QDialog::done(result);
 }
 
 } // namespace requests

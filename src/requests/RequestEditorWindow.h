@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QGroupBox;
 class QMenu;
@@ -43,6 +44,15 @@ protected:
     void showText(const QString& text);
     // Shows the refusal; false when there was one.
     bool accepted(const QString& refusal);
+
+    // Every way out but storing (the close box, Escape, "Scherm sluiten" and
+    // its icon) asks before a changed text goes; a window that stores closes
+    // with result 1.
+    void done(int result) override;
+    // What "Ja" runs then: true when the text was stored and the window may
+    // close (false also when the store closed the window itself). A window
+    // without it closes without asking.
+    std::function<bool()> storeBeforeLeaving;
 
     widgets::MainWindowServices& main_;
     RequestTemplates templates_;

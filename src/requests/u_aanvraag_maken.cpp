@@ -25,6 +25,11 @@ Tf_aanvraag_maken::Tf_aanvraag_maken(project::ProjectGrids& grids, int row,
             [this] { Alsonderleggeropslaaneninvoeren1Click(); });
     connect(frame->ToolButton5, &QToolButton::clicked, this, [this] { Aanvraaginvoeren1Click(); });
     connect(frame->ToolButton3, &QToolButton::clicked, this, [this] { done(2); });
+    // Entering the text closes the window itself.
+    storeBeforeLeaving = [this] {
+        Aanvraaginvoeren1Click();
+        return false;
+    };
     Bestaandeonderleggeropenen1 = Opties1->addMenu(QStringLiteral("Bestaande onderlegger openen"));
     Aanvraaginvoeren1 = Opties1->addAction(QStringLiteral("Aanvraag invoeren"), this,
                                            [this] { Aanvraaginvoeren1Click(); });

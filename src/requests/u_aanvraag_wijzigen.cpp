@@ -24,6 +24,11 @@ Tf_aanvraag_wijzigen::Tf_aanvraag_wijzigen(project::ProjectGrids& grids, int row
     connect(frame->ToolButton5, &QToolButton::clicked, this,
             [this] { Gewijzigdetekstinvoeren1Click(); });
     connect(frame->ToolButton3, &QToolButton::clicked, this, [this] { done(2); });
+    // Entering the changed text closes the window itself.
+    storeBeforeLeaving = [this] {
+        Gewijzigdetekstinvoeren1Click();
+        return false;
+    };
     Gewijzigdetekstinvoeren1 = Opties1->addAction(QStringLiteral("Gewijzigde tekst invoeren"), this,
                                                   [this] { Gewijzigdetekstinvoeren1Click(); });
     Gewijzigdeonderleggeropslaan1 =

@@ -22,6 +22,9 @@ Tf_onderlegger::Tf_onderlegger(widgets::MainWindowServices& main, QWidget* paren
     connect(frame->ToolButton4, &QToolButton::clicked, this,
             [this] { Onderleggeropslaan1Click(); });
     connect(frame->ToolButton3, &QToolButton::clicked, this, [this] { done(2); });
+    storeBeforeLeaving = [this] {
+        return Onderleggeropslaan1Click();
+    };
 
     Nieuweonderlegger1 = Opties1->addAction(QStringLiteral("Nieuwe onderlegger"), this,
                                             [this] { Nieuweonderlegger1Click(); });
@@ -67,31 +70,33 @@ void Tf_onderlegger::Nieuweonderlegger1Click() {
     huidig_bestand.clear();
 }
 
-void Tf_onderlegger::Onderleggeropslaan1Click() {
+bool Tf_onderlegger::Onderleggeropslaan1Click() {
     if (frame->plainText().isEmpty()) {
         main_.informatie(QStringLiteral("U heeft nog geen tekst ingevoerd"));
-        return;
+        return false;
     }
     try {
         if (huidig_bestand.isEmpty()) {
             const QString name = askName(0);
             if (name.isEmpty())
-                return;
+                return false;
             huidig_bestand = templates_.write(name, frame->rtf());
         } else {
             templates_.writeFile(huidig_bestand, frame->rtf());
         }
     } catch (const TemplateError& e) {
         main_.informatie(e.message());
-        return;
+        return false;
     }
+    frame->setModified(false);
     main_.lees_onderleggers_in();
     rebuildMenus();
+    return true;
 }
 
-void Tf_onderlegger::OnderleggeropslaanAls1Click() {
+bool Tf_onderlegger::OnderleggeropslaanAls1Click() {
     huidig_bestand.clear();
-    Onderleggeropslaan1Click();
+    return Onderleggeropslaan1Click();
 }
 
 } // namespace requests

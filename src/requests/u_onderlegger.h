@@ -25,8 +25,10 @@ public:
 
     void openTemplate(const QString& name);
     void Nieuweonderlegger1Click();
-    void Onderleggeropslaan1Click();
-    void OnderleggeropslaanAls1Click();
+    // Writes the template; false when it is not written (the user was told
+    // why, or cancelled the name).
+    bool Onderleggeropslaan1Click();
+    bool OnderleggeropslaanAls1Click();
 
 private:
     void rebuildMenus();

@@ -366,8 +366,17 @@ void TfrmRTFEditor::setText(const QString& text) {
         if (!platform::readRtf(text, *RTFControl->document()))
             RTFControl->setPlainText(text);
     }
+    RTFControl->document()->setModified(false);
     RTFControl->viewport()->update();
     RTFControlSelectionChange();
+}
+
+bool TfrmRTFEditor::isModified() const {
+    return RTFControl->document()->isModified();
+}
+
+void TfrmRTFEditor::setModified(bool modified) {
+    RTFControl->document()->setModified(modified);
 }
 
 QString TfrmRTFEditor::rtf() const {

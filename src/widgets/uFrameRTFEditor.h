@@ -45,8 +45,13 @@ public:
     static const QStringList& bookmarkNames();
 
     // --- what hosts set and read
-    // A complete RTF document (recognised by "{\rtf") or plain text.
+    // A complete RTF document (recognised by "{\rtf") or plain text; the
+    // text shown counts as unchanged.
     void setText(const QString& text);
+    // Whether the text changed since it was set or marked unchanged (after
+    // the host stored it): a changed text is work that closing would lose.
+    bool isModified() const;
+    void setModified(bool modified);
     QString rtf() const;
     QString plainText() const;
     QString GetHtml() const;

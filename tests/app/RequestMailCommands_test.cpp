@@ -26,6 +26,7 @@
 #include "widgets/u_naam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -488,6 +489,63 @@ TEST(RequestEditorWindows, ARowWithoutTemplateGetsItsOwnText) {
         QTextDocument document;
         requests::loadRequestText(document, g->cell(ColMailText, row));
         EXPECT_EQ(document.toPlainText(), QStringLiteral("Eigen aanvraag [bijlagen]"));
+    }
+}
+
+// A request text typed and then left by the close box is asked about: Ja
+// enters it into the row as the window's own command does, Nee leaves the
+// row as it was.
+TEST(RequestEditorWindows, ATypedRequestTextIsAskedAboutBeforeTheWindowCloses) {
+    const auto typeKeys = [](QDialog& w, widgets::TfrmRTFEditor& frame, const QString& text) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        frame.RTFControl->setFocus();
+        frame.RTFControl->selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), frame.RTFControl);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    Commands c;
+    const requests::RequestTemplates templates(c.templatesFolder());
+    templates.write(QStringLiteral("Offerte"), editorRtf(QStringLiteral("Tekst [bijlagen]")));
+    const int changed = c.p.mails[0];
+    c.current().setCurrentCell(3, changed);
+    for (platform::StringGrid* g : c.grids().grids())
+        for (const int row : c.p.mails)
+            g->setCell(ColSelect, row, QString());
+    DialogScript script;
+    script.expectDialog<Tf_aanvraag_wijzigen>([&](Tf_aanvraag_wijzigen& w) {
+        typeKeys(w, *w.frame, QStringLiteral("Nieuw [bijlagen]"));
+        w.close();
+        EXPECT_EQ(w.result(), 1);
+    });
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::Yes);
+    c.menu.Emailwijzigen1->trigger();
+    EXPECT_TRUE(script.finished());
+    for (const platform::StringGrid* g : c.grids().grids()) {
+        EXPECT_EQ(g->cell(ColName, changed),
+                  QString(15, u' ') + QStringLiteral("gewijzigde offerte.txt"));
+        QTextDocument document;
+        requests::loadRequestText(document, g->cell(ColMailText, changed));
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("Nieuw [bijlagen]"));
+    }
+
+    const int own = c.p.mails[1];
+    for (platform::StringGrid* g : c.grids().grids())
+        g->setCell(ColName, own, QString(17, u' ') + u'?');
+    const QString ownText = c.current().cell(ColMailText, own);
+    script.expectDialog<Tf_aanvraag_maken>([&](Tf_aanvraag_maken& w) {
+        typeKeys(w, *w.frame, QStringLiteral("Eigen aanvraag"));
+        w.close();
+        EXPECT_EQ(w.result(), 0);
+    });
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
+    c.commands.makeRequest(own);
+    EXPECT_TRUE(script.finished());
+    for (const platform::StringGrid* g : c.grids().grids()) {
+        EXPECT_EQ(g->cell(ColName, own), QString(17, u' ') + u'?');
+        EXPECT_EQ(g->cell(ColMailText, own), ownText);
     }
 }
 

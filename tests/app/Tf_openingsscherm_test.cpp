@@ -8,9 +8,12 @@
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +107,67 @@ TEST(TfOpeningsscherm, AStoreOfUnknownOutcomeIsNotToldAsAFailure) {
     EXPECT_FALSE(script.texts()[0].contains(QStringLiteral("kon niet opgeslagen")))
         << script.texts()[0].toStdString();
     EXPECT_EQ(f.result(), 0);
+}
+
+// A typed text: every way out asks with Annuleren as the default; Ja stores
+// and closes, Nee closes without storing, Annuleren keeps the window.
+TEST(TfOpeningsscherm, EveryWayOutAsksBeforeATypedTextGoes) {
+    using platform::BoxButton;
+    testsupport::TestDatabase database(testsupport::TestDatabase::Seed::Yes);
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main(folder.path(), database.settings());
+    const auto storedText = [&database] {
+        QTextDocument shown;
+        app::loadStartPageText(app::readStartPage(database.db())->tekst, shown);
+        return shown.toPlainText();
+    };
+    enum class Way { CloseBox, Escape, Command, Icon };
+    struct Row {
+        BoxButton answer;
+        bool stored;
+        bool stays;
+    };
+    for (const Way way : {Way::CloseBox, Way::Escape, Way::Command, Way::Icon}) {
+        for (const Row& row : {Row{BoxButton::Yes, true, false}, Row{BoxButton::No, false, false},
+                               Row{BoxButton::Cancel, false, true}}) {
+            SCOPED_TRACE(static_cast<int>(way) * 10 + static_cast<int>(row.answer));
+            database.db().execute(QStringLiteral("update `vorplando_opening` set `tekst`='oud'"));
+            Tf_openingsscherm f(main);
+            f.show();
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.frame->RTFControl->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), f.frame->RTFControl);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Welkom terug"));
+            testsupport::DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             row.answer);
+            switch (way) {
+            case Way::CloseBox:
+                f.close();
+                break;
+            case Way::Escape:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case Way::Command:
+                f.Schermsluiten1->trigger();
+                break;
+            case Way::Icon:
+                f.frame->ToolButton3->click();
+                break;
+            }
+            EXPECT_TRUE(script.finished());
+            ASSERT_FALSE(script.boxes().empty());
+            EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+            EXPECT_EQ(storedText().contains(QStringLiteral("Welkom terug")), row.stored);
+            EXPECT_EQ(f.isVisible(), row.stays);
+        }
+    }
+    // Nothing typed: it closes without a question.
+    Tf_openingsscherm f(main);
+    f.show();
+    testsupport::DialogScript script;
+    f.Schermsluiten1->trigger();
+    EXPECT_TRUE(script.boxes().empty());
+    EXPECT_FALSE(f.isVisible());
 }

@@ -89,7 +89,9 @@ TEST(QuestionListTest, NewSheetHasTheHeaderAndOneRow) {
     EXPECT_EQ(grid->colWidth(colQuestion), 491);
     EXPECT_EQ(grid->colWidth(colId), 0);
     EXPECT_EQ(grid->fixedCols(), 4);
-    EXPECT_EQ(grid->currentCol(), colQuestion);
+    // Typing starts at the reference: a question is refused until it has a name.
+    EXPECT_EQ(grid->currentCol(), colReference);
+    EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_TRUE(list.hasName(QStringLiteral("TEKENINGEN")));
 }
 
@@ -422,8 +424,13 @@ TEST(QuestionListTest, ImportsMakeASheetPerDocumentTab) {
     EXPECT_EQ(first.cell(colId, 2), QStringLiteral("2"));
     EXPECT_TRUE(first.hasCheckBox(colCheck, 2));
     EXPECT_FALSE(list.sheet(1).hasCheckBox(colCheck, 1)); // no descriptions, no box
+    // Each starts where typing is taken: the first question of a named
+    // reference, else the reference.
+    EXPECT_EQ(first.currentCol(), colQuestion);
+    EXPECT_EQ(list.sheet(1).currentCol(), colReference);
 
     list.importFromProjectGrids({&bestek}, false);
     ASSERT_EQ(list.sheetCount(), 1);
     EXPECT_TRUE(list.sheet(0).hasCheckBox(colCheck, 1));
+    EXPECT_EQ(list.sheet(0).currentCol(), colReference);
 }

@@ -1,5 +1,6 @@
-// Every way out of the tender result and the question list asks before
-// typed work goes: close box, Escape, the close command and its toolbar icon.
+// Every way out of the tender result, the question list and the windows that
+// hold a typed letter or template asks before typed work goes: close box,
+// Escape, the close command and its toolbar icon.
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
@@ -8,19 +9,27 @@
 
 #include "platform/Database.h"
 #include "platform/StringGridView.h"
+#include "requests/u_onderlegger.h"
 #include "tender/questions/QuestionList.h"
 #include "tender/questions/u_vragen.h"
+#include "tender/questions/u_vragen_versturen.h"
 #include "tender/result/TenderResult.h"
 #include "tender/result/u_aanbesteding.h"
 #include "tender/result/u_aannemers.h"
+#include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tender;
@@ -167,6 +176,103 @@ public:
     Tf_vragen w;
 };
 
+// The widget a key goes to: the focused one, else the window.
+QWidget* keyTarget(QWidget& window) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &window ? focus : &window;
+}
+
+// Leaves a window that holds a typed text by one way out: its close box,
+// Escape to the focused widget, its close command or its close icon.
+void leaveBy(QWidget& window, Path path, const std::function<void()>& command,
+             const std::function<void()>& icon) {
+    switch (path) {
+    case Path::CloseBox:
+        window.close();
+        break;
+    case Path::Escape:
+        QTest::keyClick(keyTarget(window), Qt::Key_Escape);
+        break;
+    case Path::Command:
+        command();
+        break;
+    case Path::Icon:
+        icon();
+        break;
+    }
+}
+
+// Typed into a rich-text editor as a user types: keys to the focused widget.
+void typeInto(QWidget& window, widgets::TfrmRTFEditor& editor, const QString& text) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor.RTFControl->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor.RTFControl);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// "Ja" stores a typed text as a new template: its name is asked.
+void nameTheTemplate(DialogScript& script, const QString& name) {
+    script.expectDialog<widgets::Tf_naam>([name](widgets::Tf_naam& naam) {
+        EXPECT_EQ(naam.Tag, 0);
+        naam.Edit1->setText(name);
+        naam.onderlegger_opslaan_menubuttonClick();
+    });
+}
+
+// The rejection letter on the tab "e-mail" of the tender result.
+class LetterWindow {
+public:
+    explicit LetterWindow(FakeMainWindow& main) : w(main) {
+        w.show();
+        w.PageControl1->setCurrentIndex(2);
+    }
+    void type() { typeInto(w, *w.editor, S("Geachte heer, helaas")); }
+    void leave(Path path) {
+        leaveBy(
+            w, path, [this] { w.Schermsluiten1->trigger(); },
+            [this] { w.scherm_sluiten_menubutton->trigger(); });
+    }
+    bool open() const { return w.isVisible(); }
+
+    Tf_aanbesteding w;
+};
+
+// "E-mail onderleggers": the template editor.
+class TemplateWindow {
+public:
+    explicit TemplateWindow(FakeMainWindow& main) : w(main) { w.show(); }
+    void type() { typeInto(w, *w.frame, S("Geachte heer, helaas")); }
+    void leave(Path path) {
+        leaveBy(
+            w, path, [this] { w.Schermsluiten1->trigger(); },
+            [this] { w.frame->ToolButton3->click(); });
+    }
+    bool open() const { return w.isVisible(); }
+
+    requests::Tf_onderlegger w;
+};
+
+// The mail that sends the question list.
+class MailWindow {
+public:
+    explicit MailWindow(FakeMainWindow& main) : w(main) { w.show(); }
+    void type() { typeInto(w, *w.editor, S("Geachte heer, helaas")); }
+    void leave(Path path) {
+        leaveBy(
+            w, path,
+            [this] {
+                for (QAction* action : w.MainMenu1->findChildren<QAction*>())
+                    if (action->text() == S("Scherm sluiten"))
+                        action->trigger();
+            },
+            [this] { w.scherm_sluiten_menubutton->click(); });
+    }
+    bool open() const { return w.isVisible(); }
+
+    Tf_vragen_versturen w;
+};
+
 class TextWindowsCloseTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -234,6 +340,68 @@ protected:
         EXPECT_FALSE(window.open());
     }
 
+    // The template a typed text was stored as, in plain text; empty when
+    // there is none.
+    QString storedTemplate() const {
+        const QString file = S("onderleggers/afwijzing.txt");
+        return folder.exists(file) ? QString::fromUtf8(folder.read(file)) : QString();
+    }
+
+    // A typed text: every way out asks with Annuleren as the default; Ja
+    // stores it as a template (its name asked), Nee drops it, Annuleren keeps
+    // the window with the text.
+    template <class Window> void everyPathAndAnswerForText() {
+        for (const Path path : kPaths) {
+            for (const Row& row : kRows) {
+                SCOPED_TRACE(std::string(nameOf(path)) + " / " + nameOf(row.answer));
+                QDir(folder.file(S("onderleggers"))).removeRecursively();
+                Window window(*main);
+                window.type();
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), row.answer);
+                if (row.answer == BoxButton::Yes)
+                    nameTheTemplate(script, S("afwijzing"));
+                window.leave(path);
+                EXPECT_TRUE(script.finished());
+                ASSERT_FALSE(script.boxes().empty());
+                EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+                EXPECT_EQ(script.boxes().front().buttons,
+                          BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
+                EXPECT_EQ(storedTemplate().contains(S("Geachte heer, helaas")), row.stored);
+                EXPECT_EQ(window.open(), row.stays);
+                if (window.open()) {
+                    // Still there to be stored.
+                    DialogScript again;
+                    again.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                                    BoxButton::No);
+                    window.leave(Path::Command);
+                    EXPECT_TRUE(again.finished());
+                }
+            }
+        }
+    }
+
+    // Ja, and the name is cancelled: nothing is stored and the window stays;
+    // once stored, the window closes without a question.
+    template <class Window> void aCancelledNameKeepsTheText() {
+        QDir(folder.file(S("onderleggers"))).removeRecursively();
+        Window window(*main);
+        window.type();
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes)
+            .expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) { naam.done(2); });
+        window.leave(Path::CloseBox);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(window.open());
+        EXPECT_EQ(storedTemplate(), QString());
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes);
+        nameTheTemplate(script, S("afwijzing"));
+        window.leave(Path::Icon);
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(window.open());
+        EXPECT_TRUE(storedTemplate().contains(S("Geachte heer, helaas")));
+    }
+
     ProgramFolder folder;
     TestDatabase db;
     std::unique_ptr<FakeMainWindow> main;
@@ -249,6 +417,49 @@ TEST_F(TextWindowsCloseTest, TheQuestionListAsksOnEveryWayOutWhenAQuestionWasTyp
     everyPathAndAnswer<QuestionWindow>();
     everyPathUnchanged<QuestionWindow>();
     aFailedStoreKeepsTheWindow<QuestionWindow>();
+}
+
+TEST_F(TextWindowsCloseTest, TheTenderResultAsksOnEveryWayOutWhenALetterWasTyped) {
+    everyPathAndAnswerForText<LetterWindow>();
+    everyPathUnchanged<LetterWindow>();
+    aCancelledNameKeepsTheText<LetterWindow>();
+}
+
+TEST_F(TextWindowsCloseTest, TheTemplateEditorAsksOnEveryWayOutWhenATextWasTyped) {
+    everyPathAndAnswerForText<TemplateWindow>();
+    everyPathUnchanged<TemplateWindow>();
+    aCancelledNameKeepsTheText<TemplateWindow>();
+}
+
+TEST_F(TextWindowsCloseTest, TheQuestionListMailAsksOnEveryWayOutWhenATextWasTyped) {
+    everyPathAndAnswerForText<MailWindow>();
+    everyPathUnchanged<MailWindow>();
+    aCancelledNameKeepsTheText<MailWindow>();
+}
+
+// A template opened is not a change: it closes without a question, and so
+// does the tender result after its letters went out with an unchanged letter.
+TEST_F(TextWindowsCloseTest, AnOpenedTemplateClosesWithoutAQuestion) {
+    folder.write(S("onderleggers/brief.txt"), "Geachte [contactnaam], [laagste inschrijver]");
+    main->withoutAttachments << S("brief.txt");
+    {
+        TemplateWindow window(*main);
+        window.w.openTemplate(S("brief.txt"));
+        EXPECT_EQ(window.w.frame->plainText(), S("Geachte [contactnaam], [laagste inschrijver]"));
+        DialogScript script;
+        window.leave(Path::CloseBox);
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_FALSE(window.open());
+    }
+    {
+        LetterWindow window(*main);
+        window.w.email_openenClick(S("brief.txt"));
+        EXPECT_EQ(window.w.editor->plainText(), S("Geachte [contactnaam], [laagste inschrijver]"));
+        DialogScript script;
+        window.leave(Path::Escape);
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_FALSE(window.open());
+    }
 }
 
 // Looking is not changing: a stored question, or a question row still

@@ -17,13 +17,16 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -101,6 +104,44 @@ protected:
     std::unique_ptr<FakeMainWindow> main;
 };
 
+// A user who does not read messages: every message box that comes is closed
+// at once with a space on the widget that has the focus in it.
+class SpaceAtEveryBox {
+public:
+    SpaceAtEveryBox() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(5);
+    }
+    QStringList texts;
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != box)
+            return;
+        texts << box->text();
+        QTest::keyClick(focus, Qt::Key_Space);
+    }
+    QTimer timer_;
+};
+
+// A box or dialog closed: its window is active again, as the window manager
+// makes it, and the keyboard goes where the window keeps its focus.
+void activateAgain(QWidget& window) {
+    QCoreApplication::processEvents();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// Whether the keyboard is in the sheet: the grid or its in-place editor.
+bool focusInGrid(const Tf_vragen& w) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w.gridView || w.gridView->isAncestorOf(focus));
+}
+
 QString plain(const QString& rtf) {
     QTextDocument document;
     platform::readRtf(rtf, document);
@@ -125,8 +166,11 @@ TEST_F(QuestionWindowTest, AQuestionTypedInTheWindowIsStoredAndOpensAgain) {
         EXPECT_EQ(w->TabSet1->tabText(0), S("Tekeningen"));
         StringGrid& grid = *w->list().get_tempgrid();
 
-        // No question before the reference has a name: the key is refused and
-        // the cursor goes to the reference.
+        // A new sheet starts at its reference. No question before the
+        // reference has a name: the key is refused and the cursor goes to the
+        // reference.
+        EXPECT_EQ(grid.currentCol(), colReference);
+        clickCell(*w, colQuestion, 1);
         script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
         type(*w, S("x"));
         EXPECT_TRUE(script.finished());
@@ -209,6 +253,70 @@ TEST_F(QuestionWindowTest, ADoubleClickOnTheEdgeOfAQuestionCellKeepsTheQuestion)
     ASSERT_EQ(again->list().sheetCount(), 1);
     EXPECT_EQ(plain(again->list().sheet(0).cell(colQuestion, 1)), S("Welke maat?"));
     EXPECT_EQ(again->list().sheet(0).cell(colReference, 1), S("blad 3"));
+}
+
+// Keys typed right after "Bladen > Nieuw" land where typing is taken, and a
+// space that closes a refusal unread, and the one after it, press no button:
+// the list is not stored, and the keyboard stays in the sheet.
+TEST_F(QuestionWindowTest, ASpaceAfterARefusalStoresNothingAndTheFocusStaysInTheGrid) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    SpaceAtEveryBox user;
+    {
+        DialogScript script;
+        script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+            naam.Edit1->setText(S("Tekeningen"));
+            naam.done(1);
+        });
+        w->action("Nieuw2")->trigger();
+        EXPECT_TRUE(script.finished());
+    }
+    // The name dialog closed: the window is active again, as the window
+    // manager makes it.
+    activateAgain(*w);
+    StringGrid& grid = *w->list().get_tempgrid();
+    EXPECT_EQ(grid.currentCol(), colReference) << "a new sheet starts at its reference";
+    EXPECT_EQ(grid.currentRow(), 1);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), 'W');
+    // Had a box come, the window would be active again after it.
+    activateAgain(*w);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(stored(), QString()) << "a space stored the list";
+    EXPECT_TRUE(focusInGrid(*w)) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(user.texts.isEmpty()) << user.texts.join(u'|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the in-place editor hands its text over
+    EXPECT_EQ(grid.cell(colReference, 1).trimmed(), S("W")) << "the typed letter is kept";
+
+    // A question typed for a reference without a name is refused; the box
+    // closed by a space, and a space after it, leave the list unstored and
+    // the keyboard in the grid, at the reference.
+    w->action("Referentietoevoegen1")->trigger();
+    ASSERT_EQ(grid.rowCount(), 3);
+    w->action("vraag_naar_rechts_button")->trigger();
+    ASSERT_EQ(grid.currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    EXPECT_EQ(user.texts, QStringList{S("u dient eerst een naam voor de referentie op te geven")});
+    activateAgain(*w);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(stored(), QString()) << "a space stored the list";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(focusInGrid(*w)) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(grid.currentCol(), colReference);
+    EXPECT_EQ(grid.currentRow(), 2);
+    // No toolbar button ever takes the keyboard.
+    for (QToolButton* button : w->findChildren<QToolButton*>()) {
+        if (qobject_cast<QToolBar*>(button->parentWidget()) &&
+            !button->objectName().startsWith(S("qt_"))) {
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->toolTip().toStdString();
+        }
+    }
 }
 
 TEST_F(QuestionWindowTest, AStoreOntoADeletedProjectRowIsRefusedAndSaid) {

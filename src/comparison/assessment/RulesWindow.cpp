@@ -1,11 +1,11 @@
 #include "comparison/assessment/RulesWindow.h"
 
 #include "comparison/assessment/u_mirrorvragen_invoerscherm.h"
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 #include "widgets/WindowServices.h"
 
@@ -128,7 +128,7 @@ bool RulesWindow::hasUnsavedWork() const {
 }
 
 bool RulesWindow::mayDropRules() {
-    return mayCloseAfterAsking(hasUnsavedWork(), [this] { return storeForClosing(); });
+    return widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] { return storeForClosing(); });
 }
 
 void RulesWindow::reject() {

@@ -7,7 +7,6 @@
 #include "addressbook/u_oa_i.h"
 #include "comparison/overview/QuoteOverview.h"
 #include "comparison/overview/u_oamemo.h"
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Session.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -16,6 +15,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QAction>
@@ -139,7 +139,8 @@ void Tf_beoordelingsscherm::endEdit() {
 
 void Tf_beoordelingsscherm::closeAsking(int result) {
     endEdit();
-    closeAskingFirst(*this, result, list.hasUnsavedWork(), [this] { menubutton_opslaanClick(); });
+    widgets::closeAskingFirst(*this, result, list.hasUnsavedWork(),
+                              [this] { menubutton_opslaanClick(); });
 }
 
 void Tf_beoordelingsscherm::reject() {

@@ -7,7 +7,6 @@
 #include "addressbook/u_oa_i.h"
 #include "addressbook/u_oa_statistieken.h"
 #include "comparison/overview/u_oamemo.h"
-#include "comparison/sheet/UnsavedWork.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "core/Configuration.h"
 #include "core/NameRules.h"
@@ -23,6 +22,7 @@
 #include "project/SubcontractorNames.h"
 #include "widgets/GridPrinter.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WrittenFile.h"
 
 #include <QAction>
@@ -243,7 +243,8 @@ void Tf_mirror_totaal::closeAsking(int result) {
     // A refused rating has been told and given back; the user looks again.
     if (!commitOpenEdit())
         return;
-    closeAskingFirst(*this, result, overview.hasUnsavedWork(), [this] { Opslaan1Click(); });
+    widgets::closeAskingFirst(*this, result, overview.hasUnsavedWork(),
+                              [this] { Opslaan1Click(); });
 }
 
 void Tf_mirror_totaal::Onderaannemerselecteren1Click() {

@@ -1,7 +1,5 @@
 #include "comparison/sheet/u_mirror_memo.h"
 
-#include "comparison/sheet/UnsavedWork.h"
-
 #include "comparison/sheet/ComparisonSheet.h"
 #include "core/RichTextCodec.h"
 #include "platform/Rtf.h"
@@ -9,6 +7,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QAction>
@@ -156,8 +155,8 @@ void Tf_mirror_memo::loadMemo(const QString& stored) {
 }
 
 void Tf_mirror_memo::reject() {
-    closeAskingFirst(*this, QDialog::Rejected, RichEdit2->document()->isModified(),
-                     [this] { invoerenClick(); });
+    widgets::closeAskingFirst(*this, QDialog::Rejected, RichEdit2->document()->isModified(),
+                              [this] { invoerenClick(); });
 }
 
 QString Tf_mirror_memo::storedMemo() const {

@@ -8,7 +8,6 @@
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/QuoteSubcontractorRow.h"
 #include "comparison/sheet/SheetEditing.h"
-#include "comparison/sheet/UnsavedWork.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
@@ -19,6 +18,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 
 #include <QAbstractItemView>
@@ -306,7 +306,7 @@ void Tf_spiegel::commitPriceEdit() {
 bool Tf_spiegel::mayClose() {
     commitPriceEdit();
     syncStoreFields();
-    return mayCloseAfterAsking(store_.hasUnsavedWork(), [this] {
+    return widgets::mayCloseAfterAsking(store_.hasUnsavedWork(), [this] {
         Offerteschermbewarenenschermsluiten1Click();
         return true;
     });

@@ -8,7 +8,6 @@
 #include "comparison/sheet/ComparisonTotals.h"
 #include "comparison/sheet/QuoteSubcontractorRow.h"
 #include "comparison/sheet/SheetEditing.h"
-#include "comparison/sheet/UnsavedWork.h"
 #include "comparison/sheet/u_geselecteerde_oa.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "comparison/sheet/u_nieuw_offerteformulier.h"
@@ -20,6 +19,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include <QAbstractItemView>
 #include <QAction>

@@ -77,7 +77,7 @@ StringGrid& QuestionList::maak_grid(const QString& name) {
     grid->setCell(0, 0, name);
     grid->setCell(colId, 1, QStringLiteral("1"));
     grid->setCell(colRowNo, 1, QStringLiteral("1"));
-    grid->setCurrentCell(colQuestion, 1);
+    toStart(*grid);
     sheets_.push_back(std::move(grid));
     return *sheets_.back();
 }
@@ -101,7 +101,7 @@ void QuestionList::removeCurrentSheet() {
     }
     selectedTab_ = std::min(selectedTab_, static_cast<int>(tabs_.size()) - 1);
     if (StringGrid* grid = get_tempgrid()) {
-        grid->setCurrentCell(colQuestion, 1);
+        toStart(*grid);
         nummeren(*grid);
         rownummeren(*grid);
     }
@@ -151,7 +151,7 @@ void QuestionList::importFromProjectGrids(const std::vector<const StringGrid*>& 
                 grid.setCell(colReference, row, description);
             }
         }
-        grid.setCurrentCell(colQuestion, 1);
+        toStart(grid);
         tabs_ << name;
     }
     selectedTab_ = tabs_.isEmpty() ? -1 : 0;
@@ -164,6 +164,10 @@ void QuestionList::nummeren(StringGrid& grid) {
     for (int r = 1; r < grid.rowCount(); ++r)
         grid.setCell(colNumber, r,
                      grid.isChecked(colCheck, r) ? QString::number(++number) : QString());
+}
+
+void QuestionList::toStart(StringGrid& grid) {
+    grid.setCurrentCell(grid.cell(colReference, 1).isEmpty() ? colReference : colQuestion, 1);
 }
 
 void QuestionList::rownummeren(StringGrid& grid) {

@@ -98,6 +98,9 @@ public:
     // other stay references of their own.
     static void merge_grid(platform::StringGrid& grid);
     static QString nieuw_volgno(const platform::StringGrid& grid);
+    // Makes the first row's cell where typing is taken current: its question,
+    // or its reference while that has no text (a question is refused then).
+    static void toStart(platform::StringGrid& grid);
     // Splits the merges of the sheet, leaving the reference text in every row.
     static void splitKeepingReferences(platform::StringGrid& grid);
 

@@ -262,7 +262,7 @@ int loadQuestionList(QuestionList& list, const QString& text) {
     // The list keeps the stored sheet order; the tabs show in the stored tab order.
     for (int s = 0; s < list.sheetCount(); ++s) {
         QuestionList::merge_grid(list.sheet(s));
-        list.sheet(s).setCurrentCell(colQuestion, 1);
+        QuestionList::toStart(list.sheet(s));
     }
     std::stable_sort(tabRows.begin(), tabRows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,6 +1,5 @@
 #include "tender/questions/u_vragen.h"
 
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -15,6 +14,7 @@
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/WrittenFile.h"
 #include "widgets/u_naam.h"
@@ -293,6 +293,9 @@ void Tf_vragen::buildMenus() {
         b->setText(hint);
         b->setAutoRaise(true);
         b->setCheckable(toggle);
+        // Keys are for the sheet: a space typed after a message must never
+        // press a button (store the list, close the window).
+        b->setFocusPolicy(Qt::NoFocus);
         toolbar->addWidget(b);
         if (!toggle && action(name))
             connect(b, &QToolButton::clicked, action(name), &QAction::trigger);
@@ -328,6 +331,7 @@ void Tf_vragen::buildMenus() {
     FontName = new QComboBox(toolbar);
     FontName->setToolTip(QStringLiteral("font naam"));
     FontName->setFixedWidth(133);
+    FontName->setFocusPolicy(Qt::ClickFocus);
     QStringList families = QFontDatabase::families();
     families.sort();
     FontName->addItems(families);
@@ -336,6 +340,7 @@ void Tf_vragen::buildMenus() {
     FontSize = new QComboBox(toolbar);
     FontSize->setToolTip(QStringLiteral("font grootte"));
     FontSize->setEditable(true);
+    FontSize->setFocusPolicy(Qt::ClickFocus);
     FontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
                         "30", "36", "48", "72"});
     FontSize->setCurrentText(QStringLiteral("10"));
@@ -437,22 +442,26 @@ void Tf_vragen::showSheet() {
 }
 
 void Tf_vragen::TabSet1Change() {
-    temprich->hide();
+    hideEditor();
     editorRow_ = -1;
     StringGrid* grid = list_.get_tempgrid();
     if (!grid && list_.sheetCount() > 0 && list_.selectedTab() >= 0)
         grid = &list_.sheet(list_.sheetCount() - 1);
     gridView->setVisible(grid != nullptr);
     gridView->setGrid(grid ? grid : &emptyGrid());
-    if (grid)
-        placeEditor();
+    if (!grid)
+        return;
+    placeEditor();
+    // Typing goes where the sheet starts: the question, or the reference.
+    if (!temprich->isVisible() && isVisible())
+        gridView->setFocus();
 }
 
 void Tf_vragen::placeEditor() {
     StringGrid* grid = list_.get_tempgrid();
     if (!grid || grid->currentCol() != colQuestion || grid->currentRow() < 1 ||
         grid->currentRow() >= grid->rowCount()) {
-        temprich->hide();
+        hideEditor();
         editorRow_ = -1;
         updateFormatButtons();
         return;
@@ -460,7 +469,7 @@ void Tf_vragen::placeEditor() {
     const int row = grid->currentRow();
     const int top = gridView->rowViewportPosition(row);
     if (top < 0 && editorRow_ != row) {
-        temprich->hide();
+        hideEditor();
         return;
     }
     resizeLock_ = true;
@@ -483,6 +492,14 @@ void Tf_vragen::placeEditor() {
     updateFormatButtons();
 }
 
+void Tf_vragen::hideEditor() {
+    // The keys that went to the editor go to the grid; otherwise the focus
+    // would pass on to whatever widget comes next.
+    if (focusWidget() == temprich && gridView->isVisible())
+        gridView->setFocus();
+    temprich->hide();
+}
+
 void Tf_vragen::cellChanged(int, int) {
     if (busy_)
         return;
@@ -490,7 +507,7 @@ void Tf_vragen::cellChanged(int, int) {
     if (!grid || grid->currentCol() == colCheck)
         return;
     // The question left was written into its cell as it was typed.
-    temprich->hide();
+    hideEditor();
     editorRow_ = -1;
     placeEditor();
     // Outside the question the font lists show the grid's own font.
@@ -567,7 +584,7 @@ void Tf_vragen::runCommand(QuestionList::Message (QuestionList::*command)()) {
     busy_ = false;
     if (refusal)
         main_.info(*refusal);
-    temprich->hide();
+    hideEditor();
     editorRow_ = -1;
     if (StringGrid* grid = list_.get_tempgrid())
         gridView->setGrid(grid);
@@ -616,8 +633,8 @@ void Tf_vragen::Afsluiten1Click() {
 
 void Tf_vragen::done(int result) {
     data_zekeren();
-    if (opened_ && !comparison::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
-                                                    [this] { return Opslaan1Click(); }))
+    if (opened_ && !widgets::mayCloseAfterAsking(storeQuestionList(list_) != shown_,
+                                                 [this] { return Opslaan1Click(); }))
         return;
     QDialog::done(result);
 }
@@ -681,7 +698,7 @@ void Tf_vragen::Verwijderen1Click() {
                          list_.tabs().value(list_.selectedTab()) +
                          QStringLiteral(" wilt verwijderen?")) == QStringLiteral("no"))
         return;
-    temprich->hide();
+    hideEditor();
     editorRow_ = -1;
     list_.removeCurrentSheet();
     showSheet();

@@ -96,6 +96,7 @@ private:
     void buildMenus();
     void showSheet();
     void placeEditor();
+    void hideEditor();
     void cellChanged(int col, int row);
     void editorTextChanged();
     void editorSizeChanged();

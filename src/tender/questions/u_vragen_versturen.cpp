@@ -11,6 +11,7 @@
 #include "requests/RequestText.h"
 #include "tender/questions/QuestionExport.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -239,10 +240,10 @@ void Tf_vragen_versturen::email_openenClick(const QString& name) {
     }
 }
 
-void Tf_vragen_versturen::Emailopslaan1Click() {
+bool Tf_vragen_versturen::Emailopslaan1Click() {
     if (editor->plainText().trimmed().isEmpty()) {
         main_.informatie(QStringLiteral("U heeft nog geen tekst ingevoerd"));
-        return;
+        return false;
     }
     const requests::RequestTemplates templates(
         main_.configuration().subfolder(QStringLiteral("onderleggers")));
@@ -253,21 +254,23 @@ void Tf_vragen_versturen::Emailopslaan1Click() {
             widgets::Tf_naam naam(templates.folder(), main_.windowServices(), this);
             naam.Tag = 0;
             if (platform::Dialogs::execModal(naam) != platform::Dialogs::ResultOk)
-                return;
+                return false;
             const QString file = templates.write(naam.Edit1->text(), editor->rtf());
             templatePath_ = QDir(templates.folder()).filePath(file);
         }
     } catch (const requests::TemplateError& error) {
         main_.informatie(error.message());
-        return;
+        return false;
     }
+    editor->setModified(false);
     main_.lees_onderleggers_in();
     emailonderleggers_invoeren();
+    return true;
 }
 
-void Tf_vragen_versturen::Opslaanals1Click() {
+bool Tf_vragen_versturen::Opslaanals1Click() {
     templatePath_.clear();
-    Emailopslaan1Click();
+    return Emailopslaan1Click();
 }
 
 QHash<QString, QString> Tf_vragen_versturen::bookmarkValues() const {
@@ -326,6 +329,7 @@ bool Tf_vragen_versturen::email_verzenden_menubuttonClick() {
     }
 
     const QString templateRtf = editor->rtf();
+    const bool textChanged = editor->isModified();
     editor->setText(fillBookmarks(templateRtf, bookmarkValues()));
     mail.Recipient =
         main_.demoMode()
@@ -350,8 +354,10 @@ bool Tf_vragen_versturen::email_verzenden_menubuttonClick() {
         done(platform::Dialogs::ResultCancel);
         return true;
     }
-    // The text goes back to its template, ready for another try.
+    // The text goes back to its template, ready for another try, and is as
+    // changed as it was.
     editor->setText(templateRtf);
+    editor->setModified(textChanged);
     main_.informatie(QStringLiteral("de e-mail is niet verzonden:\n") + batch.failureText());
     return false;
 }
@@ -365,6 +371,15 @@ void Tf_vragen_versturen::reject() {
     // The window waits for its mail's outcome.
     if (!sending_)
         QDialog::reject();
+}
+
+void Tf_vragen_versturen::done(int result) {
+    if (sending_)
+        return;
+    if (!widgets::mayCloseAfterAsking(editor->isModified(),
+                                      [this] { return Emailopslaan1Click(); }))
+        return;
+    QDialog::done(result);
 }
 
 bool Tf_vragen_versturen::eventFilter(QObject* watched, QEvent* event) {

@@ -55,8 +55,10 @@ public:
     void zoek_buttonClick();
     void emailonderleggers_invoeren();
     void email_openenClick(const QString& name);
-    void Emailopslaan1Click();
-    void Opslaanals1Click();
+    // Writes the text as a template; false when it is not written (the user
+    // was told why, or cancelled the name).
+    bool Emailopslaan1Click();
+    bool Opslaanals1Click();
     // Sends the mail and waits for its outcome; true when it was sent.
     bool email_verzenden_menubuttonClick();
     void scherm_sluiten_menubuttonClick();
@@ -67,6 +69,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
+    // Every way out but a sent mail asks before a changed text goes.
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "tender/result/u_aanbesteding.h"
 
-#include "comparison/sheet/UnsavedWork.h"
 #include "core/Configuration.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
@@ -16,6 +15,7 @@
 #include "tender/result/TenderResult.h"
 #include "tender/result/u_aannemers.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -252,11 +252,20 @@ void Tf_aanbesteding::done(int result) {
     if (run_ && run_->running())
         return;
     if (activated_ &&
-        !comparison::mayCloseAfterAsking(TenderResult::uitslag(grid) != shown_,
-                                         [this] { return opslaan_menubuttonClick(); }))
+        !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] { return storeChanges(); }))
         return;
     thaw();
     QDialog::done(result);
+}
+
+bool Tf_aanbesteding::hasUnsavedWork() const {
+    return TenderResult::uitslag(grid) != shown_ || editor->isModified();
+}
+
+bool Tf_aanbesteding::storeChanges() {
+    if (TenderResult::uitslag(grid) != shown_ && !opslaan_menubuttonClick())
+        return false;
+    return !editor->isModified() || Emailopslaan1Click();
 }
 
 void Tf_aanbesteding::thaw() {
@@ -364,6 +373,11 @@ void Tf_aanbesteding::emailonderleggers_invoeren() {
 }
 
 void Tf_aanbesteding::email_openenClick(const QString& caption) {
+    // Another template takes the place of the letter: a changed letter is
+    // stored or dropped first, as the user answers.
+    if (!widgets::mayCloseAfterAsking(editor->isModified(),
+                                      [this] { return Emailopslaan1Click(); }))
+        return;
     QString name = caption;
     name.remove(name.indexOf(u'&'), name.contains(u'&') ? 1 : 0);
     const requests::RequestTemplates templates(
@@ -385,49 +399,51 @@ void Tf_aanbesteding::email_openenClick(const QString& caption) {
     editor->setText(text);
 }
 
-void Tf_aanbesteding::writeTemplate(const QString& path) {
+bool Tf_aanbesteding::writeTemplate(const QString& path) {
     const requests::RequestTemplates templates(
         main_.configuration().subfolder(QStringLiteral("onderleggers")));
     try {
         templates.writeFile(QFileInfo(path).fileName(), editor->rtf());
     } catch (const requests::TemplateError& error) {
         main_.info(error.message());
-        return;
+        return false;
     }
     templatePath_ = path;
+    editor->setModified(false);
     main_.lees_onderleggers_in();
     emailonderleggers_invoeren();
+    return true;
 }
 
-void Tf_aanbesteding::Emailopslaan1Click() {
+bool Tf_aanbesteding::Emailopslaan1Click() {
     if (editor->plainText().trimmed().isEmpty()) {
         main_.info(QStringLiteral("U heeft nog geen tekst ingevoerd"));
-        return;
+        return false;
     }
-    if (!templatePath_.isEmpty()) {
-        writeTemplate(templatePath_);
-        return;
-    }
+    if (!templatePath_.isEmpty())
+        return writeTemplate(templatePath_);
     const requests::RequestTemplates templates(
         main_.configuration().subfolder(QStringLiteral("onderleggers")));
     widgets::Tf_naam naam(templates.folder(), main_.windowServices(), this);
     naam.Tag = 0;
     if (platform::Dialogs::execModal(naam) != 1)
-        return;
+        return false;
     try {
         const QString file = templates.write(naam.Edit1->text(), editor->rtf());
         templatePath_ = templates.folder() + u'/' + file;
     } catch (const requests::TemplateError& error) {
         main_.info(error.message());
-        return;
+        return false;
     }
+    editor->setModified(false);
     main_.lees_onderleggers_in();
     emailonderleggers_invoeren();
+    return true;
 }
 
-void Tf_aanbesteding::Opslaanals1Click() {
+bool Tf_aanbesteding::Opslaanals1Click() {
     templatePath_.clear();
-    Emailopslaan1Click();
+    return Emailopslaan1Click();
 }
 
 void Tf_aanbesteding::afschrijvingen_verzenden_menubuttonClick() {
@@ -452,6 +468,9 @@ void Tf_aanbesteding::afschrijvingen_verzenden_menubuttonClick() {
     settings.info = main_.projectInfo();
 
     const QString templateRtf = editor->rtf();
+    // The letters pass through the editor; the letter typed stays changed
+    // as it was.
+    const bool letterChanged = editor->isModified();
     RejectionRun run(oagrid, grid, main_.project().tabgrids, std::move(settings));
     run_ = &run;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -466,6 +485,7 @@ void Tf_aanbesteding::afschrijvingen_verzenden_menubuttonClick() {
         afschrijvingen_verzenden_menubutton->setEnabled(true);
         Afschrijvingenverzenden1->setEnabled(true);
         editor->setText(templateRtf);
+        editor->setModified(letterChanged);
         if (!frozen_) {
             frozen_ = true;
             main_.bevriezen();

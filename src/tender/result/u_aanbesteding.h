@@ -82,8 +82,10 @@ public:
     // The e-mail tab.
     void emailonderleggers_invoeren();
     void email_openenClick(const QString& caption);
-    void Emailopslaan1Click();
-    void Opslaanals1Click();
+    // Writes the letter as a template; false when it is not written (the
+    // user was told why, or cancelled the name).
+    bool Emailopslaan1Click();
+    bool Opslaanals1Click();
     void afschrijvingen_verzenden_menubuttonClick();
     // The template last opened or saved; empty when none.
     const QString& templatePath() const { return templatePath_; }
@@ -93,14 +95,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // Every way out: the close box, Escape, "Scherm sluiten" and its icon.
-    // Asks before unstored bids go.
+    // Asks before unstored bids or a changed letter go.
     void done(int result) override;
 
 private:
     QWidget* buildBidsTab();
     QWidget* buildSubcontractorsTab();
     QWidget* buildEmailTab();
-    void writeTemplate(const QString& path);
+    bool writeTemplate(const QString& path);
+    bool hasUnsavedWork() const;
+    // "Ja" to "wijzigingen opslaan?": stores the bids and the letter that
+    // changed; true when all of it was stored.
+    bool storeChanges();
     void thaw();
 
     widgets::MainWindowServices& main_;

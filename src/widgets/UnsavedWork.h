@@ -5,7 +5,7 @@
 
 class QDialog;
 
-namespace comparison {
+namespace widgets {
 
 // What the user wants done with work that is not stored yet, before a window
 // closes or shows something else: store it first, drop it, or go back.
@@ -27,4 +27,4 @@ bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store);
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store);
 
-} // namespace comparison
+} // namespace widgets

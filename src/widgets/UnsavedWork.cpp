@@ -1,10 +1,10 @@
-#include "comparison/sheet/UnsavedWork.h"
+#include "widgets/UnsavedWork.h"
 
 #include "platform/Dialogs.h"
 
 #include <QDialog>
 
-namespace comparison {
+namespace widgets {
 
 UnsavedAnswer askStoreChanges() {
     using platform::BoxButton;
@@ -43,4 +43,4 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
         window.done(result);
 }
 
-} // namespace comparison
+} // namespace widgets
