@@ -786,8 +786,8 @@ QModelIndex StringGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
     if ((action != MoveNext && action != MovePrevious) || !grid_)
         return QTableView::moveCursor(action, modifiers);
     // A fixed cell cannot be selected and takes no typing: a Tab that ended
-    // there would leave the next keys nowhere. Like the arrows, Tab stays in
-    // the cells that scroll; past the end of a row it goes on at the next.
+    // there would leave the next keys nowhere. Tab stays in the cells that
+    // scroll; past the end of a row it goes on at the start of the next.
     const int rows = model_->rowCount();
     const int cols = model_->columnCount();
     const int fixedRows = std::min(grid_->fixedRows(), rows);
