@@ -782,6 +782,39 @@ void StringGridView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex StringGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action != MoveNext && action != MovePrevious) || !grid_)
+        return QTableView::moveCursor(action, modifiers);
+    // A fixed cell cannot be selected and takes no typing: a Tab that ended
+    // there would leave the next keys nowhere. Tab stays in the cells that
+    // scroll; past the end of a row it goes on at the start of the next.
+    const int rows = model_->rowCount();
+    const int cols = model_->columnCount();
+    const int fixedRows = std::min(grid_->fixedRows(), rows);
+    const int fixedCols = std::min(grid_->fixedCols(), cols);
+    const QModelIndex current = currentIndex();
+    if (fixedRows >= rows || fixedCols >= cols)
+        return current;
+    const int step = action == MoveNext ? 1 : -1;
+    int row = std::max(current.isValid() ? current.row() : fixedRows, fixedRows);
+    int col = current.isValid() ? std::max(current.column(), fixedCols - 1) : fixedCols - 1;
+    const qint64 cells = qint64(rows - fixedRows) * (cols - fixedCols);
+    for (qint64 i = 0; i < cells; ++i) {
+        col += step;
+        if (col >= cols) {
+            col = fixedCols;
+            row = row + 1 < rows ? row + 1 : fixedRows;
+        } else if (col < fixedCols) {
+            col = cols - 1;
+            row = row - 1 >= fixedRows ? row - 1 : rows - 1;
+        }
+        if (!isRowHidden(row) && !isColumnHidden(col) &&
+            (!grid_->isMerged(col, row) || grid_->isMergeBase(col, row)))
+            return model_->index(row, col);
+    }
+    return current;
+}
+
 int StringGridView::columnEdgeAt(QTableView* view, int x) const {
     // The column whose right edge lies within a few pixels of x.
     constexpr int slack = 3;

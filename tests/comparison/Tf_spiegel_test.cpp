@@ -13,6 +13,7 @@
 #include "project/OpenProject.h"
 #include "project/QuoteArchive.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -710,6 +711,88 @@ TEST_F(SpiegelTest, TwelveMillionStandsWholeInTheRanking) {
             EXPECT_TRUE(fits(w->resultaat, col, row))
                 << col << "," << row << " " << w->sheet.resultaat.cell(col, row).toStdString();
     EXPECT_TRUE(fits(w->beggrid, 2, 0)) << w->sheet.beggrid.cell(2, 0).toStdString();
+}
+
+// Keys as a user types them, each to the widget that has the focus: "→" is
+// Tab, "←" Shift+Tab, "⏎" Enter, everything else a character.
+void typeAtFocus(const QString& keys) {
+    for (QChar c : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget has the focus";
+        if (c == u'→')
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else if (c == u'←')
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (c == u'⏎')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::keyClick(focus, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+// Tab in the code, description, quantity and unit columns ends the cell and
+// goes on to the next, Shift+Tab back, as Right and Left do: what is typed
+// after it lands in that cell, never joined to the one before.
+TEST_F(SpiegelTest, TabAndShiftTabMoveTheFloatingEditorFromCellToCell) {
+    struct Case {
+        int startCol;
+        const char16_t* keys;
+        std::map<int, QString> cells; // column -> text on the line
+        int editCol;                  // where the editor ends; -1: it is gone
+    };
+    const Case cases[] = {
+        {ColCode,
+         u"11→dakrand",
+         {{ColCode, S("11")}, {ColDescription, S("dakrand")}},
+         ColDescription},
+        {ColQuantity, u"7→8", {{ColQuantity, S("7")}, {ColUnit, S("8")}}, ColUnit},
+        {ColDescription, u"muur←5", {{ColCode, S("5")}, {ColDescription, S("muur")}}, ColCode},
+        {ColCode, u"12⏎wand", {{ColCode, S("12")}, {ColDescription, S("wand")}}, ColDescription},
+        // Shift+Tab on the code stays there, as Left does.
+        {ColUnit,
+         u"m2←←←←9",
+         {{ColCode, S("9")}, {ColDescription, S("")}, {ColQuantity, S("")}, {ColUnit, S("m2")}},
+         ColCode},
+        // Tab on the unit leaves the editor for the first quote column, as
+        // Right does; the next key starts a price there.
+        {ColCode,
+         u"1→2→3→m→4⏎",
+         {{ColCode, S("1")},
+          {ColDescription, S("2")},
+          {ColQuantity, S("3")},
+          {ColUnit, S("m")},
+          {FirstQuoteCol, S("4")},
+          {FirstQuoteCol + 1, S("12")}},
+         -1},
+        // Shift+Tab on the first quote column goes back to the unit, as Left
+        // does, with the price handed over first.
+        {FirstQuoteCol, u"5←m", {{FirstQuoteCol, S("5")}, {ColUnit, S("m")}}, ColUnit},
+        {FirstQuoteCol, u"←m", {{FirstQuoteCol, S("")}, {ColUnit, S("m")}}, ColUnit},
+    };
+    for (const Case& c : cases) {
+        const QString keys = QString::fromUtf16(c.keys);
+        SCOPED_TRACE(keys.toStdString());
+        DialogScript noBoxes; // none is expected; one would fail the case
+        auto w = open();
+        w->offerte_toevoegen(S("eigen"));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(w->werkgrid->cellViewport(c.startCol, 11), Qt::LeftButton, {},
+                          w->werkgrid->cellRect(c.startCol, 11).center());
+        ASSERT_EQ(QApplication::focusWidget(),
+                  c.startCol < FirstQuoteCol ? static_cast<QWidget*>(w->Edit) : w->werkgrid);
+        typeAtFocus(keys);
+        const platform::StringGrid& g = w->sheet.werkgrid;
+        for (const auto& [col, text] : c.cells)
+            EXPECT_EQ(g.cell(col, 11), text) << "column " << col;
+        EXPECT_EQ(w->Edit->isVisible(), c.editCol >= 0);
+        if (c.editCol >= 0) {
+            EXPECT_EQ(QApplication::focusWidget(), w->Edit);
+            EXPECT_EQ(w->edit_kolom, c.editCol);
+            EXPECT_EQ(w->edit_rij, 11);
+        }
+    }
 }
 
 } // namespace

@@ -365,6 +365,53 @@ TEST_F(StringGridViewTest, ATypedValueEndsInItsOwnCellAlone) {
     EXPECT_EQ(edits, QStringList({S("20,30 75"), S("21,30 3")}));
 }
 
+// Tab and Shift+Tab walk the cells that scroll, row after row, and never stop
+// on a fixed cell, where what is typed next would go nowhere.
+TEST_F(StringGridViewTest, TabAndShiftTabStayInTheCellsThatScroll) {
+    view->hooks().canEdit = [](int c, int) {
+        return c >= 19;
+    };
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    const auto press = [this](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+    };
+    struct Case {
+        int col, row;
+        Qt::Key key;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {59, 30, Qt::Key_Tab, 19, 31},       {19, 31, Qt::Key_Backtab, 59, 30},
+        {24, 30, Qt::Key_Tab, 26, 30},       {26, 30, Qt::Key_Backtab, 24, 30},
+        {59, rows - 1, Qt::Key_Tab, 19, 10}, {19, 10, Qt::Key_Backtab, 59, rows - 1},
+    };
+    for (const Case& c : cases) {
+        grid.setCurrentCell(c.col, c.row);
+        press(c.key);
+        EXPECT_EQ(grid.currentCol(), c.toCol)
+            << c.col << "," << c.row << (c.key == Qt::Key_Tab ? " Tab" : " Shift+Tab");
+        EXPECT_EQ(grid.currentRow(), c.toRow)
+            << c.col << "," << c.row << (c.key == Qt::Key_Tab ? " Tab" : " Shift+Tab");
+        EXPECT_EQ(QApplication::focusWidget(), view.get());
+    }
+
+    // Typed through the editor: Tab at the end of a row hands the value over
+    // and the next value goes into the next row's first cell.
+    grid.setCurrentCell(59, 30);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    press(Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid.cell(59, 30), S("7"));
+    EXPECT_EQ(grid.cell(19, 31), S("5"));
+    EXPECT_EQ(grid.cell(2, 31), QString());
+}
+
 TEST_F(StringGridViewTest, FollowsRowsInsertedAndRemovedInTheGrid) {
     grid.mergeCells(6, 40, 11, 1);
     grid.hideRow(41);

@@ -67,6 +67,20 @@ const OriginLook kOrigins[6] = {
     {"eigen loonkosten", 0x00A09E5F},          {"prijs uit prijzenbestand", 0x0085EBB0},
 };
 
+// The key as the sheet's cells move by it: Tab goes on as Right does and
+// Shift+Tab back as Left, from cell to cell, never through the dialog's
+// fields (with Ctrl or Alt it is no cell move).
+int navigationKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return event->key();
+    if (event->key() == Qt::Key_Backtab ||
+        (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier)))
+        return Qt::Key_Left;
+    if (event->key() == Qt::Key_Tab)
+        return Qt::Key_Right;
+    return event->key();
+}
+
 platform::StringGridView* smallGrid(platform::StringGrid& grid, QWidget* parent) {
     auto* view = new platform::StringGridView(&grid, parent);
     view->setMaximumHeight(110);
@@ -434,7 +448,7 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
                              (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma)
                          ? QStringLiteral("X")
                          : QStringLiteral("Y");
-    switch (event->key()) {
+    switch (navigationKey(event)) {
     case Qt::Key_Escape:
         // Takes back what was typed into this cell; the sheet stays open.
         if (Edit->text() != editOriginal_)
@@ -739,7 +753,7 @@ void Tf_spiegel::hookGrid() {
 }
 
 bool Tf_spiegel::werkgridKeyPress(QKeyEvent* event, int col, int row) {
-    if (event->key() == Qt::Key_Left && col == FirstQuoteCol) {
+    if (navigationKey(event) == Qt::Key_Left && col == FirstQuoteCol) {
         edit_kolom = ColUnit;
         edit_rij = row;
         edit_plaatsen();
@@ -784,6 +798,17 @@ void Tf_spiegel::watchPriceEditor(QLineEdit* editor) {
 
 bool Tf_spiegel::priceEditorKey(QLineEdit* editor, QKeyEvent* event) {
     const int col = sheet.werkgrid.currentCol();
+    if (col == FirstQuoteCol && event->key() != Qt::Key_Left &&
+        navigationKey(event) == Qt::Key_Left) {
+        // Shift+Tab hands the price over and goes back to the unit, as Left
+        // does from the grid (Left itself moves the caret in the price).
+        const int row = sheet.werkgrid.currentRow();
+        commitPriceEdit();
+        edit_kolom = ColUnit;
+        edit_rij = row;
+        edit_plaatsen();
+        return true;
+    }
     const std::optional<int> k = sheet.groupStart(col, 3);
     if (!k || col != *k + UnitPrice)
         return false;
