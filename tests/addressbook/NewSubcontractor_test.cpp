@@ -70,6 +70,15 @@ protected:
         return total;
     }
 
+    void emptyAddressBook() {
+        for (const char* table :
+             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
+              "murvelin_personeelmemos"})
+            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+    }
+
     TestDatabase db{TestDatabase::Seed::Yes};
 };
 
@@ -168,12 +177,7 @@ TEST_F(NewSubcontractorTest, AFailingActivityLeavesNoRowOfTheNewId) {
 TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce) {
     const QString count = QStringLiteral("select count(*) as n from `murvelin_onderaannemers`");
     for (const lostcommit::Case& c : lostcommit::cases) {
-        for (const char* table :
-             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
-              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
-              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
-              "murvelin_personeelmemos"})
-            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+        emptyAddressBook();
         lostcommit::Workstation workstation(db.settings(), c);
         workstation.db().execute(QStringLiteral("DO 0"));
         workstation.connected();
@@ -222,12 +226,7 @@ TEST_F(NewSubcontractorTest, ARetryFindsTheUnconfirmedRecordWhateverOthersChange
          "`status`='pending',`registration_expires`='2099-01-01 00:00:00'"},
     };
     for (const auto& change : changes) {
-        for (const char* table :
-             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
-              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
-              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
-              "murvelin_personeelmemos"})
-            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+        emptyAddressBook();
         lostcommit::Workstation workstation(db.settings(), lost);
         workstation.db().execute(QStringLiteral("DO 0"));
         workstation.connected();

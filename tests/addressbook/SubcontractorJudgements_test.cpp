@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
@@ -6,8 +7,6 @@
 
 #include <array>
 #include <gtest/gtest.h>
-#include <latch>
-#include <thread>
 
 using namespace addressbook;
 using platform::Database;
@@ -304,26 +303,15 @@ TEST_F(JudgementsTest, TwoUsersJudgingTwoSubcontractorsAtTheSameMomentAreBothSto
                 db.db().execute(s("insert into `murvelin_onderaannemermemos` values (") + q(Own) +
                                 u',' + id + s(",\"oud\")"));
             }
-            std::latch ready(2);
-            std::array<std::string, 2> failures;
-            std::vector<std::thread> users;
-            for (int user = 0; user < 2; ++user)
-                users.emplace_back([&, user] {
-                    // A connection is used on the thread that made it.
-                    try {
-                        Database connection(db.settings());
-                        SubcontractorJudgements judgements(connection, Own);
-                        const QString& id = ids[size_t(user)];
-                        Judgements opened = judgements.read(id);
-                        opened.trusted = c.trustedOpened;
-                        ready.arrive_and_wait();
-                        judgements.write(id, opened, c.after, Today);
-                    } catch (const std::exception& e) {
-                        failures[size_t(user)] = e.what();
-                    }
+            const auto failures = testsupport::atTheSameMoment(
+                db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                    const QString& id = ids[size_t(user)];
+                    Judgements opened = SubcontractorJudgements(connection, Own).read(id);
+                    opened.trusted = c.trustedOpened;
+                    return [&connection, id, opened, &c] {
+                        SubcontractorJudgements(connection, Own).write(id, opened, c.after, Today);
+                    };
                 });
-            for (std::thread& user : users)
-                user.join();
             SubcontractorJudgements judgements(db.db(), Own);
             for (int user = 0; user < 2; ++user) {
                 EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;

@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "LostCommitCases.h"
 #include "TestEnvironment.h"
 
@@ -70,6 +71,15 @@ QString everything(Database& db) {
     return out;
 }
 
+// The edit of the saves whose COMMIT fails below: a field, a first rating,
+// Anna added and Piet (the second person, after Xander) removed.
+void firstEdit(SubcontractorRecord& window) {
+    window.company.contact_phone = QStringLiteral("030 - 111 11 11");
+    window.judgements.rating = 6;
+    window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+    window.contacts.remove(1); // Piet
+}
+
 class RecordTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -118,7 +128,41 @@ protected:
             "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
     }
 
+    // Only Piet of our own, the fixture's company data and Xander, and no
+    // rating of ours: where the others' changes below start from.
+    void beforeOthersChange() {
+        onlyPietOfOurOwn();
+        db.db().execute(
+            QStringLiteral("UPDATE `murvelin_onderaannemers` SET `contact_phone`='030 - 123 45 67',"
+                           "`website`='bouw.nl',`status`='',`registration_expires`=NULL"));
+        db.db().execute(QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `telephone`='06' "
+                                       "WHERE `person_id`='XPERSON001'"));
+        db.db().execute(
+            QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
+                           "WHERE `contractor_id`='OWN0000001'"));
+    }
+
     TestDatabase db{TestDatabase::Seed::Yes};
+};
+
+// What others change in the record that a save of ours does not write.
+struct OthersChange {
+    const char* what;
+    const char* change;
+    const char* websiteAndStatus; // afterwards
+};
+
+const OthersChange othersChanges[] = {
+    {"another company's website", "UPDATE `murvelin_onderaannemers` SET `website`='www.ander.nl'",
+     "www.ander.nl|"},
+    {"the portal's status and registration",
+     "UPDATE `murvelin_onderaannemers` SET `status`='pending',"
+     "`registration_expires`='2099-01-01 00:00:00'",
+     "bouw.nl|pending"},
+    {"the subcontractor's own person",
+     "UPDATE `murvelin_personeelgegevens` SET `telephone`='06 99' WHERE "
+     "`person_id`='XPERSON001'",
+     "bouw.nl|"},
 };
 
 TEST_F(RecordTest, LoadsWhatTheCompanySees) {
@@ -616,10 +660,7 @@ TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowG
         workstation.connected();
 
         SubcontractorRecord window = opened;
-        window.company.contact_phone = QStringLiteral("030 - 111 11 11");
-        window.judgements.rating = 6;
-        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
-        window.contacts.remove(1); // Piet
+        firstEdit(window);
         lostcommit::expectTold(c,
                                [&] { window.save(workstation.db(), Own, opened, false, Today); });
         const SubcontractorRecord afterFirst = load();
@@ -670,42 +711,15 @@ TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowG
 TEST_F(RecordTest, AnUnconfirmedSaveIsFoundOutByWhatItWroteWhateverOthersChangedSince) {
     const lostcommit::Case& lost = lostcommit::cases[2];
     ASSERT_TRUE(lost.stored && lost.findOutFails);
-    const struct {
-        const char* what;
-        const char* change;
-        const char* websiteAndStatus; // afterwards
-    } changes[] = {
-        {"another company's website",
-         "UPDATE `murvelin_onderaannemers` SET `website`='www.ander.nl'", "www.ander.nl|"},
-        {"the portal's status and registration",
-         "UPDATE `murvelin_onderaannemers` SET `status`='pending',"
-         "`registration_expires`='2099-01-01 00:00:00'",
-         "bouw.nl|pending"},
-        {"the subcontractor's own person",
-         "UPDATE `murvelin_personeelgegevens` SET `telephone`='06 99' WHERE "
-         "`person_id`='XPERSON001'",
-         "bouw.nl|"},
-    };
-    for (const auto& change : changes) {
+    for (const OthersChange& change : othersChanges) {
         SCOPED_TRACE(change.what);
-        onlyPietOfOurOwn();
-        db.db().execute(
-            QStringLiteral("UPDATE `murvelin_onderaannemers` SET `contact_phone`='030 - 123 45 67',"
-                           "`website`='bouw.nl',`status`='',`registration_expires`=NULL"));
-        db.db().execute(QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `telephone`='06' "
-                                       "WHERE `person_id`='XPERSON001'"));
-        db.db().execute(
-            QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
-                           "WHERE `contractor_id`='OWN0000001'"));
+        beforeOthersChange();
 
         lostcommit::Workstation workstation(db.settings(), lost);
         const SubcontractorRecord opened = SubcontractorRecord::load(workstation.db(), Own, Sub);
         workstation.connected();
         SubcontractorRecord window = opened;
-        window.company.contact_phone = QStringLiteral("030 - 111 11 11");
-        window.judgements.rating = 6;
-        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
-        window.contacts.remove(1); // Piet
+        firstEdit(window);
         lostcommit::expectTold(lost,
                                [&] { window.save(workstation.db(), Own, opened, false, Today); });
         ASSERT_TRUE(window.contacts.at(1).personId.isEmpty());
@@ -759,30 +773,12 @@ void waitFor(Database& monitor, const QString& select, const QString& expected) 
 TEST_F(RecordTest, ALostCommitReplyIsFoundOutByWhatTheSaveWroteWhateverOthersChangeMeanwhile) {
     const lostcommit::Case& lost = lostcommit::cases[1];
     ASSERT_TRUE(lost.stored && !lost.findOutFails);
-    const struct {
-        const char* what;
-        const char* change;
-    } changes[] = {
-        {"another company's website",
-         "UPDATE `murvelin_onderaannemers` SET `website`='www.ander.nl'"},
-        {"the portal's status and registration",
-         "UPDATE `murvelin_onderaannemers` SET `status`='pending',"
-         "`registration_expires`='2099-01-01 00:00:00'"},
-        {"the subcontractor's own person",
-         "UPDATE `murvelin_personeelgegevens` SET `telephone`='06 99' WHERE "
-         "`person_id`='XPERSON001'"},
-    };
     Database monitor(db.settings());
-    for (const auto& change : changes) {
+    for (const OthersChange& change : othersChanges) {
         SCOPED_TRACE(change.what);
-        onlyPietOfOurOwn();
+        beforeOthersChange();
         db.db().execute(
-            QStringLiteral("UPDATE `murvelin_onderaannemers` SET `contact_phone`='030 - 123 45 67',"
-                           "`website`='bouw.nl',`status`='',`registration_expires`=NULL"));
-        db.db().execute(QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `telephone`='06' "
-                                       "WHERE `person_id`='XPERSON001'"));
-        db.db().execute(
-            QStringLiteral("REPLACE INTO `murvelin_subcontractor_ratings_by_contractors` VALUES "
+            QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` VALUES "
                            "('OWN0000001','SUB0000001',4,'2020-1-2')"));
 
         // Another user of the company holds the rating, so that the save
@@ -815,10 +811,7 @@ TEST_F(RecordTest, ALostCommitReplyIsFoundOutByWhatTheSaveWroteWhateverOthersCha
                 return;
             const SubcontractorRecord& opened = *loaded;
             SubcontractorRecord window = opened;
-            window.company.contact_phone = QStringLiteral("030 - 111 11 11");
-            window.judgements.rating = 6;
-            window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
-            window.contacts.remove(1); // Piet
+            firstEdit(window);
             try {
                 window.save(workstation.db(), Own, opened, false, Today);
             } catch (const platform::DatabaseError& e) {
@@ -934,42 +927,32 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
                                 q(u'P' + id) + QStringLiteral(",'OWN0000001',") + q(id) +
                                 QStringLiteral(",'oud')"));
             }
-            std::latch ready(2);
-            std::array<std::string, 2> failures;
-            std::vector<std::thread> users;
-            for (int user = 0; user < 2; ++user)
-                users.emplace_back([&, user] {
-                    // A connection is used on the thread that made it.
-                    try {
-                        Database connection(db.settings());
-                        const QString& id = ids[size_t(user)];
-                        const SubcontractorRecord opened =
-                            SubcontractorRecord::load(connection, Own, id);
-                        SubcontractorRecord window = opened;
-                        if (c.edit == Edit::First) {
-                            window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
-                            window.contacts.setMemo(0, QStringLiteral("memo op Anna"));
-                            window.judgements.rating = 7;
-                            window.judgements.memo = QStringLiteral("eerste memo");
-                        } else if (c.edit == Edit::Change) {
-                            window.contacts.change(0, QStringLiteral("Piet"),
-                                                   QStringLiteral("directeur"),
-                                                   QStringLiteral("06 2"), QStringLiteral("p@b"));
-                            window.contacts.setMemo(0, QStringLiteral("nieuw"));
-                        } else {
-                            window.contacts.remove(0);
-                        }
-                        ready.arrive_and_wait();
+            const auto failures = testsupport::atTheSameMoment(
+                db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                    const QString& id = ids[size_t(user)];
+                    const SubcontractorRecord opened =
+                        SubcontractorRecord::load(connection, Own, id);
+                    SubcontractorRecord window = opened;
+                    if (c.edit == Edit::First) {
+                        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+                        window.contacts.setMemo(0, QStringLiteral("memo op Anna"));
+                        window.judgements.rating = 7;
+                        window.judgements.memo = QStringLiteral("eerste memo");
+                    } else if (c.edit == Edit::Change) {
+                        window.contacts.change(0, QStringLiteral("Piet"),
+                                               QStringLiteral("directeur"), QStringLiteral("06 2"),
+                                               QStringLiteral("p@b"));
+                        window.contacts.setMemo(0, QStringLiteral("nieuw"));
+                    } else {
+                        window.contacts.remove(0);
+                    }
+                    return [&connection, opened, window, &c]() mutable {
                         if (c.ownNotesOnly)
                             window.saveOwnNotes(connection, Own, opened, Today);
                         else
                             window.save(connection, Own, opened, false, Today);
-                    } catch (const std::exception& e) {
-                        failures[size_t(user)] = e.what();
-                    }
+                    };
                 });
-            for (std::thread& user : users)
-                user.join();
             for (int user = 0; user < 2; ++user) {
                 EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
                 const SubcontractorRecord now =
