@@ -549,10 +549,18 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     // added come; what another user changed meanwhile stays.
     const QSet<QString> openedCodes(base->activityCodes.begin(), base->activityCodes.end());
     const QSet<QString> codes(activityCodes.begin(), activityCodes.end());
+    // Deleted only when there: a delete that finds no row locks the gap
+    // where it would go, as a locking read does.
+    const QStringList storedCodes = platform::readKeys(
+        db, QStringLiteral("select `murvelin_profession_code` from "
+                           "`murvelin_subcontractor_profession_code` where `subcontractor_id`=") +
+                q(id));
     for (const QString& code : openedCodes) {
         if (codes.contains(code))
             continue;
         writes.codesRemoved << code;
+        if (!storedCodes.contains(code))
+            continue;
         query.clear();
         query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
                                 "`subcontractor_id`=") +

@@ -900,7 +900,7 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
         {"first persons, memos and ratings", Edit::First, false},
         {"first notes of a record of another", Edit::First, true},
         {"changed persons and their memos", Edit::Change, false},
-        {"removed persons", Edit::Remove, false},
+        {"removed persons and activities", Edit::Remove, false},
     };
     int caseNo = 0;
     for (const auto& c : cases) {
@@ -917,6 +917,10 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
                                 q(id) + QStringLiteral(",'Bouw ") + id + QStringLiteral("','')"));
                 if (c.edit == Edit::First)
                     continue;
+                db.db().execute(
+                    QStringLiteral(
+                        "INSERT INTO `murvelin_subcontractor_profession_code` VALUES (") +
+                    q(id) + QStringLiteral(",'11.10.00')"));
                 db.db().execute(
                     QStringLiteral("INSERT INTO `murvelin_personeelgegevens` (`person_id`,"
                                    "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
@@ -945,6 +949,7 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
                         window.contacts.setMemo(0, QStringLiteral("nieuw"));
                     } else {
                         window.contacts.remove(0);
+                        window.activityCodes.clear();
                     }
                     return [&connection, opened, window, &c]() mutable {
                         if (c.ownNotesOnly)
@@ -966,6 +971,7 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
                     : c.edit == Edit::Change ? QStringList{QStringLiteral("Piet|directeur|nieuw")}
                                              : QStringList{};
                 EXPECT_EQ(persons, expected) << "user " << user;
+                EXPECT_EQ(now.activityCodes.isEmpty(), c.edit != Edit::Change) << "user " << user;
                 if (c.edit == Edit::First) {
                     EXPECT_EQ(now.judgements.rating, 7) << "user " << user;
                     EXPECT_EQ(now.judgements.memo, QStringLiteral("eerste memo"))
