@@ -37,13 +37,14 @@ std::optional<QString> NewSubcontractor::duplicateRefusal(Database& db) const {
            QStringLiteral(" is al in het online adressenbestand opgenomen");
 }
 
-bool NewSubcontractor::isStored(Database& db, const QString& own, const QString& id,
-                                const QString& name) {
+bool NewSubcontractor::isStored(Database& db, const QString& id) {
+    // The id is this insert's own, drawn when no record had it: a record of
+    // it is the one the insert made, whatever another user or the portal
+    // changed in it since.
     Query query(db);
     query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
                             "`subcontractor_id`=") +
-                 q(id) + QStringLiteral(" and `status`=") + q(own) +
-                 QStringLiteral(" and `onderaannemer`=") + q(name);
+                 q(id);
     query.open();
     return !query.isEmpty();
 }
@@ -53,9 +54,9 @@ bool NewSubcontractor::sameEntry(const NewSubcontractor& other) const {
            judgements == other.judgements && contacts.contacts() == other.contacts.contacts();
 }
 
-std::optional<QString> NewSubcontractor::unconfirmedStored(Database& db, const QString& own) {
+std::optional<QString> NewSubcontractor::unconfirmedStored(Database& db) {
     const std::shared_ptr<const UnconfirmedInsert> previous = unconfirmed;
-    if (!isStored(db, own, previous->id, previous->entry.company.onderaannemer)) {
+    if (!isStored(db, previous->id)) {
         unconfirmed.reset();
         return std::nullopt;
     }
@@ -71,7 +72,7 @@ std::optional<QString> NewSubcontractor::unconfirmedStored(Database& db, const Q
 
 QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& today) {
     if (unconfirmed)
-        if (const std::optional<QString> stored = unconfirmedStored(db, own))
+        if (const std::optional<QString> stored = unconfirmedStored(db))
             return *stored;
     platform::Transaction transaction(db);
     if (const auto refusal = duplicateRefusal(db))
@@ -145,7 +146,7 @@ QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& 
     ContactList written = record.writeOwnNotes(db, own, opened, today);
     // A lost reply: the id this insert drew tells whether it was done.
     platform::commitFindingOut(
-        transaction, [&] { return isStored(db, own, id, company.onderaannemer); },
+        transaction, [&] { return isStored(db, id); },
         [&] {
             unconfirmed =
                 std::make_shared<const UnconfirmedInsert>(UnconfirmedInsert{id, *this, written});

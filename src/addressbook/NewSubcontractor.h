@@ -44,20 +44,18 @@ struct NewSubcontractor {
     // COMMIT went through. Throws SaveRefused for a duplicate (nothing
     // written), platform::DatabaseError when a statement fails (nothing
     // written either). A COMMIT whose reply was lost is found out on a new
-    // connection by the new record's id, company and name: there, it is
+    // connection by the new record's id alone: there, it is
     // stored; not there, nothing is (platform::DatabaseError); when that
     // cannot be asked, the error's outcomeUnknown() holds and the insert is
     // kept as unconfirmed.
     QString insert(platform::Database& db, const QString& ownContractorId, const QDate& today);
 
 private:
-    // Whether the company's record of this id and name is stored.
-    static bool isStored(platform::Database& db, const QString& ownContractorId, const QString& id,
-                         const QString& name);
+    // Whether the record of this id is stored.
+    static bool isStored(platform::Database& db, const QString& id);
     // The id of the unconfirmed insert when the server holds it; nothing
     // when it does not, and the insert is to be made anew.
-    std::optional<QString> unconfirmedStored(platform::Database& db,
-                                             const QString& ownContractorId);
+    std::optional<QString> unconfirmedStored(platform::Database& db);
     // Whether the record to store is the same as `other`.
     bool sameEntry(const NewSubcontractor& other) const;
 };

@@ -5,6 +5,7 @@
 #include "platform/LostReply.h"
 
 #include <QSet>
+#include <algorithm>
 
 using platform::Database;
 using platform::Query;
@@ -134,12 +135,6 @@ void SubcontractorJudgements::write(const QString& id, const Judgements& before,
 
 namespace {
 
-// A judgement the user changed, checked against what is stored now.
-struct Stale {
-    bool memo = false;
-    bool rating = false;
-};
-
 // The first change of each subcontractor, in their order: a later one of the
 // same subcontractor counts for nothing, in the check and in the writes.
 std::vector<const JudgementChange*> firstChanges(const std::vector<JudgementChange>& changes) {
@@ -154,19 +149,206 @@ std::vector<const JudgementChange*> firstChanges(const std::vector<JudgementChan
     return first;
 }
 
-QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
-    int memos = 0;
-    int ratings = 0;
-    for (const Stale& s : stale) {
-        memos += s.memo ? 1 : 0;
-        ratings += s.rating ? 1 : 0;
+// A memo or a rating as a text, as it goes into its row: none for no memo
+// (blanks only) or no rating.
+using Value = std::optional<QString>;
+
+Value memoValue(const QString& memo) {
+    const QString kept = keptMemo(memo);
+    return kept.isEmpty() ? Value() : Value(kept);
+}
+
+Value ratingValue(const std::optional<int>& rating) {
+    return rating ? Value(QString::number(*rating)) : Value();
+}
+
+// A kind of judgement that a company keeps in a row of its own per
+// subcontractor, at most one: the memo and the rating.
+struct Kind {
+    const char* table;
+    const char* ownColumn;
+    const char* idColumn;
+    const char* valueColumn;
+    bool bound;              // values go beside the statement (texts), not into it
+    const char* firstColumn; // written only with a first value, or nullptr
+    Value (*stored)(const Query&);
+};
+
+const Kind kMemos{"murvelin_onderaannemermemos",
+                  "aan_keyveld",
+                  "oa_keyveld",
+                  "memo",
+                  true,
+                  nullptr,
+                  [](const Query& row) {
+                      return memoValue(row.field(QStringLiteral("memo")));
+                  }};
+
+const Kind kRatings{"murvelin_subcontractor_ratings_by_contractors",
+                    "contractor_id",
+                    "subcontractor_id",
+                    "rating_int",
+                    false,
+                    "rating_date",
+                    [](const Query& row) {
+                        return row.isNull(QStringLiteral("rating_int"))
+                                   ? Value()
+                                   : Value(row.field(QStringLiteral("rating_int")));
+                    }};
+
+QString name(const char* column) {
+    return Database::quoteName(QString::fromLatin1(column));
+}
+
+// One subcontractor's memo or rating as the window opened it and as the user
+// left it; only changed ones are listed.
+struct Changed {
+    QString id;
+    Value before;
+    Value after;
+};
+
+// The changed judgements of one kind and what is stored of them, read with
+// their rows locked until the end of the transaction, so that no save comes
+// between the check and the writes, and a save that waited for another's
+// lock sees what that one stored.
+class KindWrite {
+public:
+    KindWrite(Database& db, const Kind& kind, const QString& own)
+        : db_(db), kind_(kind), own_(own) {}
+
+    void add(const QString& id, Value before, Value after) {
+        if (before != after)
+            changed_.push_back({id, std::move(before), std::move(after)});
     }
-    if (one && memos > 0 && ratings > 0)
+    bool isEmpty() const { return changed_.empty(); }
+
+    // A locking read of a row that is not there would lock the gap where it
+    // would go, and two users giving two subcontractors their first rating
+    // would each wait for the other's insert into that gap. So a first value
+    // is inserted at once, which locks its own row alone; a row another user
+    // made meanwhile stays as it is, locked, for the check. Of the other
+    // rows only those found there are locked.
+    void lockAndRead(const QString& firstValue) {
+        if (changed_.empty())
+            return;
+        std::vector<const Changed*> firsts;
+        QStringList ids;
+        for (const Changed& c : changed_) {
+            ids << c.id;
+            if (!c.before && c.after)
+                firsts.push_back(&c);
+        }
+        const QString table = name(kind_.table);
+        const QString ownIs = name(kind_.ownColumn) + u'=' + q(own_);
+        if (!firsts.empty()) {
+            // The same order in every save, so that two saves of the same
+            // subcontractors wait for each other instead of crosswise.
+            std::sort(firsts.begin(), firsts.end(),
+                      [](const Changed* a, const Changed* b) { return a->id < b->id; });
+            Query insert(db_);
+            QStringList rows;
+            for (const Changed* c : firsts) {
+                QString row = u'(' + q(own_) + u',' + q(c->id) + u',';
+                if (kind_.bound) {
+                    row += u'?';
+                    insert.bind(*c->after);
+                } else {
+                    row += q(*c->after);
+                }
+                if (kind_.firstColumn)
+                    row += u',' + firstValue;
+                rows << row + u')';
+            }
+            insert << QStringLiteral("INSERT INTO ") + table + u'(' + name(kind_.ownColumn) + u',' +
+                          name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
+                          (kind_.firstColumn ? u',' + name(kind_.firstColumn) : QString()) +
+                          QStringLiteral(") values ") + rows.join(u',') +
+                          QStringLiteral(" ON DUPLICATE KEY UPDATE ") + name(kind_.valueColumn) +
+                          u'=' + name(kind_.valueColumn);
+            insert.execute();
+        }
+        Query query(db_);
+        query << QStringLiteral("select ") + name(kind_.idColumn) + QStringLiteral(" from ") +
+                     table + QStringLiteral(" where ") + ownIs + QStringLiteral(" and ") +
+                     name(kind_.idColumn) + QStringLiteral(" in (") + idList(ids) + u')';
+        query.open();
+        QStringList there;
+        for (query.first(); !query.eof(); query.next())
+            there << query.field(0);
+        if (there.isEmpty())
+            return;
+        query.clear();
+        query << QStringLiteral("select ") + name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
+                     QStringLiteral(" from ") + table + QStringLiteral(" where ") + ownIs +
+                     QStringLiteral(" and ") + name(kind_.idColumn) + QStringLiteral(" in (") +
+                     idList(there) + QStringLiteral(") for update");
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            stored_.insert(query.field(0), kind_.stored(query));
+    }
+
+    // The subcontractors whose value another user changed meanwhile to
+    // something else than this one did.
+    QStringList stale() const {
+        QStringList out;
+        for (const Changed& c : changed_) {
+            const Value now = stored_.value(c.id);
+            if (now != c.before && now != c.after)
+                out << c.id;
+        }
+        return out;
+    }
+
+    // Deletes the values this user took away and writes the others that are
+    // not stored as they should be; rows that are not there are left alone.
+    void write() {
+        QStringList gone;
+        std::vector<std::pair<QString, QString>> update;
+        for (const Changed& c : changed_) {
+            const auto now = stored_.constFind(c.id);
+            if (now == stored_.constEnd())
+                continue;
+            if (!c.after)
+                gone << c.id;
+            else if (*now != c.after)
+                update.emplace_back(c.id, *c.after);
+        }
+        if (!gone.isEmpty())
+            db_.execute(QStringLiteral("delete from ") + name(kind_.table) +
+                        QStringLiteral(" where ") + name(kind_.ownColumn) + u'=' + q(own_) +
+                        QStringLiteral(" and ") + name(kind_.idColumn) + QStringLiteral(" in (") +
+                        idList(gone) + u')');
+        if (!update.empty()) {
+            Query query(db_);
+            query << caseUpdate(QString::fromLatin1(kind_.table),
+                                QString::fromLatin1(kind_.valueColumn),
+                                QString::fromLatin1(kind_.idColumn),
+                                QString::fromLatin1(kind_.ownColumn), update, own_, kind_.bound);
+            if (kind_.bound)
+                for (const auto& [id, value] : update)
+                    query.bind(value);
+            query.execute();
+        }
+    }
+
+private:
+    Database& db_;
+    const Kind& kind_;
+    QString own_;
+    std::vector<Changed> changed_;
+    QHash<QString, Value> stored_; // a row per id found, with its value
+};
+
+QString staleRefusal(const QStringList& memos, const QStringList& ratings, bool one) {
+    QSet<QString> stale(memos.begin(), memos.end());
+    stale.unite(QSet<QString>(ratings.begin(), ratings.end()));
+    if (one && !memos.isEmpty() && !ratings.isEmpty())
         return QStringLiteral(
             "Een andere gebruiker heeft intussen ook het memo en de beoordeling van deze "
             "onderaannemer gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om "
             "de opgeslagen gegevens te zien.");
-    if (one && memos > 0)
+    if (one && !memos.isEmpty())
         return QStringLiteral(
             "Een andere gebruiker heeft intussen ook het memo bij deze onderaannemer "
             "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om het "
@@ -176,16 +358,16 @@ QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
             "Een andere gebruiker heeft intussen ook de beoordeling van deze onderaannemer "
             "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen "
             "beoordeling te zien.");
-    if (ratings == 0)
+    if (ratings.isEmpty())
         return QStringLiteral("Een andere gebruiker heeft intussen ook het memo bij %1 van deze "
                               "onderaannemers gewijzigd; er is niets opgeslagen. Open het "
                               "scherm opnieuw om de opgeslagen memo's te zien.")
-            .arg(memos);
-    if (memos == 0)
+            .arg(memos.size());
+    if (memos.isEmpty())
         return QStringLiteral("Een andere gebruiker heeft intussen ook de beoordeling van %1 van "
                               "deze onderaannemers gewijzigd; er is niets opgeslagen. Open het "
                               "scherm opnieuw om de opgeslagen beoordelingen te zien.")
-            .arg(ratings);
+            .arg(ratings.size());
     return QStringLiteral("Een andere gebruiker heeft intussen ook het memo of de beoordeling "
                           "van %1 van deze onderaannemers gewijzigd; er is niets opgeslagen. Open "
                           "het scherm opnieuw om de opgeslagen gegevens te zien.")
@@ -194,69 +376,12 @@ QString staleRefusal(const QHash<QString, Stale>& stale, bool one) {
 
 } // namespace
 
-void SubcontractorJudgements::refuseWhatAnotherChanged(
-    const std::vector<JudgementChange>& changes) {
-    QHash<QString, const JudgementChange*> memoChanges;
-    QHash<QString, const JudgementChange*> ratingChanges;
-    for (const JudgementChange* c : firstChanges(changes)) {
-        if (keptMemo(c->before.memo) != keptMemo(c->after.memo))
-            memoChanges.insert(c->subcontractorId, c);
-        if (c->before.rating != c->after.rating)
-            ratingChanges.insert(c->subcontractorId, c);
-    }
-    // What another user of the company stored since this one opened the
-    // judgements stays, unless both wrote the same: the rows are locked until
-    // the end, so no save comes between this check and the writes.
-    const QString own = q(own_);
-    QHash<QString, Stale> stale;
-    if (!memoChanges.isEmpty()) {
-        QHash<QString, QString> stored;
-        Query query(db_);
-        query << QStringLiteral("select `oa_keyveld`,`memo` from `murvelin_onderaannemermemos` "
-                                "where `aan_keyveld`=") +
-                     own + QStringLiteral(" and `oa_keyveld` in (") + idList(memoChanges.keys()) +
-                     QStringLiteral(") for update");
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            stored.insert(query.field(QStringLiteral("oa_keyveld")),
-                          keptMemo(query.field(QStringLiteral("memo"))));
-        for (const JudgementChange* c : std::as_const(memoChanges)) {
-            const QString now = stored.value(c->subcontractorId);
-            if (now != keptMemo(c->before.memo) && now != keptMemo(c->after.memo))
-                stale[c->subcontractorId].memo = true;
-        }
-    }
-    if (!ratingChanges.isEmpty()) {
-        QHash<QString, std::optional<int>> stored;
-        Query query(db_);
-        query << QStringLiteral("select `subcontractor_id`,`rating_int` from "
-                                "`murvelin_subcontractor_ratings_by_contractors` where "
-                                "`contractor_id`=") +
-                     own + QStringLiteral(" and `subcontractor_id` in (") +
-                     idList(ratingChanges.keys()) + QStringLiteral(") for update");
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            if (!query.isNull(QStringLiteral("rating_int")))
-                stored.insert(query.field(QStringLiteral("subcontractor_id")),
-                              query.value(QStringLiteral("rating_int")).toInt());
-        for (const JudgementChange* c : std::as_const(ratingChanges)) {
-            const std::optional<int> now = stored.value(c->subcontractorId);
-            if (now != c->before.rating && now != c->after.rating)
-                stale[c->subcontractorId].rating = true;
-        }
-    }
-    QSet<QString> checked(memoChanges.keyBegin(), memoChanges.keyEnd());
-    checked.unite(QSet<QString>(ratingChanges.keyBegin(), ratingChanges.keyEnd()));
-    if (!stale.isEmpty())
-        throw SaveRefused(staleRefusal(stale, checked.size() == 1));
-}
-
 void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& changes,
                                         const QDate& today) {
-    // id with the value to write, per statement.
-    using Items = std::vector<std::pair<QString, QString>>;
-    Items memoInsert, memoUpdate, ratingInsert, ratingUpdate;
-    QStringList memoDelete, ratingDelete, trustInsert, trustDelete;
+    KindWrite memos(db_, kMemos, own_);
+    KindWrite ratings(db_, kRatings, own_);
+    QStringList trustInsert, trustDelete;
+    QSet<QString> judged;
     for (const JudgementChange* c : firstChanges(changes)) {
         const QString& id = c->subcontractorId;
         const Judgements& b = c->before;
@@ -265,92 +390,36 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
             trustInsert << id;
         else if (!a.trusted && b.trusted)
             trustDelete << id;
-
-        if (a.rating && !b.rating)
-            ratingInsert.emplace_back(id, QString::number(*a.rating));
-        else if (!a.rating && b.rating)
-            ratingDelete << id;
-        else if (a.rating && b.rating && *a.rating != *b.rating)
-            ratingUpdate.emplace_back(id, QString::number(*a.rating));
-
-        const bool memoNow = !keptMemo(a.memo).isEmpty();
-        const bool memoThen = !keptMemo(b.memo).isEmpty();
-        if (memoNow && !memoThen)
-            memoInsert.emplace_back(id, a.memo);
-        else if (!memoNow && memoThen)
-            memoDelete << id;
-        else if (memoNow && memoThen && a.memo != b.memo)
-            memoUpdate.emplace_back(id, a.memo);
+        memos.add(id, memoValue(b.memo), memoValue(a.memo));
+        ratings.add(id, ratingValue(b.rating), ratingValue(a.rating));
+        if (memoValue(b.memo) != memoValue(a.memo) || b.rating != a.rating)
+            judged.insert(id);
     }
-    const bool anything =
-        !(memoInsert.empty() && memoUpdate.empty() && memoDelete.isEmpty() &&
-          ratingInsert.empty() && ratingUpdate.empty() && ratingDelete.isEmpty() &&
-          trustInsert.isEmpty() && trustDelete.isEmpty());
-    if (!anything)
+    if (memos.isEmpty() && ratings.isEmpty() && trustInsert.isEmpty() && trustDelete.isEmpty())
         return;
 
     std::optional<platform::Transaction> transaction;
     if (!db_.inTransaction())
         transaction.emplace(db_);
+
+    // What another user of the company stored since this one opened the
+    // judgements stays, unless both wrote the same: SaveRefused, and the
+    // transaction takes the first values inserted for the check back.
+    memos.lockAndRead({});
+    ratings.lockAndRead(q(platform::formatStoredDate(today)));
+    const QStringList staleMemos = memos.stale();
+    const QStringList staleRatings = ratings.stale();
+    if (!staleMemos.isEmpty() || !staleRatings.isEmpty())
+        throw SaveRefused(staleRefusal(staleMemos, staleRatings, judged.size() == 1));
+
+    // A new rating is dated today (with its insert), a changed one keeps its
+    // date.
+    memos.write();
+    ratings.write();
+
     const QString own = q(own_);
-
-    refuseWhatAnotherChanged(changes);
-
-    // Memos.
-    if (!memoDelete.isEmpty())
-        db_.execute(
-            QStringLiteral("delete from `murvelin_onderaannemermemos` where `aan_keyveld`=") + own +
-            QStringLiteral(" and `oa_keyveld` in (") + idList(memoDelete) + u')');
-    // Memo texts go beside their statements, not quoted into them.
-    if (!memoInsert.empty()) {
-        Query query(db_);
-        QStringList rows;
-        for (const auto& [id, memo] : memoInsert) {
-            rows << u'(' + own + u',' + q(id) + QStringLiteral(",?)");
-            query.bind(memo);
-        }
-        // A row may exist meanwhile (another workstation of the company,
-        // which stored the same memo): it then takes this memo.
-        query << QStringLiteral("INSERT INTO `murvelin_onderaannemermemos` "
-                                "(`aan_keyveld`, `oa_keyveld`,`memo`) values ") +
-                     rows.join(u',') +
-                     QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=VALUES(`memo`)");
-        query.execute();
-    }
-    if (!memoUpdate.empty()) {
-        Query query(db_);
-        query << caseUpdate(QStringLiteral("murvelin_onderaannemermemos"), QStringLiteral("memo"),
-                            QStringLiteral("oa_keyveld"), QStringLiteral("aan_keyveld"), memoUpdate,
-                            own_, true);
-        for (const auto& [id, memo] : memoUpdate)
-            query.bind(memo);
-        query.execute();
-    }
-
-    // Ratings: a new one is dated today, a changed one keeps its date.
-    if (!ratingInsert.empty()) {
-        QStringList rows;
-        const QString date = q(platform::formatStoredDate(today));
-        for (const auto& [id, rating] : ratingInsert)
-            rows << u'(' + own + u',' + q(id) + u',' + q(rating) + u',' + date + u')';
-        db_.execute(QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` "
-                                   "(`contractor_id`, `subcontractor_id`,`rating_int`,"
-                                   "`rating_date`) values ") +
-                    rows.join(u',') +
-                    QStringLiteral(" ON DUPLICATE KEY UPDATE `rating_int`=VALUES(`rating_int`)"));
-    }
-    if (!ratingDelete.isEmpty())
-        db_.execute(QStringLiteral("delete from `murvelin_subcontractor_ratings_by_contractors` "
-                                   "where `contractor_id`=") +
-                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(ratingDelete) +
-                    u')');
-    if (!ratingUpdate.empty())
-        db_.execute(caseUpdate(QStringLiteral("murvelin_subcontractor_ratings_by_contractors"),
-                               QStringLiteral("rating_int"), QStringLiteral("subcontractor_id"),
-                               QStringLiteral("contractor_id"), ratingUpdate, own_));
-
-    // Trusted flags.
     if (!trustInsert.isEmpty()) {
+        trustInsert.sort();
         QStringList rows;
         for (const QString& id : trustInsert)
             rows << u'(' + own + u',' + q(id) + u')';
@@ -358,14 +427,31 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                                    "(`contractor_id`, `subcontractor_id`) values ") +
                     rows.join(u','));
     }
-    if (!trustDelete.isEmpty())
-        db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
-                                   "`contractor_id`=") +
-                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) +
-                    u')');
+    if (!trustDelete.isEmpty()) {
+        // Deleted only when there: a delete that finds no row locks the gap
+        // where it would go, as a locking read does.
+        const QStringList there = platform::readKeys(
+            db_,
+            QStringLiteral("select `subcontractor_id` from `murvelin_contractor_subcontractor` "
+                           "where `contractor_id`=") +
+                own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) + u')');
+        if (!there.isEmpty())
+            db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
+                                       "`contractor_id`=") +
+                        own + QStringLiteral(" and `subcontractor_id` in (") + idList(there) +
+                        u')');
+    }
 
     if (transaction)
         platform::commitFindingOut(*transaction, [&] { return storedAsWritten(changes); });
+}
+
+bool SubcontractorJudgements::holds(const Judgements& now, const JudgementChange& change) {
+    const Judgements& b = change.before;
+    const Judgements& a = change.after;
+    return !((a.trusted != b.trusted && now.trusted != a.trusted) ||
+             (a.rating != b.rating && now.rating != a.rating) ||
+             (keptMemo(a.memo) != keptMemo(b.memo) && keptMemo(now.memo) != keptMemo(a.memo)));
 }
 
 bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>& changes) {
@@ -373,15 +459,9 @@ bool SubcontractorJudgements::storedAsWritten(const std::vector<JudgementChange>
     for (const JudgementChange& c : changes)
         ids << c.subcontractorId;
     const QHash<QString, Judgements> stored = readMany(ids);
-    for (const JudgementChange* c : firstChanges(changes)) {
-        const Judgements now = stored.value(c->subcontractorId);
-        const Judgements& b = c->before;
-        const Judgements& a = c->after;
-        if ((a.trusted != b.trusted && now.trusted != a.trusted) ||
-            (a.rating != b.rating && now.rating != a.rating) ||
-            (keptMemo(a.memo) != keptMemo(b.memo) && keptMemo(now.memo) != keptMemo(a.memo)))
+    for (const JudgementChange* c : firstChanges(changes))
+        if (!holds(stored.value(c->subcontractorId), *c))
             return false;
-    }
     return true;
 }
 

@@ -64,8 +64,9 @@ public:
     // changed one keeps its date, a cleared one is deleted; a memo that is
     // empty after trimming is deleted, any other is stored as it stands.
     // A memo or rating that another user of the company changed meanwhile to
-    // something else than this one is not overwritten: SaveRefused, nothing
-    // written.
+    // something else than this one is not overwritten: SaveRefused, and the
+    // transaction (its own, or the caller's) is rolled back, so that nothing
+    // is written.
     // Runs inside the caller's transaction, if any.
     void write(const QString& subcontractorId, const Judgements& before, const Judgements& after,
                const QDate& today);
@@ -73,18 +74,20 @@ public:
     // one delete, one insert and one update statement, all in one
     // transaction (the caller's, when one is running), so that a failure
     // leaves every table as it was. Nothing runs when nothing changed. The
-    // memos and ratings this user changed are read again with a lock first;
-    // when another user stored a different one meanwhile, SaveRefused says so
-    // and nothing is written. In a transaction of its own, a COMMIT whose
+    // memos and ratings this user changed are read again with their rows
+    // locked first (a first one is inserted to lock its row); when another
+    // user stored a different one meanwhile, SaveRefused says so and the
+    // transaction is to be rolled back. In a transaction of its own, a COMMIT whose
     // reply was lost is found out on a new connection: what changed stored
     // as written is done, else platform::DatabaseError says it is not; when
     // that cannot be asked, the error's outcomeUnknown() holds.
     void writeMany(const std::vector<JudgementChange>& changes, const QDate& today);
 
+    // Whether judgements as stored hold what `change` changed, as changed;
+    // what it left as it was may be anything.
+    static bool holds(const Judgements& stored, const JudgementChange& change);
+
 private:
-    // Throws SaveRefused when another user stored a memo or a rating that
-    // this one changed too, to something else.
-    void refuseWhatAnotherChanged(const std::vector<JudgementChange>& changes);
     // Whether the stored judgements hold what `changes` changed, as changed.
     bool storedAsWritten(const std::vector<JudgementChange>& changes);
 

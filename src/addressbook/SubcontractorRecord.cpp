@@ -85,6 +85,30 @@ const PersonField kPersonFields[] = {
     {"email", &Contact::email},
 };
 
+// Person ids quoted and separated by commas.
+QString personIdList(const QStringList& ids) {
+    QStringList quoted;
+    for (const QString& person : ids)
+        quoted << q(person);
+    return quoted.join(u',');
+}
+
+QString personColumn(QString Contact::*member) {
+    for (const PersonField& field : kPersonFields)
+        if (field.member == member)
+            return QString::fromLatin1(field.column);
+    return {};
+}
+
+// A new person, or one the changes are not counted from: every field is
+// written.
+RecordWrites::Person wholePerson(const Contact& contact) {
+    RecordWrites::Person person{contact.personId, {}, contact.mainContact};
+    for (const PersonField& field : kPersonFields)
+        person.fields.emplace_back(field.member, contact.*field.member);
+    return person;
+}
+
 QString flagText(bool mainContact) {
     return mainContact ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -118,34 +142,67 @@ QString personNames(const QStringList& names) {
 // Gives back the list as it stands once the caller's transaction is
 // committed: new persons with the fresh ids they were stored under, no
 // removals left. `edited` itself is left as it is, so that a save that does
-// not go through leaves the window's list as the user made it.
+// not go through leaves the window's list as the user made it. What it wrote
+// goes into `writes`.
 ContactList writeNotes(Database& db, const QString& own, const QString& id,
                        const Judgements& before, const Judgements& after, const ContactList& opened,
-                       const ContactList& edited, const QDate& today) {
+                       const ContactList& edited, const QDate& today, RecordWrites& writes) {
     ContactList list = edited;
     Query query(db);
     SubcontractorJudgements(db, own).write(id, before, after, today);
+    writes.judgements = JudgementChange{id, before, after};
 
     // Only the company's own persons are ever deleted or changed, and only
     // its own memos; the subcontractor's persons are shared. The company's
     // rows stay locked to the end, so no other save comes between the
-    // check and the writes.
+    // check and the writes, and a save that waited for another's lock sees
+    // what that one stored. A locking read of the subcontractor's part of
+    // the tables would also lock the gaps where rows would go, and two users
+    // adding persons to two subcontractors would wait for each other's
+    // inserts: so the rows found are locked by their own keys.
     const QString ownRows = QStringLiteral("`contractor_id`=") + q(own) +
                             QStringLiteral(" and `subcontractor_id`=") + q(id);
     QHash<QString, Contact> stored;
-    query << QStringLiteral("select * from `murvelin_personeelgegevens` where ") + ownRows +
-                 QStringLiteral(" for update");
-    query.open();
-    for (const Contact& contact : readContacts(query, false))
-        stored.insert(contact.personId, contact);
+    const QString persons = personIdList(platform::readKeys(
+        db,
+        QStringLiteral("select `person_id` from `murvelin_personeelgegevens` where ") + ownRows));
+    if (!persons.isEmpty()) {
+        query << QStringLiteral("select * from `murvelin_personeelgegevens` FORCE INDEX "
+                                "(`ux_personeelgegevens_person`) where `person_id` in (") +
+                     persons + QStringLiteral(") and ") + ownRows + QStringLiteral(" for update");
+        query.open();
+        for (const Contact& contact : readContacts(query, false))
+            stored.insert(contact.personId, contact);
+    }
+    // A first memo of a stored person is inserted at once, which locks its
+    // own row alone; one that another user wrote meanwhile stays as it is,
+    // locked, for the check below.
+    for (const Contact& contact : list.contacts()) {
+        const Contact* then = openedPerson(opened, contact.personId);
+        if (!then || keptMemo(contact.memo).isEmpty() || !keptMemo(then->memo).isEmpty())
+            continue;
+        query.clear();
+        query << QStringLiteral(
+                     "INSERT INTO `murvelin_personeelmemos` (`person_id`,`contractor_id`, "
+                     "`subcontractor_id`,`memo`) VALUES (") +
+                     q(contact.personId) + u',' + q(own) + u',' + q(id) +
+                     QStringLiteral(",?) ON DUPLICATE KEY UPDATE `memo`=`memo`");
+        query.bind(contact.memo);
+        query.execute();
+    }
     QHash<QString, QString> storedMemos;
-    query.clear();
-    query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` where ") +
-                 ownRows + QStringLiteral(" for update");
-    query.open();
-    for (query.first(); !query.eof(); query.next())
-        storedMemos.insert(query.field(QStringLiteral("person_id")),
-                           query.field(QStringLiteral("memo")));
+    const QString memos = personIdList(platform::readKeys(
+        db, QStringLiteral("select `person_id` from `murvelin_personeelmemos` where ") + ownRows));
+    if (!memos.isEmpty()) {
+        query.clear();
+        query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` FORCE "
+                                "INDEX (`ux_personeelmemos`) where `person_id` in (") +
+                     memos + QStringLiteral(") and ") + ownRows + QStringLiteral(" for update");
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            storedMemos.insert(query.field(QStringLiteral("person_id")),
+                               query.field(QStringLiteral("memo")));
+    }
 
     QStringList changedByBoth;
     QStringList removedMeanwhile;
@@ -162,8 +219,8 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
         if (changed)
             changedByBoth << then->name;
     }
-    // Per person the assignments of the fields this user changed.
-    QHash<QString, QStringList> assignments;
+    // Per person the fields this user changed.
+    QHash<QString, RecordWrites::Person> assignments;
     for (const Contact& contact : list.contacts()) {
         if (contact.personId.isEmpty())
             continue;
@@ -173,7 +230,7 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
         bool mine = false;
         bool both = false;
         if (ownPerson && then) {
-            QStringList& set = assignments[contact.personId];
+            RecordWrites::Person& set = assignments[contact.personId];
             for (const PersonField& field : kPersonFields) {
                 const QString& value = contact.*field.member;
                 if (value == then->*field.member)
@@ -182,20 +239,16 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
                 if (now != stored.constEnd() && (*now).*field.member != then->*field.member &&
                     (*now).*field.member != value)
                     both = true;
-                set << Database::quoteName(QString::fromLatin1(field.column)) + u'=' + q(value);
+                set.fields.emplace_back(field.member, value);
             }
             if (contact.mainContact != then->mainContact) {
                 mine = true;
-                set << QStringLiteral("`contact_person`=") + q(flagText(contact.mainContact));
+                set.mainContact = contact.mainContact;
             }
         } else if (ownPerson) {
             // Not among the persons the changes are counted from: every
             // field is this user's.
-            QStringList& set = assignments[contact.personId];
-            for (const PersonField& field : kPersonFields)
-                set << Database::quoteName(QString::fromLatin1(field.column)) + u'=' +
-                           q(contact.*field.member);
-            set << QStringLiteral("`contact_person`=") + q(flagText(contact.mainContact));
+            assignments[contact.personId] = wholePerson(contact);
             mine = true;
         }
         const QString memoThen = then ? keptMemo(then->memo) : QString();
@@ -224,21 +277,28 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
                                          "opgeslagen gegevens te zien."));
 
     const QString ownPersons = QStringLiteral(" and ") + ownRows;
-    const QStringList removed = list.removedIds();
-    if (!removed.isEmpty()) {
-        QStringList ids;
-        for (const QString& person : removed)
-            ids << QStringLiteral("`person_id`=") + q(person);
-        const QString which = QStringLiteral("(") + ids.join(QStringLiteral(" or ")) + u')';
-        query.clear();
-        query << QStringLiteral("delete from `murvelin_personeelgegevens` where ") + which +
-                     ownPersons;
-        query.execute();
-        query.clear();
-        query << QStringLiteral("delete from `murvelin_personeelmemos` where ") + which +
-                     ownPersons;
-        query.execute();
+    // Only rows that are there (and locked) are deleted: a delete that finds
+    // no row locks the gap where it would go, as a locking read does.
+    QStringList removedPersons;
+    QStringList removedMemos;
+    for (const QString& person : list.removedIds()) {
+        if (stored.contains(person))
+            removedPersons << person;
+        if (storedMemos.contains(person))
+            removedMemos << person;
     }
+    writes.personsRemoved = removedPersons;
+    if (!removedPersons.isEmpty())
+        db.execute(QStringLiteral("delete `murvelin_personeelgegevens` from "
+                                  "`murvelin_personeelgegevens` FORCE INDEX "
+                                  "(`ux_personeelgegevens_person`) where `person_id` in (") +
+                   personIdList(removedPersons) + u')' + ownPersons);
+    for (const QString& person : removedMemos)
+        writes.memos.insert(person, QString());
+    if (!removedMemos.isEmpty())
+        db.execute(QStringLiteral("delete `murvelin_personeelmemos` from `murvelin_personeelmemos` "
+                                  "FORCE INDEX (`ux_personeelmemos`) where `person_id` in (") +
+                   personIdList(removedMemos) + u')' + ownPersons);
 
     QSet<QString> usedIds;
     for (const Contact& contact : list.contacts())
@@ -267,13 +327,21 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
             query.execute();
             list.setPersonId(row, person);
             added.push_back(row);
+            writes.persons.push_back(wholePerson(list.at(row)));
         } else {
-            const QStringList set = assignments.value(contact.personId);
+            const RecordWrites::Person written = assignments.value(contact.personId);
+            QStringList set;
+            for (const auto& [member, value] : written.fields)
+                set << Database::quoteName(personColumn(member)) + u'=' + q(value);
+            if (written.mainContact)
+                set << QStringLiteral("`contact_person`=") + q(flagText(*written.mainContact));
             if (set.isEmpty())
                 continue;
             query << QStringLiteral("UPDATE `murvelin_personeelgegevens` SET ") + set.join(u',')
                   << QStringLiteral(" WHERE `person_id`=") + q(contact.personId) + ownPersons;
             query.execute();
+            writes.persons.push_back(written);
+            writes.persons.back().personId = contact.personId;
         }
     }
 
@@ -288,6 +356,9 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
             continue;
         const QString keys = QStringLiteral("`person_id`=") + q(contact.personId) + ownPersons;
         const bool exists = storedMemos.contains(contact.personId);
+        writes.memos.insert(contact.personId, memo);
+        if (exists && !memo.isEmpty() && storedMemos.value(contact.personId) == contact.memo)
+            continue;
         // The memo text goes beside its statement, not quoted into it.
         query.clear();
         if (!exists && !memo.isEmpty())
@@ -307,6 +378,24 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
     }
     list.clearRemoved();
     return list;
+}
+
+SaveRefused gone() {
+    return SaveRefused(
+        QStringLiteral("deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
+                       "opgeslagen"));
+}
+
+// A record that is gone is refused before its row is locked: a locking read
+// of a row that is not there locks the gap where it would go, where another
+// user's new record may be inserted.
+void refuseWhenGone(Database& db, const QString& id) {
+    if (platform::readKeys(db,
+                           QStringLiteral("select `subcontractor_id` from "
+                                          "`murvelin_onderaannemers` where `subcontractor_id`=") +
+                               q(id))
+            .isEmpty())
+        throw gone();
 }
 
 } // namespace
@@ -390,13 +479,12 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     Query query(db);
 
     // The row stays locked to the end: nobody claims or changes it halfway.
+    refuseWhenGone(db, id);
     query << QStringLiteral("select * from `murvelin_onderaannemers` where `subcontractor_id`=") +
                  q(id) + QStringLiteral(" for update");
     query.open();
     if (query.isEmpty())
-        throw SaveRefused(QStringLiteral(
-            "deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
-            "opgeslagen"));
+        throw gone();
     const QString currentStatus = query.field(QStringLiteral("status"));
     // A record another company claimed meanwhile is theirs to keep up.
     if (!isClaimableBy(currentStatus, own))
@@ -409,6 +497,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     // changed is told by what the window showed; what another changed, by
     // what was stored. The same field changed by both is not decided here:
     // the user is told.
+    RecordWrites writes;
     QStringList assignments;
     QStringList changedByBoth;
     for (const SharedField& field : kSharedFields) {
@@ -422,6 +511,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
             continue;
         }
         assignments << Database::quoteName(QString::fromLatin1(field.column)) + u'=' + q(mine);
+        writes.company.emplace_back(field.member, mine);
     }
     if (!changedByBoth.isEmpty())
         throw SaveRefused(QStringLiteral("Een andere gebruiker heeft intussen ook ") +
@@ -444,8 +534,10 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     // A subcontractor that moved must not be found at its old place.
     if (c.location_zip != shown.location_zip || c.location_city != shown.location_city)
         assignments << QStringLiteral("`location_lat`=NULL,`location_lng`=NULL");
-    if (claim)
+    if (claim) {
         assignments << QStringLiteral("`status`=") + q(own);
+        writes.claimedBy = own;
+    }
     {
         query.clear();
         query << QStringLiteral("UPDATE `murvelin_onderaannemers` SET ") + assignments.join(u',')
@@ -457,8 +549,17 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     // added come; what another user changed meanwhile stays.
     const QSet<QString> openedCodes(base->activityCodes.begin(), base->activityCodes.end());
     const QSet<QString> codes(activityCodes.begin(), activityCodes.end());
+    // Deleted only when there: a delete that finds no row locks the gap
+    // where it would go, as a locking read does.
+    const QStringList storedCodes = platform::readKeys(
+        db, QStringLiteral("select `murvelin_profession_code` from "
+                           "`murvelin_subcontractor_profession_code` where `subcontractor_id`=") +
+                q(id));
     for (const QString& code : openedCodes) {
         if (codes.contains(code))
+            continue;
+        writes.codesRemoved << code;
+        if (!storedCodes.contains(code))
             continue;
         query.clear();
         query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
@@ -471,6 +572,7 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         if (openedCodes.contains(code) || written.contains(code))
             continue;
         written.insert(code);
+        writes.codesAdded << code;
         query.clear();
         // Another user may have added the same one meanwhile.
         query << QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code`(`"
@@ -481,8 +583,9 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
         query.execute();
     }
 
-    commit(transaction, db, own,
-           writeNotes(db, own, id, base->judgements, judgements, base->contacts, contacts, today));
+    ContactList notes = writeNotes(db, own, id, base->judgements, judgements, base->contacts,
+                                   contacts, today, writes);
+    commit(transaction, db, own, std::move(notes), std::move(writes));
 }
 
 void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
@@ -491,40 +594,91 @@ void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
     const std::shared_ptr<const SubcontractorRecord> base = baseOfChanges(db, own, opened);
     Query query(db);
     // A shared lock: the record is not deleted under the notes.
+    refuseWhenGone(db, subcontractor_id);
     query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
                             "`subcontractor_id`=") +
                  q(subcontractor_id) + QStringLiteral(" lock in share mode");
     query.open();
     if (query.isEmpty())
-        throw SaveRefused(QStringLiteral(
-            "deze onderaannemer komt niet meer voor in het adressenbestand; er is niets "
-            "opgeslagen"));
-    commit(transaction, db, own, writeOwnNotes(db, own, *base, today));
+        throw gone();
+    RecordWrites writes;
+    ContactList notes = writeNotes(db, own, subcontractor_id, base->judgements, judgements,
+                                   base->contacts, contacts, today, writes);
+    commit(transaction, db, own, std::move(notes), std::move(writes));
 }
 
 ContactList SubcontractorRecord::writeOwnNotes(Database& db, const QString& own,
                                                const SubcontractorRecord& opened,
                                                const QDate& today) const {
+    RecordWrites writes;
     return writeNotes(db, own, subcontractor_id, opened.judgements, judgements, opened.contacts,
-                      contacts, today);
+                      contacts, today, writes);
 }
 
-bool SubcontractorRecord::sameStored(const SubcontractorRecord& a, const SubcontractorRecord& b) {
-    return a.found == b.found && a.company == b.company && a.status == b.status &&
-           a.registrationExpires == b.registrationExpires && a.activityCodes == b.activityCodes &&
-           a.judgements == b.judgements && a.contacts.contacts() == b.contacts.contacts();
+bool RecordWrites::storedIn(Database& db, const QString& own, const QString& id) const {
+    const SubcontractorRecord now = SubcontractorRecord::load(db, own, id);
+    if (!now.found)
+        return false;
+    for (const auto& [member, value] : company)
+        if (now.company.*member != value)
+            return false;
+    if (!claimedBy.isEmpty() && now.status != claimedBy)
+        return false;
+    for (const QString& code : codesAdded)
+        if (!now.activityCodes.contains(code))
+            return false;
+    for (const QString& code : codesRemoved)
+        if (now.activityCodes.contains(code))
+            return false;
+    if (judgements && !SubcontractorJudgements::holds(now.judgements, *judgements))
+        return false;
+
+    QHash<QString, const Contact*> ownPersons;
+    for (const Contact& contact : now.contacts.contacts())
+        if (!contact.fromSubcontractor)
+            ownPersons.insert(contact.personId, &contact);
+    for (const Person& person : persons) {
+        const Contact* stored = ownPersons.value(person.personId);
+        if (!stored || (person.mainContact && stored->mainContact != *person.mainContact))
+            return false;
+        for (const auto& [member, value] : person.fields)
+            if (stored->*member != value)
+                return false;
+    }
+    for (const QString& person : personsRemoved)
+        if (ownPersons.contains(person))
+            return false;
+    if (memos.isEmpty())
+        return true;
+    // The memos as stored, also of a person no longer there.
+    Query query(db);
+    query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` where "
+                            "`contractor_id`=") +
+                 q(own) + QStringLiteral(" and `subcontractor_id`=") + q(id);
+    query.open();
+    QHash<QString, QString> storedMemos;
+    for (query.first(); !query.eof(); query.next())
+        storedMemos.insert(query.field(QStringLiteral("person_id")),
+                           keptMemo(query.field(QStringLiteral("memo"))));
+    for (auto memo = memos.constBegin(); memo != memos.constEnd(); ++memo)
+        if (storedMemos.value(memo.key()) != memo.value())
+            return false;
+    return true;
 }
 
 std::shared_ptr<const SubcontractorRecord>
 SubcontractorRecord::baseOfChanges(Database& db, const QString& own,
                                    const SubcontractorRecord& opened) {
     if (ownSave && !ownSave->confirmed) {
-        // The record as stored tells whether that save went through: as it
-        // would have left it, it is this user's own save.
-        const SubcontractorRecord now = load(db, own, subcontractor_id);
-        if (sameStored(now, ownSave->stored)) {
+        // What that save wrote tells whether it went through: stored as
+        // written, it is this user's own save, and changes are counted from
+        // the record as it left it, so that what others changed since is
+        // theirs.
+        if (ownSave->writes.storedIn(db, own, subcontractor_id)) {
             contacts.takeIdsFrom(ownSave->contacts);
-            ownSave = std::make_shared<const OwnSave>(OwnSave{now, ownSave->contacts, true});
+            OwnSave confirmed = *ownSave;
+            confirmed.confirmed = true;
+            ownSave = std::make_shared<const OwnSave>(std::move(confirmed));
         } else {
             ownSave.reset();
         }
@@ -535,18 +689,19 @@ SubcontractorRecord::baseOfChanges(Database& db, const QString& own,
 }
 
 void SubcontractorRecord::commit(platform::Transaction& transaction, Database& db,
-                                 const QString& own, ContactList written) {
+                                 const QString& own, ContactList written, RecordWrites writes) {
     // The record as this save leaves it: this save's writes and what others
     // committed before it.
     const SubcontractorRecord stored = load(db, own, subcontractor_id);
-    // A lost reply: the record as it is stored tells whether it was done.
+    // A lost reply: what this save wrote, as it is stored, tells whether it
+    // was done.
     platform::commitFindingOut(
-        transaction, [&] { return sameStored(load(db, own, subcontractor_id), stored); },
+        transaction, [&] { return writes.storedIn(db, own, subcontractor_id); },
         [&] {
-            ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, false});
+            ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, writes, false});
         });
-    ownSave = std::make_shared<const OwnSave>(OwnSave{stored, written, true});
-    contacts = std::move(written);
+    ownSave = std::make_shared<const OwnSave>(OwnSave{stored, std::move(written), writes, true});
+    contacts = ownSave->contacts;
 }
 
 } // namespace addressbook

@@ -5,9 +5,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -36,6 +40,34 @@ struct CompanyData {
 
 struct OwnSave;
 
+// What one save of a record wrote, and nothing else: the find-out of a save
+// whose COMMIT got no reply compares these alone with what is stored, so that
+// what other users, companies and the portal changed meanwhile elsewhere in
+// the record never counts against it.
+struct RecordWrites {
+    // A contact person of the company as the save wrote it: its new or
+    // changed fields, and the main-contact flag when written.
+    struct Person {
+        QString personId;
+        std::vector<std::pair<QString Contact::*, QString>> fields;
+        std::optional<bool> mainContact;
+    };
+
+    std::vector<std::pair<QString CompanyData::*, QString>> company;
+    QString claimedBy; // the claim's status; empty without one
+    QStringList codesAdded;
+    QStringList codesRemoved;
+    std::optional<JudgementChange> judgements;
+    std::vector<Person> persons;
+    QStringList personsRemoved;
+    QHash<QString, QString> memos; // by person id, as kept; empty: deleted
+
+    // Whether the record as stored now holds all of it; throws
+    // platform::DatabaseError when it cannot be read.
+    bool storedIn(platform::Database& db, const QString& ownContractorId,
+                  const QString& subcontractorId) const;
+};
+
 // A subcontractor's record as one company edits it: the shared company data
 // and activities, and the company's own judgements, contact persons and
 // contact memos.
@@ -52,12 +84,9 @@ struct SubcontractorRecord {
     // went through; what changed is then counted from it instead of from
     // `opened`. A save whose COMMIT got no reply, and whose outcome could
     // not be found out on a new connection either, is kept here unconfirmed:
-    // the next save asks the server first, and a stored record equal to it is
-    // this user's own save, never another's.
+    // the next save asks the server first, and a record that holds what it
+    // wrote is this user's own save, never another's.
     std::shared_ptr<const OwnSave> ownSave;
-
-    // Whether two records as load() reads them hold the same.
-    static bool sameStored(const SubcontractorRecord& a, const SubcontractorRecord& b);
 
     // Reads the record as the company sees it. Throws platform::DatabaseError.
     static SubcontractorRecord load(platform::Database& db, const QString& ownContractorId,
@@ -71,9 +100,10 @@ struct SubcontractorRecord {
     // fails leaves contacts as they were. When the location postcode or place
     // differs from `opened` the coordinates are cleared. With claim the
     // record becomes the company's own. A COMMIT whose reply was lost is
-    // found out on a new connection by reading the record again: the same
-    // as written is saved, anything else is not (platform::DatabaseError);
-    // when that read fails too, the error's outcomeUnknown() holds.
+    // found out on a new connection by reading again what this save wrote:
+    // all of it as written is saved, anything else is not
+    // (platform::DatabaseError); when that read fails too, the error's
+    // outcomeUnknown() holds.
     //
     // Throws SaveRefused (nothing written) when the record is gone, another
     // company has claimed it meanwhile, or another user changed meanwhile
@@ -111,16 +141,17 @@ private:
     std::shared_ptr<const SubcontractorRecord> baseOfChanges(platform::Database& db,
                                                              const QString& ownContractorId,
                                                              const SubcontractorRecord& opened);
-    // Commits, finds a lost reply out, and takes `written` as the contact
-    // list once the COMMIT went through.
+    // Commits, finds a lost reply out by `writes`, and takes `written` as
+    // the contact list once the COMMIT went through.
     void commit(platform::Transaction& transaction, platform::Database& db,
-                const QString& ownContractorId, ContactList written);
+                const QString& ownContractorId, ContactList written, RecordWrites writes);
 };
 
 // A save of a record, as it left the record stored or would have.
 struct OwnSave {
-    SubcontractorRecord stored; // as load() reads it
+    SubcontractorRecord stored; // as load() read it right before the COMMIT
     ContactList contacts;       // the window's list as that save left it
+    RecordWrites writes;        // what it wrote, to find out whether it is stored
     bool confirmed = false;     // false: its COMMIT got no reply
 };
 

@@ -70,6 +70,15 @@ protected:
         return total;
     }
 
+    void emptyAddressBook() {
+        for (const char* table :
+             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
+              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
+              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
+              "murvelin_personeelmemos"})
+            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+    }
+
     TestDatabase db{TestDatabase::Seed::Yes};
 };
 
@@ -168,12 +177,7 @@ TEST_F(NewSubcontractorTest, AFailingActivityLeavesNoRowOfTheNewId) {
 TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce) {
     const QString count = QStringLiteral("select count(*) as n from `murvelin_onderaannemers`");
     for (const lostcommit::Case& c : lostcommit::cases) {
-        for (const char* table :
-             {"murvelin_onderaannemers", "murvelin_subcontractor_profession_code",
-              "murvelin_contractor_subcontractor", "murvelin_subcontractor_ratings_by_contractors",
-              "murvelin_onderaannemermemos", "murvelin_personeelgegevens",
-              "murvelin_personeelmemos"})
-            db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(table) + u'`');
+        emptyAddressBook();
         lostcommit::Workstation workstation(db.settings(), c);
         workstation.db().execute(QStringLiteral("DO 0"));
         workstation.connected();
@@ -202,6 +206,45 @@ TEST_F(NewSubcontractorTest, ARetryAfterAFailedCommitStoresTheSubcontractorOnce)
                       .duplicateRefusal(workstation.db()),
                   std::nullopt)
             << c.what;
+    }
+}
+
+// An insert whose outcome could not be found out, and the record then
+// changed by others before the user saves again: another user of the company
+// renames it, or the portal takes it on. The retry finds the record by the id
+// it drew, says it is stored, and stores nothing twice.
+TEST_F(NewSubcontractorTest, ARetryFindsTheUnconfirmedRecordWhateverOthersChangedInIt) {
+    const lostcommit::Case& lost = lostcommit::cases[2];
+    ASSERT_TRUE(lost.stored && lost.findOutFails);
+    const QString count = QStringLiteral("select count(*) as n from `murvelin_onderaannemers`");
+    const struct {
+        const char* what;
+        const char* change;
+    } changes[] = {
+        {"renamed by another user", "`onderaannemer`='Dakwerken BV'"},
+        {"registered on the portal",
+         "`status`='pending',`registration_expires`='2099-01-01 00:00:00'"},
+    };
+    for (const auto& change : changes) {
+        emptyAddressBook();
+        lostcommit::Workstation workstation(db.settings(), lost);
+        workstation.db().execute(QStringLiteral("DO 0"));
+        workstation.connected();
+
+        NewSubcontractor s = sample(QStringLiteral("Dak BV"), QStringLiteral("Amsterdam"));
+        lostcommit::expectTold(lost, [&] { s.insert(workstation.db(), Own, Today); });
+        ASSERT_TRUE(s.unconfirmed) << change.what;
+        const QString drawn = s.unconfirmed->id;
+        db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET ") +
+                        QString::fromLatin1(change.change));
+
+        EXPECT_EQ(s.insert(workstation.db(), Own, Today), drawn) << change.what;
+        EXPECT_EQ(value(count, QStringLiteral("n")), QStringLiteral("1")) << change.what;
+        EXPECT_EQ(rowsOf(drawn), 1 + 2 + 1 + 1 + 1 + 1 + 1) << change.what;
+        EXPECT_EQ(value(QStringLiteral("select `person_id` from `murvelin_personeelgegevens`"),
+                        QStringLiteral("person_id")),
+                  s.contacts.at(0).personId)
+            << change.what;
     }
 }
 

@@ -1,9 +1,11 @@
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
 #include "addressbook/SubcontractorJudgements.h"
 #include "platform/Database.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -261,6 +263,65 @@ TEST_F(JudgementsTest, ARatingTwoUsersChangedIsRefusedAndDifferentFieldsBothStay
                     "om de opgeslagen beoordelingen te zien."));
     }
     EXPECT_EQ(tables(db.db()), between);
+}
+
+// Two users of the company, each at a workstation with its own connection,
+// save the judgements of two different subcontractors at the same moment:
+// first ones, changed ones, cleared ones. Users of different subcontractors
+// never wait for each other, let alone are refused for it; round after round
+// both are stored.
+TEST_F(JudgementsTest, TwoUsersJudgingTwoSubcontractorsAtTheSameMomentAreBothStored) {
+    const struct {
+        const char* what;
+        bool storedBefore;  // the subcontractors are trusted, rated 3, with a memo
+        bool trustedOpened; // the window shows them trusted
+        Judgements after;
+    } cases[] = {
+        {"first ratings", false, false, {false, 7, {}, {}}},
+        {"first memos", false, false, {false, {}, {}, s("eerste memo")}},
+        {"first of all three", false, false, {true, 4, {}, s("alles")}},
+        {"changed ones", true, true, {true, 8, {}, s("nieuw")}},
+        {"cleared ones", true, true, {}},
+        {"trust another withdrew", false, true, {false, 5, {}, s("zonder")}},
+    };
+    int caseNo = 0;
+    for (const auto& c : cases) {
+        ++caseNo;
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            std::array<QString, 2> ids;
+            for (int user = 0; user < 2; ++user) {
+                ids[size_t(user)] = s("C%1R%2U%3").arg(caseNo).arg(round).arg(user);
+                const QString id = q(ids[size_t(user)]);
+                if (!c.storedBefore)
+                    continue;
+                db.db().execute(s("insert into `murvelin_contractor_subcontractor` values (") + id +
+                                u',' + q(Own) + u')');
+                db.db().execute(
+                    s("insert into `murvelin_subcontractor_ratings_by_contractors` values (") +
+                    q(Own) + u',' + id + s(",\"3\",\"2021-06-01\")"));
+                db.db().execute(s("insert into `murvelin_onderaannemermemos` values (") + q(Own) +
+                                u',' + id + s(",\"oud\")"));
+            }
+            const auto failures = testsupport::atTheSameMoment(
+                db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                    const QString& id = ids[size_t(user)];
+                    Judgements opened = SubcontractorJudgements(connection, Own).read(id);
+                    opened.trusted = c.trustedOpened;
+                    return [&connection, id, opened, &c] {
+                        SubcontractorJudgements(connection, Own).write(id, opened, c.after, Today);
+                    };
+                });
+            SubcontractorJudgements judgements(db.db(), Own);
+            for (int user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
+                const Judgements now = judgements.read(ids[size_t(user)]);
+                EXPECT_EQ(now.trusted, c.after.trusted) << "user " << user;
+                EXPECT_EQ(now.rating, c.after.rating) << "user " << user;
+                EXPECT_EQ(now.memo, c.after.memo) << "user " << user;
+            }
+        }
+    }
 }
 
 // The screens that save many judgements at once, with the COMMIT lost on the

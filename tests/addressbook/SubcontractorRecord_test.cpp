@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "LostCommitCases.h"
 #include "TestEnvironment.h"
 
@@ -5,8 +6,13 @@
 #include "addressbook/SubcontractorRecord.h"
 #include "platform/Database.h"
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
+#include <optional>
+#include <thread>
 
 using namespace addressbook;
 using platform::Database;
@@ -65,6 +71,15 @@ QString everything(Database& db) {
     return out;
 }
 
+// The edit of the saves whose COMMIT fails below: a field, a first rating,
+// Anna added and Piet (the second person, after Xander) removed.
+void firstEdit(SubcontractorRecord& window) {
+    window.company.contact_phone = QStringLiteral("030 - 111 11 11");
+    window.judgements.rating = 6;
+    window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+    window.contacts.remove(1); // Piet
+}
+
 class RecordTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -113,7 +128,41 @@ protected:
             "'OWN0000001','SUB0000001','Piet','uitvoerder','06 1','piet@b')"));
     }
 
+    // Only Piet of our own, the fixture's company data and Xander, and no
+    // rating of ours: where the others' changes below start from.
+    void beforeOthersChange() {
+        onlyPietOfOurOwn();
+        db.db().execute(
+            QStringLiteral("UPDATE `murvelin_onderaannemers` SET `contact_phone`='030 - 123 45 67',"
+                           "`website`='bouw.nl',`status`='',`registration_expires`=NULL"));
+        db.db().execute(QStringLiteral("UPDATE `murvelin_personeelgegevens` SET `telephone`='06' "
+                                       "WHERE `person_id`='XPERSON001'"));
+        db.db().execute(
+            QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
+                           "WHERE `contractor_id`='OWN0000001'"));
+    }
+
     TestDatabase db{TestDatabase::Seed::Yes};
+};
+
+// What others change in the record that a save of ours does not write.
+struct OthersChange {
+    const char* what;
+    const char* change;
+    const char* websiteAndStatus; // afterwards
+};
+
+const OthersChange othersChanges[] = {
+    {"another company's website", "UPDATE `murvelin_onderaannemers` SET `website`='www.ander.nl'",
+     "www.ander.nl|"},
+    {"the portal's status and registration",
+     "UPDATE `murvelin_onderaannemers` SET `status`='pending',"
+     "`registration_expires`='2099-01-01 00:00:00'",
+     "bouw.nl|pending"},
+    {"the subcontractor's own person",
+     "UPDATE `murvelin_personeelgegevens` SET `telephone`='06 99' WHERE "
+     "`person_id`='XPERSON001'",
+     "bouw.nl|"},
 };
 
 TEST_F(RecordTest, LoadsWhatTheCompanySees) {
@@ -611,10 +660,7 @@ TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowG
         workstation.connected();
 
         SubcontractorRecord window = opened;
-        window.company.contact_phone = QStringLiteral("030 - 111 11 11");
-        window.judgements.rating = 6;
-        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
-        window.contacts.remove(1); // Piet
+        firstEdit(window);
         lostcommit::expectTold(c,
                                [&] { window.save(workstation.db(), Own, opened, false, Today); });
         const SubcontractorRecord afterFirst = load();
@@ -653,6 +699,286 @@ TEST_F(RecordTest, AFailedCommitIsFoundOutOrRememberedAndTheNextSaveOfTheWindowG
         db.db().execute(
             QStringLiteral("DELETE FROM `murvelin_subcontractor_ratings_by_contractors` "
                            "WHERE `contractor_id`='OWN0000001'"));
+    }
+}
+
+// The record saved with its COMMIT's reply lost and the outcome not found
+// out. Before the same window saves again, others change what this save did
+// not write: another company a company field, the portal the status and
+// registration, the subcontractor its own contact person. The next save finds
+// out by what the first wrote that it was stored: it goes through, counts
+// from what the first stored, and stores Anna once.
+TEST_F(RecordTest, AnUnconfirmedSaveIsFoundOutByWhatItWroteWhateverOthersChangedSince) {
+    const lostcommit::Case& lost = lostcommit::cases[2];
+    ASSERT_TRUE(lost.stored && lost.findOutFails);
+    for (const OthersChange& change : othersChanges) {
+        SCOPED_TRACE(change.what);
+        beforeOthersChange();
+
+        lostcommit::Workstation workstation(db.settings(), lost);
+        const SubcontractorRecord opened = SubcontractorRecord::load(workstation.db(), Own, Sub);
+        workstation.connected();
+        SubcontractorRecord window = opened;
+        firstEdit(window);
+        lostcommit::expectTold(lost,
+                               [&] { window.save(workstation.db(), Own, opened, false, Today); });
+        ASSERT_TRUE(window.contacts.at(1).personId.isEmpty());
+
+        db.db().execute(QString::fromLatin1(change.change));
+        const QString othersBefore = othersRows(db.db());
+        window.company.contact_phone = QStringLiteral("030 - 222 22 22");
+        window.contacts.setMemo(1, QStringLiteral("memo op Anna"));
+        EXPECT_NO_THROW(window.save(workstation.db(), Own, opened, false, Today));
+
+        const SubcontractorRecord now = load();
+        EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 222 22 22"));
+        EXPECT_EQ(now.judgements.rating, 6);
+        QStringList persons;
+        for (const Contact& person : now.contacts.contacts())
+            persons << person.name + u'|' + person.memo;
+        EXPECT_EQ(persons,
+                  (QStringList{QStringLiteral("Xander|"), QStringLiteral("Anna|memo op Anna")}));
+        ASSERT_EQ(window.contacts.size(), 2);
+        EXPECT_EQ(window.contacts.at(1).personId, now.contacts.at(1).personId);
+        // What the others changed stays.
+        EXPECT_EQ(othersRows(db.db()), othersBefore);
+        Query query(db.db());
+        query << QStringLiteral("select `website`,`status` from `murvelin_onderaannemers`");
+        query.open();
+        EXPECT_EQ(query.field(QStringLiteral("website")) + u'|' +
+                      query.field(QStringLiteral("status")),
+                  QString::fromLatin1(change.websiteAndStatus));
+    }
+}
+
+// Waits until `select` (of one value, on the server) gives `expected`.
+void waitFor(Database& monitor, const QString& select, const QString& expected) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        Query query(monitor);
+        query << select;
+        query.open();
+        if (!query.isEmpty() && query.field(0) == expected)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "never " << expected.toStdString() << ": " << select.toStdString();
+}
+
+// The record saved with its COMMIT's reply lost, and others changing what
+// this save did not write right after the COMMIT, before the save finds out
+// on its new connection what became of it: that the save is stored, and so
+// it says, and the window's next save stores Anna once. The others' change
+// waits for the save's COMMIT and holds the record's table until it is made,
+// so that the find-out reads it.
+TEST_F(RecordTest, ALostCommitReplyIsFoundOutByWhatTheSaveWroteWhateverOthersChangeMeanwhile) {
+    const lostcommit::Case& lost = lostcommit::cases[1];
+    ASSERT_TRUE(lost.stored && !lost.findOutFails);
+    Database monitor(db.settings());
+    for (const OthersChange& change : othersChanges) {
+        SCOPED_TRACE(change.what);
+        beforeOthersChange();
+        db.db().execute(
+            QStringLiteral("INSERT INTO `murvelin_subcontractor_ratings_by_contractors` VALUES "
+                           "('OWN0000001','SUB0000001',4,'2020-1-2')"));
+
+        // Another user of the company holds the rating, so that the save
+        // waits there, halfway, with the record's row written.
+        Database holder(db.settings());
+        std::optional<platform::Transaction> holding(std::in_place, holder);
+        Query held(holder);
+        held << QStringLiteral(
+            "select * from `murvelin_subcontractor_ratings_by_contractors` where "
+            "`contractor_id`='OWN0000001' and `subcontractor_id`='SUB0000001' for update");
+        held.open();
+
+        QString saving;
+        std::latch connected(1);
+        QString told, toldNext;
+        QStringList persons;
+        QString annaInWindow;
+        std::thread saver([&] {
+            lostcommit::Workstation workstation(db.settings(), lost);
+            std::optional<SubcontractorRecord> loaded;
+            try {
+                loaded = SubcontractorRecord::load(workstation.db(), Own, Sub);
+                saving = testsupport::connectionId(workstation.db());
+            } catch (const platform::DatabaseError& e) {
+                told = e.message();
+            }
+            workstation.connected();
+            connected.count_down();
+            if (!loaded)
+                return;
+            const SubcontractorRecord& opened = *loaded;
+            SubcontractorRecord window = opened;
+            firstEdit(window);
+            try {
+                window.save(workstation.db(), Own, opened, false, Today);
+            } catch (const platform::DatabaseError& e) {
+                told = e.message();
+            }
+            annaInWindow = window.contacts.at(1).personId;
+            window.company.contact_phone = QStringLiteral("030 - 222 22 22");
+            window.contacts.setMemo(1, QStringLiteral("memo op Anna"));
+            try {
+                window.save(workstation.db(), Own, opened, false, Today);
+            } catch (const platform::DatabaseError& e) {
+                toldNext = e.message();
+            }
+        });
+        connected.wait();
+        // The save is at the rating's locking read, which waits.
+        waitFor(monitor,
+                QStringLiteral("select `info` like '%ratings_by_contractors%for update' from "
+                               "`information_schema`.`processlist` where `id`=") +
+                    saving,
+                QStringLiteral("1"));
+
+        // The other change: it takes the record's table once the save's
+        // COMMIT let go of it, and holds it until its change is made.
+        QString changing;
+        std::latch started(1);
+        std::string otherFailed;
+        std::thread other([&] {
+            // The table's holder changes the record itself; a person, in a
+            // table it does not hold, another connection changes.
+            Database table(db.settings());
+            Database changer(db.settings());
+            try {
+                changing = testsupport::connectionId(table);
+            } catch (const std::exception& e) {
+                otherFailed = e.what();
+            }
+            started.count_down();
+            try {
+                table.execute(QStringLiteral("LOCK TABLES `murvelin_onderaannemers` WRITE"));
+                const QString statement = QString::fromLatin1(change.change);
+                (statement.contains(QStringLiteral("murvelin_onderaannemers")) ? table : changer)
+                    .execute(statement);
+                table.execute(QStringLiteral("UNLOCK TABLES"));
+            } catch (const std::exception& e) {
+                otherFailed = e.what();
+            }
+        });
+        started.wait();
+        waitFor(monitor,
+                QStringLiteral("select `state` from `information_schema`.`processlist` where "
+                               "`id`=") +
+                    changing,
+                QStringLiteral("Waiting for table metadata lock"));
+        holding.reset();
+        saver.join();
+        other.join();
+
+        EXPECT_EQ(otherFailed, std::string());
+        EXPECT_EQ(told.toStdString(), std::string());
+        EXPECT_FALSE(annaInWindow.isEmpty());
+        EXPECT_EQ(toldNext.toStdString(), std::string());
+        const SubcontractorRecord now = load();
+        EXPECT_EQ(now.company.contact_phone, QStringLiteral("030 - 222 22 22"));
+        EXPECT_EQ(now.judgements.rating, 6);
+        for (const Contact& person : now.contacts.contacts())
+            persons << person.name + u'|' + person.memo;
+        EXPECT_EQ(persons,
+                  (QStringList{QStringLiteral("Xander|"), QStringLiteral("Anna|memo op Anna")}));
+        EXPECT_EQ(now.contacts.at(1).personId, annaInWindow);
+    }
+}
+
+// Two users of the company save the records of two different subcontractors
+// at the same moment, each at a workstation with its own connection: their
+// first persons, memos and ratings, changes to persons they had, removals.
+// Users of different subcontractors never wait for each other, let alone are
+// refused for it; round after round both are stored.
+TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
+    enum class Edit { First, Change, Remove };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool ownNotesOnly; // the window may not change the shared record
+    } cases[] = {
+        {"first persons, memos and ratings", Edit::First, false},
+        {"first notes of a record of another", Edit::First, true},
+        {"changed persons and their memos", Edit::Change, false},
+        {"removed persons and activities", Edit::Remove, false},
+    };
+    int caseNo = 0;
+    for (const auto& c : cases) {
+        ++caseNo;
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            std::array<QString, 2> ids;
+            for (int user = 0; user < 2; ++user) {
+                const QString id = QStringLiteral("C%1R%2U%3").arg(caseNo).arg(round).arg(user);
+                ids[size_t(user)] = id;
+                db.db().execute(QStringLiteral("INSERT INTO `murvelin_onderaannemers` "
+                                               "(`subcontractor_id`,`onderaannemer`,`status`) "
+                                               "VALUES (") +
+                                q(id) + QStringLiteral(",'Bouw ") + id + QStringLiteral("','')"));
+                if (c.edit == Edit::First)
+                    continue;
+                db.db().execute(
+                    QStringLiteral(
+                        "INSERT INTO `murvelin_subcontractor_profession_code` VALUES (") +
+                    q(id) + QStringLiteral(",'11.10.00')"));
+                db.db().execute(
+                    QStringLiteral("INSERT INTO `murvelin_personeelgegevens` (`person_id`,"
+                                   "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
+                                   "`function`,`telephone`,`email`) VALUES (") +
+                    q(u'P' + id) + QStringLiteral(",'0','OWN0000001',") + q(id) +
+                    QStringLiteral(",'Piet','uitvoerder','06 1','piet@b')"));
+                db.db().execute(QStringLiteral("INSERT INTO `murvelin_personeelmemos` VALUES (") +
+                                q(u'P' + id) + QStringLiteral(",'OWN0000001',") + q(id) +
+                                QStringLiteral(",'oud')"));
+            }
+            const auto failures = testsupport::atTheSameMoment(
+                db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                    const QString& id = ids[size_t(user)];
+                    const SubcontractorRecord opened =
+                        SubcontractorRecord::load(connection, Own, id);
+                    SubcontractorRecord window = opened;
+                    if (c.edit == Edit::First) {
+                        window.contacts.add(QStringLiteral("Anna"), {}, {}, {});
+                        window.contacts.setMemo(0, QStringLiteral("memo op Anna"));
+                        window.judgements.rating = 7;
+                        window.judgements.memo = QStringLiteral("eerste memo");
+                    } else if (c.edit == Edit::Change) {
+                        window.contacts.change(0, QStringLiteral("Piet"),
+                                               QStringLiteral("directeur"), QStringLiteral("06 2"),
+                                               QStringLiteral("p@b"));
+                        window.contacts.setMemo(0, QStringLiteral("nieuw"));
+                    } else {
+                        window.contacts.remove(0);
+                        window.activityCodes.clear();
+                    }
+                    return [&connection, opened, window, &c]() mutable {
+                        if (c.ownNotesOnly)
+                            window.saveOwnNotes(connection, Own, opened, Today);
+                        else
+                            window.save(connection, Own, opened, false, Today);
+                    };
+                });
+            for (int user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
+                const SubcontractorRecord now =
+                    SubcontractorRecord::load(db.db(), Own, ids[size_t(user)]);
+                QStringList persons;
+                for (const Contact& person : now.contacts.contacts())
+                    persons << person.name + u'|' + person.function + u'|' + person.memo;
+                const QStringList expected =
+                    c.edit == Edit::First
+                        ? QStringList{QStringLiteral("Anna|onbekend|memo op Anna")}
+                    : c.edit == Edit::Change ? QStringList{QStringLiteral("Piet|directeur|nieuw")}
+                                             : QStringList{};
+                EXPECT_EQ(persons, expected) << "user " << user;
+                EXPECT_EQ(now.activityCodes.isEmpty(), c.edit != Edit::Change) << "user " << user;
+                if (c.edit == Edit::First) {
+                    EXPECT_EQ(now.judgements.rating, 7) << "user " << user;
+                    EXPECT_EQ(now.judgements.memo, QStringLiteral("eerste memo"))
+                        << "user " << user;
+                }
+            }
+        }
     }
 }
 
