@@ -8,14 +8,20 @@
 // have project::kMaxTabs (1,000) tabs: larger ones show what refusing costs.
 //
 //   build/many_tabs_open_bench
-//   build/many_tabs_open_bench --open <tabs> <shown 0|1> [<seconds to stay>]
+//   build/many_tabs_open_bench --open|--template <tabs> <shown 0|1> [<seconds to stay>]
 //
 // With a number of seconds the window stays up that long after opening, for
 // a look at the tab bar (e.g. under Xvfb with a screenshot).
+//
+// Beside it, what making a new project from a template of as many tabs
+// costs (--template instead of --open): the same windows, the template's
+// tabs (every seventh from the fourth sent as one file, its file chosen at
+// once) and one work package.
 #include "ManyTabsText.h"
 #include "project/AttachmentMarking.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
+#include "project/ProjectTemplate.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
 #include "widgets/ImageList.h"
@@ -33,9 +39,28 @@
 
 namespace {
 
-// Opens the project in this process; prints the milliseconds, the tabs, the
-// peak memory in KiB and the outcome on one line.
-int openHere(int tabs, bool shown, int staySeconds) {
+// How the grids come: opened from a stored project, or made from a template.
+enum class Source { Stored, Template };
+
+project::StoredTemplate templateOf(int tabs) {
+    project::StoredTemplate stored;
+    for (int i = 0; i < tabs; ++i) {
+        const bool oneFile = i % 7 == 3;
+        stored.tabs += QStringLiteral("tab %1 (%2)~%3~tab %1\r\n")
+                           .arg(i)
+                           .arg(oneFile ? QStringLiteral("tab als één bestand versturen")
+                                        : QStringLiteral("iedere bijlage apart versturen"))
+                           .arg(oneFile ? 1 : 0);
+    }
+    stored.email = QStringLiteral("aanvraag.txt");
+    stored.grid = QStringLiteral("21.10.00 - metselwerk~~~akt~~21.10.00~metselwerk~~~\r\n");
+    return stored;
+}
+
+// Opens the project (or makes it from a template) in this process; prints
+// the milliseconds, the tabs, the peak memory in KiB and the outcome on one
+// line.
+int openHere(Source source, int tabs, bool shown, int staySeconds) {
     const widgets::ImageList images;
     project::ProjectGrids grids(QSize(1280, 1000));
     project::AttachmentMarking marking(grids);
@@ -57,12 +82,24 @@ int openHere(int tabs, bool shown, int staySeconds) {
     window.show();
     QCoreApplication::processEvents();
 
-    const QByteArray stored = testsupport::manyTabsText(tabs);
+    const QByteArray stored = source == Source::Stored ? testsupport::manyTabsText(tabs) : "";
+    const project::StoredTemplate fromTemplate =
+        source == Source::Template ? templateOf(tabs) : project::StoredTemplate{};
+    project::project_template::Services services;
+    services.chooseTabFile = [](const QString& tab) {
+        return std::optional<QString>(QStringLiteral("/tmp/") + tab + QStringLiteral(".zip"));
+    };
     QElapsedTimer timer;
     timer.start();
     QString outcome = QStringLiteral("geopend");
     try {
-        project::openStoredGrids(grids, QByteArray(stored));
+        if (source == Source::Stored)
+            project::openStoredGrids(grids, QByteArray(stored));
+        else if (const QString refusal = project::project_template::refusal(fromTemplate);
+                 !refusal.isEmpty())
+            outcome = refusal;
+        else
+            project::project_template::build(grids, fromTemplate, services);
     } catch (const std::runtime_error& e) {
         outcome = QString::fromUtf8(e.what());
     }
@@ -92,12 +129,12 @@ struct Opening {
 };
 
 // Runs openHere in a process of its own, ended after `mostSeconds`.
-Opening openInOwnProcess(int tabs, bool shown, int mostSeconds) {
+Opening openInOwnProcess(Source source, int tabs, bool shown, int mostSeconds) {
     Opening opening;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--open"), QString::number(tabs),
-                 shown ? QStringLiteral("1") : QStringLiteral("0")});
+                {source == Source::Stored ? QStringLiteral("--open") : QStringLiteral("--template"),
+                 QString::number(tabs), shown ? QStringLiteral("1") : QStringLiteral("0")});
     if (!child.waitForFinished(mostSeconds * 1000)) {
         child.kill();
         child.waitForFinished();
@@ -118,13 +155,13 @@ Opening openInOwnProcess(int tabs, bool shown, int mostSeconds) {
 }
 
 // Arguments: the tabs, and whether the tab bar is shown while opening.
-void openProjectOfManyTabs(benchmark::State& state) {
+void openingOfManyTabs(benchmark::State& state, Source source) {
     const int tabs = static_cast<int>(state.range(0));
     const bool shown = state.range(1) != 0;
     constexpr int mostSeconds = 120;
     Opening opening;
     for (auto _ : state) {
-        opening = openInOwnProcess(tabs, shown, mostSeconds);
+        opening = openInOwnProcess(source, tabs, shown, mostSeconds);
         if (!opening.finished) {
             state.SkipWithError(opening.outcome.isEmpty() ? "the opening failed"
                                                           : opening.outcome.toUtf8().constData());
@@ -134,9 +171,18 @@ void openProjectOfManyTabs(benchmark::State& state) {
     }
     state.counters["tabsShown"] = opening.tabs;
     state.counters["peakMB"] = opening.peakMb;
-    std::printf("%d tabs (%s): %.0f ms, peak %.0f MB, %s\n", tabs,
+    std::printf("%s, %d tabs (%s): %.0f ms, peak %.0f MB, %s\n",
+                source == Source::Stored ? "stored project" : "from a template", tabs,
                 shown ? "tab bar shown" : "tab bar hidden", opening.ms, opening.peakMb,
                 opening.outcome.toUtf8().constData());
+}
+
+void openProjectOfManyTabs(benchmark::State& state) {
+    openingOfManyTabs(state, Source::Stored);
+}
+
+void newProjectFromTemplateOfManyTabs(benchmark::State& state) {
+    openingOfManyTabs(state, Source::Template);
 }
 
 } // namespace
@@ -148,10 +194,18 @@ BENCHMARK(openProjectOfManyTabs)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK(newProjectFromTemplateOfManyTabs)
+    ->ArgNames({"tabs", "shown"})
+    ->ArgsProduct({{100, 800, project::kMaxTabs, 1600, 5000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    if (argc >= 4 && QByteArray(argv[1]) == "--open") {
+    if (argc >= 4 && (QByteArray(argv[1]) == "--open" || QByteArray(argv[1]) == "--template")) {
         QApplication application(argc, argv);
-        return openHere(QByteArray(argv[2]).toInt(), QByteArray(argv[3]) == "1",
+        const Source source = QByteArray(argv[1]) == "--open" ? Source::Stored : Source::Template;
+        return openHere(source, QByteArray(argv[2]).toInt(), QByteArray(argv[3]) == "1",
                         argc >= 5 ? QByteArray(argv[4]).toInt() : 0);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -293,6 +293,10 @@ void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
 }
 
 void Tf_onderlegger_offertebeheer::tab_toevoegenClick() {
+    if (const QString full = draft_.moreTabsRefusal(); !full.isEmpty()) {
+        main_.informatie(full);
+        return;
+    }
     {
         Tf_onderlegger_tabnaam f_onderlegger_tabnaam(draft_, main_, this);
         platform::Dialogs::execModal(f_onderlegger_tabnaam);

@@ -200,17 +200,20 @@ void Tf_s::opslaan() {
 bool Tf_s::project_inlezen(const QString& pointerFile) {
     bool found = false;
     std::optional<QString> failure;
+    std::optional<QString> refusal;
     {
         const WaitCursor wait;
         const PaintLock hold(this);
         try {
             found = lees_project(pointerFile);
+        } catch (const project::DamagedStoredGrids& damaged) {
+            refusal = QString::fromUtf8(damaged.what());
         } catch (const std::exception& e) {
             failure = describeFailure(e);
         }
         // Half a project must not stay open: a save would store it over the
         // whole one.
-        if (!found || failure)
+        if (!found || failure || refusal)
             leeg_project();
         if (projectinfo_)
             projectinfo_->plaatsenbox->hide();
@@ -219,6 +222,8 @@ bool Tf_s::project_inlezen(const QString& pointerFile) {
     menu_->Vorplandosluiten1->setIcon(images_.icon(16));
     if (failure)
         Dialogs::showMessage(*failure);
+    else if (refusal)
+        informatie(*refusal);
     else if (!found)
         informatie(kNotFound);
     closeGuard_->remember();
@@ -377,6 +382,10 @@ bool Tf_s::bouw_uit_onderlegger(const QString& naam) {
     const std::optional<project::StoredTemplate> stored = projects.loadTemplate(naam);
     if (!stored)
         return true;
+    if (const QString refusal = project::project_template::refusal(*stored); !refusal.isEmpty()) {
+        informatie(refusal);
+        return false;
+    }
     project::project_template::Services services;
     services.chooseTabFile = [this](const QString& tab) {
         return kies_tabbestand(tab);

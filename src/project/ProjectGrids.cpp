@@ -59,51 +59,53 @@ ProjectGrids::Grid* ProjectGrids::get_tempgrid() const {
 // --- making and dropping grids --------------------------------------------------------
 
 ProjectGrids::Grid& ProjectGrids::grid_aanmaken(const QString& name) {
-    const int number = nextGridNumber();
-    Entry entry{std::make_unique<Grid>(), freeComponentName()};
-    Grid& grid = *entry.grid;
-    {
-        Grid::UpdateBlock block(grid);
-        shapeNewGrid(grid, name, number);
-        if (grids_.empty())
-            fillFirstGrid(grid);
-        else
-            copyRowsOfFirst(grid);
-        grid.setCurrentCell(std::min(FirstAttachmentCol, grid.colCount() - 1), FirstDataRow);
-    }
-    lastGridNumber_ = number;
-    grids_.push_back(std::move(entry));
-    tabs_.append(name);
-    currentTab_ = static_cast<int>(tabs_.size()) - 1;
-    emit gridsChanged();
-    emit tabsChanged();
-    emit currentTabChanged();
-    return grid;
+    return *grids_aanmaken({name}, {}).front();
+}
+
+std::vector<ProjectGrids::Grid*> ProjectGrids::grids_aanmaken(const QStringList& names,
+                                                              const FillMade& fill) {
+    return addGrids(names, Made::New, fill);
 }
 
 std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList& names,
-                                                              const FillStored& fill) {
-    std::vector<Grid*> made;
+                                                              const FillMade& fill) {
+    return addGrids(names, Made::Stored, fill);
+}
+
+std::vector<ProjectGrids::Grid*> ProjectGrids::addGrids(const QStringList& names, Made made,
+                                                        const FillMade& fill) {
+    std::vector<Grid*> added;
     if (names.isEmpty())
-        return made;
-    made.reserve(static_cast<size_t>(names.size()));
+        return added;
+    added.reserve(static_cast<size_t>(names.size()));
+    // The component name is "g" and the number of grids there will be; after
+    // a tab was dropped that name may be taken, so count on to a free one.
     QSet<QString> taken;
     for (const Entry& entry : grids_)
         taken.insert(entry.name);
-    int next = count() + 1;
+    int nextName = count() + 1;
+    int number = made == Made::New ? nextGridNumber() : 0;
     for (const QString& name : names) {
         QString component;
         do
-            component = QStringLiteral("g%1").arg(next++);
+            component = QStringLiteral("g%1").arg(nextName++);
         while (taken.contains(component));
         Entry entry{std::make_unique<Grid>(), component};
         Grid& grid = *entry.grid;
         {
             Grid::UpdateBlock block(grid);
-            shapeNewGrid(grid, name, 0);
+            shapeNewGrid(grid, name, number);
+            if (made == Made::New) {
+                if (grids_.empty())
+                    fillFirstGrid(grid);
+                else
+                    copyRowsOfFirst(grid);
+            }
             grid.setCurrentCell(std::min(FirstAttachmentCol, grid.colCount() - 1), FirstDataRow);
         }
-        made.push_back(&grid);
+        if (made == Made::New)
+            lastGridNumber_ = number++;
+        added.push_back(&grid);
         grids_.push_back(std::move(entry));
         tabs_.append(name);
     }
@@ -113,8 +115,9 @@ std::vector<ProjectGrids::Grid*> ProjectGrids::addStoredGrids(const QStringList&
         emit tabsChanged();
         emit currentTabChanged();
     });
-    fill(made);
-    return made;
+    if (fill)
+        fill(added);
+    return added;
 }
 
 void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const {
@@ -190,18 +193,6 @@ void ProjectGrids::copyRowsOfFirst(Grid& grid) const {
     grid.setCell(0, RowUniqueCounter, QStringLiteral("uniek rowno"));
     grid.setCell(1, RowUniqueCounter, from.cell(1, RowUniqueCounter));
     grid.setCell(1, RowSequenceCounter, from.cell(1, RowSequenceCounter));
-}
-
-QString ProjectGrids::freeComponentName() const {
-    // "g" and the number of grids there will be; after a tab was dropped that
-    // name may be taken, so count on to the first free one.
-    for (int n = count() + 1;; ++n) {
-        const QString name = QStringLiteral("g%1").arg(n);
-        const bool taken = std::any_of(grids_.begin(), grids_.end(),
-                                       [&](const Entry& entry) { return entry.name == name; });
-        if (!taken)
-            return name;
-    }
 }
 
 int ProjectGrids::nextGridNumber() const {

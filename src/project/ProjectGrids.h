@@ -65,15 +65,18 @@ public:
     // tab at the end and makes it current. The first grid gets rows for the
     // screen's height; every later one copies the rows of the first.
     Grid& grid_aanmaken(const QString& name);
-    // Makes the grids of a stored project, one per tab name in that order,
-    // with their tabs; the last becomes current. Their cells, counts and grid
-    // numbers are `fill`'s to give from storage: nothing is copied from the
-    // first grid and no grid number is given out. The listeners hear once,
-    // after `fill` made the grids whole (also when it fails): a tab bar or a
-    // view that followed every grid as it filled would go over all tabs for
-    // each one, and a project of many tabs must open in time linear in them.
-    using FillStored = std::function<void(const std::vector<Grid*>& made)>;
-    std::vector<Grid*> addStoredGrids(const QStringList& names, const FillStored& fill);
+    // Hands the grids just made to be filled before anyone hears of them.
+    using FillMade = std::function<void(const std::vector<Grid*>& made)>;
+    // Makes the grids of new document tabs, one per name in that order, each
+    // as grid_aanmaken makes it; the last becomes current. The listeners hear
+    // once, after `fill` (also when it fails): a tab bar or a view that
+    // followed every grid as it came would go over all tabs for each one, and
+    // many tabs must be made in time linear in them.
+    std::vector<Grid*> grids_aanmaken(const QStringList& names, const FillMade& fill);
+    // Makes the grids of a stored project in the same way, but bare: their
+    // cells, counts and grid numbers are `fill`'s to give from storage, and
+    // no grid number is given out.
+    std::vector<Grid*> addStoredGrids(const QStringList& names, const FillMade& fill);
     // Drops a grid with its tab.
     void removeGrid(Grid& grid);
     // Drops every grid and tab: the project closed.
@@ -155,10 +158,13 @@ private:
         QString name;
     };
 
+    // New grids are shaped and given rows and a grid number here; stored
+    // ones get theirs from storage.
+    enum class Made { New, Stored };
+    std::vector<Grid*> addGrids(const QStringList& names, Made made, const FillMade& fill);
     void shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const;
     void fillFirstGrid(Grid& grid) const;
     void copyRowsOfFirst(Grid& grid) const;
-    QString freeComponentName() const;
     int nextGridNumber() const;
 
     QSize screenSize_;

@@ -73,16 +73,16 @@ qint64 storedLength(const std::vector<StoredGrid>& stored) {
 
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
     if (stored.size() > size_t(kMaxTabs))
-        throw std::runtime_error(
+        throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
             "bijlagentabs. Het project is niet geopend.");
     const qint64 cells = cellsToOpen(stored);
     if (cells > kMaxProjectCells)
-        throw std::runtime_error(
+        throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
     if (cells > mostCellsToOpen(stored))
-        throw std::runtime_error(
+        throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn veel groter dan "
             "wat erin staat. Het project is niet geopend.");
 }

@@ -3,11 +3,19 @@
 #include "project/ProjectFormats.h"
 
 #include <QByteArray>
+#include <stdexcept>
 #include <vector>
 
 namespace project {
 
 class ProjectGrids;
+
+// Stored grids that are not opened because they are damaged; what() says so
+// in Dutch. A refusal the user is told of, not a failure of the program.
+class DamagedStoredGrids : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The project grids in the order they were made, as the save writes them.
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids);
@@ -47,8 +55,8 @@ qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 // package's description across its columns, and the work packages collapsed
 // as their stored state says; the current row is the first data row.
 // Grids that would need more than mostCellsToOpen, or more than kMaxTabs
-// grids, are damaged: they are refused, before any grid is made, with a
-// std::runtime_error that says so in Dutch.
+// grids, are damaged: they are refused, before any grid is made, with
+// DamagedStoredGrids.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
 // Opens the project's stored grids, as the row's UTF-8 bytes, into the grids,

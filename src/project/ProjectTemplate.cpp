@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace project::project_template {
 
@@ -68,21 +69,58 @@ std::vector<Line> parseGrid(const QString& grid) {
     return result;
 }
 
+namespace {
+
+// The template's tabs, each name once, as a new project gets them.
+std::vector<Tab> distinctTabs(const StoredTemplate& stored) {
+    std::vector<Tab> tabs;
+    QSet<QString> names;
+    for (const Tab& tab : parseTabs(stored.tabs))
+        if (!names.contains(tab.name)) {
+            names.insert(tab.name);
+            tabs.push_back(tab);
+        }
+    return tabs;
+}
+
+} // namespace
+
+QString refusal(const StoredTemplate& stored) {
+    if (distinctTabs(stored).size() > size_t(kMaxTabs))
+        return QStringLiteral("Deze projectonderlegger heeft meer dan 1.000 documententabs, en een "
+                              "project kan niet meer dan 1.000 bijlagentabs hebben. Het project "
+                              "is niet aangemaakt.");
+    return {};
+}
+
 bool build(project::ProjectGrids& grids, const StoredTemplate& stored, const Services& services) {
-    for (const Tab& tab : parseTabs(stored.tabs)) {
-        if (grids.findByTabName(tab.name))
-            continue;
-        Grid& grid = grids.grid_aanmaken(tab.name);
-        if (!tab.oneFile)
-            continue;
-        const std::optional<QString> file =
-            services.chooseTabFile ? services.chooseTabFile(tab.name) : std::nullopt;
-        if (!file)
-            return false;
-        grid.setCell(TabFileCol, TabFileRow, *file);
-        grid.setCell(6, 5, QFileInfo(*file).fileName());
-        grid.setCell(SendMethodCol, SendMethodRow, OneFileTab);
-    }
+    if (!refusal(stored).isEmpty())
+        return false;
+    std::vector<Tab> tabs = distinctTabs(stored);
+    std::erase_if(tabs, [&grids](const Tab& tab) { return grids.findByTabName(tab.name); });
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(tabs.size()));
+    for (const Tab& tab : tabs)
+        names << tab.name;
+    bool chosen = true;
+    grids.grids_aanmaken(names, [&](const std::vector<Grid*>& made) {
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (!tabs[i].oneFile)
+                continue;
+            const std::optional<QString> file =
+                services.chooseTabFile ? services.chooseTabFile(tabs[i].name) : std::nullopt;
+            if (!file) {
+                chosen = false;
+                return;
+            }
+            Grid& grid = *made[i];
+            grid.setCell(TabFileCol, TabFileRow, *file);
+            grid.setCell(6, 5, QFileInfo(*file).fileName());
+            grid.setCell(SendMethodCol, SendMethodRow, OneFileTab);
+        }
+    });
+    if (!chosen)
+        return false;
     if (grids.isEmpty())
         return true;
 

@@ -56,11 +56,16 @@ struct Services {
     std::function<TemplateSubcontractor(const QString& id)> subcontractor;
 };
 
-// Makes a grid for every tab of the template and fills the rows from its
-// lines: work packages written into the data rows in order, subcontractors
-// under them in their work package's group, one spare row more per line.
-// False when the user cancelled a tab's file: the grids made so far stay for
-// the caller to drop.
+// Why no project can be made from the template; empty when one can. A
+// project has at most kMaxTabs tabs: more would not open again.
+QString refusal(const StoredTemplate& stored);
+
+// Makes a grid for every tab of the template, all at once, and fills the
+// rows from its lines: work packages written into the data rows in order,
+// subcontractors under them in their work package's group, one spare row
+// more per line. False, with nothing made, for a template that is refused;
+// false when the user cancelled a tab's file: the grids made stay for the
+// caller to drop.
 bool build(project::ProjectGrids& grids, const StoredTemplate& stored, const Services& services);
 
 } // namespace project_template

@@ -135,7 +135,17 @@ QStringList TemplateDraft::tabNames() const {
     return names;
 }
 
+QString TemplateDraft::moreTabsRefusal() const {
+    // A project gets a tab for each: more would not open again.
+    if (tabs.size() >= size_t(kMaxTabs))
+        return QStringLiteral("Een projectonderlegger kan niet meer dan 1.000 documententabs "
+                              "hebben");
+    return {};
+}
+
 QString TemplateDraft::addTabRefusal(const QString& tabName) const {
+    if (const QString full = moreTabsRefusal(); !full.isEmpty())
+        return full;
     if (tabName.trimmed().isEmpty())
         return QStringLiteral("U dient een tabnaam op te geven");
     if (tabNames().contains(tabName))

@@ -86,6 +86,9 @@ public:
 
     // --- tabs -------------------------------------------------------------------------
     QStringList tabNames() const;
+    // Why no tab can be added (the template has the most a project may
+    // have); empty when one can.
+    QString moreTabsRefusal() const;
     // Why a tab of this name cannot be added; empty when it can.
     QString addTabRefusal(const QString& tabName) const;
     void addTab(const QString& tabName, bool oneFile);

@@ -48,20 +48,28 @@ bool DateField::commitTyped() {
     const QString shown = textFromDateTime(dateTime());
     if (typed.trimmed() == shown)
         return true;
-    committing_ = true;
     const QDate date = typedDate(typed);
-    if (date.isValid())
+    if (date.isValid()) {
         setDate(date);
-    // Also when the date stays the same ("08-01-2027" for "8-1-2027"), the
-    // field shows it in the pattern again.
-    lineEdit()->setText(textFromDateTime(dateTime()));
-    if (!date.isValid()) {
-        // What is typed next replaces the date kept.
-        selectAll();
-        platform::Dialogs::info(refusal(typed));
+        // Also when the date stays the same ("08-01-2027" for "8-1-2027"),
+        // the field shows it in the pattern again.
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        return true;
     }
+    committing_ = true;
+    platform::Dialogs::info(refusal(typed));
     committing_ = false;
-    return date.isValid();
+    // The refused text stays to be corrected: the date the field had is not
+    // shown in its place, where a second Enter or save would take it.
+    keepTyped(typed, true);
+    return false;
+}
+
+void DateField::keepTyped(const QString& typed, bool select) {
+    if (lineEdit()->text() != typed)
+        lineEdit()->setText(typed);
+    if (select)
+        selectAll();
 }
 
 void DateField::keyPressEvent(QKeyEvent* event) {
@@ -73,29 +81,24 @@ void DateField::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        QAbstractSpinBox::keyPressEvent(event);
-        return;
-    case Qt::Key_F4:
-        commitTyped();
-        QDateEdit::keyPressEvent(event);
-        return;
-    case Qt::Key_Up:
+        break;
     case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        commitTyped();
-        if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        if (!(event->modifiers() & Qt::AltModifier))
+            break; // a step, which takes the typed text first (stepBy)
+        [[fallthrough]];
+    case Qt::Key_F4:
+        // The calendar opens at the date typed; a refused text stays.
+        if (commitTyped())
             QDateEdit::keyPressEvent(event);
-            return;
-        }
-        QAbstractSpinBox::keyPressEvent(event);
+        else
+            event->accept();
         return;
     default:
-        // Straight to the text: the date edit's own handling would jump
-        // between sections at every separator typed.
-        QAbstractSpinBox::keyPressEvent(event);
-        return;
+        break;
     }
+    // Straight to the text: the date edit's own handling would jump between
+    // sections at every separator typed.
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 void DateField::focusInEvent(QFocusEvent* event) {
@@ -113,15 +116,27 @@ void DateField::focusInEvent(QFocusEvent* event) {
 }
 
 void DateField::focusOutEvent(QFocusEvent* event) {
-    // A context menu or the calendar comes back to the field.
-    if (event->reason() != Qt::PopupFocusReason)
-        commitTyped();
+    const QString typed = lineEdit()->text();
+    // Only leaving the field takes the text typed. A context menu, the
+    // calendar or another window (a message among them, or the window
+    // closing) comes back to the field or goes with it, and asks nothing.
+    const Qt::FocusReason reason = event->reason();
+    const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    const bool refused = leaves && !commitTyped();
     QDateEdit::focusOutEvent(event);
+    // The spin box shows its own date again as it loses the focus: what was
+    // typed stays until it is taken.
+    if (!leaves || refused)
+        keepTyped(typed, refused);
 }
 
 void DateField::mousePressEvent(QMouseEvent* event) {
-    // The calendar opens at the date typed.
-    commitTyped();
+    // The calendar and the step buttons go from the date typed; a refused
+    // text stays.
+    if (!commitTyped()) {
+        event->accept();
+        return;
+    }
     QDateEdit::mousePressEvent(event);
 }
 
@@ -158,6 +173,10 @@ QString DateField::textFromDateTime(const QDateTime& dateTime) const {
 }
 
 void DateField::stepBy(int steps) {
+    // A step goes from the date typed (arrow keys, wheel); from a refused
+    // text it does not go at all.
+    if (!commitTyped())
+        return;
     setDate(date().addDays(steps));
     selectAll();
 }

@@ -10,8 +10,9 @@ namespace widgets {
 // field is 8 January 2027, wherever the cursor stood and however the focus
 // came in. The typed text counts when the field is left, on Enter and before
 // the calendar opens; a text that is no existing date ("31-2-2025") is refused
-// with a message and the field keeps the date it had. The arrow keys and the
-// wheel step a day; the drop-down calendar picks one.
+// with a message: the field keeps the date it had, and shows the refused text
+// for correction until a date is typed or picked. The arrow keys and the
+// wheel step a day from the date typed; the drop-down calendar picks one.
 class DateField : public QDateEdit {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ protected:
 
 private:
     QDate typedDate(const QString& text) const;
+    // Shows the typed text again (a refused one selected, for what is typed
+    // next to replace it).
+    void keepTyped(const QString& typed, bool select);
 
     bool committing_ = false;
 };

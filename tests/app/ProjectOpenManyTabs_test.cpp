@@ -129,8 +129,11 @@ protected:
         alarm(0);
         const QString message = S("De opgeslagen projectgegevens zijn beschadigd: ze hebben meer "
                                   "dan 1.000 bijlagentabs. Het project is niet geopend.");
-        const bool refused = script.texts() == QStringList{message} && w.tabgrids.isEmpty() &&
-                             !w.session().projectOpen();
+        // Told as every refusal is: "Informatie", with its icon.
+        const bool told = script.boxes().size() == 1 &&
+                          script.boxes().front().kind == platform::BoxKind::Information;
+        const bool refused = script.texts() == QStringList{message} && told &&
+                             w.tabgrids.isEmpty() && !w.session().projectOpen();
         std::fprintf(stderr, "%s\n",
                      refused ? "geweigerd" : qPrintable(script.texts().join(S(" | "))));
         std::_Exit(refused ? 0 : 1);
@@ -146,6 +149,12 @@ TEST_F(OpeningManyTabsTest, AProjectOfAThousandTabsOpensWithEveryTabOnItsGrid) {
 TEST_F(OpeningManyTabsTest, AProjectOf5000TabsIsRefusedWithItsMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(openTooManyAndCheck(5000), testing::ExitedWithCode(0), "geweigerd");
+}
+
+TEST_F(OpeningManyTabsTest, AProjectOfOneTabTooManyIsRefusedWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openTooManyAndCheck(project::kMaxTabs + 1), testing::ExitedWithCode(0),
+                "geweigerd");
 }
 
 } // namespace

@@ -182,6 +182,38 @@ TEST(RequestMailCommands, AQuoteIsEnteredWithTheDateTypedOrNotAtAll) {
     }
 }
 
+// A refused date stays in the quote screen for correction: a second press
+// of the enter button refuses it again instead of entering the date the
+// field had, and the date typed over it is the one entered.
+TEST(RequestMailCommands, ARefusedQuoteDateStaysUntilItIsCorrected) {
+    const QString wrong = QStringLiteral("31-02-2027");
+    const QString past = platform::formatShortDate(QDate::currentDate().addDays(-3));
+    Commands c;
+    c.current().setCurrentCell(3, c.p.subs[0]);
+    DialogScript script;
+    script.expectDialog<requests::Tf_offertescherm>([&](requests::Tf_offertescherm& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.DateTimePicker1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), wrong);
+        for (int press = 0; press < 2; ++press) {
+            w.invoerenButton->trigger();
+            EXPECT_TRUE(w.isVisible()) << press;
+            EXPECT_EQ(w.DateTimePicker1->text(), wrong) << press;
+        }
+        EXPECT_EQ(c.current().cell(ColQuote, c.p.subs[0]), QString());
+        // The refused text is selected in the field: what is typed replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), past);
+        w.invoerenButton->trigger();
+    });
+    script.expectInfo(widgets::DateField::refusal(wrong))
+        .expectInfo(widgets::DateField::refusal(wrong));
+    c.menu.Offerteinvoeren1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(c.current().cell(ColQuote, c.p.subs[0]), QStringLiteral("wel"));
+    EXPECT_EQ(c.current().cell(ColWpCode, c.p.subs[0]), QStringLiteral("     ") + past);
+}
+
 TEST(RequestMailCommands, TheWorkPackageScreenAddsFromTheProfessionList) {
     Commands c;
     c.db.db().execute(QStringLiteral(

@@ -15,6 +15,7 @@
 #include "app/u_onderlegger_tabnaam.h"
 #include "app/u_projectinfo.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 #include "widgets/ImageList.h"
 
 #include <QAction>
@@ -290,6 +291,46 @@ TEST_F(TemplateWindowTest, RefusalsOfAnEmptyTemplate) {
     script.expectInfo(S("U dient een naam voor de onderlegger op te geven"));
     w->Opslaan1->trigger();
     EXPECT_EQ(w->result(), 0);
+}
+
+// A template holds no more tabs than a project may have: the tab that
+// would be one too many is refused in the tab dialog, and with the template
+// full the tab command says so without opening it.
+TEST_F(TemplateWindowTest, ATemplateTakesNoMoreTabsThanAProjectMayHave) {
+    QByteArray tabs;
+    for (int i = 0; i < project::kMaxTabs - 1; ++i)
+        tabs += "tab " + QByteArray::number(i) + " (iedere bijlage apart versturen)~0~tab " +
+                QByteArray::number(i) + "\r\n";
+    insertTemplate("Vol", tabs.constData(), "aanvraag.txt", kGoldenGrid);
+    auto w = open();
+    ASSERT_NE(openItem(*w, "Vol"), nullptr);
+    openItem(*w, "Vol")->trigger();
+    ASSERT_EQ(w->tabbox->count(), project::kMaxTabs - 1);
+
+    const QString full = S("Een projectonderlegger kan niet meer dan 1.000 documententabs hebben");
+    DialogScript script;
+    script.expectDialog<Tf_onderlegger_tabnaam>([](Tf_onderlegger_tabnaam& d) {
+        QTest::keyClicks(d.Edit1, S("de laatste"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        EXPECT_TRUE(d.Edit1->text().isEmpty());
+        QTest::keyClicks(d.Edit1, S("een te veel"));
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        EXPECT_EQ(d.Edit1->text(), S("een te veel"));
+        d.reject();
+    });
+    script.expectInfo(full);
+    w->tab_toevoegen_button->click();
+    ASSERT_TRUE(script.finished());
+    ASSERT_EQ(w->tabbox->count(), project::kMaxTabs);
+    EXPECT_EQ(w->tabbox->item(project::kMaxTabs - 1)->text(),
+              S("de laatste (iedere bijlage apart versturen)"));
+
+    const qsizetype dialogs = script.dialogs().size();
+    script.expectInfo(full);
+    w->tab_toevoegen_button->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.dialogs().size(), dialogs);
+    EXPECT_EQ(w->tabbox->count(), project::kMaxTabs);
 }
 
 TEST_F(TemplateWindowTest, RemovingAReferencedTabAsksFirst) {

@@ -93,8 +93,9 @@ TEST_F(PlanningDialogTest, ATypedDateIsThatDateAndAnImpossibleOneIsRefused) {
             QTest::keyClicks(shown.DateTimePicker1, QStringLiteral("31-2-2025"));
             QTest::keyClick(shown.DateTimePicker1, Qt::Key_Tab);
             EXPECT_EQ(shown.DateTimePicker1->date(), QDate(2024, 3, 12));
-            EXPECT_EQ(shown.DateTimePicker1->text(), QStringLiteral("12-3-2024"));
-            // Typed and accepted at once from the toolbar.
+            // The refused text stays to be corrected.
+            EXPECT_EQ(shown.DateTimePicker1->text(), QStringLiteral("31-2-2025"));
+            // Typed over and accepted at once from the toolbar.
             shown.DateTimePicker1->setFocus(Qt::BacktabFocusReason);
             QTest::keyClicks(shown.DateTimePicker1, QStringLiteral("15-3-2024"));
             shown.invoeren_menubutton->click();

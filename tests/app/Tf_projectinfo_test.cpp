@@ -472,15 +472,20 @@ TEST_F(ProjectInfoTest, ATypedDateIsThatDateAndAnImpossibleOneIsRefused) {
     QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
     EXPECT_EQ(window->DateTimePicker16->date(), QDate(2027, 2, 3));
 
-    // 31 February does not exist: refused, and the date stays.
+    // 31 February does not exist: refused, the date stays and the text
+    // typed stays to be corrected.
     DialogScript script;
     script.expectInfo(widgets::DateField::refusal(QStringLiteral("31-2-2025")));
     window->DateTimePicker16->setFocus();
     QTest::keyClicks(window->DateTimePicker16, QStringLiteral("31-2-2025"));
     QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
     EXPECT_EQ(window->DateTimePicker16->date(), QDate(2027, 2, 3));
-    EXPECT_EQ(window->DateTimePicker16->text(), QStringLiteral("3-2-2027"));
+    EXPECT_EQ(window->DateTimePicker16->text(), QStringLiteral("31-2-2025"));
     EXPECT_TRUE(script.finished());
+    window->DateTimePicker16->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClicks(window->DateTimePicker16, QStringLiteral("28-2-2025"));
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_Return);
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2025, 2, 28));
 
     // A date typed and saved from the toolbar, without leaving the field,
     // is the one saved.

@@ -15,6 +15,7 @@
 #include "project/PlanningData.h"
 #include "project/ProjectFormats.h"
 #include "project/ProjectGridLayout.h"
+#include "project/ProjectGrids.h"
 #include "project/ProjectGridsLoad.h"
 #include "requests/DocumentTabBar.h"
 #include "requests/ProjectGridDisplay.h"
@@ -813,6 +814,36 @@ TEST_F(ProjectCommandsTest, ANewProjectFromATemplate) {
     EXPECT_TRUE(script.finished());
     expectMenus(w, false);
     EXPECT_EQ(w.windowTitle(), S("Vorplando"));
+}
+
+// A stored template of more tabs than a project may have makes no project:
+// it is refused in Dutch before any tab is made, and the new project's row
+// goes again.
+TEST_F(ProjectCommandsTest, ANewProjectFromATemplateOfTooManyTabsIsRefused) {
+    QString tabs;
+    for (int i = 0; i <= project::kMaxTabs; ++i)
+        tabs += S("tab %1 (iedere bijlage apart versturen)~0~tab %1\r\n").arg(i);
+    db.execute(S("insert into projectonderleggers (contractor_id, naam, tabs, email, grid) values "
+                 "(\"DEMO000001\", \"Groot\", ") +
+               Database::quote(tabs) + S(", \"aanvraag.txt\", ") +
+               Database::quote(S("22.10.00 - metselwerk~~~akt~~22.10.00~metselwerk~~~\r\n")) +
+               u')');
+    Tf_s& w = start();
+    DialogScript script;
+    script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+        fillInfo(d, S("Groot 1"));
+        d.onderlegger_inlezenClick(S("Groot"));
+    });
+    script.expectInfo(S("Deze projectonderlegger heeft meer dan 1.000 documententabs, en een "
+                        "project kan niet meer dan 1.000 bijlagentabs hebben. Het project is "
+                        "niet aangemaakt."));
+    w.menu().nieuw_project_menubutton->trigger();
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, false);
+    EXPECT_TRUE(w.tabgrids.isEmpty());
+    EXPECT_EQ(w.TabSet1->count(), 0);
+    EXPECT_EQ(count(S("select * from plivtor_projects where project_name=\"Groot 1\"")), 0);
+    EXPECT_FALSE(home.exists(S("projecten/Groot 1")));
 }
 
 } // namespace

@@ -89,6 +89,98 @@ TEST(ProjectTemplate, ANewProjectGetsTheTemplatesTabsWorkPackagesAndSubcontracto
     EXPECT_TRUE(testsupport::gridsAreConsistent(grids));
 }
 
+// The stored `tabs` of a template of `count` tabs, every seventh from the
+// fourth sent as one file, as the template window writes them.
+QString manyTabs(int count) {
+    QString tabs;
+    for (int i = 0; i < count; ++i) {
+        const bool oneFile = i % 7 == 3;
+        tabs += S("tab %1 (%2)~%3~tab %1\r\n")
+                    .arg(i)
+                    .arg(oneFile ? S("tab als één bestand versturen")
+                                 : S("iedere bijlage apart versturen"))
+                    .arg(oneFile ? 1 : 0);
+    }
+    return tabs;
+}
+
+// A project may have kMaxTabs tabs: a template of more makes no project, and
+// is refused before any grid is made or any file asked for.
+TEST(ProjectTemplate, ATemplateOfMoreTabsThanAProjectMayHaveIsRefused) {
+    const QString refused = S("Deze projectonderlegger heeft meer dan 1.000 documententabs, en een "
+                              "project kan niet meer dan 1.000 bijlagentabs hebben. Het project "
+                              "is niet aangemaakt.");
+    const struct {
+        const char* what;
+        QString tabs;
+        bool refused;
+    } cases[] = {
+        {"1.000", manyTabs(kMaxTabs), false},
+        {"1.001", manyTabs(kMaxTabs + 1), true},
+        // A name twice makes one tab.
+        {"1.000 en een dubbele", manyTabs(kMaxTabs) + S("nog eens (x)~0~tab 5\r\n"), false},
+        {"5.000", manyTabs(5000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StoredTemplate stored{c.tabs, S("aanvraag.txt"), kTemplate.grid};
+        EXPECT_EQ(refusal(stored), c.refused ? refused : QString());
+        if (!c.refused)
+            continue;
+        project::ProjectGrids grids(QSize(600, 400));
+        Services services;
+        int asked = 0;
+        services.chooseTabFile = [&asked](const QString&) -> std::optional<QString> {
+            ++asked;
+            return S("/home/jan/tek.zip");
+        };
+        EXPECT_FALSE(build(grids, stored, services));
+        EXPECT_TRUE(grids.isEmpty());
+        EXPECT_EQ(asked, 0);
+    }
+}
+
+// The tabs of a template are made at once, as a stored project's are: the
+// tab bar and the views hear of them once, not for each tab (which goes over
+// all tabs each time), and each is made as a tab made by hand is.
+TEST(ProjectTemplate, TheTabsOfATemplateAreMadeAtOnce) {
+    project::ProjectGrids grids(QSize(600, 400));
+    int told = 0;
+    QObject::connect(&grids, &project::ProjectGrids::tabsChanged, [&told] { ++told; });
+    QObject::connect(&grids, &project::ProjectGrids::gridsChanged, [&told] { ++told; });
+    Services services;
+    QStringList asked;
+    services.chooseTabFile = [&](const QString& tab) -> std::optional<QString> {
+        EXPECT_EQ(told, 0) << "asked after the tab bar was told";
+        asked << tab;
+        return S("/home/jan/%1.zip").arg(tab);
+    };
+    const StoredTemplate stored{manyTabs(kMaxTabs), S("aanvraag.txt"), kTemplate.grid};
+    ASSERT_TRUE(build(grids, stored, services));
+    EXPECT_EQ(told, 2);
+    ASSERT_EQ(grids.count(), kMaxTabs);
+    EXPECT_EQ(asked.size(), (kMaxTabs + 3) / 7);
+    EXPECT_EQ(grids.currentTab(), kMaxTabs - 1);
+    for (const int i : {0, 3, 500, kMaxTabs - 1}) {
+        SCOPED_TRACE(i);
+        const StringGrid& grid = grids.grid(i);
+        EXPECT_EQ(grids.tabs().at(i), S("tab %1").arg(i));
+        EXPECT_EQ(grid.cell(1, RowTabName), S("tab %1").arg(i));
+        EXPECT_EQ(grid.cell(1, RowGridNumber), QString::number(i + 1));
+        EXPECT_EQ(grids.componentName(grid), S("g%1").arg(i + 1));
+        EXPECT_EQ(grid.cell(SendMethodCol, SendMethodRow), i % 7 == 3 ? S("e") : QString());
+        EXPECT_EQ(grid.cell(TabFileCol, TabFileRow),
+                  i % 7 == 3 ? S("/home/jan/tab %1.zip").arg(i) : QString());
+        EXPECT_EQ(grid.cell(ColName, 11), S("      Stenen BV - Utrecht"));
+        EXPECT_EQ(grid.rowCount(), grids.first().rowCount());
+    }
+    EXPECT_TRUE(testsupport::gridsAreConsistent(grids));
+
+    // A tab made by hand afterwards gets the next grid number.
+    EXPECT_EQ(grids.grid_aanmaken(S("nog een")).cell(1, RowGridNumber),
+              QString::number(kMaxTabs + 1));
+}
+
 TEST(ProjectTemplate, ACancelledFileChoiceStopsTheBuild) {
     project::ProjectGrids grids(QSize(600, 400));
     Services services;

@@ -1,6 +1,7 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
+#include "project/ProjectGrids.h"
 #include "project/ProjectTemplate.h"
 #include "project/TemplateDraft.h"
 
@@ -130,6 +131,31 @@ TEST(TemplateDraft, TabNamesAreRefusedWhenBlankTakenOrHoldingASeparator) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(d.addTabRefusal(S(c.name)), S(c.refusal)) << c.name;
+}
+
+// A project has at most kMaxTabs tabs, and a new project gets one for each
+// tab of its template.
+TEST(TemplateDraft, NoTabIsAddedPastTheTabsOfAProject) {
+    const QString full = S("Een projectonderlegger kan niet meer dan 1.000 documententabs hebben");
+    Draft d;
+    for (int i = 0; i < kMaxTabs - 1; ++i)
+        d.addTab(S("tab %1").arg(i), false);
+    EXPECT_EQ(d.moreTabsRefusal(), QString());
+    EXPECT_EQ(d.addTabRefusal(S("de laatste")), QString());
+    d.addTab(S("de laatste"), true);
+    EXPECT_EQ(d.moreTabsRefusal(), full);
+    EXPECT_EQ(d.addTabRefusal(S("een te veel")), full);
+
+    // A stored template of more, loaded, takes none either; removing one
+    // makes room again.
+    StoredTemplate stored = d.stored();
+    stored.tabs += S("nog een (iedere bijlage apart versturen)~0~nog een\r\n");
+    d.load(S("Te veel"), stored);
+    ASSERT_EQ(d.tabs.size(), size_t(kMaxTabs) + 1);
+    EXPECT_EQ(d.addTabRefusal(S("x")), full);
+    d.removeTab(0);
+    d.removeTab(0);
+    EXPECT_EQ(d.addTabRefusal(S("x")), QString());
 }
 
 TEST(TemplateDraft, RemovingATabEmptiesTheReferencesToIt) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::DialogScript;
@@ -50,7 +51,7 @@ protected:
 TEST_F(DateFieldTest, WhatIsTypedIsTheDateOrIsRefused) {
     struct Case {
         const char* typed;
-        QDate date; // invalid: refused, the start date stays
+        QDate date; // invalid: refused, the start date stays and the text typed shows
     } cases[] = {
         {"8-1-2027", QDate(2027, 1, 8)},
         {"08-01-2027", QDate(2027, 1, 8)},
@@ -79,10 +80,81 @@ TEST_F(DateFieldTest, WhatIsTypedIsTheDateOrIsRefused) {
             typeBackwards(typed);
         }
         EXPECT_EQ(field->date(), c.date.isValid() ? c.date : kStart) << c.typed;
-        EXPECT_EQ(field->text(), field->date().toString(QStringLiteral("d-M-yyyy"))) << c.typed;
+        EXPECT_EQ(field->text(),
+                  c.date.isValid() ? c.date.toString(QStringLiteral("d-M-yyyy")) : typed)
+            << c.typed;
         EXPECT_EQ(window.focusWidget(), after) << c.typed;
         EXPECT_TRUE(script.finished()) << c.typed;
     }
+}
+
+// A refused text stays in the field to be corrected: the date the field had
+// does not take its place, so that no later key or save takes that date for
+// what was typed. Every way of taking the text refuses it again until it is
+// a date.
+TEST_F(DateFieldTest, ARefusedTextStaysUntilItIsCorrected) {
+    const QString typed = QStringLiteral("31-02-2027");
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(window.focusWidget(), field);
+    QTest::keyClicks(field, typed);
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } ways[] = {
+        {"Enter",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Return);
+         }},
+        {"Enter again",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Return);
+         }},
+        {"pijl omhoog",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Up);
+         }},
+        {"pijl omlaag",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Down);
+         }},
+        {"PageUp",
+         [&] {
+             QTest::keyClick(field, Qt::Key_PageUp);
+         }},
+        {"F4",
+         [&] {
+             QTest::keyClick(field, Qt::Key_F4);
+         }},
+        {"Tab",
+         [&] {
+             QTest::keyClick(field, Qt::Key_Tab);
+         }},
+        {"opslaan",
+         [&] {
+             EXPECT_FALSE(field->commitTyped());
+         }},
+    };
+    for (const auto& way : ways) {
+        script.expectInfo(DateField::refusal(typed));
+        way.press();
+        EXPECT_TRUE(script.finished()) << way.what;
+        EXPECT_EQ(field->text(), typed) << way.what;
+        EXPECT_EQ(field->date(), kStart) << way.what;
+    }
+    EXPECT_EQ(window.focusWidget(), after);
+
+    // Back in the field, the day corrected: that date is taken.
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(window.focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QStringLiteral("2"));
+    EXPECT_EQ(field->text(), QStringLiteral("21-02-2027"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->date(), QDate(2027, 2, 21));
+    EXPECT_EQ(field->text(), QStringLiteral("21-2-2027"));
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(DateFieldTest, LettersAreNotTakenAndTheArrowsStepADay) {
