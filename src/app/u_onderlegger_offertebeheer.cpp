@@ -44,7 +44,8 @@ QPushButton* button(const QString& caption, QWidget* parent, QBoxLayout* layout)
 Tf_onderlegger_offertebeheer::Tf_onderlegger_offertebeheer(widgets::MainWindowServices& main,
                                                            TemplateSubcontractorSearch search,
                                                            QWidget* parent)
-    : QDialog(parent), main_(main), search_(std::move(search)) {
+    : QDialog(parent), main_(main), search_(std::move(search)),
+      templates_(main.database(), main.session().login_contractor_id) {
     setObjectName(QStringLiteral("f_onderlegger_offertebeheer"));
     setWindowTitle(NewCaption);
     auto* layout = new QVBoxLayout(this);
@@ -250,16 +251,15 @@ void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
 
 void Tf_onderlegger_offertebeheer::Opslaan1Click() {
     draft_.name = Edit1->text();
-    project::TemplateStore store(main_.database(), main_.session().login_contractor_id);
     try {
         const QString refusal = draft_.saveRefusal([&](const QString& name) {
-            return store.nameTaken(name, draft_.loadedName, draft_.stored());
+            return templates_.nameTaken(name, draft_.loadedName, draft_.stored());
         });
         if (!refusal.isEmpty()) {
             main_.informatie(refusal);
             return;
         }
-        if (store.save(draft_.loadedName, draft_.name, draft_.stored()) ==
+        if (templates_.save(draft_.loadedName, draft_.name, draft_.stored()) ==
             project::TemplateStore::Saved::NameTaken) {
             main_.informatie(QStringLiteral("deze projctonderlegger bestaat al"));
             return;

@@ -2,6 +2,7 @@
 
 #include "app/u_offertebeheer_onderlegger.h"
 #include "project/TemplateDraft.h"
+#include "project/TemplateStore.h"
 
 #include <QDialog>
 
@@ -82,6 +83,10 @@ private:
     widgets::MainWindowServices& main_;
     TemplateSubcontractorSearch search_;
     project::TemplateDraft draft_;
+    // Saves through one store for as long as the window is open: it
+    // remembers a save whose outcome stayed unknown, so that the next save
+    // finds that template as this user's own.
+    project::TemplateStore templates_;
     bool activated_ = false;
 };
 

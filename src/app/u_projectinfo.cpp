@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -159,6 +160,9 @@ void Tf_projectinfo::sluit_project() {
     projectdata.clear();
     projectdata.setRowCount(3);
     opgeslagen_planning_.reset();
+    // A new project given up leaves its kept row as it is.
+    eigen_nieuw_project_.reset();
+    store_.forgetNewProject();
 }
 
 project::ProjectInfo Tf_projectinfo::gegevens() const {
@@ -259,44 +263,73 @@ bool Tf_projectinfo::menubutton_opslaanClick() {
     }
 
     const bool nieuw = !session_.projectOpen();
+    const QString naam = Edit1->text();
     if (nieuw) {
-        if (store_.projectNameTaken(session_.login_contractor_keyno, Edit1->text())) {
-            services_.showInformatie(QStringLiteral("er is al een project aanwezig met deze naam"));
+        try {
+            session_.open_project_keyno =
+                store_.insertProject(session_.login_contractor_keyno, naam, today());
+        } catch (const project::ProjectNameTaken& taken) {
+            services_.showInformatie(QString::fromUtf8(taken.what()));
             Edit1->setFocus();
             return false;
         }
-        session_.open_project_keyno =
-            store_.insertProject(session_.login_contractor_keyno, Edit1->text(), today());
-        // The new row is what this user last saved: the first save checks
-        // against it as every later one does.
-        session_.open_project_version =
-            project::ProjectStore(store_.database(), session_.login_contractor_id,
-                                  session_.login_contractor_keyno)
-                .version(session_.open_project_keyno)
-                .value_or(QString());
-        session_.open_project_unconfirmed_version.reset();
+        if (eigen_nieuw_project_ && eigen_nieuw_project_->keyno == session_.open_project_keyno) {
+            // The row kept after the first save failed: what that save may
+            // have stored in it is this user's own.
+            session_.open_project_version = eigen_nieuw_project_->version;
+            session_.open_project_unconfirmed_version = eigen_nieuw_project_->unconfirmedVersion;
+        } else {
+            // The new row is what this user last saved: the first save
+            // checks against it as every later one does.
+            session_.open_project_version =
+                project::ProjectStore(store_.database(), session_.login_contractor_id,
+                                      session_.login_contractor_keyno)
+                    .version(session_.open_project_keyno)
+                    .value_or(QString());
+            session_.open_project_unconfirmed_version.reset();
+        }
+        eigen_nieuw_project_.reset();
     }
     planningsdata = maak_planningsdata();
     try {
         if (hooks_.opslaan)
             hooks_.opslaan();
     } catch (...) {
-        // A new project whose first save failed is not left behind half
-        // made: its row would block the name and point nowhere.
-        if (nieuw) {
-            try {
-                store_.deleteProject(session_.open_project_keyno, session_.login_contractor_keyno);
-            } catch (const platform::DatabaseError&) {
-                // The save's own error is the one to show.
-            }
-            session_.open_project_keyno.clear();
-        }
+        if (nieuw)
+            na_mislukte_eerste_opslag(naam, std::current_exception());
         throw;
     }
     if (hooks_.menus_instellen)
         hooks_.menus_instellen(true);
     done(1);
     return true;
+}
+
+void Tf_projectinfo::na_mislukte_eerste_opslag(const QString& naam,
+                                               const std::exception_ptr& failure) {
+    const QString keyno = std::exchange(session_.open_project_keyno, QString());
+    bool mayHoldTheSave = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::DatabaseError& e) {
+        mayHoldTheSave = e.outcomeUnknown();
+    } catch (...) {
+    }
+    // A row without a save would block the name and point nowhere; one that
+    // may hold the user's save is never removed.
+    bool removed = false;
+    if (!mayHoldTheSave) {
+        try {
+            removed = store_.deleteProject(keyno, session_.login_contractor_keyno);
+        } catch (const platform::DatabaseError&) {
+            // The save's own error is the one to show.
+        }
+    }
+    if (removed)
+        return;
+    store_.keepNewProject(session_.login_contractor_keyno, keyno, naam);
+    eigen_nieuw_project_ = EigenNieuwProject{keyno, session_.open_project_version,
+                                             session_.open_project_unconfirmed_version};
 }
 
 void Tf_projectinfo::onderlegger_inlezenClick(const QString& naam) {

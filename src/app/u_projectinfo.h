@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -191,6 +192,10 @@ private:
     QStringList gebruikte_omschrijvingen() const;
     void schrijf_datum(int row, const QDate& date);
     QDate today() const;
+    // After a failed first save of a new project: its row is removed when
+    // no save can be in it; otherwise it is kept as this user's own, for
+    // the next save to go on with.
+    void na_mislukte_eerste_opslag(const QString& naam, const std::exception_ptr& failure);
 
     core::Session& session_;
     project::ProjectInfoStore store_;
@@ -199,6 +204,15 @@ private:
     QStringList plaatsnamen_;
     QList<QWidget*> velden_; // the fields in Tag order
     std::optional<std::vector<project::PlanningRow>> opgeslagen_planning_;
+    // The new project's row kept after its first save failed, with the
+    // versions its next save checks against: what the row was made with or
+    // last saved as, and what the failed save would have made.
+    struct EigenNieuwProject {
+        QString keyno;
+        QString version;
+        std::optional<QString> unconfirmedVersion;
+    };
+    std::optional<EigenNieuwProject> eigen_nieuw_project_;
 };
 
 } // namespace app

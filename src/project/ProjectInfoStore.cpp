@@ -4,10 +4,15 @@
 #include "platform/LostReply.h"
 #include "project/TemplateStore.h"
 
+#include <algorithm>
+
 using platform::Database;
 using platform::Query;
 
 namespace project {
+
+ProjectNameTaken::ProjectNameTaken()
+    : std::runtime_error("er is al een project aanwezig met deze naam") {}
 
 QStringList ProjectInfoStore::column(const QString& statement, const QString& field) {
     Query q(db_);
@@ -53,64 +58,90 @@ QStringList ProjectInfoStore::projectNames(const QString& contractorKeyno) {
         QStringLiteral("project_name"));
 }
 
-QStringList ProjectInfoStore::projectsNamed(const QString& contractorKeyno, const QString& name,
-                                            Rows rows) {
-    // A new row has no grids until its first save.
-    return platform::readKeys(
-        db_, QStringLiteral("select `project_keyno` from `plivtor_projects` where "
-                            "`contractor_keyno`=") +
-                 Database::quote(contractorKeyno) + QStringLiteral(" and `project_name`=") +
-                 Database::quote(name) +
-                 (rows == Rows::New ? QStringLiteral(" and `grids` is null") : QString()));
+QStringList ProjectInfoStore::projectsNamed(const QString& contractorKeyno, const QString& name) {
+    return platform::readKeys(db_,
+                              QStringLiteral("select `project_keyno` from `plivtor_projects` where "
+                                             "`contractor_keyno`=") +
+                                  Database::quote(contractorKeyno) +
+                                  QStringLiteral(" and `project_name`=") + Database::quote(name));
 }
 
-bool ProjectInfoStore::unconfirmed(const QString& contractorKeyno, const QString& name) const {
-    return unconfirmedInsert_ && unconfirmedInsert_->contractorKeyno == contractorKeyno &&
-           unconfirmedInsert_->name == name;
+QString ProjectInfoStore::ownNewRow(const QString& contractorKeyno, const QString& name) const {
+    if (ownNewRow_ && ownNewRow_->contractorKeyno == contractorKeyno && ownNewRow_->name == name)
+        return ownNewRow_->projectKeyno;
+    return {};
 }
 
 bool ProjectInfoStore::projectNameTaken(const QString& contractorKeyno, const QString& name) {
-    const QStringList named = projectsNamed(contractorKeyno, name, Rows::All);
-    // The row this user's own insert may have made does not take the name
-    // from this user.
-    if (named.size() == 1 && unconfirmed(contractorKeyno, name) &&
-        projectsNamed(contractorKeyno, name, Rows::New) == named)
-        return false;
-    return !named.isEmpty();
+    // The row this user's own insert or first save may have stored into
+    // does not take the name from this user.
+    const QString own = ownNewRow(contractorKeyno, name);
+    const QStringList named = projectsNamed(contractorKeyno, name);
+    return std::any_of(named.begin(), named.end(), [&](const QString& key) { return key != own; });
+}
+
+void ProjectInfoStore::keepNewProject(const QString& contractorKeyno, const QString& projectKeyno,
+                                      const QString& name) {
+    ownNewRow_ = NewRow{contractorKeyno, projectKeyno, name};
 }
 
 QString ProjectInfoStore::insertProject(const QString& contractorKeyno, const QString& name,
                                         const QDate& today) {
-    // The name was free before the insert, and a new row has no grids until
-    // its first save: such a row of the name is the one the insert made.
-    const auto made = [&] {
-        return projectsNamed(contractorKeyno, name, Rows::New);
-    };
-    if (unconfirmed(contractorKeyno, name)) {
-        const QStringList keys = made();
-        unconfirmedInsert_.reset();
-        if (keys.size() == 1)
-            return keys.first();
+    const QString own = ownNewRow(contractorKeyno, name);
+    // The company's account row is the lock of its projects' names. It is
+    // looked for first, without a lock: a locking read of a row that is not
+    // there would lock the gap where it would go.
+    const QString account = QStringLiteral("select `contractor_keyno` from `plivtor_contractors` "
+                                           "where `contractor_keyno`=") +
+                            Database::quote(contractorKeyno);
+    const bool hasAccount = !platform::readKeys(db_, account).isEmpty();
+    platform::Transaction transaction(db_);
+    // Taken before anything else is read in the transaction, so that the
+    // check below sees every project another user made while holding it.
+    if (hasAccount)
+        platform::readKeys(db_, account + QStringLiteral(" for update"));
+    const QStringList named = projectsNamed(contractorKeyno, name);
+    if (!named.isEmpty()) {
+        // This user's own new row, still there and the only one of the name,
+        // is the project to go on with.
+        if (named == QStringList{own}) {
+            ownNewRow_.reset();
+            return own;
+        }
+        throw ProjectNameTaken();
     }
+    ownNewRow_.reset();
     Query q(db_);
     q << QStringLiteral("INSERT INTO `plivtor_projects`(`project_keyno`, `contractor_keyno`,"
                         "`project_name`, `project_directory`, `date`) VALUES (0,") +
              Database::quote(contractorKeyno) + u',' + Database::quote(name) + u',' +
              Database::quote(QStringLiteral("'")) + u',' +
              Database::quote(platform::formatStoredDate(today)) + u')';
+    q.execute();
+    const QString key = QString::number(q.lastInsertId());
+    // A lost COMMIT reply: the row of this very key tells whether it was
+    // made; another user's project of the name cannot be taken for it.
     try {
-        return platform::insertFindingOut(q, made);
+        platform::commitFindingOut(transaction, [&] {
+            return !platform::readKeys(db_, QStringLiteral("select `project_keyno` from "
+                                                           "`plivtor_projects`") +
+                                                projectRow(key, contractorKeyno))
+                        .isEmpty();
+        });
     } catch (const platform::DatabaseError& failure) {
         if (failure.outcomeUnknown())
-            unconfirmedInsert_ = UnconfirmedInsert{contractorKeyno, name};
+            keepNewProject(contractorKeyno, key, name);
         throw;
     }
+    return key;
 }
 
-void ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString& contractorKeyno) {
+bool ProjectInfoStore::deleteProject(const QString& projectKeyno, const QString& contractorKeyno) {
+    // A new row has no grids until a save stores into it.
     Query q(db_);
-    q << deleteProjectRow() << projectRow(projectKeyno, contractorKeyno);
-    q.execute();
+    q << deleteProjectRow() << projectRow(projectKeyno, contractorKeyno)
+      << QStringLiteral(" and `grids` is null");
+    return q.execute() > 0;
 }
 
 std::optional<ProjectInfo> ProjectInfoStore::load(const QString& projectKeyno,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace project {
@@ -71,6 +72,13 @@ struct Place {
     QString location_lng;
 };
 
+// The company has a project of the name a new project was to get; nothing
+// was made.
+class ProjectNameTaken : public std::runtime_error {
+public:
+    ProjectNameTaken();
+};
+
 // What the project information window reads from and writes to the shared
 // database: its choice lists, the company's templates, and the new project's
 // row.
@@ -89,21 +97,35 @@ public:
     QStringList projectNames(const QString& contractorKeyno);
 
     // True when the company has a project of that name (the server's
-    // comparison, which ignores letter case). The new row that this store's
-    // own insert of that name may have made, its outcome unknown, does not
-    // count.
+    // comparison, which ignores letter case). This user's own new row of
+    // that name, whose insert or first save stayed unconfirmed (below), does
+    // not count.
     bool projectNameTaken(const QString& contractorKeyno, const QString& name);
-    // Registers a new project of the company, dated today, and gives its key.
+    // Registers a new project of the company, dated today, and gives its
+    // key; throws ProjectNameTaken when the company has a project of that
+    // name already. The
+    // check and the insert hold the lock of the company's account row, so
+    // that of two users making a project of one name at the same moment
+    // one is refused, while projects of different names are both made.
     // Everything else of the row is written by the project save. When the
-    // server's reply is lost, the row is looked for on a new connection:
-    // found, its key; not there, a DatabaseError that says nothing was done;
-    // neither known, one that says the outcome is unknown, and the insert is
-    // remembered: tried again, it goes on with the row it may have made
-    // instead of making a second.
+    // COMMIT's reply is lost, the row is looked for by its key on a new
+    // connection: found, its key; not there, a DatabaseError that says
+    // nothing was done; neither known, one that says the outcome is
+    // unknown, and the row is remembered as this user's own new row.
     QString insertProject(const QString& contractorKeyno, const QString& name, const QDate& today);
-    // Removes a project row of the company (a new project whose first save
-    // failed).
-    void deleteProject(const QString& projectKeyno, const QString& contractorKeyno);
+    // Remembers a new row of the company as this user's own until the next
+    // insertProject: its name does not count as taken, and an insert of that
+    // name goes on with the row while it is there instead of making a
+    // second. For a new project whose first save may have stored into it,
+    // or could not be undone.
+    void keepNewProject(const QString& contractorKeyno, const QString& projectKeyno,
+                        const QString& name);
+    // Forgets it: the new project is given up.
+    void forgetNewProject() { ownNewRow_.reset(); }
+    // Removes a new project row of the company that no save has stored into
+    // (a new project whose first save failed); a row that holds a save
+    // stays. Gives whether it removed the row.
+    bool deleteProject(const QString& projectKeyno, const QString& contractorKeyno);
 
     // The information of one of the company's projects; none when the row is
     // not there (or belongs to another company).
@@ -126,18 +148,19 @@ public:
 
 private:
     QStringList column(const QString& statement, const QString& field);
-    // The keys of the company's projects of that name: all, or the new ones
-    // (never saved).
-    enum class Rows { All, New };
-    QStringList projectsNamed(const QString& contractorKeyno, const QString& name, Rows rows);
-    bool unconfirmed(const QString& contractorKeyno, const QString& name) const;
+    // The keys of the company's projects of that name.
+    QStringList projectsNamed(const QString& contractorKeyno, const QString& name);
+    // The key of this user's own new row of that name; empty when there is
+    // none.
+    QString ownNewRow(const QString& contractorKeyno, const QString& name) const;
 
     platform::Database& db_;
-    struct UnconfirmedInsert {
+    struct NewRow {
         QString contractorKeyno;
+        QString projectKeyno;
         QString name;
     };
-    std::optional<UnconfirmedInsert> unconfirmedInsert_;
+    std::optional<NewRow> ownNewRow_;
 };
 
 } // namespace project

@@ -172,10 +172,15 @@ ProjectNotFound::ProjectNotFound()
 
 QString ProjectStore::save(ProjectSave p) {
     savedAfterLostReply_ = false;
-    platform::Transaction transaction(db_);
-    Query query(db_);
     const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
                             ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
+    // Looked for without a lock first: a locking read of a row that is not
+    // there (a project another user deleted) would lock the gap where it
+    // would go, in which other users make their new projects.
+    if (platform::readKeys(db_, QStringLiteral("select 1") + thisRow).isEmpty())
+        throw ProjectNotFound();
+    platform::Transaction transaction(db_);
+    Query query(db_);
 
     // Both rows the version covers are locked until the end, so that nothing
     // changes them halfway and no other save comes between the check and the

@@ -57,31 +57,37 @@ bool TemplateStore::exists(const QString& name, const QString& except) {
     return query.field(QStringLiteral("n")).toInt() > 0;
 }
 
-bool TemplateStore::nameTaken(const QString& name, const QString& loadedName,
-                              const StoredTemplate& stored) {
-    return exists(name, loadedName) && !ownUnconfirmed(name, loadedName, stored);
+QString TemplateStore::ownName(const QString& name, const QString& loadedName,
+                               const StoredTemplate& stored) {
+    if (unconfirmed_ && load(unconfirmed_->name) == unconfirmed_->stored)
+        return unconfirmed_->name;
+    if (!clean(loadedName).isEmpty() && exists(loadedName))
+        return clean(loadedName);
+    // A save whose outcome stayed unknown may have stored this very
+    // template under the name: then it is stored already.
+    if (load(name) == stored)
+        return clean(name);
+    return {};
 }
 
-bool TemplateStore::ownUnconfirmed(const QString& name, const QString& loadedName,
-                                   const StoredTemplate& stored) {
-    return (clean(loadedName).isEmpty() || !exists(loadedName)) && load(name) == stored;
+bool TemplateStore::nameTaken(const QString& name, const QString& loadedName,
+                              const StoredTemplate& stored) {
+    return exists(name, ownName(name, loadedName, stored));
 }
 
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
                                          const StoredTemplate& stored) {
     platform::Transaction transaction(db_);
-    if (exists(name, loadedName)) {
-        // A save whose outcome stayed unknown may have stored this very
-        // template under the name: then it is stored already.
-        return ownUnconfirmed(name, loadedName, stored) ? Saved::Yes : Saved::NameTaken;
-    }
+    const QString own = ownName(name, loadedName, stored);
+    if (exists(name, own))
+        return Saved::NameTaken;
     Query query(db_);
-    if (!clean(loadedName).isEmpty() && exists(loadedName)) {
+    if (!own.isEmpty()) {
         query << QStringLiteral("update `projectonderleggers` set `naam`=") + q(clean(name)) +
                      QStringLiteral(", `tabs`=") + q(stored.tabs) + QStringLiteral(", `email`=") +
                      q(stored.email) + QStringLiteral(", `grid`=") + q(stored.grid)
               << QStringLiteral(" where `contractor_id`=") + q(contractorId_) +
-                     QStringLiteral(" and `naam`=") + q(clean(loadedName));
+                     QStringLiteral(" and `naam`=") + q(own);
     } else {
         // New, or the loaded one was deleted meanwhile: nothing typed is lost.
         query << QStringLiteral("insert into `projectonderleggers` "
@@ -92,8 +98,16 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
     }
     query.execute();
     // A lost COMMIT reply: the stored template tells, on a new connection,
-    // whether it was done.
-    platform::commitFindingOut(transaction, [&] { return load(name) == stored; });
+    // whether it was done; when that cannot be read either, what it would
+    // have stored is this user's own from then on.
+    try {
+        platform::commitFindingOut(transaction, [&] { return load(name) == stored; });
+    } catch (const platform::DatabaseError& failure) {
+        if (failure.outcomeUnknown())
+            unconfirmed_ = Unconfirmed{clean(name), stored};
+        throw;
+    }
+    unconfirmed_.reset();
     return Saved::Yes;
 }
 

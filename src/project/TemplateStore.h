@@ -19,17 +19,22 @@ public:
     // The company's template names, as the "Openen" menu lists them.
     QStringList names();
     std::optional<StoredTemplate> load(const QString& name);
-    // Whether another template of the company than the loaded one has the
+    // Whether another template of the company than this user's own has the
     // name, compared as the server compares names (so, with the schema's
     // binary collation, by case but without trailing blanks). Names are
-    // trimmed throughout. The template this save would store (`stored`),
-    // found under the name with the loaded one gone or none loaded, is what
-    // a save whose outcome stayed unknown left: the user's own, not another.
+    // trimmed throughout. This user's own template is the one an earlier
+    // save of this store whose outcome stayed unknown may have stored, when
+    // it is stored as that save would have stored it; else the loaded one
+    // (`loadedName`); else, with the loaded one gone or none loaded, the
+    // template stored under the name exactly as this save would store it
+    // (`stored`).
     bool nameTaken(const QString& name, const QString& loadedName, const StoredTemplate& stored);
     enum class Saved { Yes, NameTaken };
-    // Updates the template loaded as `loadedName` (which renames it), or
-    // inserts a new one when there is none; refused when another template
-    // of the company has the name. Throws platform::DatabaseError.
+    // Updates this user's own template (which renames it), or inserts a new
+    // one when there is none; refused when another template of the company
+    // has the name. Throws platform::DatabaseError. When it is not known
+    // whether the save went through, what it would have stored is
+    // remembered, and the next save finds it as this user's own.
     Saved save(const QString& loadedName, const QString& name, const StoredTemplate& stored);
     // False when the company has no template of that name.
     bool remove(const QString& name);
@@ -37,11 +42,18 @@ public:
 private:
     // A template of that name, other than one named `except`.
     bool exists(const QString& name, const QString& except = {});
-    bool ownUnconfirmed(const QString& name, const QString& loadedName,
-                        const StoredTemplate& stored);
+    // The name of this user's own template, as nameTaken describes it;
+    // empty when there is none.
+    QString ownName(const QString& name, const QString& loadedName, const StoredTemplate& stored);
 
     platform::Database& db_;
     QString contractorId_;
+    // What a save whose outcome stayed unknown would have stored.
+    struct Unconfirmed {
+        QString name;
+        StoredTemplate stored;
+    };
+    std::optional<Unconfirmed> unconfirmed_;
 };
 
 } // namespace project

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "DropReplyProxy.h"
 #include "FakeMainWindow.h"
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
@@ -388,6 +389,42 @@ TEST_F(TemplateWindowTest, AFailingStoreIsShownAndTheWindowStaysOpen) {
     EXPECT_TRUE(
         script.texts()[0].startsWith(S("de projectonderlegger kon niet opgeslagen worden: ")));
     EXPECT_EQ(w->result(), 0);
+}
+
+// The new template's save is stored, its reply lost and not found out: the
+// user is told it is not known whether it was stored, and the window keeps
+// it as new. The user adds a work package and saves again under the same
+// name: the template is stored over what the first save stored, once.
+TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeTheTemplateIsSavedAgainUnderItsName) {
+    testsupport::DropReplyProxy proxy(testDb.settings(), S("^COMMIT"),
+                                      testsupport::DropReplyProxy::Drop::AfterThenDown);
+    testsupport::FakeMainWindow viaProxy{folder.path(), proxy.settings()};
+    viaProxy.session().login_contractor_id = S("DEMO000001");
+    viaProxy.withAttachments = main.withAttachments;
+    Tf_onderlegger_offertebeheer w(viaProxy, search());
+    w.show();
+    w.draft().addTab(S("bestek"), false);
+    w.draft().append({S("1"), S("een"), {}, false, {}});
+    w.ComboBox1->setCurrentIndex(1);
+    w.Edit1->setText(S("Woning"));
+    DialogScript script;
+    script.answer(BoxButton::Ok);
+    w.Opslaan1->trigger();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts()[0].contains(S("niet bekend"))) << script.texts()[0];
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_TRUE(stored("Woning", "grid").contains(S("~1~een~"))) << stored("Woning", "grid");
+
+    proxy.up();
+    w.draft().append({S("2"), S("twee"), {}, false, {}});
+    w.Opslaan1->trigger();
+    EXPECT_EQ(script.texts().size(), 1) << script.texts().join(u'|');
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_TRUE(stored("Woning", "grid").contains(S("~2~twee~"))) << stored("Woning", "grid");
+    platform::Query rows(testDb.db());
+    rows << S("select naam from projectonderleggers where contractor_id='DEMO000001'");
+    rows.open();
+    EXPECT_EQ(rows.recordCount(), 1);
 }
 
 TEST_F(TemplateWindowTest, TheWorkPackageDialogSearchesMarksAndDropsSubcontractors) {

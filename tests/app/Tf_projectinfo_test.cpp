@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
@@ -9,6 +10,7 @@
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
 #include "project/ProjectInfoStore.h"
+#include "project/ProjectStore.h"
 #include "widgets/DateField.h"
 
 #include <QAction>
@@ -46,7 +48,9 @@ const QDate kToday(2024, 3, 7);
 
 class ProjectInfoTest : public testing::Test {
 protected:
-    void SetUp() override {
+    // The window on `db`; its save (the main window's) counts and runs
+    // onSave.
+    void makeWindow(Database& db) {
         session.login_contractor_id = QStringLiteral("DEMO000001");
         session.login_contractor_keyno = QStringLiteral("1");
         app::ProjectInfoHooks hooks;
@@ -62,10 +66,12 @@ protected:
         hooks.today = [] {
             return kToday;
         };
-        window = std::make_unique<Tf_projectinfo>(testDb.db(), session, widgets::WindowServices{},
+        window = std::make_unique<Tf_projectinfo>(db, session, widgets::WindowServices{},
                                                   std::move(hooks));
         window->voeg_typen_toe(store.buildingTypes(), store.tenderTypes());
     }
+
+    void SetUp() override { makeWindow(testDb.db()); }
 
     void show() {
         window->show();
@@ -661,6 +667,103 @@ TEST_F(ProjectInfoTest, AFailedFirstSaveLeavesNoProjectRow) {
     onSave = nullptr;
     window->menubutton_opslaan->click();
     EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 1);
+}
+
+// The project store's save as the main window runs it, on `db`: the
+// versions it checks and the one its unconfirmed save would have made go
+// through the session.
+void saveAsTheMainWindow(Database& db, core::Session& session, const Tf_projectinfo& window,
+                         const QString& grids) {
+    project::ProjectStore projects(db, session.login_contractor_id, session.login_contractor_keyno);
+    project::ProjectSave save;
+    save.projectKeyno = session.open_project_keyno;
+    save.info = window.gegevens();
+    save.grids = grids;
+    save.version = session.open_project_version;
+    save.unconfirmedVersion = session.open_project_unconfirmed_version;
+    try {
+        session.open_project_version = projects.save(std::move(save));
+    } catch (const project::ProjectSaveUnconfirmed& unconfirmed) {
+        session.open_project_unconfirmed_version = unconfirmed.version();
+        throw;
+    }
+    session.open_project_unconfirmed_version.reset();
+}
+
+// The first save of a new project is stored, and its reply lost and not
+// found out: the user is told that it is not known whether it was stored.
+// The project's row stays with what that save stored; the next save finds it
+// as this user's own and stores over it, in the same row.
+TEST_F(ProjectInfoTest, ANewProjectWhoseFirstSaveHasAnUnknownOutcomeStaysForTheNextSave) {
+    using testsupport::DropReplyProxy;
+    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^COMMIT"),
+                         DropReplyProxy::Drop::AfterThenDown);
+    Database userConnection(proxy.settings());
+    onSave = [&] {
+        saveAsTheMainWindow(userConnection, session, *window,
+                            QStringLiteral("grids %1").arg(saves));
+    };
+    show();
+    fillValid();
+    try {
+        window->menubutton_opslaanClick();
+        ADD_FAILURE() << "a save whose outcome could not be found out was told done";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_TRUE(e.outcomeUnknown());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("niet bekend")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(session.open_project_keyno.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    Query row(testDb.db());
+    row << QStringLiteral("select project_keyno, grids, projectno from plivtor_projects where "
+                          "project_name='Nieuwbouw 24 woningen'");
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.field(QStringLiteral("grids")), QStringLiteral("grids 1"));
+    const QString keyno = row.field(QStringLiteral("project_keyno"));
+
+    proxy.up();
+    window->Edit2->setText(QStringLiteral("P-2024-02"));
+    DialogScript script;
+    EXPECT_TRUE(window->menubutton_opslaanClick());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(session.open_project_keyno, keyno);
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.field(QStringLiteral("grids")), QStringLiteral("grids 2"));
+    EXPECT_EQ(row.field(QStringLiteral("projectno")), QStringLiteral("P-2024-02"));
+}
+
+// The first save failed and nothing was stored, and the row could not be
+// removed either: the next save goes on with it instead of finding the
+// user's own new project's name taken.
+TEST_F(ProjectInfoTest, ANewProjectsRowThatCouldNotBeRemovedIsTheNextSavesOwn) {
+    using testsupport::DropReplyProxy;
+    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^DELETE `plivtor_projects`"),
+                         DropReplyProxy::Drop::Before);
+    Database userConnection(proxy.settings());
+    makeWindow(userConnection);
+    onSave = [] {
+        throw platform::DatabaseError(QStringLiteral("verbinding verbroken"), 2013, {});
+    };
+    show();
+    fillValid();
+    EXPECT_THROW(window->menubutton_opslaanClick(), platform::DatabaseError);
+    EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 1);
+
+    onSave = [&] {
+        saveAsTheMainWindow(userConnection, session, *window, QStringLiteral("grids"));
+    };
+    DialogScript script;
+    EXPECT_TRUE(window->menubutton_opslaanClick());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(projectRows(QStringLiteral("Nieuwbouw 24 woningen")), 1);
+    Query row(testDb.db());
+    row << QStringLiteral("select grids from plivtor_projects where project_keyno=") +
+               Database::quote(session.open_project_keyno);
+    row.open();
+    EXPECT_EQ(row.field(QStringLiteral("grids")), QStringLiteral("grids"));
 }
 
 TEST_F(ProjectInfoTest, ClearingAndClosingAProject) {

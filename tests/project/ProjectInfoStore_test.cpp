@@ -4,7 +4,12 @@
 
 #include "project/ProjectInfoStore.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
 
 using platform::Database;
 using platform::Query;
@@ -88,22 +93,33 @@ TEST_F(ProjectInfoStoreTest, ANewProjectRowHoldsItsCompanyNameAndDate) {
 
 // The server stored the new project and its reply was lost: the project is
 // stored once, not twice, and the row found on a new connection is the one
-// the user goes on with. Where the reply is lost before the server saw the
-// insert, nothing is stored and the user is told so.
+// the user goes on with. Where the reply is lost before the server committed
+// the insert, nothing is stored and the user is told so.
 TEST_F(ProjectInfoStoreTest, ANewProjectWhoseReplyWasLostIsStoredOnceAndFound) {
     using testsupport::DropReplyProxy;
     const QString name = QStringLiteral("Nieuwbouw \"De Toren\"");
-    for (const auto drop : {DropReplyProxy::Drop::After, DropReplyProxy::Drop::Before}) {
-        const bool stored = drop == DropReplyProxy::Drop::After;
-        SCOPED_TRACE(stored ? "after" : "before");
+    const struct {
+        const char* what;
+        const char* pattern;
+        DropReplyProxy::Drop drop;
+        bool stored;
+    } cases[] = {
+        {"COMMIT done", "^COMMIT", DropReplyProxy::Drop::After, true},
+        {"COMMIT never arrived", "^COMMIT", DropReplyProxy::Drop::Before, false},
+        {"insert done, not committed", "^INSERT INTO `plivtor_projects`",
+         DropReplyProxy::Drop::After, false},
+        {"insert never arrived", "^INSERT INTO `plivtor_projects`", DropReplyProxy::Drop::Before,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         testDb.db().execute(QStringLiteral("delete from plivtor_projects"));
-        DropReplyProxy proxy(testDb.settings(), QStringLiteral("^INSERT INTO `plivtor_projects`"),
-                             drop);
+        DropReplyProxy proxy(testDb.settings(), QString::fromLatin1(c.pattern), c.drop);
         Database userConnection(proxy.settings());
         ProjectInfoStore user(userConnection);
         Query rows(testDb.db());
         rows << QStringLiteral("select project_keyno from plivtor_projects");
-        if (stored) {
+        if (c.stored) {
             const QString keyno = user.insertProject(QStringLiteral("1"), name, QDate(2024, 3, 5));
             rows.open();
             ASSERT_EQ(rows.recordCount(), 1);
@@ -132,7 +148,7 @@ TEST_F(ProjectInfoStoreTest, ANewProjectWhoseReplyWasLostIsStoredOnceAndFound) {
 TEST_F(ProjectInfoStoreTest, ANewProjectTriedAgainAfterAnUnknownOutcomeIsStoredOnce) {
     using testsupport::DropReplyProxy;
     const QString name = QStringLiteral("Nieuwbouw \"De Toren\"");
-    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^INSERT INTO `plivtor_projects`"),
+    DropReplyProxy proxy(testDb.settings(), QStringLiteral("^COMMIT"),
                          DropReplyProxy::Drop::AfterThenDown);
     Database userConnection(proxy.settings());
     ProjectInfoStore user(userConnection);
@@ -152,6 +168,68 @@ TEST_F(ProjectInfoStoreTest, ANewProjectTriedAgainAfterAnUnknownOutcomeIsStoredO
     EXPECT_EQ(rows.field(QStringLiteral("project_keyno")), keyno);
     // Made, its name is taken like any other's.
     EXPECT_TRUE(user.projectNameTaken(QStringLiteral("1"), name));
+}
+
+// Two users make a new project at the same moment, round after round. Of
+// one company under two names, both are made: the name check waits for the
+// other's insert on the company's account row, one row and never a gap, so
+// neither is refused or deadlocked. Under one name, one is made and the other
+// is told so in Dutch. Of two companies, neither waits for the other.
+TEST_F(ProjectInfoStoreTest, NewProjectsOfTwoUsersAtTheSameMoment) {
+    testDb.db().execute(QStringLiteral("insert into plivtor_contractors (contractor_keyno, "
+                                       "contractor_id) values (2, 'COMP000002')"));
+    const struct {
+        const char* what;
+        std::array<const char*, 2> companies;
+        std::array<const char*, 2> names;
+        int refused;
+    } cases[] = {
+        {"one company, two names", {"1", "1"}, {"Brug", "Sluis"}, 0},
+        {"one company, one name", {"1", "1"}, {"Brug", "Brug"}, 1},
+        {"two companies, one name", {"1", "2"}, {"Brug", "Brug"}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
+            testDb.db().execute(QStringLiteral("delete from plivtor_projects"));
+            std::latch ready(2);
+            std::array<std::string, 2> failures;
+            std::array<QString, 2> told;
+            std::vector<std::thread> users;
+            for (size_t user = 0; user < 2; ++user)
+                users.emplace_back([&, user] {
+                    // A connection is used on the thread that made it.
+                    try {
+                        Database connection(testDb.settings());
+                        connection.execute(QStringLiteral("select 1"));
+                        ProjectInfoStore store(connection);
+                        ready.arrive_and_wait();
+                        store.insertProject(QString::fromLatin1(c.companies[user]),
+                                            QString::fromLatin1(c.names[user]), QDate(2024, 3, 5));
+                    } catch (const project::ProjectNameTaken& taken) {
+                        told[user] = QString::fromUtf8(taken.what());
+                    } catch (const std::exception& e) {
+                        failures[user] = e.what();
+                    }
+                });
+            for (std::thread& user : users)
+                user.join();
+            int refused = 0;
+            for (size_t user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[user], std::string()) << "user " << user;
+                if (!told[user].isEmpty()) {
+                    ++refused;
+                    EXPECT_EQ(told[user], QStringLiteral("er is al een project aanwezig met deze "
+                                                         "naam"));
+                }
+            }
+            EXPECT_EQ(refused, c.refused);
+            Query rows(testDb.db());
+            rows << QStringLiteral("select project_keyno from plivtor_projects");
+            rows.open();
+            EXPECT_EQ(rows.recordCount(), 2 - c.refused);
+        }
+    }
 }
 
 TEST_F(ProjectInfoStoreTest, LoadAndDeleteOnlyTouchTheCompanysOwnRow) {

@@ -812,7 +812,9 @@ TEST_F(ProjectStoreTest, WritingOneProjectNeverWaitsForAnotherUsersSaveOfAnother
          }},
         {"delete a new one",
          [&] {
-             ProjectInfoStore(db).deleteProject(insertProject("1", "Nieuw"), S("1"));
+             ProjectInfoStore projects(db);
+             projects.deleteProject(projects.insertProject(S("1"), S("Nieuw"), QDate(2024, 3, 1)),
+                                    S("1"));
          }},
     };
     testsupport::waitBrieflyForLocks(db);
@@ -873,6 +875,21 @@ TEST_F(ProjectStoreTest, FirstSavesOfTwoNewProjectsAtTheSameMomentAreBothStored)
                       2);
         }
     }
+}
+
+// A save of a project that is gone (another user deleted it) is refused
+// without locking the place where its row was: such a lock would keep other
+// users' new projects waiting for as long as the refused save's session
+// lasts.
+TEST_F(ProjectStoreTest, ASaveOfAProjectThatIsGoneKeepsNoNewProjectWaiting) {
+    ProjectSave gone = sample(own);
+    gone.projectKeyno = S("999999");
+    const testsupport::NewProjectBeside told =
+        testsupport::newProjectBeside(testDb.settings(), [&](Database& connection) {
+            ProjectStore(connection, S("COMP000001"), S("1")).save(gone);
+        });
+    EXPECT_EQ(told.written, std::string(ProjectNotFound().what()));
+    EXPECT_EQ(told.newProject, std::string());
 }
 
 TEST_F(ProjectStoreTest, SubcontractorsAsTheAddressBookHasThem) {

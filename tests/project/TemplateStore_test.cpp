@@ -186,3 +186,46 @@ TEST_F(TemplateStoreTest, ASaveWhoseCommitReplyWasLostIsFoundOutOrItsRetryIsItsO
     EXPECT_EQ(store.save({}, S("Woning"), changed), TemplateStore::Saved::NameTaken);
     EXPECT_TRUE(store.nameTaken(S("Woning"), {}, changed));
 }
+
+// A save whose outcome stayed unknown (the server committed it and was gone
+// before that could be found out); the user then adds a line and saves again
+// under the same name. What that save may have stored is this user's own,
+// also when it renamed the loaded template: the changed template is stored
+// over it, once, and never refused as another's name.
+TEST_F(TemplateStoreTest, AfterAnUnknownOutcomeAChangedTemplateIsStoredOverItsOwn) {
+    using testsupport::DropReplyProxy;
+    StoredTemplate changed = kWoning;
+    changed.grid += S("2 - y~~~akt~~2~y~~~\r\n");
+    const struct {
+        const char* what;
+        const char* loaded;
+    } cases[] = {
+        {"a new template", ""},
+        {"the loaded template renamed", "Oud"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(S("delete from projectonderleggers"));
+        if (*c.loaded) {
+            ASSERT_EQ(store.save({}, S(c.loaded), kWoning), TemplateStore::Saved::Yes);
+        }
+        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::AfterThenDown);
+        Database userConnection(proxy.settings());
+        TemplateStore user(userConnection, S("COMP000001"));
+        try {
+            user.save(S(c.loaded), S("Woning"), kWoning);
+            ADD_FAILURE() << "a save whose outcome could not be found out was told done";
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_TRUE(e.outcomeUnknown()) << e.message().toStdString();
+        }
+        proxy.up();
+        EXPECT_FALSE(user.nameTaken(S("Woning"), S(c.loaded), changed));
+        EXPECT_EQ(user.save(S(c.loaded), S("Woning"), changed), TemplateStore::Saved::Yes);
+        EXPECT_EQ(store.names(), QStringList{S("Woning")});
+        EXPECT_EQ(store.load(S("Woning"))->grid, changed.grid);
+    }
+    // Another user's new template of the name is still refused.
+    TemplateStore another(db, S("COMP000001"));
+    EXPECT_EQ(another.save({}, S("Woning"), kWoning), TemplateStore::Saved::NameTaken);
+    EXPECT_EQ(store.load(S("Woning"))->grid, changed.grid);
+}

@@ -1,5 +1,10 @@
 #include "AnotherUsersLock.h"
 
+#include "DropReplyProxy.h"
+
+#include <atomic>
+#include <thread>
+
 namespace testsupport {
 
 AnotherUsersLock::AnotherUsersLock(const platform::DatabaseSettings& settings,
@@ -24,6 +29,47 @@ void addLargeProjects(platform::Database& db, const QString& contractorKeyno, in
                    platform::Database::quote(QStringLiteral("Groot project %1").arg(n + 1)) +
                    QStringLiteral(", concat('#v2\r\n', repeat('g0-1-3-x\r\n', 1200000)))"));
     db.execute(QStringLiteral("analyze table `plivtor_projects`"));
+}
+
+NewProjectBeside newProjectBeside(const platform::DatabaseSettings& server,
+                                  const std::function<void(platform::Database&)>& write) {
+    NewProjectBeside told;
+    DropReplyProxy proxy(server, QStringLiteral("^ROLLBACK"), DropReplyProxy::Drop::StallBefore);
+    platform::DatabaseSettings stalled = proxy.settings();
+    stalled.readTimeoutSeconds = 3;
+    stalled.writeTimeoutSeconds = 3;
+    stalled.lockWaitSeconds = 2;
+    std::atomic<bool> done = false;
+    std::thread user([&] {
+        // A connection is used on the thread that made it.
+        try {
+            platform::Database connection(stalled);
+            write(connection);
+        } catch (const std::exception& e) {
+            told.written = e.what();
+        }
+        done = true;
+    });
+    platform::Database other(server);
+    // Until the write has ended, or holds what it locked.
+    const auto locksHeld = [&] {
+        platform::Query q(other);
+        q << QStringLiteral("select 1 from information_schema.innodb_trx where "
+                            "trx_lock_structs > 0");
+        q.open();
+        return !q.isEmpty();
+    };
+    while (!done && !locksHeld())
+        std::this_thread::yield();
+    waitBrieflyForLocks(other);
+    try {
+        other.execute(QStringLiteral("insert into plivtor_projects (contractor_keyno, "
+                                     "project_name) values (1, 'Nieuw ernaast')"));
+    } catch (const std::exception& e) {
+        told.newProject = e.what();
+    }
+    user.join();
+    return told;
 }
 
 } // namespace testsupport

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -29,5 +31,18 @@ void waitBrieflyForLocks(platform::Database& db);
 // enough of it changed. A company of a few such projects is one the server
 // may read by the company's index, seeing that its rows are large and few.
 void addLargeProjects(platform::Database& db, const QString& contractorKeyno, int count);
+
+// Runs `write` on a connection of its own whose ROLLBACK never reaches the
+// server, so that whatever locks the write took before it was rolled back
+// stay held; meanwhile another user of company 1 makes a new project, which
+// goes at the end of the projects' key order. Gives what the write threw
+// (empty when nothing) and what the other user's insert was told (empty when
+// it went through).
+struct NewProjectBeside {
+    std::string written;
+    std::string newProject;
+};
+NewProjectBeside newProjectBeside(const platform::DatabaseSettings& server,
+                                  const std::function<void(platform::Database&)>& write);
 
 } // namespace testsupport

@@ -2,7 +2,12 @@
 
 #include "TestEnvironment.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
 
 using tender::DayOffPeriod;
 using tender::PeriodDialogMode;
@@ -165,4 +170,66 @@ TEST(PlanningSettingsStoreTest, WithoutARowWeeksAndNoWeekendsThenInsertThenUpdat
         "select `vakantiedagen` from `cp_instellingen` where `aannemer_id`='andere'");
     raw.open();
     EXPECT_EQ(raw.field(QStringLiteral("vakantiedagen")), QString());
+}
+
+// Two users store settings at the same moment where the company has none
+// yet: of one company, the later save is stored over the first as any later
+// save is, never refused with the server's text; of two companies, each gets
+// its own row and neither waits for the other's.
+TEST(PlanningSettingsStoreTest, FirstSettingsOfTwoUsersAtTheSameMomentAreBothStored) {
+    testsupport::TestDatabase database;
+    const struct {
+        const char* what;
+        std::array<const char*, 2> companies;
+    } cases[] = {
+        {"one company", {"COMP000001", "COMP000001"}},
+        {"two companies", {"COMP000001", "COMP000002"}},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
+            database.db().execute(QStringLiteral("delete from `cp_instellingen`"));
+            std::array<tender::PlanningSettings, 2> settings;
+            for (int user = 0; user < 2; ++user) {
+                settings[size_t(user)].periods = {
+                    {"2026", "vakantie van gebruiker " + QString::number(user), "20-07-2026",
+                     "07-08-2026"}};
+                settings[size_t(user)].weekends = user;
+            }
+            std::latch ready(2);
+            std::array<std::string, 2> failures;
+            std::vector<std::thread> users;
+            for (int user = 0; user < 2; ++user)
+                users.emplace_back([&, user] {
+                    // A connection is used on the thread that made it.
+                    try {
+                        platform::Database connection(database.settings());
+                        connection.execute(QStringLiteral("select 1"));
+                        const tender::PlanningSettingsStore store(
+                            connection, QString::fromLatin1(c.companies[size_t(user)]));
+                        ready.arrive_and_wait();
+                        store.save(settings[size_t(user)]);
+                    } catch (const std::exception& e) {
+                        failures[size_t(user)] = e.what();
+                    }
+                });
+            for (std::thread& user : users)
+                user.join();
+            for (int user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
+                const tender::PlanningSettings stored =
+                    tender::PlanningSettingsStore(database.db(),
+                                                  QString::fromLatin1(c.companies[size_t(user)]))
+                        .load();
+                ASSERT_TRUE(stored.stored);
+                // One user's settings whole, not a mix of both.
+                const int whose = stored.weekends;
+                ASSERT_TRUE(whose == 0 || whose == 1);
+                EXPECT_EQ(stored.periods, settings[size_t(whose)].periods);
+                if (c.companies[0] != std::string(c.companies[1])) {
+                    EXPECT_EQ(whose, user);
+                }
+            }
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "AnotherUsersLock.h"
 #include "LostCommit.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -67,6 +68,22 @@ TEST_F(ProjectTextTest, AfterAnUnknownOutcomeAnotherUsersSaveIsStillRefused) {
     const ProjectText text(db.db(), S("uitslag"), S("1"));
     EXPECT_EQ(text.save(S("7"), own, S("nieuwer")), Saved::ChangedMeanwhile);
     EXPECT_EQ(text.load(S("7")), S("hun"));
+}
+
+// A save into a project that is gone (another user deleted it) is refused
+// without locking the place where its row was: such a lock would keep other
+// users' new projects waiting for as long as the refused save's session
+// lasts.
+TEST_F(ProjectTextTest, ASaveOfAProjectThatIsGoneKeepsNoNewProjectWaiting) {
+    Saved saved = Saved::Yes;
+    const testsupport::NewProjectBeside told =
+        testsupport::newProjectBeside(db.settings(), [&](platform::Database& connection) {
+            saved =
+                ProjectText(connection, S("uitslag"), S("1")).save(S("999999"), S(""), S("nieuw"));
+        });
+    EXPECT_EQ(told.written, std::string());
+    EXPECT_EQ(saved, Saved::RowGone);
+    EXPECT_EQ(told.newProject, std::string());
 }
 
 } // namespace

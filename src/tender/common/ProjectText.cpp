@@ -50,6 +50,13 @@ ProjectText::Saved ProjectText::save(const QString& projectKeyno, OwnText& own,
 
 ProjectText::Saved ProjectText::writeIfOwn(const QString& projectKeyno, const OwnText& own,
                                            const QString& text) const {
+    // Looked for without a lock first: a locking read of a row that is not
+    // there (a project another user deleted) would lock the gap where it
+    // would go, in which other users make their new projects.
+    if (platform::readKeys(db_,
+                           QStringLiteral("select 1 from `plivtor_projects`") + where(projectKeyno))
+            .isEmpty())
+        return Saved::RowGone;
     platform::Transaction transaction(db_);
     platform::Query query(db_);
     // A locking read: a save that waited for another's lock sees what that

@@ -158,25 +158,19 @@ PlanningSettings PlanningSettingsStore::load() const {
 }
 
 void PlanningSettingsStore::save(const PlanningSettings& settings) const {
-    const QString text = serialiseVakantiedagen(settings.periods);
-    platform::Query exists(db_);
-    exists << QStringLiteral("select `aannemer_id` from `cp_instellingen` where `aannemer_id`=") +
-                  Database::quote(contractorId_);
-    exists.open();
+    // One statement inserts the company's row or, when it is there, updates
+    // it: two users storing the company's first settings at the same moment
+    // both find no row, and the second's insert becomes an update of the
+    // first, as it would have been a moment later.
     platform::Query query(db_);
-    if (!exists.isEmpty()) {
-        query << QStringLiteral("UPDATE `cp_instellingen` SET `vakantiedagen`=") +
-                     Database::quote(text)
-              << QStringLiteral(", `weekends`=") + Database::quote(settings.weekends)
-              << QStringLiteral(", `week/maand`=") + Database::quote(settings.weekMaand)
-              << QStringLiteral(" WHERE `aannemer_id`=") + Database::quote(contractorId_);
-    } else {
-        query << QStringLiteral("INSERT INTO `cp_instellingen` (`aannemer_id`, `vakantiedagen`, "
-                                "`weekends`, `week/maand`) VALUES (") +
-                     Database::quote(contractorId_) + u',' + Database::quote(text) + u',' +
-                     Database::quote(settings.weekends) + u',' +
-                     Database::quote(settings.weekMaand) + u')';
-    }
+    query << QStringLiteral("INSERT INTO `cp_instellingen` (`aannemer_id`, `vakantiedagen`, "
+                            "`weekends`, `week/maand`) VALUES (") +
+                 Database::quote(contractorId_) + u',' +
+                 Database::quote(serialiseVakantiedagen(settings.periods)) + u',' +
+                 Database::quote(settings.weekends) + u',' + Database::quote(settings.weekMaand) +
+                 u')'
+          << QStringLiteral(" ON DUPLICATE KEY UPDATE `vakantiedagen`=VALUES(`vakantiedagen`), "
+                            "`weekends`=VALUES(`weekends`), `week/maand`=VALUES(`week/maand`)");
     query.execute();
 }
 
