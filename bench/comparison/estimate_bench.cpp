@@ -41,7 +41,9 @@ QJsonObject table(const char* name, const char* spec, QJsonArray rows) {
 // An estimate of `lines` lines: every tenth an element, every twentieth a
 // comment, the rest cost lines sharing a resource by threes.
 QString makeEstimate(const QString& dir, int lines) {
-    QJsonArray stu{QJsonArray{QStringLiteral("HDR"), QStringLiteral("0"), QString()}};
+    // Appended, not braced: QJsonArray{row} is a copy of the row to clang.
+    QJsonArray stu;
+    stu.append(QJsonArray{QStringLiteral("HDR"), QStringLiteral("0"), QString()});
     QJsonArray ktp, mid, cmt, elt;
     QString lastElement = QStringLiteral("1");
     for (int i = 1; i <= lines; ++i) {

@@ -72,10 +72,12 @@ void readFile(benchmark::State& state, const QString& shape, const QString& read
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // Captured by name: clang 14 cannot capture a structured binding.
     for (const auto& [shape, reader] : shapes())
-        benchmark::RegisterBenchmark(
-            qPrintable(QStringLiteral("read/") + shape),
-            [shape, reader](benchmark::State& state) { readFile(state, shape, reader); })
+        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("read/") + shape),
+                                     [shape = shape, reader = reader](benchmark::State& state) {
+                                         readFile(state, shape, reader);
+                                     })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)

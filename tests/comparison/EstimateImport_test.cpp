@@ -375,8 +375,9 @@ TEST_F(EstimateImportTest, AMissingFieldIsNamed) {
     // A structure table without its parent field.
     testsupport::makeDbfFixture(
         {{S("dir"), dir.path()},
-         {S("tables"), QJsonArray{testsupport::dbfTable(S("stu"), S("TPE C(3); ID C(10)"),
-                                                        QJsonArray{QJsonArray{S("X"), S("0")}})}},
+         {S("tables"),
+          QJsonArray{testsupport::dbfTable(S("stu"), S("TPE C(3); ID C(10)"),
+                                           testsupport::dbfRows({QJsonArray{S("X"), S("0")}}))}},
          {S("zip"), QJsonObject{{S("path"), file}, {S("members"), QJsonArray{S("stu.dbf")}}}}});
     const QString message = EstimateImport::read(file, grid);
     EXPECT_TRUE(message.startsWith(EstimateImport::kCannotOpen));

@@ -150,7 +150,7 @@ TEST_F(EstimatePanelTest, ALineWithAnUnreadableAmountIsTakenWithoutIt) {
                  QJsonArray{QJsonArray{"K1", "A1", "0", 1.0, 0.0, 0.0, 0.0, 0.0, 1e20, "M1"},
                             QJsonArray{"K2", "A2", "0", 1.0, 0.0, 0.0, 0.0, 0.0, 250.0, "M1"}}),
         dbfTable(QStringLiteral("mid"), QStringLiteral("MIDID C(10); OMS C(60); ENH C(6)"),
-                 QJsonArray{QJsonArray{"M1", "Stelpost", "post"}}),
+                 testsupport::dbfRows({QJsonArray{"M1", "Stelpost", "post"}})),
         dbfTable(QStringLiteral("cmt"), QStringLiteral("ID C(10); TXT M"), QJsonArray{}),
         dbfTable(QStringLiteral("elt"), QStringLiteral("ID C(10); OMS C(60); BSTCDE C(12)"),
                  QJsonArray{}),

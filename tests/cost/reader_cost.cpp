@@ -320,6 +320,19 @@ QString read(const QString& reader, const QString& path) {
 #endif
 #endif
 
+} // namespace
+
+#if defined(READER_COST_SANITIZED)
+// AddressSanitizer holds freed blocks back (256 MB of them) to catch a later
+// use; here they would count as the reader's memory and processor time.
+// Overflows are still caught.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0";
+}
+#endif
+
+namespace {
+
 // A reader that goes astray ends here rather than take the machine: a
 // few gigabytes of address space (not under the sanitizers) and a minute of
 // processor time.

@@ -12,6 +12,7 @@
 
 using dbfbytes::MemoForm;
 using platform::DbfTable;
+using testsupport::dbfRows;
 using testsupport::dbfTable;
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(DbfTableTest, ReadsEveryFieldKindOfEachDialect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const QString name = S("t%1").arg(n++);
-        const DbfTable t = make(dbfTable(name, QString::fromLatin1(c.spec), QJsonArray{c.row},
+        const DbfTable t = make(dbfTable(name, QString::fromLatin1(c.spec), dbfRows({c.row}),
                                          QString::fromLatin1(c.type)));
         ASSERT_EQ(t.recordCount(), 1);
         ASSERT_EQ(t.fields().size(), c.expected.size());
@@ -82,8 +83,8 @@ TEST_F(DbfTableTest, ReadsEveryFieldKindOfEachDialect) {
 TEST_F(DbfTableTest, NumbersDatesAndLogicalsAsValues) {
     const DbfTable t =
         make(dbfTable(S("w"), S("HVH N(12,2); DAG D; OK L; NTOTOT B"),
-                      QJsonArray{QJsonArray{1234.5, S("2024-02-29"), false, -7.5},
-                                 QJsonArray{QJsonValue::Null, QJsonValue::Null, true, 0.0}}));
+                      dbfRows({QJsonArray{1234.5, S("2024-02-29"), false, -7.5},
+                               QJsonArray{QJsonValue::Null, QJsonValue::Null, true, 0.0}})));
     ASSERT_EQ(t.recordCount(), 2);
     EXPECT_DOUBLE_EQ(t.number(0, S("hvh")), 1234.5);
     EXPECT_DOUBLE_EQ(t.number(0, S("NTOTOT")), -7.5);
@@ -100,8 +101,8 @@ TEST_F(DbfTableTest, NumbersDatesAndLogicalsAsValues) {
 TEST_F(DbfTableTest, DeletedRecordsStayInPlaceWithTheirFlag) {
     const DbfTable t =
         make(dbfTable(S("d"), S("ID C(5); TXT M"),
-                      QJsonArray{QJsonArray{S("a"), S("memo a")}, QJsonArray{S("b"), S("memo b")},
-                                 QJsonArray{S("c"), S("")}}),
+                      dbfRows({QJsonArray{S("a"), S("memo a")}, QJsonArray{S("b"), S("memo b")},
+                               QJsonArray{S("c"), S("")}})),
              QJsonArray{1});
     ASSERT_EQ(t.recordCount(), 3);
     EXPECT_FALSE(t.isDeleted(0));
@@ -119,7 +120,7 @@ TEST_F(DbfTableTest, TextsAreDecodedByTheTablesCodePage) {
         SCOPED_TRACE(codepage);
         const QString name = S("c") + QString::fromLatin1(codepage);
         const DbfTable t =
-            make(dbfTable(name, S("OMS C(30); TXT M"), QJsonArray{QJsonArray{text, text}}, S("fp"),
+            make(dbfTable(name, S("OMS C(30); TXT M"), dbfRows({QJsonArray{text, text}}), S("fp"),
                           QString::fromLatin1(codepage)));
         EXPECT_NE(t.codePage(), 0);
         EXPECT_EQ(t.text(0, S("OMS")), text);
@@ -128,7 +129,7 @@ TEST_F(DbfTableTest, TextsAreDecodedByTheTablesCodePage) {
 }
 
 TEST_F(DbfTableTest, DamagedTablesAreRefusedWithAReason) {
-    const DbfTable good = make(dbfTable(S("g"), S("ID C(5)"), QJsonArray{QJsonArray{S("x")}}));
+    const DbfTable good = make(dbfTable(S("g"), S("ID C(5)"), dbfRows({QJsonArray{S("x")}})));
     const QByteArray bytes = readFile(dir.filePath(S("g.dbf")));
     ASSERT_FALSE(bytes.isEmpty());
 
@@ -229,8 +230,8 @@ TEST_F(DbfTableTest, AMemoThatCannotBeReadSaysWhyWhenAsked) {
         SCOPED_TRACE(type);
         const QString name = S("m") + QString::fromLatin1(type);
         make(dbfTable(name, S("ID C(4); TXT M"),
-                      QJsonArray{QJsonArray{S("a"), S("eerste opmerking")},
-                                 QJsonArray{S("b"), QJsonValue::Null}},
+                      dbfRows({QJsonArray{S("a"), S("eerste opmerking")},
+                               QJsonArray{S("b"), QJsonValue::Null}}),
                       QString::fromLatin1(type)));
         const QByteArray table = readFile(dir.filePath(name + S(".dbf")));
         QByteArray memo = readFile(dir.filePath(name + S(".fpt")));
@@ -267,7 +268,7 @@ TEST_F(DbfTableTest, AMemoThatCannotBeReadSaysWhyWhenAsked) {
 }
 
 TEST_F(DbfTableTest, AMissingOrDamagedMemoFileGivesEmptyMemos) {
-    make(dbfTable(S("m"), S("TXT M"), QJsonArray{QJsonArray{S("inhoud")}}, S("fp")));
+    make(dbfTable(S("m"), S("TXT M"), dbfRows({QJsonArray{S("inhoud")}}), S("fp")));
     const QByteArray table = readFile(dir.filePath(S("m.dbf")));
     const QByteArray memo = readFile(dir.filePath(S("m.fpt")));
     QByteArray cut = memo.left(memo.size() / 2 + 4);

@@ -20,6 +20,13 @@ void makeDbfFixture(const QJsonObject& job) {
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 
+QJsonArray dbfRows(std::initializer_list<QJsonArray> rows) {
+    QJsonArray result;
+    for (const QJsonArray& row : rows)
+        result.append(row);
+    return result;
+}
+
 QJsonObject dbfTable(const QString& name, const QString& spec, const QJsonArray& rows,
                      const QString& type, const QString& codepage) {
     return QJsonObject{{QStringLiteral("name"), name},

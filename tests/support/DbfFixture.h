@@ -5,12 +5,18 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <initializer_list>
+
 namespace testsupport {
 
 // Makes dBase tables and ZIP archives with Python's own writers (python3-dbf
 // and zipfile; see dbf_fixture.py), so that our readers are tried on files
 // they did not write themselves. Fails the test when the writer fails.
 void makeDbfFixture(const QJsonObject& job);
+
+// The rows of a table, each a list of values. Written as QJsonArray{row},
+// one row would be a copy of that row to clang and an array of one row to gcc.
+QJsonArray dbfRows(std::initializer_list<QJsonArray> rows);
 
 // One table of a job: name without ".dbf", field spec as python3-dbf takes it
 // ("TPE C(3); HVH N(12,2)"), rows of values.

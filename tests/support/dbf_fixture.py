@@ -42,6 +42,9 @@ def main():
                           codepage=t.get("codepage", "cp1252"))
         table.open(dbf.READ_WRITE)
         for row in t["rows"]:
+            # A text taken for a row would fill the fields with its letters.
+            if not isinstance(row, list):
+                sys.exit(f"{t['name']}: a row is a list of values, not {row!r}")
             table.append(convert(table, row))
         for index in t.get("deleted", []):
             dbf.delete(table[index])

@@ -513,9 +513,10 @@ bool Tf_spiegel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit && event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(event));
     if (watched->property("priceEditor").toBool()) {
-        auto* editor = static_cast<QLineEdit*>(watched);
+        // Cast only for a key: the editor's own destructor sends it events
+        // when it is a QLineEdit no longer.
         if (event->type() == QEvent::KeyPress)
-            return priceEditorKey(editor, static_cast<QKeyEvent*>(event));
+            return priceEditorKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
         // The refusal's message takes the focus for a moment; the editor
         // stays open with what was typed.
         if (event->type() == QEvent::FocusOut && refusingKey_)
