@@ -351,4 +351,42 @@ TEST_F(PricingWindowsTest, AStoredOrOpenedMailTextClosesWithoutAQuestion) {
     EXPECT_FALSE(s.isVisible());
 }
 
+// Another template opened over a typed text asks first: Annuleren keeps the
+// typed text, Nee puts the template in its place, Ja stores the typed text
+// first.
+TEST_F(PricingWindowsTest, OpeningATemplateOverATypedTextAsksFirst) {
+    auto w = open();
+    folder.write(S("onderleggers/brief.txt"), "Geachte heer");
+    struct Row {
+        BoxButton answer;
+        const char* shown; // in the editor afterwards
+        bool stored;       // the typed text stored as a template
+    };
+    for (const Row& row :
+         {Row{BoxButton::Cancel, "graag prijs", false}, Row{BoxButton::No, "Geachte heer", false},
+          Row{BoxButton::Yes, "Geachte heer", true}}) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        QDir(folder.file(S("onderleggers"))).remove(S("prijs.txt"));
+        Tf_afprijsstaat s(main, *w);
+        typeText(s);
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), row.answer);
+        if (row.answer == BoxButton::Yes)
+            script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+                naam.Edit1->setText(S("prijs"));
+                naam.onderlegger_opslaan_menubuttonClick();
+            });
+        s.email_openenClick(S("brief.txt"));
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(s.editor->plainText().contains(S(row.shown)));
+        EXPECT_EQ(folder.exists(S("onderleggers/prijs.txt")), row.stored);
+        DialogScript again;
+        if (row.answer == BoxButton::Cancel)
+            again.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::No);
+        leave(s, Way::CloseBox);
+        EXPECT_TRUE(again.finished());
+        EXPECT_FALSE(s.isVisible());
+    }
+}
+
 } // namespace
