@@ -2,10 +2,12 @@
 
 #include "addressbook/ContactList.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace addressbook {
@@ -44,12 +46,25 @@ Tf_murvelin_memo::Tf_murvelin_memo(ContactList& contacts, int row,
 }
 
 void Tf_murvelin_memo::menubutton_opslaanClick() {
-    contacts_.setMemo(memo_rij, Memo1->toPlainText().trimmed());
+    storeMemo();
     done(1);
 }
 
+bool Tf_murvelin_memo::storeMemo() {
+    contacts_.setMemo(memo_rij, Memo1->toPlainText().trimmed());
+    Memo1->document()->setModified(false);
+    return true;
+}
+
 void Tf_murvelin_memo::menubutton_leegmakenClick() {
-    Memo1->clear();
+    widgets::emptyAsAChange(*Memo1);
+}
+
+void Tf_murvelin_memo::done(int result) {
+    if (!widgets::mayCloseAfterAsking(Memo1->document()->isModified(),
+                                      [this] { return storeMemo(); }))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_murvelin_memo::menubutton_sluitenClick() {

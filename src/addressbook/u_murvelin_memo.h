@@ -15,7 +15,8 @@ class ContactList;
 
 // The company's memo on one contact person (memo_rij, a row of the list).
 // "Invoeren" stores the trimmed text in the list; "Leegmaken" empties the
-// text; "Sluiten" leaves the list as it was. Every way out gives 1.
+// text; "Sluiten" leaves the list as it was. Every way out gives 1; every
+// way out but "Invoeren" asks first when the text was changed.
 class Tf_murvelin_memo : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +33,12 @@ public:
     void menubutton_leegmakenClick();
     void menubutton_sluitenClick();
 
+protected:
+    void done(int result) override;
+
 private:
+    bool storeMemo();
+
     ContactList& contacts_;
 };
 

@@ -84,7 +84,7 @@ void Tf_openingsscherm::kiesKleur(const QString& name) {
 }
 
 void Tf_openingsscherm::Tekstleegmaken1Click() {
-    frame->RTFControl->clear();
+    frame->clearText();
 }
 
 void Tf_openingsscherm::Datauploaden1Click() {

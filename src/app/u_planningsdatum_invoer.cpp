@@ -1,8 +1,10 @@
 #include "app/u_planningsdatum_invoer.h"
 
 #include "platform/Dates.h"
+#include "platform/Dialogs.h"
 #include "platform/Rtf.h"
 #include "project/PlanningData.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QComboBox>
@@ -287,6 +289,23 @@ void Tf_planningsdatum_invoer::invoeren_menubuttonClick() {
 
 void Tf_planningsdatum_invoer::scherm_sluiten_menubuttonClick() {
     done(2);
+}
+
+bool Tf_planningsdatum_invoer::hasTypedText() const {
+    return RichEdit2->document()->isModified() ||
+           (Tag == 0 && !ComboBox1->currentText().trimmed().isEmpty());
+}
+
+void Tf_planningsdatum_invoer::done(int result) {
+    // "Invoeren" closes with 1 once its checks pass; Ja goes through the same
+    // checks and leaves the dialog open with their message when one fails.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(hasTypedText(), [this] {
+            invoeren_menubuttonClick();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_planningsdatum_invoer::mergeFormat(const QTextCharFormat& format) {

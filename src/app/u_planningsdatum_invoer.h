@@ -24,7 +24,8 @@ namespace app {
 // description stands in Label1). The caller sets DateTimePicker1 and, for Tag
 // 1, Label1 and the planning text, and tells the dialog the project's dates
 // and the descriptions in use; on result 1 it reads Edit3, DateTimePicker1
-// and planningstekst().
+// and planningstekst(). Every way out but "Invoeren" asks first when a
+// description or planning text was typed.
 class Tf_planningsdatum_invoer : public QDialog {
     Q_OBJECT
 public:
@@ -92,9 +93,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
     void mergeFormat(const QTextCharFormat& format);
+    bool hasTypedText() const;
 
     widgets::WindowServices services_;
     QDate receipt_;

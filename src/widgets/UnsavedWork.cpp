@@ -3,6 +3,9 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace widgets {
 
@@ -41,6 +44,24 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
             return false;
         }))
         window.done(result);
+}
+
+namespace {
+
+template <class Editor> void emptyEditor(Editor& editor) {
+    const bool changed = editor.document()->isModified() || !editor.document()->isEmpty();
+    editor.clear();
+    editor.document()->setModified(changed);
+}
+
+} // namespace
+
+void emptyAsAChange(QTextEdit& editor) {
+    emptyEditor(editor);
+}
+
+void emptyAsAChange(QPlainTextEdit& editor) {
+    emptyEditor(editor);
 }
 
 } // namespace widgets

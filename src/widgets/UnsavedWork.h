@@ -4,6 +4,8 @@
 #include <functional>
 
 class QDialog;
+class QPlainTextEdit;
+class QTextEdit;
 
 namespace widgets {
 
@@ -26,5 +28,10 @@ bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store);
 // `result`.
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store);
+
+// Empties an editor's text. Emptying a text that held something is a change,
+// as typing is, so that closing asks before it goes.
+void emptyAsAChange(QTextEdit& editor);
+void emptyAsAChange(QPlainTextEdit& editor);
 
 } // namespace widgets

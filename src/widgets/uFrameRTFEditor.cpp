@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -377,6 +378,10 @@ bool TfrmRTFEditor::isModified() const {
 
 void TfrmRTFEditor::setModified(bool modified) {
     RTFControl->document()->setModified(modified);
+}
+
+void TfrmRTFEditor::clearText() {
+    emptyAsAChange(*RTFControl);
 }
 
 QString TfrmRTFEditor::rtf() const {

@@ -52,6 +52,9 @@ public:
     // the host stored it): a changed text is work that closing would lose.
     bool isModified() const;
     void setModified(bool modified);
+    // Empties the text; emptying a text counts as changing it, so that the
+    // host asks before closing as after typing.
+    void clearText();
     QString rtf() const;
     QString plainText() const;
     QString GetHtml() const;

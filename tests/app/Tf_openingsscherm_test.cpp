@@ -171,3 +171,47 @@ TEST(TfOpeningsscherm, EveryWayOutAsksBeforeATypedTextGoes) {
     EXPECT_TRUE(script.boxes().empty());
     EXPECT_FALSE(f.isVisible());
 }
+
+// Emptying the text, by the menu or the frame's button, is a change like
+// typing: closing asks, Ja stores the empty text, Nee keeps the stored one,
+// Annuleren keeps the window.
+TEST(TfOpeningsscherm, EmptyingTheTextIsAskedAboutOnClosing) {
+    using platform::BoxButton;
+    testsupport::TestDatabase database(testsupport::TestDatabase::Seed::Yes);
+    testsupport::ProgramFolder folder;
+    testsupport::FakeMainWindow main(folder.path(), database.settings());
+    const auto storedText = [&database] {
+        QTextDocument shown;
+        app::loadStartPageText(app::readStartPage(database.db())->tekst, shown);
+        return shown.toPlainText();
+    };
+    struct Row {
+        BoxButton answer;
+        bool emptied; // the stored text is empty afterwards
+        bool stays;
+    };
+    const app::StartPageRow original = *app::readStartPage(database.db());
+    ASSERT_FALSE(storedText().trimmed().isEmpty());
+    for (const bool byMenu : {true, false}) {
+        for (const Row& row : {Row{BoxButton::Yes, true, false}, Row{BoxButton::No, false, false},
+                               Row{BoxButton::Cancel, false, true}}) {
+            SCOPED_TRACE((byMenu ? 10 : 20) + static_cast<int>(row.answer));
+            app::storeStartPage(database.db(), original.tekst, original.kleur);
+            Tf_openingsscherm f(main);
+            f.show();
+            ASSERT_FALSE(f.frame->plainText().trimmed().isEmpty());
+            if (byMenu)
+                f.Tekstleegmaken1->trigger();
+            else
+                f.frame->ToolButton2->click();
+            ASSERT_TRUE(f.frame->plainText().isEmpty());
+            testsupport::DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             row.answer);
+            f.close();
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(storedText().trimmed().isEmpty(), row.emptied);
+            EXPECT_EQ(f.isVisible(), row.stays);
+        }
+    }
+}

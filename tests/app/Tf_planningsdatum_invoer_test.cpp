@@ -6,6 +6,7 @@
 #include "widgets/DateField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -132,6 +133,9 @@ TEST_F(PlanningDialogTest, CtrlBIAndUFormatTheSelection) {
         EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
         shown.scherm_sluiten_menubutton->click();
     });
+    // The typed text is dropped only on Nee.
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
     EXPECT_EQ(platform::Dialogs::execModal(dialog), 2);
 }
 
@@ -176,6 +180,10 @@ TEST_F(PlanningDialogTest, EveryCheckShowsItsMessage) {
                 shown.scherm_sluiten_menubutton->click();
             })
             .expectInfo(QString::fromUtf8(c.message));
+        // A typed description is dropped only on Nee.
+        if (*c.typed)
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             platform::BoxButton::No);
         EXPECT_EQ(platform::Dialogs::execModal(d), 2) << c.message;
     }
 }
@@ -286,6 +294,98 @@ TEST_F(PlanningDialogTest, TheButtonsFormatTheSelectionAndShowItsFormat) {
     QTest::keyClicks(dialog.RichEdit2, QStringLiteral("xyz"));
     dialog.Herstellen1->trigger();
     EXPECT_EQ(dialog.RichEdit2->toPlainText(), before);
+}
+
+// A typed description or planning text: every way out but "Invoeren" asks
+// with Annuleren as the default. Ja enters the date as "Invoeren" does
+// (result 1, which the caller reads), Nee closes without it, Annuleren keeps
+// the dialog with the text.
+TEST_F(PlanningDialogTest, EveryWayOutAsksBeforeATypedTextGoes) {
+    using platform::BoxButton;
+    enum class Way { CloseBox, Escape, Command, Icon };
+    struct Row {
+        BoxButton answer;
+        int result; // 0: still open, 1: entered, 2: closed without it
+    };
+    for (const bool description : {true, false}) {
+        for (const Way way : {Way::CloseBox, Way::Escape, Way::Command, Way::Icon}) {
+            for (const Row& row :
+                 {Row{BoxButton::Yes, 1}, Row{BoxButton::No, 2}, Row{BoxButton::Cancel, 0}}) {
+                SCOPED_TRACE(static_cast<int>(description) * 100 + static_cast<int>(way) * 10 +
+                             static_cast<int>(row.answer));
+                Tf_planningsdatum_invoer d;
+                d.setProjectDates(kReceipt, kTender, inUse());
+                d.Tag = description ? 0 : 1;
+                d.Label1->setText(QStringLiteral("aanwijzing"));
+                d.DateTimePicker1->setDate(QDate(2024, 3, 12));
+                d.show();
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                QWidget* field = description ? static_cast<QWidget*>(d.ComboBox1)
+                                             : static_cast<QWidget*>(d.RichEdit2);
+                field->setFocus();
+                ASSERT_TRUE(field->hasFocus());
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kick-off"));
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                                 row.answer);
+                switch (way) {
+                case Way::CloseBox:
+                    d.close();
+                    break;
+                case Way::Escape:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    break;
+                case Way::Command:
+                    d.Sluiten1->trigger();
+                    break;
+                case Way::Icon:
+                    d.scherm_sluiten_menubutton->click();
+                    break;
+                }
+                EXPECT_TRUE(script.finished());
+                ASSERT_FALSE(script.boxes().empty());
+                EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+                EXPECT_EQ(d.isVisible(), row.result == 0);
+                if (row.result != 0) {
+                    EXPECT_EQ(d.result() == 1, row.result == 1);
+                }
+                EXPECT_EQ(description ? d.Edit3->text() : d.RichEdit2->toPlainText(),
+                          QStringLiteral("kick-off"));
+            }
+        }
+    }
+}
+
+// Ja with a date the checks refuse keeps the dialog with its message; nothing
+// typed closes without a question.
+TEST_F(PlanningDialogTest, JaChecksAsInvoerenAndNothingTypedClosesAtOnce) {
+    dialog.Tag = 0;
+    dialog.DateTimePicker1->setDate(kTender.addDays(1));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.ComboBox1->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kick-off"));
+    DialogScript script;
+    script
+        .expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                   platform::BoxButton::Yes)
+        .expectInfo(QStringLiteral("De ingevoerde datum valt na de aanbesteding van het project"));
+    dialog.close();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(dialog.isVisible());
+
+    Tf_planningsdatum_invoer untouched;
+    untouched.setProjectDates(kReceipt, kTender, inUse());
+    untouched.Tag = 1;
+    untouched.Label1->setText(QStringLiteral("aanwijzing"));
+    untouched.setPlanningstekst(QStringLiteral("opgeslagen tekst"));
+    untouched.show();
+    DialogScript quiet;
+    untouched.scherm_sluiten_menubutton->click();
+    EXPECT_TRUE(quiet.boxes().empty());
+    EXPECT_FALSE(untouched.isVisible());
 }
 
 } // namespace

@@ -110,8 +110,12 @@ protected:
             if (d.isVisible())
                 d.scherm_sluiten_menubutton->click();
         });
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty()) {
             script.expectInfo(refusal);
+            // Closing a refused date drops what was typed only on Nee.
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             platform::BoxButton::No);
+        }
         window->Button7->click();
     }
 

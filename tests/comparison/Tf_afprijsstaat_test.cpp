@@ -12,19 +12,27 @@
 #include "comparison/sheet/u_spiegel.h"
 #include "project/QuoteArchive.h"
 #include "widgets/uFrameRTFEditor.h"
+#include "widgets/u_naam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace comparison;
 using namespace comparison::sheet;
 using namespace testsupport::projectgrid;
+using platform::BoxButton;
 using testsupport::DialogScript;
 namespace grid = project::layout;
 
@@ -226,6 +234,159 @@ TEST_F(PricingWindowsTest, TheSendWindowListsLinesAndSubcontractorsAndChecksFirs
                         "niet uitvoeren"));
     w->pricing->Afprijsstaatverzenden1->trigger();
     EXPECT_TRUE(script.finished());
+}
+
+enum class Way { CloseBox, Escape, Command, Icon };
+
+// Leaves the send window by one way out: the close box, Escape to the
+// focused widget, "Sluiten" or the tool button "scherm sluiten".
+void leave(Tf_afprijsstaat& s, Way way) {
+    switch (way) {
+    case Way::CloseBox:
+        s.close();
+        break;
+    case Way::Escape:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        break;
+    case Way::Command:
+        s.Sluiten1->trigger();
+        break;
+    case Way::Icon:
+        for (QToolBar* bar : s.findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->text() == S("scherm sluiten"))
+                    a->trigger();
+        break;
+    }
+}
+
+// The mail text typed on its tab, as a user types: keys to the focused
+// editor.
+void typeText(Tf_afprijsstaat& s) {
+    s.show();
+    s.PageControl1->setCurrentWidget(s.editor);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.editor->RTFControl->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), s.editor->RTFControl);
+    QTest::keyClicks(QApplication::focusWidget(), S("Beste [aktiviteit], graag prijs"));
+}
+
+// A typed mail text: every way out asks with Annuleren as the default. Ja
+// stores it as a template (its name asked), as "E-mail opslaan" does, Nee
+// drops it, Annuleren keeps the window with the text.
+TEST_F(PricingWindowsTest, EveryWayOutAsksBeforeATypedMailTextGoes) {
+    auto w = open();
+    const QString file = S("onderleggers/prijs.txt");
+    struct Row {
+        BoxButton answer;
+        bool stored;
+        bool stays;
+    };
+    for (const Way way : {Way::CloseBox, Way::Escape, Way::Command, Way::Icon}) {
+        for (const Row& row : {Row{BoxButton::Yes, true, false}, Row{BoxButton::No, false, false},
+                               Row{BoxButton::Cancel, false, true}}) {
+            SCOPED_TRACE(static_cast<int>(way) * 10 + static_cast<int>(row.answer));
+            QDir(folder.file(S("onderleggers"))).removeRecursively();
+            Tf_afprijsstaat s(main, *w);
+            typeText(s);
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), row.answer);
+            if (row.answer == BoxButton::Yes)
+                script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+                    naam.Edit1->setText(S("prijs"));
+                    naam.onderlegger_opslaan_menubuttonClick();
+                });
+            leave(s, way);
+            EXPECT_TRUE(script.finished());
+            ASSERT_FALSE(script.boxes().empty());
+            EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+            EXPECT_EQ(folder.exists(file) &&
+                          QString::fromUtf8(folder.read(file)).contains(S("graag prijs")),
+                      row.stored);
+            EXPECT_EQ(s.isVisible(), row.stays);
+            if (s.isVisible()) {
+                EXPECT_TRUE(s.editor->plainText().contains(S("graag prijs")));
+                DialogScript again;
+                again.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                                BoxButton::No);
+                leave(s, Way::Command);
+                EXPECT_TRUE(again.finished());
+            }
+        }
+    }
+}
+
+// Ja with the name cancelled keeps the window and the text; a text once
+// stored, or only opened from a template, closes without a question.
+TEST_F(PricingWindowsTest, AStoredOrOpenedMailTextClosesWithoutAQuestion) {
+    auto w = open();
+    {
+        Tf_afprijsstaat s(main, *w);
+        typeText(s);
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes)
+            .expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) { naam.done(2); });
+        leave(s, Way::CloseBox);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(s.isVisible());
+        script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+            naam.Edit1->setText(S("prijs"));
+            naam.onderlegger_opslaan_menubuttonClick();
+        });
+        s.Emailopslaan1->trigger();
+        EXPECT_TRUE(script.finished());
+        DialogScript quiet;
+        leave(s, Way::Escape);
+        EXPECT_TRUE(quiet.boxes().empty()) << quiet.texts().join(u'|').toStdString();
+        EXPECT_FALSE(s.isVisible());
+    }
+    Tf_afprijsstaat s(main, *w);
+    s.show();
+    s.email_openenClick(S("prijs.txt"));
+    EXPECT_TRUE(s.editor->plainText().contains(S("graag prijs")));
+    DialogScript script;
+    leave(s, Way::Command);
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+    EXPECT_FALSE(s.isVisible());
+}
+
+// Another template opened over a typed text asks first: Annuleren keeps the
+// typed text, Nee puts the template in its place, Ja stores the typed text
+// first.
+TEST_F(PricingWindowsTest, OpeningATemplateOverATypedTextAsksFirst) {
+    auto w = open();
+    folder.write(S("onderleggers/brief.txt"), "Geachte heer");
+    struct Row {
+        BoxButton answer;
+        const char* shown; // in the editor afterwards
+        bool stored;       // the typed text stored as a template
+    };
+    for (const Row& row :
+         {Row{BoxButton::Cancel, "graag prijs", false}, Row{BoxButton::No, "Geachte heer", false},
+          Row{BoxButton::Yes, "Geachte heer", true}}) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        QDir(folder.file(S("onderleggers"))).remove(S("prijs.txt"));
+        Tf_afprijsstaat s(main, *w);
+        typeText(s);
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), row.answer);
+        if (row.answer == BoxButton::Yes)
+            script.expectDialog<widgets::Tf_naam>([](widgets::Tf_naam& naam) {
+                naam.Edit1->setText(S("prijs"));
+                naam.onderlegger_opslaan_menubuttonClick();
+            });
+        s.email_openenClick(S("brief.txt"));
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(s.editor->plainText().contains(S(row.shown)));
+        EXPECT_EQ(folder.exists(S("onderleggers/prijs.txt")), row.stored);
+        DialogScript again;
+        if (row.answer == BoxButton::Cancel)
+            again.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::No);
+        leave(s, Way::CloseBox);
+        EXPECT_TRUE(again.finished());
+        EXPECT_FALSE(s.isVisible());
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "comparison/overview/u_oamemo.h"
 
+#include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace comparison {
@@ -41,7 +44,19 @@ Tf_oamemo::Tf_oamemo(widgets::MainWindowServices& services, QWidget* parent) : Q
 }
 
 void Tf_oamemo::menubutton_leegmakenClick() {
-    Memo1->clear();
+    widgets::emptyAsAChange(*Memo1);
+}
+
+void Tf_oamemo::done(int result) {
+    // "Invoeren" hands the text to the caller, which takes it on result 1;
+    // Ja does the same.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(Memo1->document()->isModified(), [this] {
+            Opslaan1Click();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 } // namespace comparison

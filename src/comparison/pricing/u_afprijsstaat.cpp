@@ -13,6 +13,7 @@
 #include "requests/RequestTemplates.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 #include "widgets/uFrameRTFEditor.h"
 #include "widgets/u_naam.h"
@@ -183,6 +184,11 @@ void Tf_afprijsstaat::showEvent(QShowEvent* event) {
 void Tf_afprijsstaat::done(int result) {
     if (run_ && run_->running())
         return;
+    // Sending closes with 1 once the text went out in the mails.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(editor->isModified(),
+                                      [this] { return Emailopslaan1Click(); }))
+        return;
     QDialog::done(result);
 }
 
@@ -253,6 +259,11 @@ void Tf_afprijsstaat::emailonderleggers_invoeren() {
 }
 
 void Tf_afprijsstaat::email_openenClick(const QString& caption) {
+    // Another template takes the place of the text: a changed text is stored
+    // or dropped first, as the user answers.
+    if (!widgets::mayCloseAfterAsking(editor->isModified(),
+                                      [this] { return Emailopslaan1Click(); }))
+        return;
     QString name = caption;
     if (const qsizetype amp = name.indexOf(u'&'); amp >= 0)
         name.remove(amp, 1);
@@ -266,10 +277,10 @@ void Tf_afprijsstaat::email_openenClick(const QString& caption) {
     }
 }
 
-void Tf_afprijsstaat::Emailopslaan1Click() {
+bool Tf_afprijsstaat::Emailopslaan1Click() {
     if (editor->plainText().trimmed().isEmpty()) {
         main_.info(QStringLiteral("U heeft nog geen tekst ingevoerd"));
-        return;
+        return false;
     }
     const requests::RequestTemplates templates(
         main_.configuration().subfolder(QStringLiteral("onderleggers")));
@@ -277,17 +288,19 @@ void Tf_afprijsstaat::Emailopslaan1Click() {
         if (templatePath_.isEmpty()) {
             widgets::Tf_naam naam(templates.folder(), main_.windowServices(), this);
             if (platform::Dialogs::execModal(naam) != platform::Dialogs::ResultOk)
-                return;
+                return false;
             templatePath_ = templates.write(naam.Edit1->text(), editor->rtf());
         } else {
             templates.writeFile(templatePath_, editor->rtf());
         }
     } catch (const requests::TemplateError& error) {
         main_.info(error.message());
-        return;
+        return false;
     }
+    editor->setModified(false);
     main_.lees_onderleggers_in();
     emailonderleggers_invoeren();
+    return true;
 }
 
 void Tf_afprijsstaat::email_verzenden_menubuttonClick() {

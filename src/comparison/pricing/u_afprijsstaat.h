@@ -60,11 +60,15 @@ public:
     void regel_weg_buttonClick();
     void regel_toevoegen_menubuttonClick();
     void email_openenClick(const QString& caption);
-    void Emailopslaan1Click();
+    // Stores the mail text as a template; false when it is not stored (the
+    // user was told why, or cancelled the name).
+    bool Emailopslaan1Click();
     void emailonderleggers_invoeren();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every way out but sending (the close box, Escape, "Sluiten" and its
+    // icon) asks before a changed mail text goes.
     void done(int result) override;
 
 private:
