@@ -319,6 +319,50 @@ TEST_F(QuestionWindowTest, ASpaceAfterARefusalStoresNothingAndTheFocusStaysInThe
     }
 }
 
+TEST_F(QuestionWindowTest, TabLeavesTheQuestionForTheNextCellAndShiftTabComesBack) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    newSheet(*w, S("Tekeningen"));
+    activateAgain(*w);
+    StringGrid& grid = *w->list().get_tempgrid();
+    ASSERT_EQ(grid.currentCol(), colReference);
+    const auto press = [](auto key, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    // Each key to wherever the keyboard is then: the first opens the cell's
+    // editor.
+    const auto type = [](const QString& text) {
+        for (QChar c : text) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+    };
+    type(S("blad 3"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(grid.currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    type(S("Welke kozijnen"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid.currentCol(), colQuestioner) << "Tab leaves the question";
+    EXPECT_TRUE(focusInGrid(*w));
+    type(S("Jan"));
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents(); // the in-place editor hands its text over
+    EXPECT_EQ(grid.cell(colReference, 1).trimmed(), S("blad 3"));
+    EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke kozijnen"));
+    EXPECT_EQ(grid.cell(colQuestioner, 1), S("Jan")) << "the next keys joined the question";
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentCol(), colReference) << "Shift+Tab leaves the question backwards";
+    EXPECT_TRUE(focusInGrid(*w));
+    EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke kozijnen"));
+}
+
 TEST_F(QuestionWindowTest, AStoreOntoADeletedProjectRowIsRefusedAndSaid) {
     auto w = open();
     newSheet(*w, S("Tekeningen"));

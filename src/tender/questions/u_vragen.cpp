@@ -27,6 +27,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -560,6 +561,16 @@ bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == temprich && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Tab leaves the question for the next cell as it leaves every
+            // other cell, instead of putting a tab into the question and
+            // the keys after it with it; the question is in its cell already.
+            gridView->setFocus();
+            QKeyEvent move(key->type(), key->key(), key->modifiers());
+            QCoreApplication::sendEvent(gridView, &move);
+            return true;
+        }
         StringGrid* grid = list_.get_tempgrid();
         const bool typing = !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier);
         if (grid && typing && editorRow_ >= 1 && editorRow_ < grid->rowCount() &&
