@@ -194,6 +194,12 @@ void Tf_io_aanvraag::bladwijzerInvoegen() {
 }
 
 void Tf_io_aanvraag::Offerteaanvraagopwebsiteplaatsen1Click() {
+    // The date typed last counts, also when the keyboard is still in its
+    // field; one that does not exist has been told, and is typed again.
+    if (!DateTimePicker1->commitTyped()) {
+        DateTimePicker1->setFocus();
+        return;
+    }
     const project::ProjectGrids& grids = main_.project().tabgrids;
     const QString refusal =
         PortalPlacing::refusal(frame->plainText(), grids.first().cell(ColWpCode, row_));

@@ -5,6 +5,7 @@
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
 #include "platform/Database.h"
+#include "platform/Dates.h"
 #include "platform/HttpClient.h"
 #include "platform/Rtf.h"
 #include "platform/StringGridView.h"
@@ -16,6 +17,7 @@
 #include "widgets/uFrameRTFEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -403,6 +405,36 @@ TEST_F(PortalWindowsTest, PlacingTwiceThroughTheRequestWindowKeepsOneRowInOneFor
     QTextDocument shown;
     ASSERT_TRUE(platform::readRtf(second->rtf, shown));
     EXPECT_EQ(shown.toPlainText(), typed);
+}
+
+TEST_F(PortalWindowsTest, TheRequestWindowPlacesTheDateAsTypedAndNeverARefusedOnesOldDate) {
+    Tf_io_aanvraag f(main, project.wp);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.frame->RTFControl->setPlainText(QStringLiteral("Prijs graag"));
+    ASSERT_EQ(f.DateTimePicker1->date(), QDate(2023, 5, 8));
+    // Typed into the field and placed from the menu at once: the field
+    // keeps the keyboard, as it does when a toolbar button is pressed.
+    const QString wrong = QStringLiteral("31-02-2027");
+    f.DateTimePicker1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), wrong);
+    {
+        DialogScript script;
+        script.expectInfo(widgets::DateField::refusal(wrong));
+        f.Offerteaanvraagopwebsiteplaatsen1->trigger();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(storedRows(), 0) << "placed with the date the field had before";
+    EXPECT_EQ(f.DateTimePicker1->text(), wrong);
+    const QString typed = platform::formatShortDate(QDate(2024, 12, 31));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    f.Offerteaanvraagopwebsiteplaatsen1->trigger();
+    EXPECT_EQ(f.result(), 1);
+    const auto placed = stored(project.wp);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->quotationDate, QDate(2024, 12, 31));
 }
 
 TEST_F(PortalWindowsTest, TheRequestWindowRefusesAnEmptyTextAndAMissingCodeAndStaysOpen) {
