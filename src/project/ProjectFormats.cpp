@@ -1,5 +1,7 @@
 #include "project/ProjectFormats.h"
 
+#include "project/ProjectGridsLoad.h"
+
 #include <QStringView>
 #include <algorithm>
 #include <array>
@@ -786,7 +788,7 @@ void parseMirror(const QString& text, platform::StringGrid& mirror) {
     // Checked before the grid grows at all: a damaged text must not take the
     // memory first.
     if (cols * rows > kMaxMirrorCells)
-        throw std::runtime_error(
+        throw DamagedStoredGrids(
             "De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer dan 160.000 "
             "cellen. Het project is niet geopend.");
     if (cols > mirror.colCount())

@@ -689,7 +689,8 @@ TEST(ProjectFormats, AComparisonTextAskingForMoreCellsThanAProjectHasIsRefused) 
         try {
             parseMirror(text, mirror);
             ADD_FAILURE() << "no error: " << text.toStdString();
-        } catch (const std::runtime_error& e) {
+        } catch (const project::DamagedStoredGrids& e) {
+            // A refusal the user is told of, as the other damaged grids are.
             EXPECT_EQ(QString::fromUtf8(e.what()),
                       S("De opgeslagen offertevergelijkingen zijn beschadigd: ze vragen om meer "
                         "dan 160.000 cellen. Het project is niet geopend."));
