@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -6,9 +7,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
-#include <latch>
 #include <string>
-#include <thread>
 #include <vector>
 
 using platform::Database;
@@ -192,28 +191,21 @@ TEST_F(ProjectInfoStoreTest, NewProjectsOfTwoUsersAtTheSameMoment) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
             testDb.db().execute(QStringLiteral("delete from plivtor_projects"));
-            std::latch ready(2);
-            std::array<std::string, 2> failures;
             std::array<QString, 2> told;
-            std::vector<std::thread> users;
-            for (size_t user = 0; user < 2; ++user)
-                users.emplace_back([&, user] {
-                    // A connection is used on the thread that made it.
-                    try {
-                        Database connection(testDb.settings());
-                        connection.execute(QStringLiteral("select 1"));
-                        ProjectInfoStore store(connection);
-                        ready.arrive_and_wait();
-                        store.insertProject(QString::fromLatin1(c.companies[user]),
-                                            QString::fromLatin1(c.names[user]), QDate(2024, 3, 5));
-                    } catch (const project::ProjectNameTaken& taken) {
-                        told[user] = QString::fromUtf8(taken.what());
-                    } catch (const std::exception& e) {
-                        failures[user] = e.what();
-                    }
+            const std::array<std::string, 2> failures = testsupport::atTheSameMoment(
+                testDb.settings(), [&](Database& connection, int user) {
+                    connection.execute(QStringLiteral("select 1"));
+                    return [&connection, &told, &c, user] {
+                        try {
+                            ProjectInfoStore(connection)
+                                .insertProject(QString::fromLatin1(c.companies[size_t(user)]),
+                                               QString::fromLatin1(c.names[size_t(user)]),
+                                               QDate(2024, 3, 5));
+                        } catch (const project::ProjectNameTaken& taken) {
+                            told[size_t(user)] = QString::fromUtf8(taken.what());
+                        }
+                    };
                 });
-            for (std::thread& user : users)
-                user.join();
             int refused = 0;
             for (size_t user = 0; user < 2; ++user) {
                 EXPECT_EQ(failures[user], std::string()) << "user " << user;

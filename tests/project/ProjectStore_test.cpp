@@ -1,4 +1,5 @@
 #include "AnotherUsersLock.h"
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -17,7 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <latch>
+#include <memory>
 #include <thread>
 
 using namespace project;
@@ -843,24 +844,14 @@ TEST_F(ProjectStoreTest, FirstSavesOfTwoNewProjectsAtTheSameMomentAreBothStored)
             saves[size_t(user)] = sample(key);
             saves[size_t(user)].planning.data = S("planning van gebruiker %1").arg(user);
         }
-        std::latch ready(2);
-        std::array<std::string, 2> failures;
-        std::vector<std::thread> users;
-        for (int user = 0; user < 2; ++user)
-            users.emplace_back([&, user] {
-                // A connection is used on the thread that made it.
-                try {
-                    Database connection(testDb.settings());
-                    ProjectStore store(connection, S("COMP000001"), S("1"));
-                    connection.execute(S("select 1"));
-                    ready.arrive_and_wait();
-                    store.save(saves[size_t(user)]);
-                } catch (const std::exception& e) {
-                    failures[size_t(user)] = e.what();
-                }
+        const std::array<std::string, 2> failures =
+            testsupport::atTheSameMoment(testDb.settings(), [&](Database& connection, int user) {
+                auto store = std::make_shared<ProjectStore>(connection, S("COMP000001"), S("1"));
+                connection.execute(S("select 1"));
+                return [store, &saves, user] {
+                    store->save(saves[size_t(user)]);
+                };
             });
-        for (std::thread& user : users)
-            user.join();
         for (int user = 0; user < 2; ++user) {
             const QString key = saves[size_t(user)].projectKeyno;
             EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;

@@ -1,12 +1,12 @@
 #include "tender/planning/PlanningSettings.h"
 
+#include "AtTheSameMoment.h"
 #include "TestEnvironment.h"
 
 #include <array>
 #include <gtest/gtest.h>
-#include <latch>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using tender::DayOffPeriod;
@@ -196,25 +196,15 @@ TEST(PlanningSettingsStoreTest, FirstSettingsOfTwoUsersAtTheSameMomentAreBothSto
                      "07-08-2026"}};
                 settings[size_t(user)].weekends = user;
             }
-            std::latch ready(2);
-            std::array<std::string, 2> failures;
-            std::vector<std::thread> users;
-            for (int user = 0; user < 2; ++user)
-                users.emplace_back([&, user] {
-                    // A connection is used on the thread that made it.
-                    try {
-                        platform::Database connection(database.settings());
-                        connection.execute(QStringLiteral("select 1"));
-                        const tender::PlanningSettingsStore store(
-                            connection, QString::fromLatin1(c.companies[size_t(user)]));
-                        ready.arrive_and_wait();
-                        store.save(settings[size_t(user)]);
-                    } catch (const std::exception& e) {
-                        failures[size_t(user)] = e.what();
-                    }
+            const std::array<std::string, 2> failures = testsupport::atTheSameMoment(
+                database.settings(), [&](platform::Database& connection, int user) {
+                    connection.execute(QStringLiteral("select 1"));
+                    auto store = std::make_shared<tender::PlanningSettingsStore>(
+                        connection, QString::fromLatin1(c.companies[size_t(user)]));
+                    return [store, &settings, user] {
+                        store->save(settings[size_t(user)]);
+                    };
                 });
-            for (std::thread& user : users)
-                user.join();
             for (int user = 0; user < 2; ++user) {
                 EXPECT_EQ(failures[size_t(user)], std::string()) << "user " << user;
                 const tender::PlanningSettings stored =
