@@ -24,12 +24,8 @@ namespace {
 
 constexpr int kTimeout = 2;
 
-DatabaseSettings quick(DatabaseSettings settings) {
-    settings.readTimeoutSeconds = kTimeout;
-    settings.writeTimeoutSeconds = kTimeout;
-    settings.lockWaitSeconds = 1;
-    settings.serverWaitSeconds = 4 * kTimeout;
-    return settings;
+DatabaseSettings quick(const DatabaseSettings& settings) {
+    return testsupport::withShortTimeouts(settings, kTimeout, 4 * kTimeout);
 }
 
 class DatabaseServerWaitTest : public testing::Test {

@@ -24,11 +24,8 @@ namespace {
 constexpr int kTimeout = 2;
 
 // The test server with timeouts short enough to wait for in a test.
-DatabaseSettings quick(DatabaseSettings settings) {
-    settings.readTimeoutSeconds = kTimeout;
-    settings.writeTimeoutSeconds = kTimeout;
-    settings.lockWaitSeconds = 1;
-    return settings;
+DatabaseSettings quick(const DatabaseSettings& settings) {
+    return testsupport::withShortTimeouts(settings, kTimeout);
 }
 
 // The longest a statement may keep the user waiting for the connection

@@ -32,12 +32,8 @@ constexpr int kTimeout = 3;
 // program's own settings have it.
 constexpr int kServerWait = 4 * kTimeout;
 
-platform::DatabaseSettings quick(platform::DatabaseSettings settings) {
-    settings.readTimeoutSeconds = kTimeout;
-    settings.writeTimeoutSeconds = kTimeout;
-    settings.lockWaitSeconds = 1;
-    settings.serverWaitSeconds = kServerWait;
-    return settings;
+platform::DatabaseSettings quick(const platform::DatabaseSettings& settings) {
+    return testsupport::withShortTimeouts(settings, kTimeout, kServerWait);
 }
 
 const QByteArray kOld = "oude grids";

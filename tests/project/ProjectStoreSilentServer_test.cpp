@@ -26,11 +26,8 @@ constexpr int kTimeout = 2;
 // again) and a wide margin for a busy machine.
 constexpr qint64 kBoundMs = 3 * kTimeout * 1000 + 8'000;
 
-platform::DatabaseSettings quick(platform::DatabaseSettings settings) {
-    settings.readTimeoutSeconds = kTimeout;
-    settings.writeTimeoutSeconds = kTimeout;
-    settings.lockWaitSeconds = 1;
-    return settings;
+platform::DatabaseSettings quick(const platform::DatabaseSettings& settings) {
+    return testsupport::withShortTimeouts(settings, kTimeout);
 }
 
 const QString kReadLost =

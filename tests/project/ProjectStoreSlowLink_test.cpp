@@ -40,11 +40,8 @@ TEST(ProjectStoreSlowLinkTest, ASaveAndAnOpenLongerThanEveryTimeoutGoThrough) {
     // the server's wait and twice the read timeout.
     constexpr int kBytesPerSecond = 512 * 1024;
     DropReplyProxy proxy(testDb.settings(), DropReplyProxy::Pace{kBytesPerSecond});
-    platform::DatabaseSettings settings = proxy.settings();
-    settings.readTimeoutSeconds = kTimeout;
-    settings.writeTimeoutSeconds = kTimeout;
-    settings.lockWaitSeconds = 1;
-    settings.serverWaitSeconds = kServerWait;
+    const platform::DatabaseSettings settings =
+        testsupport::withShortTimeouts(proxy.settings(), kTimeout, kServerWait);
     Database connection(settings);
     ProjectStore user(connection, S("COMP000001"), S("1"));
 

@@ -47,4 +47,17 @@ private:
 // new connection.
 QString connectionId(platform::Database& db);
 
+// `settings` with read and write timeouts of `seconds`, short enough to wait
+// for in a test, and a lock wait of one second below them; a
+// `serverWaitSeconds` above 0 sets the server's wait for a silent client too.
+inline platform::DatabaseSettings withShortTimeouts(platform::DatabaseSettings settings,
+                                                    int seconds, int serverWaitSeconds = 0) {
+    settings.readTimeoutSeconds = seconds;
+    settings.writeTimeoutSeconds = seconds;
+    settings.lockWaitSeconds = 1;
+    if (serverWaitSeconds > 0)
+        settings.serverWaitSeconds = serverWaitSeconds;
+    return settings;
+}
+
 } // namespace testsupport
