@@ -218,11 +218,13 @@ void Tf_onderlegger_offertebeheer::openen(const QString& name) {
         return;
     }
     draft_.load(name, *stored);
+    templates_.otherTemplateHeld();
     showDraft();
 }
 
 void Tf_onderlegger_offertebeheer::Schermleegmaken1Click() {
     draft_.clear();
+    templates_.otherTemplateHeld();
     showDraft();
 }
 

@@ -85,7 +85,8 @@ private:
     project::TemplateDraft draft_;
     // Saves through one store for as long as the window is open: it
     // remembers a save whose outcome stayed unknown, so that the next save
-    // finds that template as this user's own.
+    // of the same template finds what it stored as this user's own. Opening
+    // a template or emptying the screen tells it that another one is held.
     project::TemplateStore templates_;
     bool activated_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -171,6 +172,13 @@ QString sessionListed(quint64 id) {
 // servers drop idle connections, and a user who comes back from lunch should
 // not see a failure for it.
 constexpr qint64 kIdleProbeMs = 30'000;
+
+// Milliseconds since the workstation started, the time it slept included.
+qint64 msSinceBoot() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 QString nextConnectionName() {
     static QAtomicInteger<int> counter;
@@ -471,7 +479,7 @@ void Database::open(const QString& statement, int connectTimeoutSeconds) {
         throw failure(number, errorText(error), statement);
     }
     sessionId_ = clientlib::sessionId(db);
-    sessionOpened_.start();
+    sessionOpenedMs_ = msSinceBoot();
     for (const QString& setupStatement : sessionSetup(settings_)) {
         QSqlQuery setup(db);
         if (!setup.exec(setupStatement)) {
@@ -488,7 +496,7 @@ void Database::open(const QString& statement, int connectTimeoutSeconds) {
 void Database::lost(bool serverMayStillWork) {
     broken_ = true;
     if (serverMayStillWork && sessionId_ != 0 && !abandoned_)
-        abandoned_ = Abandoned{sessionId_, sessionOpened_};
+        abandoned_ = Abandoned{sessionId_, sessionOpenedMs_};
 }
 
 void Database::endAbandoned(QSqlDatabase& db, const QString& statement) {
@@ -507,11 +515,14 @@ void Database::endAbandoned(QSqlDatabase& db, const QString& statement) {
     };
     // A server started again since the old session opened has ended it
     // with everything else, and may have given its number to a session of
-    // another workstation of the same login, which must not be ended.
+    // another workstation of the same login, which must not be ended. The
+    // time since the session opened counts the time the workstation slept:
+    // a server restarted meanwhile has been up for less.
     QSqlQuery uptime(db);
     if (!uptime.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'")) || !uptime.next())
         throw refused(uptime.lastError());
-    const bool restarted = (uptime.value(1).toLongLong() + 1) * 1000 < old.opened.elapsed();
+    const bool restarted =
+        (uptime.value(1).toLongLong() + 1) * 1000 < msSinceBoot() - old.openedMs;
     if (!restarted && old.id != sessionId_ && listed()) {
         // A session waiting for this program ends at once. One in the
         // middle of its COMMIT finishes it or rolls it back whole first:

@@ -238,15 +238,17 @@ private:
     bool largeRowRead_ = false;
     QElapsedTimer lastUse_;
     std::unique_ptr<QTimer> largeRowRoom_; // runs while a large row's room is kept
-    // The server's id of the open connection's session, and since when it
-    // is open.
+    // The server's id of the open connection's session, and when it was
+    // opened, in milliseconds of a workstation's clock that goes on while
+    // the workstation sleeps (QElapsedTimer's stops): the server does not
+    // sleep with it.
     quint64 sessionId_ = 0;
-    QElapsedTimer sessionOpened_;
+    qint64 sessionOpenedMs_ = 0;
     // A session lost while the server may still work in it, until it is
     // seen gone.
     struct Abandoned {
         quint64 id = 0;
-        QElapsedTimer opened;
+        qint64 openedMs = 0;
     };
     std::optional<Abandoned> abandoned_;
 };

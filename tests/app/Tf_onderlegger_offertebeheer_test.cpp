@@ -427,6 +427,82 @@ TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeTheTemplateIsSavedAgainUnderItsN
     EXPECT_EQ(rows.recordCount(), 1);
 }
 
+// The new template "Woning" is stored, its COMMIT reply lost and not found
+// out. In the same window the user then turns to another template: an empty
+// screen made into "Kantoor", or the template "Bestaand" opened and changed.
+// That template is stored as itself, beside "Woning", which stays as the
+// first save left it; the only message is the one about "Woning".
+TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeAnotherTemplateIsStoredBesideIt) {
+    const char* const bestaandGrid = "9 - negen~~~akt~~9~negen~~~\r\n";
+    const struct {
+        const char* what;
+        const char* next;
+        void (*turnTo)(Tf_onderlegger_offertebeheer&);
+    } cases[] = {
+        {"the screen emptied and a new template made", "Kantoor",
+         [](Tf_onderlegger_offertebeheer& w) {
+             w.Schermleegmaken1->trigger();
+             EXPECT_TRUE(w.Edit1->text().isEmpty());
+             EXPECT_EQ(w.windowTitle(), S("projectonderlegger aanmaken/aanpassen"));
+             w.draft().addTab(S("gevels"), false);
+             w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(S("offerte.txt")));
+             QTest::keyClicks(w.Edit1, S("Kantoor"));
+         }},
+        {"another template opened", "Bestaand",
+         [](Tf_onderlegger_offertebeheer& w) {
+             QAction* item = openItem(w, "Bestaand");
+             ASSERT_NE(item, nullptr);
+             item->trigger();
+             EXPECT_EQ(w.windowTitle(), S("onderlegger offertebeheer: Bestaand"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testDb.db().execute(S("delete from projectonderleggers"));
+        insertTemplate("Bestaand", "b~0~b\r\n", "offerte.txt", bestaandGrid);
+        testsupport::DropReplyProxy proxy(testDb.settings(), S("^COMMIT"),
+                                          testsupport::DropReplyProxy::Drop::AfterThenDown);
+        testsupport::FakeMainWindow viaProxy{folder.path(), proxy.settings()};
+        viaProxy.session().login_contractor_id = S("DEMO000001");
+        viaProxy.withAttachments = main.withAttachments;
+        Tf_onderlegger_offertebeheer w(viaProxy, search());
+        w.show();
+        w.draft().addTab(S("bestek"), false);
+        w.draft().append({S("1"), S("een"), {}, false, {}});
+        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(S("aanvraag.txt")));
+        QTest::keyClicks(w.Edit1, S("Woning"));
+        DialogScript script;
+        script.answer(BoxButton::Ok);
+        w.Opslaan1->trigger();
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts()[0].contains(S("niet bekend"))) << script.texts()[0];
+        EXPECT_EQ(w.result(), 0);
+        const QString woning = stored("Woning", "grid");
+        ASSERT_TRUE(woning.contains(S("~1~een~"))) << woning;
+
+        proxy.up();
+        c.turnTo(w);
+        w.draft().append({S("2"), S("twee"), {}, false, {}});
+        w.Opslaan1->trigger();
+        EXPECT_EQ(script.texts().size(), 1) << script.texts().join(u'|');
+        EXPECT_EQ(w.result(), 1);
+        EXPECT_EQ(stored("Woning", "grid"), woning);
+        EXPECT_EQ(stored("Woning", "email"), S("aanvraag.txt"));
+        EXPECT_TRUE(stored(c.next, "grid").contains(S("~2~twee~"))) << stored(c.next, "grid");
+        platform::Query names(testDb.db());
+        names << S("select naam from projectonderleggers where contractor_id='DEMO000001' "
+                   "order by naam");
+        names.open();
+        QStringList all;
+        for (names.first(); !names.eof(); names.next())
+            all << names.field(S("naam"));
+        QStringList expected{S("Bestaand"), S("Woning"), S(c.next)};
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(all, expected);
+    }
+}
+
 TEST_F(TemplateWindowTest, TheWorkPackageDialogSearchesMarksAndDropsSubcontractors) {
     project::TemplateDraft draft;
     draft.addTab(S("bestek"), false);

@@ -1,6 +1,7 @@
 #include "AnotherUsersLock.h"
 #include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
+#include "PrivateServer.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
@@ -435,51 +436,7 @@ TEST_F(ProjectStoreTest, ASaveThatWaitedForAnotherUsersLockSeesTheirPlanningAndI
               S("planning van A"));
 }
 
-// A database server of the test's own: restarting it disturbs no other test.
-class PrivateServer {
-public:
-    PrivateServer() {
-        run({S("start"), dir_.path()});
-        QFile env(dir_.filePath(S("env")));
-        EXPECT_TRUE(env.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : env.readAll().split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            const QString key = text.section(u'=', 0, 0);
-            const QString v = text.section(u'=', 1);
-            if (key == S("VORPLANDO_DB_PORT"))
-                settings_.port = v.toInt();
-            else if (key == S("VORPLANDO_DB_USER"))
-                settings_.user = v;
-            else if (key == S("VORPLANDO_DB_PASSWORD"))
-                settings_.password = v;
-        }
-        settings_.name = S("vorplando");
-        settings_.connectTimeoutSeconds = 10;
-        run({S("load"), dir_.path(), settings_.name, testsupport::sourcePath(S("db/schema.sql"))});
-    }
-    ~PrivateServer() { run({S("stop"), dir_.path()}); }
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-
-    const platform::DatabaseSettings& settings() const { return settings_; }
-    void restart() {
-        run({S("stop"), dir_.path()});
-        run({S("start"), dir_.path()});
-    }
-
-private:
-    static void run(QStringList arguments) {
-        arguments.prepend(testsupport::sourcePath(S("tools/services/mariadb.sh")));
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(S("bash"), arguments);
-        ASSERT_TRUE(script.waitForFinished(180'000)) << arguments.join(u' ').toStdString();
-        ASSERT_EQ(script.exitCode(), 0) << arguments.join(u' ').toStdString();
-    }
-
-    QTemporaryDir dir_;
-    platform::DatabaseSettings settings_;
-};
+using testsupport::PrivateServer;
 
 // A project of the first company on a private server; gives its key.
 QString insertBrug(Database& db) {

@@ -13,6 +13,13 @@ using platform::Database;
 using platform::Query;
 using testsupport::TestDatabase;
 
+namespace project {
+void PrintTo(const StoredTemplate& stored, std::ostream* out) {
+    *out << '{' << stored.tabs.toStdString() << " | " << stored.email.toStdString() << " | "
+         << stored.grid.toStdString() << '}';
+}
+} // namespace project
+
 namespace {
 
 // Two companies; the store works for the first.
@@ -228,4 +235,37 @@ TEST_F(TemplateStoreTest, AfterAnUnknownOutcomeAChangedTemplateIsStoredOverItsOw
     TemplateStore another(db, S("COMP000001"));
     EXPECT_EQ(another.save({}, S("Woning"), kWoning), TemplateStore::Saved::NameTaken);
     EXPECT_EQ(store.load(S("Woning"))->grid, changed.grid);
+}
+
+// A save of "Woning" whose outcome stayed unknown (the server committed it
+// and was gone before that could be found out); the window then holds
+// another template. What that save stored belongs to "Woning" alone: a new
+// template is stored beside it, and an opened one under its own name.
+TEST_F(TemplateStoreTest, AfterAnUnknownOutcomeAnotherTemplateHeldIsStoredAsItself) {
+    using testsupport::DropReplyProxy;
+    const StoredTemplate next{S("k~0~k\r\n"), S("k.txt"), S("3 - z~~~akt~~3~z~~~\r\n")};
+    const struct {
+        const char* what;
+        const char* loaded;
+        const char* name;
+    } cases[] = {
+        {"a new template", "", "Kantoor"},
+        {"another template opened", "Bestaand", "Bestaand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(S("delete from projectonderleggers"));
+        ASSERT_EQ(store.save({}, S("Bestaand"), kWoning), TemplateStore::Saved::Yes);
+        DropReplyProxy proxy(testDb.settings(), S("^COMMIT"), DropReplyProxy::Drop::AfterThenDown);
+        Database userConnection(proxy.settings());
+        TemplateStore user(userConnection, S("COMP000001"));
+        EXPECT_THROW(user.save({}, S("Woning"), kWoning), platform::DatabaseError);
+        proxy.up();
+        user.otherTemplateHeld();
+        EXPECT_FALSE(user.nameTaken(S(c.name), S(c.loaded), next));
+        EXPECT_EQ(user.save(S(c.loaded), S(c.name), next), TemplateStore::Saved::Yes);
+        EXPECT_EQ(store.load(S("Woning")), kWoning);
+        EXPECT_EQ(store.load(S(c.name)), next);
+        EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), *c.loaded ? 2 : 3);
+    }
 }
