@@ -9,6 +9,7 @@
 #include "project/ProjectInfoRules.h"
 #include "project/ProjectStore.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,6 +78,20 @@ QDate Tf_projectinfo::today() const {
 void Tf_projectinfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
+    bij_openen_ = getoond();
+}
+
+Tf_projectinfo::Getoond Tf_projectinfo::getoond() const {
+    Getoond shown{gegevens(), planningsrijen(), {}};
+    QList<widgets::DateField*> fields = {DateTimePicker14, DateTimePicker15, DateTimePicker16};
+    fields += datumpickers;
+    for (const widgets::DateField* field : fields)
+        shown.datumteksten << field->text();
+    return shown;
+}
+
+bool Tf_projectinfo::gewijzigd() const {
+    return isVisible() && bij_openen_ && getoond() != *bij_openen_;
 }
 
 void Tf_projectinfo::FormActivate() {
@@ -346,6 +361,13 @@ void Tf_projectinfo::opslaan_met_onderlegger_menubuttonClick() {
 }
 
 void Tf_projectinfo::Schermsluiten1Click() {
+    // Ja stores through the save with its checks, which closes the window
+    // once stored and keeps it open on a refusal.
+    if (!widgets::mayCloseAfterAsking(gewijzigd(), [this] {
+            menubutton_opslaanClick();
+            return false;
+        }))
+        return;
     const bool open = session_.projectOpen();
     if (open) {
         // Back to what is stored: the fields from the row, the planning

@@ -127,7 +127,9 @@ public:
     void onderlegger_inlezenClick(const QString& naam);
     // The template button itself.
     void opslaan_met_onderlegger_menubuttonClick();
-    // Close: an open project's fields are read again, result 2.
+    // Close, by every way out (Escape and the close box too): after a change
+    // the user is asked first whether to store it. Closing without storing
+    // reads an open project's fields again, result 2.
     void Schermsluiten1Click();
     // "datum toevoegen".
     void Button7Click();
@@ -174,6 +176,17 @@ protected:
     void reject() override;
 
 private:
+    // What the fields show, to tell the user's changes from what the
+    // window filled in by itself before it was shown.
+    struct Getoond {
+        project::ProjectInfo gegevens;
+        std::vector<project::PlanningRow> planning;
+        QStringList datumteksten; // the date fields' texts, a typed date too
+        friend bool operator==(const Getoond&, const Getoond&) = default;
+    };
+    Getoond getoond() const;
+    bool gewijzigd() const;
+
     void buildWindow();
     QWidget* buildDates();
     void vul_onderleggermenus();
@@ -204,6 +217,8 @@ private:
     QStringList plaatsnamen_;
     QList<QWidget*> velden_; // the fields in Tag order
     std::optional<std::vector<project::PlanningRow>> opgeslagen_planning_;
+    // What the window showed when it was opened.
+    std::optional<Getoond> bij_openen_;
     // The new project's row kept after its first save failed, with the
     // versions its next save checks against: what the row was made with or
     // last saved as, and what the failed save would have made.

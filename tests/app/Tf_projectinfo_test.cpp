@@ -14,6 +14,7 @@
 #include "widgets/DateField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -119,6 +120,31 @@ protected:
         window->Button7->click();
     }
 
+    // An open project as the main window loads it into the window: the
+    // stored row and its planning data with one extra date.
+    QString openStoredProject() {
+        if (storedKeyno.isEmpty())
+            storedKeyno =
+                store.insertProject(QStringLiteral("1"), QStringLiteral("Kantoor"), kToday);
+        const QString keyno = storedKeyno;
+        testDb.db().execute(
+            QStringLiteral(
+                "update plivtor_projects set projectno='P-7', buildingtype='Renovatie', "
+                "tendertype='Bouwteam', contact_name='Piet', contact_email='piet@bouw.nl', "
+                "city='Den Haag', "
+                "quotation_date='2024-3-25', tender_date='2024-3-28' where project_keyno=") +
+            Database::quote(keyno));
+        session.open_project_keyno = keyno;
+        window->maak_velden_leeg();
+        window->laad_projectgegevens();
+        window->lees_planningsdata(
+            QStringLiteral("#datum binnenkomst~%1~#uiterste datum offertes~%2~"
+                           "#datum aanbesteding~%3~#aanwijzing~%4~")
+                .arg(formatShortDate(QDate(2024, 3, 1)), formatShortDate(QDate(2024, 3, 25)),
+                     formatShortDate(QDate(2024, 3, 28)), formatShortDate(QDate(2024, 3, 12))));
+        return keyno;
+    }
+
     int projectRows(const QString& name) {
         Query q(testDb.db());
         q << QStringLiteral("select project_keyno from plivtor_projects where project_name=") +
@@ -143,6 +169,7 @@ protected:
     QString savedPlanning;
     std::function<void()> onSave;
     std::vector<bool> menus;
+    QString storedKeyno; // the row openStoredProject made
 };
 
 TEST_F(ProjectInfoTest, ANewProjectIsRegisteredWithItsInformationAndPlanningDates) {
@@ -579,22 +606,7 @@ TEST_F(ProjectInfoTest, ADatesPlanningTextIsChangedThroughTheDialog) {
 }
 
 TEST_F(ProjectInfoTest, ClosingAnOpenProjectRestoresWhatIsStored) {
-    const QString keyno =
-        store.insertProject(QStringLiteral("1"), QStringLiteral("Kantoor"), kToday);
-    testDb.db().execute(
-        QStringLiteral("update plivtor_projects set projectno='P-7', buildingtype='Renovatie', "
-                       "tendertype='Bouwteam', contact_name='Piet', contact_email='piet@bouw.nl', "
-                       "city='Den Haag', "
-                       "quotation_date='2024-3-25', tender_date='2024-3-28' where project_keyno=") +
-        Database::quote(keyno));
-    session.open_project_keyno = keyno;
-    window->maak_velden_leeg();
-    window->laad_projectgegevens();
-    window->lees_planningsdata(
-        QStringLiteral("#datum binnenkomst~%1~#uiterste datum offertes~%2~"
-                       "#datum aanbesteding~%3~#aanwijzing~%4~")
-            .arg(formatShortDate(QDate(2024, 3, 1)), formatShortDate(QDate(2024, 3, 25)),
-                 formatShortDate(QDate(2024, 3, 28)), formatShortDate(QDate(2024, 3, 12))));
+    const QString keyno = openStoredProject();
     show();
     EXPECT_FALSE(window->opslaan_met_onderlegger_menubutton->isEnabled());
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("P-7"));
@@ -608,7 +620,13 @@ TEST_F(ProjectInfoTest, ClosingAnOpenProjectRestoresWhatIsStored) {
     window->ComboBox2->setCurrentIndex(-1);
     window->DateTimePicker15->setDate(QDate(2024, 3, 26));
     window->verwijderbuttons[0]->click();
-    window->menubutton_scherm_sluiten->click();
+    {
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                         platform::BoxButton::No);
+        window->menubutton_scherm_sluiten->click();
+        EXPECT_TRUE(script.finished());
+    }
 
     EXPECT_EQ(window->result(), 2);
     EXPECT_EQ(menus, std::vector<bool>{true});
@@ -625,6 +643,126 @@ TEST_F(ProjectInfoTest, ClosingAnOpenProjectRestoresWhatIsStored) {
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(session.open_project_keyno, keyno);
     EXPECT_EQ(projectRows(QStringLiteral("Kantoor")), 1);
+}
+
+// The ways out of the window, as a user takes them.
+struct WayOut {
+    const char* name;
+    std::function<void(Tf_projectinfo&)> take;
+};
+const WayOut kWaysOut[] = {
+    {"Escape",
+     [](Tf_projectinfo&) {
+         ASSERT_NE(QApplication::focusWidget(), nullptr);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+     }},
+    {"the close box", [](Tf_projectinfo& w) { w.close(); }},
+    {"Opties > Scherm sluiten", [](Tf_projectinfo& w) { w.Schermsluiten1->trigger(); }},
+    {"the toolbar's scherm sluiten", [](Tf_projectinfo& w) { w.menubutton_scherm_sluiten->click(); }},
+};
+
+// A project number typed into an open project's information: every way out
+// asks first. Ja stores through the save, Nee closes with the stored
+// information back, Annuleren keeps the window and what was typed.
+TEST_F(ProjectInfoTest, EveryWayOutAsksBeforeATypedChangeGoes) {
+    const struct {
+        platform::BoxButton answer;
+        int saves;
+        bool open;
+        const char* projectno; // in the field afterwards
+    } answers[] = {
+        {platform::BoxButton::Yes, 1, false, "P-78"},
+        {platform::BoxButton::No, 0, false, "P-7"},
+        {platform::BoxButton::Cancel, 0, true, "P-78"},
+    };
+    for (const WayOut& way : kWaysOut) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(testing::Message() << way.name << ", answer " << int(a.answer));
+            makeWindow(testDb.db());
+            session.open_project_keyno.clear();
+            openStoredProject();
+            saves = 0;
+            show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            window->Edit2->setFocus();
+            QTest::keyClick(window->Edit2, Qt::Key_End);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_8);
+            ASSERT_EQ(window->Edit2->text(), QStringLiteral("P-78"));
+
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             a.answer);
+            way.take(*window);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(saves, a.saves);
+            EXPECT_EQ(window->isVisible(), a.open);
+            if (!a.open) {
+                EXPECT_EQ(window->result(), a.saves ? 1 : 2);
+            }
+            EXPECT_EQ(window->Edit2->text(), QString::fromUtf8(a.projectno));
+        }
+    }
+}
+
+// Without a change every way out closes at once; what the window filled in
+// by itself (the user's contact data, the default dates) is no change.
+TEST_F(ProjectInfoTest, WithoutAChangeEveryWayOutClosesWithoutAQuestion) {
+    for (const WayOut& way : kWaysOut) {
+        for (const bool openProject : {false, true}) {
+            SCOPED_TRACE(testing::Message() << way.name << (openProject ? ", open" : ", new"));
+            makeWindow(testDb.db());
+            session.open_project_keyno.clear();
+            if (openProject) {
+                openStoredProject();
+            } else {
+                window->Edit3->setText(QStringLiteral("Jan Jansen"));
+                window->Edit6->setText(QStringLiteral("jan@bouw.nl"));
+            }
+            show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            // Looked at, not changed: through the fields and back.
+            window->Edit2->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            way.take(*window); // a question fails the test (`unexpected`)
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(window->result(), 2);
+            EXPECT_EQ(saves, 0);
+        }
+    }
+}
+
+// Ja stores with the save's checks: a refused field says why and keeps the
+// window open with what was typed; a new project's typed name asks too.
+TEST_F(ProjectInfoTest, JaWithARefusedFieldKeepsTheWindowOpen) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClicks(window->Edit1, QStringLiteral("Sporthal"));
+    DialogScript script;
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::Yes);
+    script.expectInfo(QStringLiteral("U dient een bouwtype op te geven"));
+    QTest::keyClick(window->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), window->ComboBox1);
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("Sporthal"));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(projectRows(QStringLiteral("Sporthal")), 0);
+
+    // Filled in, Ja stores the new project and closes.
+    fillValid(QStringLiteral("Sporthal"));
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::Yes);
+    window->close();
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(projectRows(QStringLiteral("Sporthal")), 1);
 }
 
 TEST_F(ProjectInfoTest, SavingWithATemplateRemembersIt) {

@@ -358,6 +358,47 @@ TEST(QuestionListTest, AQuestionWithoutAReferenceNameIsRefusedAndTheCursorGoesTh
     EXPECT_EQ(grid.rowCount(), 4);
 }
 
+// A reference of blanks only names nothing: every way a question is taken
+// refuses it as it refuses an empty one, and the sheet starts at it.
+TEST(QuestionListTest, AReferenceOfBlanksOnlyIsNoReference) {
+    const QString refusal = QStringLiteral("u dient eerst een naam voor de referentie op te geven");
+    for (const char* blank : {"", " ", "   ", "\t", " \u00a0 "}) {
+        SCOPED_TRACE(testing::Message() << '"' << blank << '"');
+        QuestionList list;
+        list.newSheet(QStringLiteral("blad"));
+        StringGrid& grid = *list.get_tempgrid();
+        fill(grid, {"1|tekening|maat?|jan|x", QStringLiteral("2|%1|||").arg(QString::fromUtf8(blank))});
+        EXPECT_TRUE(isEmptyReference(grid.cell(colReference, 2)));
+        const QStringList before = dump(grid);
+
+        grid.setCurrentCell(colQuestion, 2);
+        EXPECT_EQ(list.refuseWithoutReference(2), refusal);
+        EXPECT_EQ(grid.currentCol(), colReference);
+        EXPECT_EQ(grid.currentRow(), 2);
+        grid.setCurrentCell(colQuestion, 2);
+        EXPECT_EQ(list.appendQuestion(), refusal);
+        grid.setCurrentCell(colQuestion, 2);
+        EXPECT_EQ(list.insertQuestion(), refusal);
+        EXPECT_EQ(dump(grid), before) << "nothing is taken";
+
+        fill(grid, {QStringLiteral("1|%1|||").arg(QString::fromUtf8(blank))});
+        QuestionList::toStart(grid);
+        EXPECT_EQ(grid.currentCol(), colReference) << "typing starts at the reference";
+    }
+    for (const char* name : {"a", " blad 3 "}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(isEmptyReference(QString::fromUtf8(name)));
+        QuestionList list;
+        list.newSheet(QStringLiteral("blad"));
+        StringGrid& grid = *list.get_tempgrid();
+        fill(grid, {QStringLiteral("1|%1|||").arg(QString::fromUtf8(name))});
+        EXPECT_EQ(list.refuseWithoutReference(1), std::nullopt);
+        grid.setCurrentCell(colQuestion, 1);
+        EXPECT_EQ(list.appendQuestion(), std::nullopt);
+        EXPECT_EQ(grid.rowCount(), 3);
+    }
+}
+
 TEST(QuestionListTest, TheCheckBoxFollowsTheQuestionText) {
     QuestionList list;
     list.newSheet(QStringLiteral("blad"));

@@ -18,8 +18,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -361,6 +363,62 @@ TEST_F(QuestionWindowTest, TabLeavesTheQuestionForTheNextCellAndShiftTabComesBac
     EXPECT_EQ(grid.currentCol(), colReference) << "Shift+Tab leaves the question backwards";
     EXPECT_TRUE(focusInGrid(*w));
     EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke kozijnen"));
+}
+
+// A reference of one space names nothing: the question typed after it is
+// refused as after an empty reference, and the list stores no question.
+TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    newSheet(*w, S("Tekeningen"));
+    activateAgain(*w);
+    StringGrid& grid = *w->list().get_tempgrid();
+    ASSERT_EQ(grid.currentCol(), colReference);
+    const auto press = [](auto key, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(grid.currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    {
+        DialogScript script;
+        script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
+        press(Qt::Key_W);
+        EXPECT_TRUE(script.finished());
+    }
+    activateAgain(*w);
+    EXPECT_EQ(grid.currentCol(), colReference) << "the cursor goes to the reference";
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_TRUE(isEmptyQuestion(grid.cell(colQuestion, 1)));
+    EXPECT_FALSE(grid.isChecked(colCheck, 1));
+    EXPECT_EQ(grid.cell(colNumber, 1), QString());
+
+    // Back to the question: a pasted question is refused as a typed one.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    QGuiApplication::clipboard()->setText(S("Welke maat?"));
+    {
+        DialogScript script;
+        script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(script.finished());
+    }
+    activateAgain(*w);
+    EXPECT_TRUE(isEmptyQuestion(grid.cell(colQuestion, 1)));
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(grid.isChecked(colCheck, 1));
+
+    w->Opslaan1Click();
+    auto again = open();
+    ASSERT_EQ(again->list().sheetCount(), 1);
+    const StringGrid& reread = again->list().sheet(0);
+    for (int r = 1; r < reread.rowCount(); ++r) {
+        EXPECT_TRUE(isEmptyQuestion(reread.cell(colQuestion, r))) << r;
+        EXPECT_FALSE(reread.isChecked(colCheck, r)) << r;
+    }
 }
 
 TEST_F(QuestionWindowTest, AStoreOntoADeletedProjectRowIsRefusedAndSaid) {

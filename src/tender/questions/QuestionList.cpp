@@ -26,6 +26,10 @@ bool isEmptyQuestion(const QString& rtf) {
     return document.toPlainText().trimmed().isEmpty();
 }
 
+bool isEmptyReference(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
 QuestionList::QuestionList() = default;
 QuestionList::~QuestionList() = default;
 
@@ -167,7 +171,8 @@ void QuestionList::nummeren(StringGrid& grid) {
 }
 
 void QuestionList::toStart(StringGrid& grid) {
-    grid.setCurrentCell(grid.cell(colReference, 1).isEmpty() ? colReference : colQuestion, 1);
+    grid.setCurrentCell(isEmptyReference(grid.cell(colReference, 1)) ? colReference : colQuestion,
+                        1);
 }
 
 void QuestionList::rownummeren(StringGrid& grid) {
@@ -410,13 +415,15 @@ QuestionList::Message QuestionList::moveDown() {
     return QStringLiteral("U dient een referentie of vraag te selecteren");
 }
 
-QuestionList::Message QuestionList::refuseWithoutReference(StringGrid& grid) {
-    const int row = grid.currentRow();
-    if (!grid.cell(colReference, row).isEmpty())
+QuestionList::Message QuestionList::refuseWithoutReference(int row) {
+    StringGrid* grid = get_tempgrid();
+    if (!grid)
+        return noSheet;
+    if (!isEmptyReference(grid->cell(colReference, row)))
         return std::nullopt;
-    const std::vector<Run> all = runs(grid);
+    const std::vector<Run> all = runs(*grid);
     const int k = runIndexOf(all, row);
-    grid.setCurrentCell(colReference, k < 0 ? row : all[static_cast<size_t>(k)].first);
+    grid->setCurrentCell(colReference, k < 0 ? row : all[static_cast<size_t>(k)].first);
     return QStringLiteral("u dient eerst een naam voor de referentie op te geven");
 }
 
@@ -424,7 +431,7 @@ QuestionList::Message QuestionList::appendQuestion() {
     StringGrid* grid = get_tempgrid();
     if (!grid)
         return noSheet;
-    if (Message refusal = refuseWithoutReference(*grid))
+    if (Message refusal = refuseWithoutReference(grid->currentRow()))
         return refusal;
     const int row = grid->currentRow();
     const QString id = grid->cell(colId, row);
@@ -452,7 +459,7 @@ QuestionList::Message QuestionList::insertQuestion() {
         return noSheet;
     if (grid->currentCol() != colQuestion)
         return QStringLiteral("U dient eerst een vraag te selecteren");
-    if (Message refusal = refuseWithoutReference(*grid))
+    if (Message refusal = refuseWithoutReference(grid->currentRow()))
         return refusal;
     const int row = grid->currentRow();
     const QString id = grid->cell(colId, row);

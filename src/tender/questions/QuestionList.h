@@ -30,6 +30,8 @@ const QString& emptyQuestionRtf();
 // Whether a question cell holds no visible text (empty, or RTF of nothing but
 // blanks).
 bool isEmptyQuestion(const QString& rtf);
+// Whether a reference cell names nothing: empty, or blanks only.
+bool isEmptyReference(const QString& text);
 
 // The questions of a project about its tender documents: sheets in the order
 // they were made (the list order), each with one tab; tabs can be dragged, so
@@ -117,6 +119,10 @@ public:
     Message previous();
     Message columnRight();
     Message columnLeft();
+    // A question is taken only under a reference with a name: for a row whose
+    // reference names nothing, the reference becomes current and the refusal
+    // is the message.
+    Message refuseWithoutReference(int row);
     // The question text of the current row changed: checked when it has text.
     void questionEdited(int row, const QString& rtf);
     // The check box of the row was clicked (it toggled already): a question
@@ -130,7 +136,6 @@ private:
     };
     static std::vector<Run> runs(const platform::StringGrid& grid);
     static int runIndexOf(const std::vector<Run>& runs, int row);
-    Message refuseWithoutReference(platform::StringGrid& grid);
     void fillNewRow(platform::StringGrid& grid, int row, const QString& id) const;
 
     std::vector<std::unique_ptr<platform::StringGrid>> sheets_;

@@ -572,17 +572,16 @@ bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         StringGrid* grid = list_.get_tempgrid();
-        const bool typing = !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier);
-        if (grid && typing && editorRow_ >= 1 && editorRow_ < grid->rowCount() &&
-            grid->cell(colReference, editorRow_).isEmpty()) {
+        const bool typing =
+            (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) ||
+            key->matches(QKeySequence::Paste);
+        if (grid && typing && editorRow_ >= 1 && editorRow_ < grid->rowCount()) {
             // No question before its reference has a name.
-            int first = editorRow_;
-            while (first > 1 && grid->cell(colId, first - 1) == grid->cell(colId, editorRow_))
-                --first;
-            main_.info(QStringLiteral("u dient eerst een naam voor de referentie op te geven"));
-            grid->setCurrentCell(colReference, first);
-            placeEditor();
-            return true;
+            if (const QuestionList::Message refusal = list_.refuseWithoutReference(editorRow_)) {
+                main_.info(*refusal);
+                placeEditor();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
