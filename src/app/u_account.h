@@ -47,6 +47,10 @@ public:
 
     void Opslaan1Click();
 
+protected:
+    // Every way out but "Opslaan" asks before typed details go.
+    void done(int result) override;
+
 private:
     core::AccountStore::Form form() const;
     QLineEdit* field(int tag) const;

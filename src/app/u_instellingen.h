@@ -73,6 +73,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every way out but "Opslaan" asks before typed settings go.
+    void done(int result) override;
 
 private:
     QWidget* buildGeneralTab();
