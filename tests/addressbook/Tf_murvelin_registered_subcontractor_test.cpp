@@ -231,7 +231,9 @@ TEST_F(ViewWindowTest, EveryWayOutAsksBeforeChangedNotesGo) {
                                     Answer{BoxButton::Cancel, true, false}}) {
             SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
                                             << static_cast<int>(answer.button));
-            db.db().execute(QStringLiteral("delete from `murvelin_contractor_subcontractor`"));
+            for (const char* table : {"murvelin_contractor_subcontractor",
+                                      "murvelin_onderaannemermemos"})
+                db.db().execute(QStringLiteral("delete from `%1`").arg(QLatin1String(table)));
             auto window = open();
             Tf_murvelin_registered_subcontractor& w = *window;
             w.show();

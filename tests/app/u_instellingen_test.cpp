@@ -173,9 +173,10 @@ TEST_F(SettingsDialogTest, EveryWayOutAsksBeforeTypedSettingsGo) {
             });
             EXPECT_EQ(stayed, answer.stays);
             EXPECT_EQ(home.exists(QStringLiteral("instellingen.dat")), answer.stored);
-            if (answer.stored)
+            if (answer.stored) {
                 EXPECT_EQ(SettingsFile(settingsPath()).local().bedrijfsnaam,
                           QStringLiteral("Bouw BV"));
+            }
         }
 }
 

@@ -455,9 +455,10 @@ TEST_F(PortalWindowsTest, EveryWayOutOfTheRequestWindowAsksBeforeTypedWorkGoes) 
                 EXPECT_EQ(f.frame->plainText(), QStringLiteral("Prijs graag"));
                 const auto placed = stored(project.wp);
                 EXPECT_EQ(placed.has_value(), answer.placed);
-                if (placed)
+                if (placed) {
                     EXPECT_EQ(placed->contactName,
                               inText ? QStringLiteral("Jan Calc") : QStringLiteral("Piet"));
+                }
             }
     Tf_io_aanvraag looked(main, project.wp);
     looked.show();
