@@ -64,12 +64,13 @@ public:
     // Whether the fields, activities, judgements or contact persons differ
     // from what the window showed when it opened.
     bool hasUnsavedWork() const;
+    // Every way out but storing asks first (see above).
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    void done(int result) override;
 
 private:
     // The judgements as the fields now hold them.

@@ -91,11 +91,12 @@ public:
     // Whether the trust mark, rating, memo or contact persons differ from
     // what the window showed when it opened.
     bool hasUnsavedWork() const;
+    // Every way out but "Opslaan" asks first (see above).
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
 
 private:
     // The judgements as the fields now hold them.

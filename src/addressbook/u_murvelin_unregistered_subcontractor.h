@@ -78,10 +78,11 @@ public:
     // Whether the company data, activities, judgements or contact persons
     // differ from what the window showed when it opened.
     bool hasUnsavedWork() const;
+    // Every way out but a save asks first (see above).
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     // The judgements as the fields now hold them.

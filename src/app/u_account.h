@@ -46,8 +46,6 @@ public:
     QAction* menubutton_scherm_sluiten;
 
     void Opslaan1Click();
-
-protected:
     // Every way out but "Opslaan" asks before typed details go.
     void done(int result) override;
 

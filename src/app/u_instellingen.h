@@ -71,10 +71,11 @@ public:
 
     void menubutton_opslaanClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
     // Every way out but "Opslaan" asks before typed settings go.
     void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildGeneralTab();
