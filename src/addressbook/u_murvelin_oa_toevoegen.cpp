@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/ScrollingBody.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -93,6 +94,27 @@ void Tf_murvelin_oa_toevoegen::FormCreate() {
         platform::Dialogs::showMessage(QString::fromUtf8(failure.what()));
     }
     panel->loadMemo(QString());
+    // What the caller and the window filled in are not the user's work.
+    shown_ = panel->company();
+    shownCodes_ = panel->activityCodes();
+    shownNotes_ = shownJudgements();
+    shownContacts_ = contacts_.contacts();
+}
+
+Judgements Tf_murvelin_oa_toevoegen::shownJudgements() const {
+    Judgements j;
+    j.trusted = panel->CheckBox1->isChecked();
+    if (Edit3->isHidden())
+        j.rating = SpinEdit6->value();
+    j.memo = panel->memo().value_or(QString());
+    return j;
+}
+
+bool Tf_murvelin_oa_toevoegen::hasUnsavedWork() const {
+    if (!created_)
+        return false;
+    return panel->company() != shown_ || panel->activityCodes() != shownCodes_ ||
+           shownJudgements() != shownNotes_ || contacts_.contacts() != shownContacts_;
 }
 
 void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
@@ -106,10 +128,7 @@ void Tf_murvelin_oa_toevoegen::menubutton_opslaanClick() {
     NewSubcontractor s;
     s.company = p.company();
     s.activityCodes = p.activityCodes();
-    s.judgements.trusted = p.CheckBox1->isChecked();
-    if (Edit3->isHidden())
-        s.judgements.rating = SpinEdit6->value();
-    s.judgements.memo = p.memo().value_or(QString());
+    s.judgements = shownJudgements();
     // A save whose outcome was not known is asked after by the next one.
     s.unconfirmed = pending_.unconfirmed;
     try {
@@ -215,6 +234,19 @@ void Tf_murvelin_oa_toevoegen::menubutton_sluitenClick() {
         return;
     panel->close_all();
     done(2);
+}
+
+void Tf_murvelin_oa_toevoegen::done(int result) {
+    // Storing closes with 1 once the record is in; Ja stores the same way
+    // (after a lookup, when one is needed) and leaves the window open when
+    // the record is refused.
+    if (result != platform::Dialogs::ResultOk &&
+        (lookup_ || !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] {
+             menubutton_opslaanClick();
+             return false;
+         })))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_murvelin_oa_toevoegen::reject() {

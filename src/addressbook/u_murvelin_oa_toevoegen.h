@@ -27,7 +27,8 @@ class ContactsGroup;
 // place, looks up the coordinates of the location postcode (the save command
 // waits, disabled, meanwhile; the window stays usable) and stores the record
 // with all its rows at once. Result 1: stored, new_subcontractor_id holds its
-// id; 2: closed, nothing stored.
+// id; 2: closed, nothing stored. Every way out but storing asks first when
+// the user typed or changed something beyond what the caller filled in.
 class Tf_murvelin_oa_toevoegen : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +61,11 @@ public:
     bool lookingUp() const { return lookup_ != nullptr; }
 
     ContactList& contactList() { return contacts_; }
+    // Whether the fields, activities, judgements or contact persons differ
+    // from what the window showed when it opened.
+    bool hasUnsavedWork() const;
+    // Every way out but storing asks first (see above).
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +73,8 @@ protected:
     void reject() override;
 
 private:
+    // The judgements as the fields now hold them.
+    Judgements shownJudgements() const;
     // The coordinates of the location's place in the place table; nothing
     // for a foreign address or a place without them.
     std::optional<GeoCoordinates> placeCoordinates() const;
@@ -77,6 +85,11 @@ private:
     NewSubcontractor pending_;
     QThread* lookup_ = nullptr;
     bool created_ = false;
+    // What the window showed when it opened.
+    CompanyData shown_;
+    QStringList shownCodes_;
+    Judgements shownNotes_;
+    std::vector<Contact> shownContacts_;
 };
 
 } // namespace addressbook

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/ScrollingBody.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -257,6 +258,8 @@ void Tf_murvelin_registered_subcontractor::FormActivate() {
     }
     GroupBox7->setTitle(AddressRules::memoCaption(AddressRules::memoCount(memo)));
     contacts->showContacts();
+    // What the window filled in by itself is not the user's change.
+    shownNotes_ = shownJudgements();
     loaded_ = opened_.found;
     applyTag();
 }
@@ -292,14 +295,7 @@ void Tf_murvelin_registered_subcontractor::menubutton_opslaanClick() {
         services_.info(LoadFailed);
         return;
     }
-    Judgements& j = edited_.judgements;
-    j.trusted = CheckBox1->isChecked();
-    if (Edit3->isHidden())
-        j.rating = SpinEdit6->value();
-    else
-        j.rating.reset();
-    const QString memo = Memo7->toPlainText();
-    j.memo = memo == AddressRules::memoPlaceholder() ? opened_.judgements.memo : memo;
+    edited_.judgements = shownJudgements();
     try {
         edited_.saveOwnNotes(services_.database(), services_.session().login_contractor_id, opened_,
                              today);
@@ -333,8 +329,40 @@ void Tf_murvelin_registered_subcontractor::prestaties_menubuttonClick() {
 }
 
 void Tf_murvelin_registered_subcontractor::memubutton_sluitenClick() {
-    // Nothing was stored, whatever the user changed.
     done(2);
+}
+
+Judgements Tf_murvelin_registered_subcontractor::shownJudgements() const {
+    Judgements j = edited_.judgements;
+    j.trusted = CheckBox1->isChecked();
+    if (Edit3->isHidden())
+        j.rating = SpinEdit6->value();
+    else
+        j.rating.reset();
+    const QString memo = Memo7->toPlainText();
+    j.memo = memo == AddressRules::memoPlaceholder() ? opened_.judgements.memo : memo;
+    return j;
+}
+
+bool Tf_murvelin_registered_subcontractor::hasUnsavedWork() const {
+    // A record that could not be read holds nothing that could be stored.
+    if (!loaded_)
+        return false;
+    return shownJudgements() != shownNotes_ ||
+           edited_.contacts.contacts() != opened_.contacts.contacts() ||
+           !edited_.contacts.removedIds().isEmpty();
+}
+
+void Tf_murvelin_registered_subcontractor::done(int result) {
+    // "Opslaan" closes with 1 once the notes are stored; Ja does the same and
+    // leaves the window open when the save is refused.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] {
+            menubutton_opslaanClick();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_murvelin_registered_subcontractor::beoordeling_leegmaken_buttonClick() {

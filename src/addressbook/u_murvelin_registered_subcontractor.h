@@ -33,7 +33,8 @@ class ContactsGroup;
 //
 // The caller sets Tag (0 "GEREGISTREERD", 1 "DERDEN", else "BESCHERMD"),
 // subcontractor_id_keuze and the caption, and shows it modally. Result 1: the
-// company's notes were stored; 2: closed without storing.
+// company's notes were stored; 2: closed without storing. Every way out but
+// "Opslaan" asks first when the notes or contact persons were changed.
 class Tf_murvelin_registered_subcontractor : public QDialog {
     Q_OBJECT
 public:
@@ -87,17 +88,27 @@ public:
 
     const SubcontractorRecord& record() const { return edited_; }
 
+    // Whether the trust mark, rating, memo or contact persons differ from
+    // what the window showed when it opened.
+    bool hasUnsavedWork() const;
+    // Every way out but "Opslaan" asks first (see above).
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The judgements as the fields now hold them.
+    Judgements shownJudgements() const;
     void applyTag();
     void memoChanged();
 
     widgets::MainWindowServices& services_;
     SubcontractorRecord opened_;
     SubcontractorRecord edited_;
+    // The judgements as the window showed them when the record was loaded.
+    Judgements shownNotes_;
     bool activated_ = false;
     bool loaded_ = false;
 };

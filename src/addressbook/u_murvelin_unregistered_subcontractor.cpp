@@ -13,6 +13,7 @@
 #include "platform/StringGridView.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/ScrollingBody.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QCheckBox>
@@ -178,6 +179,8 @@ void Tf_murvelin_unregistered_subcontractor::FormActivate() {
     contacts->showContacts();
     // What the window filled in by itself is not the user's change.
     shown_ = panel->company();
+    shownCodes_ = panel->activityCodes();
+    shownNotes_ = shownJudgements();
     loaded_ = opened_.found;
     applyTag();
     panel->Edit1->setFocus();
@@ -200,15 +203,9 @@ void Tf_murvelin_unregistered_subcontractor::save(bool claim) {
     if (!checksPass())
         return;
     const CompanyDataPanel& p = *panel;
-    edited_.company = panel->company();
+    edited_.company = p.company();
     edited_.activityCodes = p.activityCodes();
-    Judgements& j = edited_.judgements;
-    j.trusted = p.CheckBox1->isChecked();
-    if (Edit3->isHidden())
-        j.rating = SpinEdit6->value();
-    else
-        j.rating.reset();
-    j.memo = p.memo().value_or(opened_.judgements.memo);
+    edited_.judgements = shownJudgements();
     try {
         edited_.save(services_.database(), services_.session().login_contractor_id, opened_, shown_,
                      claim, today);
@@ -252,6 +249,40 @@ void Tf_murvelin_unregistered_subcontractor::prestaties_menubuttonClick() {
 void Tf_murvelin_unregistered_subcontractor::memubutton_sluitenClick() {
     panel->close_all();
     done(2);
+}
+
+Judgements Tf_murvelin_unregistered_subcontractor::shownJudgements() const {
+    Judgements j = edited_.judgements;
+    j.trusted = panel->CheckBox1->isChecked();
+    if (Edit3->isHidden())
+        j.rating = SpinEdit6->value();
+    else
+        j.rating.reset();
+    j.memo = panel->memo().value_or(opened_.judgements.memo);
+    return j;
+}
+
+bool Tf_murvelin_unregistered_subcontractor::hasUnsavedWork() const {
+    // A record that could not be read holds nothing that could be stored.
+    if (!loaded_)
+        return false;
+    return panel->company() != shown_ || panel->activityCodes() != shownCodes_ ||
+           shownJudgements() != shownNotes_ ||
+           edited_.contacts.contacts() != opened_.contacts.contacts() ||
+           !edited_.contacts.removedIds().isEmpty();
+}
+
+void Tf_murvelin_unregistered_subcontractor::done(int result) {
+    // A save closes with 1 once it went through; Ja saves as the window's
+    // own save command does (the plain one where the caller left it) and
+    // leaves the window open when the save is refused.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] {
+            save(!menubutton_opslaan->isEnabled());
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 void Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick() {

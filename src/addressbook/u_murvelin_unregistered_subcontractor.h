@@ -36,7 +36,8 @@ class CompanyDataPanel;
 // "ZELF" shows), subcontractor_id_keuze and the caption "bedrijfsgegevens
 // van " + name, may hide the plain save (menubutton_opslaan, Opslaan1), and
 // shows it modally. Result 1: a save went through (read the stored values
-// back from the database); 2: closed without saving.
+// back from the database); 2: closed without saving. Every way out but a save
+// asks first when the user changed the record.
 class Tf_murvelin_unregistered_subcontractor : public QDialog {
     Q_OBJECT
 public:
@@ -74,10 +75,18 @@ public:
     // The record as loaded; its contact list is the one the window edits.
     const SubcontractorRecord& record() const { return edited_; }
 
+    // Whether the company data, activities, judgements or contact persons
+    // differ from what the window showed when it opened.
+    bool hasUnsavedWork() const;
+    // Every way out but a save asks first (see above).
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The judgements as the fields now hold them.
+    Judgements shownJudgements() const;
     void save(bool claim);
     bool checksPass();
     void applyTag();
@@ -85,8 +94,11 @@ private:
     widgets::MainWindowServices& services_;
     SubcontractorRecord opened_;
     SubcontractorRecord edited_;
-    // The company data as the window showed it when the record was loaded.
+    // The company data as the window showed it when the record was loaded,
+    // and its activities and judgements likewise.
     CompanyData shown_;
+    QStringList shownCodes_;
+    Judgements shownNotes_;
     bool activated_ = false;
     bool loaded_ = false;
 };

@@ -10,6 +10,7 @@
 #include "widgets/FieldNavigation.h"
 #include "widgets/ImageList.h"
 #include "widgets/MenuHeight.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -168,6 +169,18 @@ void Tf_account::Opslaan1Click() {
     session_.login_murvelin_password = f.murvelinPassword;
     core::AccountFile(config_.accountFile()).writeLogin({f.email, f.password});
     done(platform::Dialogs::ResultOk);
+}
+
+void Tf_account::done(int result) {
+    // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
+    // field keeps the window open.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(widgets::holdsTypedText(*this), [this] {
+            Opslaan1Click();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 } // namespace app

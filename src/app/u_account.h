@@ -46,6 +46,8 @@ public:
     QAction* menubutton_scherm_sluiten;
 
     void Opslaan1Click();
+    // Every way out but "Opslaan" asks before typed details go.
+    void done(int result) override;
 
 private:
     core::AccountStore::Form form() const;

@@ -9,6 +9,7 @@
 #include "widgets/FieldNavigation.h"
 #include "widgets/ImageList.h"
 #include "widgets/MenuHeight.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,6 +327,18 @@ void Tf_instellingen::saveDatabase() {
     platform::IniFile(config_.settingsFile(), platform::IniFile::Access::OwnerOnly)
         .writeStrings(QStringLiteral("database"), changed);
     platform::Dialogs::info(databaseNotice());
+}
+
+void Tf_instellingen::done(int result) {
+    // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
+    // field keeps the window open.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(widgets::holdsTypedText(*this), [this] {
+            menubutton_opslaanClick();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 } // namespace app

@@ -71,6 +71,9 @@ public:
 
     void menubutton_opslaanClick();
 
+    // Every way out but "Opslaan" asks before typed settings go.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

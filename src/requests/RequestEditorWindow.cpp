@@ -77,9 +77,13 @@ bool RequestEditorWindow::accepted(const QString& refusal) {
     return false;
 }
 
+bool RequestEditorWindow::hasUnsavedWork() const {
+    return frame->isModified();
+}
+
 void RequestEditorWindow::done(int result) {
     if (result != platform::Dialogs::ResultOk && storeBeforeLeaving &&
-        !widgets::mayCloseAfterAsking(frame->isModified(), storeBeforeLeaving))
+        !widgets::mayCloseAfterAsking(hasUnsavedWork(), storeBeforeLeaving))
         return;
     QDialog::done(result);
 }

@@ -53,6 +53,9 @@ protected:
     // close (false also when the store closed the window itself). A window
     // without it closes without asking.
     std::function<bool()> storeBeforeLeaving;
+    // Whether the window holds typed work not stored yet: the text, and in
+    // some windows fields beside it.
+    virtual bool hasUnsavedWork() const;
 
     widgets::MainWindowServices& main_;
     RequestTemplates templates_;

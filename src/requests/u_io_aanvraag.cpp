@@ -65,6 +65,11 @@ Tf_io_aanvraag::Tf_io_aanvraag(widgets::MainWindowServices& main, int row, QWidg
                                           [this] { Offerteinlezenvanafwebsite1Click(); });
     Schermsluiten1 = command(Opties1, QStringLiteral("Scherm sluiten"),
                              QStringLiteral("scherm sluiten"), [this] { done(2); });
+    // Placing closes the window once the request is on the portal.
+    storeBeforeLeaving = [this] {
+        Offerteaanvraagopwebsiteplaatsen1Click();
+        return false;
+    };
     QMenu* diversen = MainMenu1->addMenu(QStringLiteral("Diversen"));
     Aanvraagleegmaken1 =
         command(diversen, QStringLiteral("Aanvraag leegmaken"),
@@ -122,6 +127,11 @@ void Tf_io_aanvraag::chooseTemplateWithout(const QString& name) {
 void Tf_io_aanvraag::showEvent(QShowEvent* event) {
     RequestEditorWindow::showEvent(event);
     FormActivate();
+}
+
+bool Tf_io_aanvraag::hasUnsavedWork() const {
+    return RequestEditorWindow::hasUnsavedWork() || Edit1->isModified() || Edit2->isModified() ||
+           Edit3->isModified();
 }
 
 QString Tf_io_aanvraag::aktId() const {
@@ -190,6 +200,8 @@ void Tf_io_aanvraag::bladwijzerInvoegen() {
         return;
     }
     vervang_bladwijzers();
+    // A bookmark put in is a change, as typing is.
+    frame->setModified(true);
     frame->RTFControl->setFocus();
 }
 

@@ -71,6 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The contact fields beside the text are typed work too.
+    bool hasUnsavedWork() const override;
 
 private:
     void loadTemplate(const QString& name);

@@ -38,6 +38,11 @@ Tf_io_algemeen::Tf_io_algemeen(widgets::MainWindowServices& main, QWidget* paren
         QStringLiteral("project op de website plaatsen/aanpassen"));
     Schermsluiten1 =
         Opties1->addAction(QStringLiteral("Scherm sluiten"), this, [this] { done(2); });
+    // Placing closes the window once the description is stored.
+    storeBeforeLeaving = [this] {
+        Projectopdewebsiteplaatsen1Click();
+        return false;
+    };
     MainMenu1->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("Help"), this, [this] {
         main_.showHelp(404);
     });
@@ -107,6 +112,8 @@ void Tf_io_algemeen::bladwijzerInvoegen() {
         return;
     }
     vervang_bladwijzers();
+    // A bookmark put in is a change, as typing is.
+    frame->setModified(true);
     frame->RTFControl->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -44,6 +45,19 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
             return false;
         }))
         window.done(result);
+}
+
+bool holdsTypedText(const QWidget& window) {
+    for (const QLineEdit* field : window.findChildren<QLineEdit*>())
+        if (field->isModified() && !field->isReadOnly())
+            return true;
+    for (const QTextEdit* text : window.findChildren<QTextEdit*>())
+        if (text->document()->isModified() && !text->isReadOnly())
+            return true;
+    for (const QPlainTextEdit* text : window.findChildren<QPlainTextEdit*>())
+        if (text->document()->isModified() && !text->isReadOnly())
+            return true;
+    return false;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 class QDialog;
 class QPlainTextEdit;
 class QTextEdit;
+class QWidget;
 
 namespace widgets {
 
@@ -28,6 +29,12 @@ bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store);
 // `result`.
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store);
+
+// Whether the user typed in one of the window's fields since the window
+// filled them: a line edit (also that of a spin or combo box) changed by the
+// keyboard, or a text whose document changed. What the window sets itself
+// does not count.
+bool holdsTypedText(const QWidget& window);
 
 // Empties an editor's text. Emptying a text that held something is a change,
 // as typing is, so that closing asks before it goes.

@@ -375,12 +375,14 @@ TEST_F(ArchiveWindowTest, TheRecordWindowChangesTheRowsOnlyWhenItStored) {
     Tf_archief& w = *window;
     DialogScript script;
     // Closed without saving: the row keeps what is stored.
-    script.expectDialog<Tf_murvelin_registered_subcontractor>(
-        [](Tf_murvelin_registered_subcontractor& view) {
-            EXPECT_EQ(view.windowTitle(), S("bedrijfsgegevens van A Dak - Amsterdam"));
-            view.CheckBox1->setChecked(false);
-            view.memubutton_sluitenClick();
-        });
+    script
+        .expectDialog<Tf_murvelin_registered_subcontractor>(
+            [](Tf_murvelin_registered_subcontractor& view) {
+                EXPECT_EQ(view.windowTitle(), S("bedrijfsgegevens van A Dak - Amsterdam"));
+                view.CheckBox1->setChecked(false);
+                view.memubutton_sluitenClick();
+            })
+        .expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), platform::BoxButton::No);
     w.datagridDblClick(A::ColName, SchoolA);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(w.datagrid.image(A::ColTrusted, SchoolA), 77);

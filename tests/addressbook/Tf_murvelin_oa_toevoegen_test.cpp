@@ -3,6 +3,7 @@
 #include "GeocodeServer.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/ContactsGroup.h"
@@ -166,6 +167,69 @@ TEST_F(AddWindowTest, AnEmptyLookupAddressStoresAtOnceAndADuplicateIsRefused) {
     window->menubutton_opslaanClick();
     EXPECT_EQ(window->result(), 0);
     EXPECT_TRUE(script.finished());
+}
+
+} // namespace
+
+namespace {
+
+// A new subcontractor typed in goes by no way out but "Opslaan" without
+// "wijzigingen opslaan?": Ja stores it as "Opslaan" does, Nee stores nothing,
+// Annuleren keeps the window with what was typed. Opened and left alone, or
+// holding only what the caller filled in, the window closes at once.
+TEST_F(AddWindowTest, EveryWayOutAsksBeforeATypedSubcontractorGoes) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    start(QString());
+    const auto stored = [this] {
+        Query query(db.db());
+        query << QStringLiteral("select count(*) as n from `murvelin_onderaannemers` where "
+                                "`onderaannemer`='Dak BV'");
+        query.open();
+        return query.field(QStringLiteral("n")).toInt();
+    };
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        int stored;
+    };
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, 1}, Answer{BoxButton::No, false, 0},
+                                    Answer{BoxButton::Cancel, true, 0}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            db.db().execute(QStringLiteral("delete from `murvelin_onderaannemers` where "
+                                           "`onderaannemer`='Dak BV'"));
+            window = std::make_unique<Tf_murvelin_oa_toevoegen>(*main);
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            fill(QString(), QStringLiteral("1011 AB"));
+            CompanyDataPanel& p = *window->panel;
+            p.Edit1->setFocus();
+            QTest::keyClicks(p.Edit1, QStringLiteral("Dak BV"));
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             answer.button);
+            if (answer.button == BoxButton::Yes)
+                script.expectInfo(kPlaceOnly);
+            testsupport::leaveBy(*window, way, QStringLiteral("Sluiten"),
+                                 window->menubutton_sluiten);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(window->isVisible(), answer.stays);
+            EXPECT_EQ(p.Edit1->text(), QStringLiteral("Dak BV"));
+            EXPECT_EQ(stored(), answer.stored);
+        }
+    // Filled in by the caller only: nothing of the user's goes.
+    window = std::make_unique<Tf_murvelin_oa_toevoegen>(*main);
+    window->panel->Edit1->setText(QStringLiteral("Web BV"));
+    window->show();
+    DialogScript none;
+    testsupport::leaveBy(*window, WayOut::ToolButton, QStringLiteral("Sluiten"),
+                         window->menubutton_sluiten);
+    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "addressbook/ContactsGroup.h"
 #include "addressbook/u_murvelin_registered_subcontractor.h"
@@ -201,10 +202,63 @@ TEST_F(ViewWindowTest, ClosingWithoutSavingStoresNothingAndSaysSo) {
     auto window = open();
     window->CheckBox1->setChecked(true);
     window->SpinEdit6->setValue(3);
+    DialogScript script;
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
     window->memubutton_sluitenClick();
+    EXPECT_TRUE(script.finished());
     EXPECT_EQ(window->result(), 2);
     EXPECT_EQ(count(QStringLiteral("murvelin_contractor_subcontractor")), 0);
     EXPECT_EQ(count(QStringLiteral("murvelin_subcontractor_ratings_by_contractors")), 0);
+}
+
+// A memo typed, a mark or a contact person changed: every way out but
+// "Opslaan" asks "wijzigingen opslaan?". Ja stores the notes as "Opslaan"
+// does, Nee stores nothing, Annuleren keeps the window with what was typed.
+// Looked at only, the window closes at once.
+TEST_F(ViewWindowTest, EveryWayOutAsksBeforeChangedNotesGo) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                    Answer{BoxButton::No, false, false},
+                                    Answer{BoxButton::Cancel, true, false}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            for (const char* table : {"murvelin_contractor_subcontractor",
+                                      "murvelin_onderaannemermemos"})
+                db.db().execute(QStringLiteral("delete from `%1`").arg(QLatin1String(table)));
+            auto window = open();
+            Tf_murvelin_registered_subcontractor& w = *window;
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.Memo7->setFocus();
+            QTest::keyClicks(w.Memo7, QStringLiteral("levert op tijd"));
+            ASSERT_EQ(w.Memo7->toPlainText(), QStringLiteral("levert op tijd"));
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             answer.button);
+            testsupport::leaveBy(w, way, QStringLiteral("Sluiten"), w.memubutton_sluiten);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(w.isVisible(), answer.stays);
+            EXPECT_EQ(w.Memo7->toPlainText(), QStringLiteral("levert op tijd"));
+            EXPECT_EQ(open()->Memo7->toPlainText() == QStringLiteral("levert op tijd"),
+                      answer.stored);
+        }
+    auto looked = open();
+    looked->show();
+    DialogScript none;
+    testsupport::leaveBy(*looked, WayOut::ToolButton, QStringLiteral("Sluiten"),
+                         looked->memubutton_sluiten);
+    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_FALSE(looked->isVisible());
 }
 
 TEST_F(ViewWindowTest, AMissingRecordCannotBeSaved) {

@@ -2,6 +2,7 @@
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/ContactsGroup.h"
@@ -13,6 +14,7 @@
 #include "addressbook/u_oa_statistieken.h"
 #include "platform/Database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -326,6 +328,54 @@ TEST_F(EditWindowTest, AFieldAnotherUserChangedMeanwhileIsSaidAndTheWindowStaysO
     EXPECT_EQ(column(QStringLiteral("onderaannemer")), QStringLiteral("Bouw en Zonen BV"));
     EXPECT_EQ(column(QStringLiteral("website")), QStringLiteral("anders.nl"));
     EXPECT_EQ(column(QStringLiteral("contact_phone")), QStringLiteral("030 - 999 99 99"));
+}
+
+// A record changed by the user goes by no way out but a save without
+// "wijzigingen opslaan?": Ja saves as "Opslaan in Murvelin zonder
+// vergrendeling" does, Nee stores nothing, Annuleren keeps the window with
+// what was typed. Looked at only, the window closes at once.
+TEST_F(EditWindowTest, EveryWayOutAsksBeforeAChangedRecordGoes) {
+    using testsupport::WayOut;
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                    Answer{BoxButton::No, false, false},
+                                    Answer{BoxButton::Cancel, true, false}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            db.db().execute(QStringLiteral("UPDATE `murvelin_onderaannemers` SET "
+                                           "`onderaannemer`='Bouw BV'"));
+            auto window = open();
+            Tf_murvelin_unregistered_subcontractor& w = *window;
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.panel->Edit1->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), w.panel->Edit1);
+            QTest::keyClick(w.panel->Edit1, Qt::Key_End);
+            QTest::keyClicks(w.panel->Edit1, QStringLiteral(" en Zonen"));
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             answer.button);
+            testsupport::leaveBy(w, way, QStringLiteral("Sluiten"), w.memubutton_sluiten);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(w.isVisible(), answer.stays);
+            EXPECT_EQ(w.panel->Edit1->text(), QStringLiteral("Bouw BV en Zonen"));
+            EXPECT_EQ(column(QStringLiteral("onderaannemer")),
+                      answer.stored ? QStringLiteral("Bouw BV en Zonen") : QStringLiteral("Bouw BV"));
+        }
+    auto looked = open();
+    looked->show();
+    DialogScript none;
+    testsupport::leaveBy(*looked, WayOut::ToolButton, QStringLiteral("Sluiten"),
+                         looked->memubutton_sluiten);
+    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_FALSE(looked->isVisible());
 }
 
 TEST_F(EditWindowTest, AFailedLoadCannotSave) {

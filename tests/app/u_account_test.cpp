@@ -1,6 +1,7 @@
 #include "DialogScript.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "app/u_account.h"
 #include "app/u_s.h"
@@ -94,6 +95,56 @@ TEST_F(AccountWindowTest, ANewAccountWorksAtOnceAndLogsInAtTheNextStart) {
     EXPECT_EQ(window->session().login_contractor_id, session.login_contractor_id);
     EXPECT_EQ(window->session().login_contractor_keyno, session.login_contractor_keyno);
     EXPECT_EQ(window->session().login_murvelin_email, QStringLiteral("inkoop@bouw.nl"));
+}
+
+// Typed details go by no way out but "Opslaan" without "wijzigingen
+// opslaan?": Ja makes the account as "Opslaan" does, Nee makes nothing,
+// Annuleren keeps the window with what was typed.
+TEST_F(AccountWindowTest, EveryWayOutAsksBeforeTypedDetailsGo) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    int round = 0;
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                    Answer{BoxButton::No, false, false},
+                                    Answer{BoxButton::Cancel, true, false}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            session = core::Session();
+            const QString login = QStringLiteral("calc%1@bouw.nl").arg(++round);
+            bool stayed = false;
+            open([&](Tf_account& d) {
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                fillCompany(d);
+                d.Edit2->setText(QStringLiteral("geheim"));
+                d.Edit1->setFocus();
+                QTest::keyClicks(d.Edit1, login);
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                                 answer.button);
+                testsupport::leaveBy(d, way, QStringLiteral("Scherm sluiten"),
+                                     d.menubutton_scherm_sluiten);
+                EXPECT_TRUE(script.finished());
+                stayed = d.isVisible();
+                EXPECT_EQ(d.Edit1->text(), login);
+                if (stayed) {
+                    script.expectBox(platform::BoxKind::Custom,
+                                     QStringLiteral("wijzigingen opslaan?"), BoxButton::No);
+                    d.menubutton_scherm_sluiten->trigger();
+                }
+            });
+            EXPECT_EQ(stayed, answer.stays);
+            EXPECT_EQ(!session.login_contractor_keyno.isEmpty(), answer.stored);
+            EXPECT_EQ(core::AccountFile(config.accountFile()).login().email == login,
+                      answer.stored);
+        }
 }
 
 TEST_F(AccountWindowTest, RefusalsPutTheFocusOnTheirField) {

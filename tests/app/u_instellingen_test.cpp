@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "ProgramFolder.h"
+#include "WaysOut.h"
 
 #include "app/u_instellingen.h"
 #include "core/Configuration.h"
@@ -8,6 +9,7 @@
 #include "widgets/ImageList.h"
 
 #include <QAction>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -128,6 +130,54 @@ TEST_F(SettingsDialogTest, WhatTheDialogWritesIsWhatTheReadersRead) {
         EXPECT_EQ(d.edMaxAttemptCount->value(), 4);
         d.menubutton_opslaan->trigger();
     });
+}
+
+// Typed settings go by no way out but "Opslaan" without "wijzigingen
+// opslaan?": Ja stores them as "Opslaan" does, Nee writes nothing, Annuleren
+// keeps the window with what was typed.
+TEST_F(SettingsDialogTest, EveryWayOutAsksBeforeTypedSettingsGo) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                    Answer{BoxButton::No, false, false},
+                                    Answer{BoxButton::Cancel, true, false}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            QFile::remove(settingsPath());
+            bool stayed = false;
+            open([&](Tf_instellingen& d) {
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                ASSERT_EQ(d.focusWidget(), d.Edit5);
+                QTest::keyClicks(d.Edit5, QStringLiteral("Bouw BV"));
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                                 answer.button);
+                testsupport::leaveBy(d, way, QStringLiteral("Scherm sluiten"),
+                                     d.menubutton_scherm_sluiten);
+                EXPECT_TRUE(script.finished());
+                stayed = d.isVisible();
+                EXPECT_EQ(d.Edit5->text(), QStringLiteral("Bouw BV"));
+                if (stayed) {
+                    script.expectBox(platform::BoxKind::Custom,
+                                     QStringLiteral("wijzigingen opslaan?"), BoxButton::No);
+                    d.menubutton_scherm_sluiten->trigger();
+                }
+            });
+            EXPECT_EQ(stayed, answer.stays);
+            EXPECT_EQ(home.exists(QStringLiteral("instellingen.dat")), answer.stored);
+            if (answer.stored) {
+                EXPECT_EQ(SettingsFile(settingsPath()).local().bedrijfsnaam,
+                          QStringLiteral("Bouw BV"));
+            }
+        }
 }
 
 TEST(SettingsDialogRules, WhenTheMenuHeightNeedsARestart) {

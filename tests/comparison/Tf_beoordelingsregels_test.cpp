@@ -5,6 +5,7 @@
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "comparison/assessment/AssessmentRules.h"
 #include "comparison/assessment/u_activiteit.h"
@@ -278,6 +279,52 @@ TEST_F(RulesWindowTest, ChangedRulesAreNeverDroppedByAPickOrEscapeWithoutAsking)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ruleCount("30.10.00"), 2u);
     EXPECT_TRUE(script.finished());
+}
+
+// "Scherm sluiten" and its toolbar button ask as Escape and the close box do:
+// Ja stores the rules under their code, Nee lets them go, Annuleren keeps the
+// window with the rules.
+TEST_F(RulesWindowTest, EveryWayOutAsksBeforeChangedRulesGo) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    const std::vector<AssessmentRule> original{
+        {S("30"), S("Stelkozijn hout/staal"), S("4"), S("st")}};
+    const auto stored = [this] {
+        return assessment::readRules(db.db(), S("A1"), S("30.10.00"))
+            .value_or(std::vector<AssessmentRule>{})
+            .size();
+    };
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        std::size_t stored;
+    };
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, 2}, Answer{BoxButton::No, false, 1},
+                                    Answer{BoxButton::Cancel, true, 1}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            assessment::storeRules(db.db(), S("A1"), S("30.10.00"), original);
+            Tf_beoordelingsregels w(main);
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QTest::keyClicks(w.Edit1, S("Kozijnen"));
+            QTest::keyClick(w.Edit1, Qt::Key_Return);
+            ASSERT_EQ(w.code(), S("30.10.00"));
+            DialogScript script;
+            script.expectDialog(typeRule("34", "Vensterbank"));
+            w.regel_toevoegen_menubutton->trigger();
+            ASSERT_EQ(assessment::rulesOf(w.grid).size(), 2u);
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), answer.button);
+            testsupport::leaveBy(w, way, S("Scherm sluiten"),
+                                 w.findChild<QAction*>(S("scherm_sluiten_menubutton")));
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(w.isVisible(), answer.stays);
+            EXPECT_EQ(assessment::rulesOf(w.grid).size(), 2u);
+            EXPECT_EQ(stored(), answer.stored);
+        }
 }
 
 TEST_F(RulesWindowTest, RulesTypedBeforeAPickStayForThePickedCode) {

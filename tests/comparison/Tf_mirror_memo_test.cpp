@@ -3,12 +3,14 @@
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
+#include "WaysOut.h"
 
 #include "comparison/sheet/ComparisonSheet.h"
 #include "comparison/sheet/u_mirror_memo.h"
 #include "project/OpenProject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -94,6 +96,103 @@ TEST_F(MemoTest, EscapeAsksBeforeATypedMemoGoes) {
     again.loadMemo(cells.cell(14, sheet::RowMemo));
     EXPECT_EQ(again.RichEdit2->toPlainText(), S("nieuw"));
     EXPECT_TRUE(script.finished());
+}
+
+// A typed or emptied memo goes by no way out without "wijzigingen opslaan?"
+// (Annuleren the default): Ja enters it as "Invoeren" does, so that it is
+// there when the memo is opened again; Nee leaves the stored memo as it was;
+// Annuleren keeps the window with the text. The window's own close button and
+// its item "Sluiten" ask as Escape and the close box do, for a quote column of
+// the sheet and for a subcontractor row of the project alike.
+TEST_F(MemoTest, EveryWayOutAsksBeforeAChangedMemoGoes) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    main.session().open_project_keyno = QStringLiteral("1");
+    project::ProjectGrids& grids = main.project().tabgrids;
+    grids.grid_aanmaken(QStringLiteral("a"));
+    const int sub = addSubcontractor(grids, addWorkPackage(grids, S("22.10.00"), S("Metselwerk")),
+                                     S("e12"), S("Jansen"));
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    for (const int tag : {0, 1})
+        for (const bool emptied : {false, true})
+            for (const WayOut way : {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem,
+                                     WayOut::ToolButton})
+                for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                            Answer{BoxButton::No, false, false},
+                                            Answer{BoxButton::Cancel, true, false}}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "tag " << tag << (emptied ? " emptied, " : " typed, ")
+                                 << testsupport::wayOutName(way) << ", answer "
+                                 << static_cast<int>(answer.button));
+                    cells.setCell(14, sheet::RowMemo, S("oud"));
+                    grids.setCell(grid::ColMemo, sub, S("oud"));
+                    const auto stored = [&] {
+                        return tag == 0 ? cells.cell(14, sheet::RowMemo)
+                                        : grids.grids().front()->cell(grid::ColMemo, sub);
+                    };
+                    Tf_mirror_memo memo(main);
+                    memo.Tag = tag;
+                    memo.memo_kolom = 14;
+                    memo.memo_rij = sub;
+                    memo.targetGrid = &cells;
+                    memo.loadMemo(stored());
+                    memo.show();
+                    memo.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+                    memo.RichEdit2->setFocus();
+                    ASSERT_EQ(QApplication::focusWidget(), memo.RichEdit2);
+                    if (emptied) {
+                        memo.leegmaken_menubutton->trigger();
+                    } else {
+                        QTest::keyClick(memo.RichEdit2, Qt::Key_End, Qt::ControlModifier);
+                        QTest::keyClicks(memo.RichEdit2, S(" en nieuw"));
+                    }
+                    const QString text = emptied ? QString() : S("oud en nieuw");
+                    ASSERT_EQ(memo.RichEdit2->toPlainText(), text);
+                    testsupport::DialogScript script;
+                    script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                                     answer.button);
+                    testsupport::leaveBy(memo, way, S("Sluiten"),
+                                         memo.scherm_sluiten_menubutton);
+                    EXPECT_TRUE(script.finished());
+                    ASSERT_FALSE(script.boxes().empty());
+                    EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+                    EXPECT_EQ(memo.isVisible(), answer.stays);
+                    EXPECT_EQ(memo.RichEdit2->toPlainText(), text);
+                    if (answer.stays)
+                        memo.hide();
+                    Tf_mirror_memo reopened(main);
+                    reopened.loadMemo(stored());
+                    EXPECT_EQ(reopened.RichEdit2->toPlainText(),
+                              answer.stored ? text : S("oud"));
+                }
+}
+
+// Without a change, every way out closes at once.
+TEST_F(MemoTest, AnUnchangedMemoClosesWithoutAQuestion) {
+    using testsupport::WayOut;
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton}) {
+        SCOPED_TRACE(testsupport::wayOutName(way));
+        cells.setCell(14, sheet::RowMemo, S("oud"));
+        Tf_mirror_memo memo(main);
+        memo.memo_kolom = 14;
+        memo.targetGrid = &cells;
+        memo.loadMemo(S("oud"));
+        memo.show();
+        memo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        memo.RichEdit2->setFocus();
+        testsupport::DialogScript none;
+        testsupport::leaveBy(memo, way, S("Sluiten"), memo.scherm_sluiten_menubutton);
+        EXPECT_TRUE(none.boxes().empty());
+        EXPECT_FALSE(memo.isVisible());
+        EXPECT_EQ(cells.cell(14, sheet::RowMemo), S("oud"));
+    }
 }
 
 TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {

@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "RequestFixture.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/HttpClient.h"
@@ -405,6 +406,67 @@ TEST_F(PortalWindowsTest, PlacingTwiceThroughTheRequestWindowKeepsOneRowInOneFor
     QTextDocument shown;
     ASSERT_TRUE(platform::readRtf(second->rtf, shown));
     EXPECT_EQ(shown.toPlainText(), typed);
+}
+
+// A request typed, in its text or in a contact field, goes by no way out
+// without "wijzigingen opslaan?": Ja places it as "Offerteaanvraag op website
+// plaatsen" does, Nee places nothing, Annuleren keeps the window with what was
+// typed. Looked at only, the window closes at once.
+TEST_F(PortalWindowsTest, EveryWayOutOfTheRequestWindowAsksBeforeTypedWorkGoes) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    const QString aktId = project.grids.first().cell(ColGroup, project.wp);
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool placed;
+    };
+    for (const bool inText : {true, false})
+        for (const WayOut way :
+             {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+            for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                        Answer{BoxButton::No, false, false},
+                                        Answer{BoxButton::Cancel, true, false}}) {
+                SCOPED_TRACE(testing::Message()
+                             << (inText ? "text, " : "contact, ") << testsupport::wayOutName(way)
+                             << ", answer " << static_cast<int>(answer.button));
+                PortalPlacing::withdraw(main.database(), key, Company, aktId);
+                Tf_io_aanvraag f(main, project.wp);
+                f.show();
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                if (inText) {
+                    f.frame->RTFControl->setFocus();
+                    QTest::keyClicks(f.frame->RTFControl, QStringLiteral("Prijs graag"));
+                } else {
+                    // The text came from a template; the contact is typed.
+                    f.frame->setText(QStringLiteral("{\\rtf1 Prijs graag}"));
+                    f.Edit1->setFocus();
+                    f.Edit1->selectAll();
+                    QTest::keyClicks(f.Edit1, QStringLiteral("Piet"));
+                }
+                ASSERT_EQ(f.frame->plainText(), QStringLiteral("Prijs graag"));
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                                 answer.button);
+                testsupport::leaveBy(f, way, QStringLiteral("Scherm sluiten"), f.Schermsluiten1);
+                EXPECT_TRUE(script.finished());
+                EXPECT_EQ(f.isVisible(), answer.stays);
+                EXPECT_EQ(f.frame->plainText(), QStringLiteral("Prijs graag"));
+                const auto placed = stored(project.wp);
+                EXPECT_EQ(placed.has_value(), answer.placed);
+                if (placed) {
+                    EXPECT_EQ(placed->contactName,
+                              inText ? QStringLiteral("Jan Calc") : QStringLiteral("Piet"));
+                }
+            }
+    Tf_io_aanvraag looked(main, project.wp);
+    looked.show();
+    DialogScript none;
+    testsupport::leaveBy(looked, WayOut::ToolButton, QStringLiteral("Scherm sluiten"),
+                         looked.Schermsluiten1);
+    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_FALSE(looked.isVisible());
 }
 
 TEST_F(PortalWindowsTest, TheRequestWindowPlacesTheDateAsTypedAndNeverARefusedOnesOldDate) {

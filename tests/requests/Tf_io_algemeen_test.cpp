@@ -5,15 +5,20 @@
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/HttpClient.h"
+#include "platform/Rtf.h"
 #include "project/ProjectGridLayout.h"
 #include "requests/PortalProjectDescription.h"
 #include "requests/u_io_algemeen.h"
 #include "widgets/uFrameRTFEditor.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QTextEdit>
 
@@ -200,4 +205,69 @@ TEST(PortalProjectDescription, StoringNeverWaitsForAnotherUsersSaveOfAnotherProj
     const QString rtf = QStringLiteral("{\\rtf1\\ansi Werk}");
     EXPECT_TRUE(PortalProjectDescription::store(db, key, QStringLiteral("5"), rtf));
     EXPECT_EQ(PortalProjectDescription::load(db, key, QStringLiteral("5")).memo, rtf);
+}
+
+// A description typed or given a bookmark goes by no way out without
+// "wijzigingen opslaan?": Ja places it as "Project op de website
+// plaatsen/aanpassen" does, Nee leaves the stored one, Annuleren keeps the
+// window with the text. Looked at only, the window closes at once.
+TEST_F(TfIoAlgemeenTest, EveryWayOutAsksBeforeATypedDescriptionGoes) {
+    using platform::BoxButton;
+    using testsupport::WayOut;
+    const auto storedText = [this] {
+        QTextDocument shown;
+        platform::readRtf(PortalProjectDescription::load(database.db(),
+                                                         main.session().open_project_keyno,
+                                                         main.session().login_contractor_keyno)
+                              .memo,
+                          shown);
+        return shown.toPlainText();
+    };
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    main.projectInformation.architect = QStringLiteral("Vorm");
+    for (const bool bookmark : {false, true})
+        for (const WayOut way : {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem})
+            for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                        Answer{BoxButton::No, false, false},
+                                        Answer{BoxButton::Cancel, true, false}}) {
+                SCOPED_TRACE(testing::Message()
+                             << (bookmark ? "bookmark, " : "typed, ")
+                             << testsupport::wayOutName(way) << ", answer "
+                             << static_cast<int>(answer.button));
+                ASSERT_TRUE(PortalProjectDescription::store(
+                    database.db(), main.session().open_project_keyno,
+                    main.session().login_contractor_keyno, QStringLiteral("{\\rtf1 oud}")));
+                Tf_io_algemeen f(main);
+                f.show();
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                f.frame->RTFControl->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), f.frame->RTFControl);
+                if (bookmark) {
+                    chooseBookmark(f, QStringLiteral("architect"));
+                } else {
+                    QTest::keyClick(f.frame->RTFControl, Qt::Key_End, Qt::ControlModifier);
+                    QTest::keyClicks(f.frame->RTFControl, QStringLiteral(" en nieuw"));
+                }
+                const QString text = f.frame->plainText();
+                ASSERT_NE(text, QStringLiteral("oud"));
+                DialogScript script;
+                script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                                 answer.button);
+                testsupport::leaveBy(f, way, QStringLiteral("Scherm sluiten"), nullptr);
+                EXPECT_TRUE(script.finished());
+                EXPECT_EQ(f.isVisible(), answer.stays);
+                EXPECT_EQ(f.frame->plainText(), text);
+                EXPECT_EQ(storedText(), answer.stored ? text : QStringLiteral("oud"));
+            }
+    Tf_io_algemeen looked(main);
+    looked.show();
+    DialogScript none;
+    testsupport::leaveBy(looked, WayOut::MenuItem, QStringLiteral("Scherm sluiten"), nullptr);
+    EXPECT_TRUE(none.boxes().empty());
+    EXPECT_FALSE(looked.isVisible());
 }

@@ -131,9 +131,12 @@ bool RulesWindow::mayDropRules() {
     return widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] { return storeForClosing(); });
 }
 
-void RulesWindow::reject() {
-    if (mayDropRules())
-        QDialog::reject();
+void RulesWindow::done(int result) {
+    // The windows' own commands close with 1 once they stored the rules or
+    // took them into the sheet.
+    if (result != platform::Dialogs::ResultOk && !mayDropRules())
+        return;
+    QDialog::done(result);
 }
 
 bool RulesWindow::storeRules(const QString& code) {

@@ -41,9 +41,10 @@ public:
 
     // Whether the rules shown differ from those read or stored last.
     bool hasUnsavedWork() const;
-    // Escape and the close box: asks "wijzigingen opslaan?" first while the
-    // rules hold changes not stored yet.
-    void reject() override;
+    // Every way out but the window's own store (Escape, the close box,
+    // "Scherm sluiten" and its button): asks "wijzigingen opslaan?" first
+    // while the rules hold changes not stored yet.
+    void done(int result) override;
 
 protected:
     // Stores the rules of the window's own code for "Ja" on the question;

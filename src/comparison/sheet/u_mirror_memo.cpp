@@ -2,6 +2,7 @@
 
 #include "comparison/sheet/ComparisonSheet.h"
 #include "core/RichTextCodec.h"
+#include "platform/Dialogs.h"
 #include "platform/Rtf.h"
 #include "platform/StringGrid.h"
 #include "project/OpenProject.h"
@@ -154,9 +155,15 @@ void Tf_mirror_memo::loadMemo(const QString& stored) {
     doc->setModified(false);
 }
 
-void Tf_mirror_memo::reject() {
-    widgets::closeAskingFirst(*this, QDialog::Rejected, RichEdit2->document()->isModified(),
-                              [this] { invoerenClick(); });
+void Tf_mirror_memo::done(int result) {
+    // "Invoeren" writes the memo before it closes with 1.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(RichEdit2->document()->isModified(), [this] {
+            invoerenClick();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
 }
 
 QString Tf_mirror_memo::storedMemo() const {
@@ -183,7 +190,7 @@ void Tf_mirror_memo::invoerenClick() {
 }
 
 void Tf_mirror_memo::leegmakenClick() {
-    RichEdit2->clear();
+    widgets::emptyAsAChange(*RichEdit2);
 }
 
 } // namespace comparison

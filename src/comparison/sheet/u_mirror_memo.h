@@ -52,9 +52,10 @@ public:
     void invoerenClick();
     void leegmakenClick();
     void sluitenClick() { done(2); }
-    // Escape and the close box: a memo typed and not entered is not lost
-    // without the question "wijzigingen opslaan?".
-    void reject() override;
+    // Every way out but "Invoeren" (Escape, the close box, "Sluiten" and its
+    // button): a memo typed or emptied and not entered is not lost without
+    // the question "wijzigingen opslaan?"; Ja enters it as "Invoeren" does.
+    void done(int result) override;
     // The font lists at Arial 10, also the memo's own font while it is empty.
     void FormActivate();
     // Bullets on or off for the paragraphs of the selection.
