@@ -223,66 +223,60 @@ public:
     }
     bool isEmpty() const { return changed_.empty(); }
 
-    // A locking read of a row that is not there would lock the gap where it
-    // would go, and two users giving two subcontractors their first rating
-    // would each wait for the other's insert into that gap. So a first value
-    // is inserted at once, which locks its own row alone; a row another user
-    // made meanwhile stays as it is, locked, for the check. Of the other
-    // rows only those found there are locked.
+    // What another user stored meanwhile is read by a locking read, which
+    // reads what is committed now; a plain read would give the transaction's
+    // snapshot, taken at its first read, perhaps before this save waited for
+    // the other's lock. A locking read of a row that is not there would lock
+    // the gap where it would go, and two users giving two subcontractors
+    // their first rating would each wait for the other's insert into that
+    // gap. So every changed row is made to be there first, which locks it
+    // alone, and then read by its unique key: a first value is inserted as it
+    // is; a value the window showed that another user removed meanwhile
+    // comes back as none (NULL), for the check to see and the writes to fill
+    // or delete. A row another user made meanwhile stays as it is.
     void lockAndRead(const QString& firstValue) {
         if (changed_.empty())
             return;
-        std::vector<const Changed*> firsts;
-        QStringList ids;
-        for (const Changed& c : changed_) {
-            ids << c.id;
-            if (!c.before && c.after)
-                firsts.push_back(&c);
-        }
+        std::vector<const Changed*> rows;
+        for (const Changed& c : changed_)
+            rows.push_back(&c);
+        // The same order in every save, so that two saves of the same
+        // subcontractors wait for each other instead of crosswise.
+        std::sort(rows.begin(), rows.end(),
+                  [](const Changed* a, const Changed* b) { return a->id < b->id; });
         const QString table = name(kind_.table);
-        const QString ownIs = name(kind_.ownColumn) + u'=' + q(own_);
-        if (!firsts.empty()) {
-            // The same order in every save, so that two saves of the same
-            // subcontractors wait for each other instead of crosswise.
-            std::sort(firsts.begin(), firsts.end(),
-                      [](const Changed* a, const Changed* b) { return a->id < b->id; });
-            Query insert(db_);
-            QStringList rows;
-            for (const Changed* c : firsts) {
-                QString row = u'(' + q(own_) + u',' + q(c->id) + u',';
-                if (kind_.bound) {
-                    row += u'?';
-                    insert.bind(*c->after);
-                } else {
-                    row += q(*c->after);
-                }
-                if (kind_.firstColumn)
-                    row += u',' + firstValue;
-                rows << row + u')';
+        Query insert(db_);
+        QStringList values;
+        QStringList ids;
+        for (const Changed* c : rows) {
+            const bool first = !c->before && c->after;
+            QString row = u'(' + q(own_) + u',' + q(c->id) + u',';
+            if (!first) {
+                row += QStringLiteral("NULL");
+            } else if (kind_.bound) {
+                row += u'?';
+                insert.bind(*c->after);
+            } else {
+                row += q(*c->after);
             }
-            insert << QStringLiteral("INSERT INTO ") + table + u'(' + name(kind_.ownColumn) + u',' +
-                          name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
-                          (kind_.firstColumn ? u',' + name(kind_.firstColumn) : QString()) +
-                          QStringLiteral(") values ") + rows.join(u',') +
-                          QStringLiteral(" ON DUPLICATE KEY UPDATE ") + name(kind_.valueColumn) +
-                          u'=' + name(kind_.valueColumn);
-            insert.execute();
+            if (kind_.firstColumn)
+                row += u',' + (first ? firstValue : QStringLiteral("NULL"));
+            values << row + u')';
+            ids << c->id;
         }
+        insert << QStringLiteral("INSERT INTO ") + table + u'(' + name(kind_.ownColumn) + u',' +
+                      name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
+                      (kind_.firstColumn ? u',' + name(kind_.firstColumn) : QString()) +
+                      QStringLiteral(") values ") + values.join(u',') +
+                      QStringLiteral(" ON DUPLICATE KEY UPDATE ") + name(kind_.valueColumn) + u'=' +
+                      name(kind_.valueColumn);
+        insert.execute();
         Query query(db_);
-        query << QStringLiteral("select ") + name(kind_.idColumn) + QStringLiteral(" from ") +
-                     table + QStringLiteral(" where ") + ownIs + QStringLiteral(" and ") +
-                     name(kind_.idColumn) + QStringLiteral(" in (") + idList(ids) + u')';
-        query.open();
-        QStringList there;
-        for (query.first(); !query.eof(); query.next())
-            there << query.field(0);
-        if (there.isEmpty())
-            return;
-        query.clear();
         query << QStringLiteral("select ") + name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
-                     QStringLiteral(" from ") + table + QStringLiteral(" where ") + ownIs +
-                     QStringLiteral(" and ") + name(kind_.idColumn) + QStringLiteral(" in (") +
-                     idList(there) + QStringLiteral(") for update");
+                     QStringLiteral(" from ") + table + QStringLiteral(" where ") +
+                     name(kind_.ownColumn) + u'=' + q(own_) + QStringLiteral(" and ") +
+                     name(kind_.idColumn) + QStringLiteral(" in (") + idList(ids) +
+                     QStringLiteral(") for update");
         query.open();
         for (query.first(); !query.eof(); query.next())
             stored_.insert(query.field(0), kind_.stored(query));
@@ -300,8 +294,8 @@ public:
         return out;
     }
 
-    // Deletes the values this user took away and writes the others that are
-    // not stored as they should be; rows that are not there are left alone.
+    // Deletes the values this user took away (and the rows made for the
+    // check) and writes the others that are not stored as they should be.
     void write() {
         QStringList gone;
         std::vector<std::pair<QString, QString>> update;
@@ -428,18 +422,23 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                     rows.join(u','));
     }
     if (!trustDelete.isEmpty()) {
-        // Deleted only when there: a delete that finds no row locks the gap
-        // where it would go, as a locking read does.
-        const QStringList there = platform::readKeys(
-            db_,
-            QStringLiteral("select `subcontractor_id` from `murvelin_contractor_subcontractor` "
-                           "where `contractor_id`=") +
-                own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) + u')');
-        if (!there.isEmpty())
-            db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
-                                       "`contractor_id`=") +
-                        own + QStringLiteral(" and `subcontractor_id` in (") + idList(there) +
-                        u')');
+        // A delete that finds no row locks the gap where it would go, as a
+        // locking read does, and a plain read could answer from an old
+        // snapshot: so a withdrawn mark is made to be there first (another
+        // user may have withdrawn it too) and then deleted by its key.
+        trustDelete.sort();
+        QStringList rows;
+        for (const QString& id : trustDelete)
+            rows << u'(' + own + u',' + q(id) + u')';
+        db_.execute(
+            QStringLiteral("INSERT INTO `murvelin_contractor_subcontractor` "
+                           "(`contractor_id`, `subcontractor_id`) values ") +
+            rows.join(u',') +
+            QStringLiteral(" ON DUPLICATE KEY UPDATE `subcontractor_id`=`subcontractor_id`"));
+        db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
+                                   "`contractor_id`=") +
+                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) +
+                    u')');
     }
 
     if (transaction)
