@@ -223,66 +223,57 @@ public:
     }
     bool isEmpty() const { return changed_.empty(); }
 
-    // A locking read of a row that is not there would lock the gap where it
-    // would go, and two users giving two subcontractors their first rating
-    // would each wait for the other's insert into that gap. So a first value
-    // is inserted at once, which locks its own row alone; a row another user
-    // made meanwhile stays as it is, locked, for the check. Of the other
-    // rows only those found there are locked.
+    // What another user stored meanwhile is read by a locking read, which
+    // reads what is committed now; a plain read would give the transaction's
+    // snapshot, taken at its first read, perhaps before this save waited for
+    // the other's lock. A locking read of a row that is not there would lock
+    // the gap where it would go, and two users giving two subcontractors
+    // their first rating would each wait for the other's insert into that
+    // gap. So every changed row is made to be there first, which locks it
+    // alone, and then read by its unique key: a first value is inserted as it
+    // is; a value the window showed that is not there (another user removed
+    // it, perhaps put it back since the snapshot) is inserted as none (NULL),
+    // for the check to see and the writes to fill or delete. A row another
+    // user made meanwhile stays as it is. Which of the shown values are there
+    // is asked first with a plain read, so that rows there are not inserted
+    // again: that read only spares work, what is stored is read by the
+    // locking read (which finds a row removed in the moment between the two
+    // gone, and then holds its place until this save ends).
     void lockAndRead(const QString& firstValue) {
         if (changed_.empty())
             return;
-        std::vector<const Changed*> firsts;
+        QStringList shown;
+        for (const Changed& c : changed_)
+            if (c.before)
+                shown << c.id;
+        QSet<QString> there;
+        if (!shown.isEmpty())
+            for (const QString& id : platform::readKeys(
+                     db_, QStringLiteral("select ") + name(kind_.idColumn) +
+                              QStringLiteral(" from ") + name(kind_.table) +
+                              QStringLiteral(" where ") + name(kind_.ownColumn) + u'=' + q(own_) +
+                              QStringLiteral(" and ") + name(kind_.idColumn) +
+                              QStringLiteral(" in (") + idList(shown) + u')'))
+                there.insert(id);
+        std::vector<const Changed*> missing;
         QStringList ids;
         for (const Changed& c : changed_) {
             ids << c.id;
-            if (!c.before && c.after)
-                firsts.push_back(&c);
+            if (!there.contains(c.id))
+                missing.push_back(&c);
         }
-        const QString table = name(kind_.table);
-        const QString ownIs = name(kind_.ownColumn) + u'=' + q(own_);
-        if (!firsts.empty()) {
-            // The same order in every save, so that two saves of the same
-            // subcontractors wait for each other instead of crosswise.
-            std::sort(firsts.begin(), firsts.end(),
-                      [](const Changed* a, const Changed* b) { return a->id < b->id; });
-            Query insert(db_);
-            QStringList rows;
-            for (const Changed* c : firsts) {
-                QString row = u'(' + q(own_) + u',' + q(c->id) + u',';
-                if (kind_.bound) {
-                    row += u'?';
-                    insert.bind(*c->after);
-                } else {
-                    row += q(*c->after);
-                }
-                if (kind_.firstColumn)
-                    row += u',' + firstValue;
-                rows << row + u')';
-            }
-            insert << QStringLiteral("INSERT INTO ") + table + u'(' + name(kind_.ownColumn) + u',' +
-                          name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
-                          (kind_.firstColumn ? u',' + name(kind_.firstColumn) : QString()) +
-                          QStringLiteral(") values ") + rows.join(u',') +
-                          QStringLiteral(" ON DUPLICATE KEY UPDATE ") + name(kind_.valueColumn) +
-                          u'=' + name(kind_.valueColumn);
-            insert.execute();
-        }
+        // The same order in every save, so that two saves of the same
+        // subcontractors wait for each other instead of crosswise.
+        std::sort(missing.begin(), missing.end(),
+                  [](const Changed* a, const Changed* b) { return a->id < b->id; });
+        if (!missing.empty())
+            insert(missing, firstValue);
         Query query(db_);
-        query << QStringLiteral("select ") + name(kind_.idColumn) + QStringLiteral(" from ") +
-                     table + QStringLiteral(" where ") + ownIs + QStringLiteral(" and ") +
-                     name(kind_.idColumn) + QStringLiteral(" in (") + idList(ids) + u')';
-        query.open();
-        QStringList there;
-        for (query.first(); !query.eof(); query.next())
-            there << query.field(0);
-        if (there.isEmpty())
-            return;
-        query.clear();
         query << QStringLiteral("select ") + name(kind_.idColumn) + u',' + name(kind_.valueColumn) +
-                     QStringLiteral(" from ") + table + QStringLiteral(" where ") + ownIs +
-                     QStringLiteral(" and ") + name(kind_.idColumn) + QStringLiteral(" in (") +
-                     idList(there) + QStringLiteral(") for update");
+                     QStringLiteral(" from ") + name(kind_.table) + QStringLiteral(" where ") +
+                     name(kind_.ownColumn) + u'=' + q(own_) + QStringLiteral(" and ") +
+                     name(kind_.idColumn) + QStringLiteral(" in (") + idList(ids) +
+                     QStringLiteral(") for update");
         query.open();
         for (query.first(); !query.eof(); query.next())
             stored_.insert(query.field(0), kind_.stored(query));
@@ -300,8 +291,8 @@ public:
         return out;
     }
 
-    // Deletes the values this user took away and writes the others that are
-    // not stored as they should be; rows that are not there are left alone.
+    // Deletes the values this user took away (and the rows made for the
+    // check) and writes the others that are not stored as they should be.
     void write() {
         QStringList gone;
         std::vector<std::pair<QString, QString>> update;
@@ -333,6 +324,36 @@ public:
     }
 
 private:
+    // Inserts these rows, a first value as it is and any other as none; a
+    // row that is there already stays as it is.
+    void insert(const std::vector<const Changed*>& rows, const QString& firstValue) {
+        Query insert(db_);
+        QStringList values;
+        for (const Changed* c : rows) {
+            const bool first = !c->before && c->after;
+            QString row = u'(' + q(own_) + u',' + q(c->id) + u',';
+            if (!first) {
+                row += QStringLiteral("NULL");
+            } else if (kind_.bound) {
+                row += u'?';
+                insert.bind(*c->after);
+            } else {
+                row += q(*c->after);
+            }
+            if (kind_.firstColumn)
+                row += u',' + (first ? firstValue : QStringLiteral("NULL"));
+            values << row + u')';
+        }
+        insert << QStringLiteral("INSERT INTO ") + name(kind_.table) + u'(' +
+                      name(kind_.ownColumn) + u',' + name(kind_.idColumn) + u',' +
+                      name(kind_.valueColumn) +
+                      (kind_.firstColumn ? u',' + name(kind_.firstColumn) : QString()) +
+                      QStringLiteral(") values ") + values.join(u',') +
+                      QStringLiteral(" ON DUPLICATE KEY UPDATE ") + name(kind_.valueColumn) + u'=' +
+                      name(kind_.valueColumn);
+        insert.execute();
+    }
+
     Database& db_;
     const Kind& kind_;
     QString own_;
@@ -428,18 +449,33 @@ void SubcontractorJudgements::writeMany(const std::vector<JudgementChange>& chan
                     rows.join(u','));
     }
     if (!trustDelete.isEmpty()) {
-        // Deleted only when there: a delete that finds no row locks the gap
-        // where it would go, as a locking read does.
-        const QStringList there = platform::readKeys(
-            db_,
-            QStringLiteral("select `subcontractor_id` from `murvelin_contractor_subcontractor` "
-                           "where `contractor_id`=") +
-                own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) + u')');
-        if (!there.isEmpty())
-            db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
-                                       "`contractor_id`=") +
-                        own + QStringLiteral(" and `subcontractor_id` in (") + idList(there) +
-                        u')');
+        // Deleted by key, and only when there: a delete that finds no row
+        // locks the gap where it would go, as a locking read does. A mark the
+        // plain read does not find may have been set again since its
+        // snapshot: it is made to be there first, and goes with the others.
+        QStringList missing = trustDelete;
+        for (const QString& id : platform::readKeys(
+                 db_, QStringLiteral(
+                          "select `subcontractor_id` from `murvelin_contractor_subcontractor` "
+                          "where `contractor_id`=") +
+                          own + QStringLiteral(" and `subcontractor_id` in (") +
+                          idList(trustDelete) + u')'))
+            missing.removeAll(id);
+        if (!missing.isEmpty()) {
+            missing.sort();
+            QStringList rows;
+            for (const QString& id : missing)
+                rows << u'(' + own + u',' + q(id) + u')';
+            db_.execute(
+                QStringLiteral("INSERT INTO `murvelin_contractor_subcontractor` "
+                               "(`contractor_id`, `subcontractor_id`) values ") +
+                rows.join(u',') +
+                QStringLiteral(" ON DUPLICATE KEY UPDATE `subcontractor_id`=`subcontractor_id`"));
+        }
+        db_.execute(QStringLiteral("delete from `murvelin_contractor_subcontractor` where "
+                                   "`contractor_id`=") +
+                    own + QStringLiteral(" and `subcontractor_id` in (") + idList(trustDelete) +
+                    u')');
     }
 
     if (transaction)

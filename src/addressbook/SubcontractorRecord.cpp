@@ -133,6 +133,75 @@ QString personNames(const QStringList& names) {
            QStringLiteral(" en ") + last;
 }
 
+// The persons whose memo decides the save, with the first memo this user
+// gives them, if any: those whose memo this user changed (a first one, a
+// changed one, a cleared one) and those this user removed. A person added by
+// this save is not among them: nobody else knows its id.
+std::vector<std::pair<QString, std::optional<QString>>> memosThatDecide(const ContactList& opened,
+                                                                        const ContactList& edited) {
+    std::vector<std::pair<QString, std::optional<QString>>> out;
+    for (const Contact& contact : edited.contacts()) {
+        if (contact.personId.isEmpty())
+            continue;
+        const Contact* then = openedPerson(opened, contact.personId);
+        const QString memoThen = then ? keptMemo(then->memo) : QString();
+        const QString memo = keptMemo(contact.memo);
+        if (memo == memoThen)
+            continue;
+        out.emplace_back(contact.personId,
+                         memoThen.isEmpty() ? std::optional(contact.memo) : std::nullopt);
+    }
+    for (const QString& person : edited.removedIds())
+        out.emplace_back(person, std::nullopt);
+    return out;
+}
+
+// The company's memos of these persons as stored now, by person, each read
+// with its row locked to the end of the transaction: a locking read reads
+// what is committed now, where a plain read would give the transaction's
+// snapshot, perhaps from before this save waited for another's lock. A
+// locking read of a row that is not there would lock the gap where it would
+// go, in which other users add memos to other subcontractors; so each row is
+// made to be there first, which locks it alone: a first memo with its text,
+// another with none (NULL), for the check to see and the writes to fill or
+// delete. A memo another user stored meanwhile stays as it is.
+QHash<QString, QString> lockMemos(Database& db, const QString& own, const QString& id,
+                                  std::vector<std::pair<QString, std::optional<QString>>> memos) {
+    QHash<QString, QString> stored;
+    if (memos.empty())
+        return stored;
+    // The same order in every save, so that two saves of the same persons
+    // wait for each other instead of crosswise.
+    std::sort(memos.begin(), memos.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    Query query(db);
+    QStringList rows;
+    QStringList persons;
+    for (const auto& [person, first] : memos) {
+        if (persons.contains(person))
+            continue;
+        persons << person;
+        rows << u'(' + q(person) + u',' + q(own) + u',' + q(id) + u',' +
+                    (first ? QStringLiteral("?)") : QStringLiteral("NULL)"));
+        if (first)
+            query.bind(*first);
+    }
+    query << QStringLiteral("INSERT INTO `murvelin_personeelmemos` (`person_id`,`contractor_id`,"
+                            "`subcontractor_id`,`memo`) VALUES ") +
+                 rows.join(u',') + QStringLiteral(" ON DUPLICATE KEY UPDATE `memo`=`memo`");
+    query.execute();
+    query.clear();
+    query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` FORCE INDEX "
+                            "(`ux_personeelmemos`) where `person_id` in (") +
+                 personIdList(persons) + QStringLiteral(") and `contractor_id`=") + q(own) +
+                 QStringLiteral(" and `subcontractor_id`=") + q(id) + QStringLiteral(" for update");
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        stored.insert(query.field(QStringLiteral("person_id")),
+                      query.field(QStringLiteral("memo")));
+    return stored;
+}
+
 // Writes what changed in the company's judgements and in its contact persons
 // and their memos since the window opened them, inside the caller's
 // transaction. Only the fields this user changed are written, so that what
@@ -174,35 +243,8 @@ ContactList writeNotes(Database& db, const QString& own, const QString& id,
         for (const Contact& contact : readContacts(query, false))
             stored.insert(contact.personId, contact);
     }
-    // A first memo of a stored person is inserted at once, which locks its
-    // own row alone; one that another user wrote meanwhile stays as it is,
-    // locked, for the check below.
-    for (const Contact& contact : list.contacts()) {
-        const Contact* then = openedPerson(opened, contact.personId);
-        if (!then || keptMemo(contact.memo).isEmpty() || !keptMemo(then->memo).isEmpty())
-            continue;
-        query.clear();
-        query << QStringLiteral(
-                     "INSERT INTO `murvelin_personeelmemos` (`person_id`,`contractor_id`, "
-                     "`subcontractor_id`,`memo`) VALUES (") +
-                     q(contact.personId) + u',' + q(own) + u',' + q(id) +
-                     QStringLiteral(",?) ON DUPLICATE KEY UPDATE `memo`=`memo`");
-        query.bind(contact.memo);
-        query.execute();
-    }
-    QHash<QString, QString> storedMemos;
-    const QString memos = personIdList(platform::readKeys(
-        db, QStringLiteral("select `person_id` from `murvelin_personeelmemos` where ") + ownRows));
-    if (!memos.isEmpty()) {
-        query.clear();
-        query << QStringLiteral("select `person_id`,`memo` from `murvelin_personeelmemos` FORCE "
-                                "INDEX (`ux_personeelmemos`) where `person_id` in (") +
-                     memos + QStringLiteral(") and ") + ownRows + QStringLiteral(" for update");
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            storedMemos.insert(query.field(QStringLiteral("person_id")),
-                               query.field(QStringLiteral("memo")));
-    }
+    const QHash<QString, QString> storedMemos =
+        lockMemos(db, own, id, memosThatDecide(opened, list));
 
     QStringList changedByBoth;
     QStringList removedMeanwhile;
@@ -474,12 +516,14 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
 void SubcontractorRecord::save(Database& db, const QString& own, const SubcontractorRecord& opened,
                                const CompanyData& shown, bool claim, const QDate& today) {
     const QString& id = subcontractor_id;
-    platform::Transaction transaction(db);
+    // Asked before the transaction, so that its snapshot is taken after the
+    // row's lock, with every save that held it before.
     const std::shared_ptr<const SubcontractorRecord> base = baseOfChanges(db, own, opened);
+    refuseWhenGone(db, id);
+    platform::Transaction transaction(db);
     Query query(db);
 
     // The row stays locked to the end: nobody claims or changes it halfway.
-    refuseWhenGone(db, id);
     query << QStringLiteral("select * from `murvelin_onderaannemers` where `subcontractor_id`=") +
                  q(id) + QStringLiteral(" for update");
     query.open();
@@ -546,25 +590,36 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
     }
 
     // The activities likewise: the ones this user took away go, the ones
-    // added come; what another user changed meanwhile stays.
+    // added come; what another user changed meanwhile stays. One taken away
+    // is made to be there first (another may have taken it away too) and
+    // then deleted by its key: a delete that finds no row locks the gap where
+    // it would go, as a locking read does, and a plain read that says which
+    // are there could answer from an old snapshot.
     const QSet<QString> openedCodes(base->activityCodes.begin(), base->activityCodes.end());
     const QSet<QString> codes(activityCodes.begin(), activityCodes.end());
-    // Deleted only when there: a delete that finds no row locks the gap
-    // where it would go, as a locking read does.
-    const QStringList storedCodes = platform::readKeys(
-        db, QStringLiteral("select `murvelin_profession_code` from "
-                           "`murvelin_subcontractor_profession_code` where `subcontractor_id`=") +
-                q(id));
-    for (const QString& code : openedCodes) {
-        if (codes.contains(code))
-            continue;
-        writes.codesRemoved << code;
-        if (!storedCodes.contains(code))
-            continue;
+    for (const QString& code : openedCodes)
+        if (!codes.contains(code))
+            writes.codesRemoved << code;
+    if (!writes.codesRemoved.isEmpty()) {
+        writes.codesRemoved.sort();
+        QStringList rows;
+        QStringList quoted;
+        for (const QString& code : writes.codesRemoved) {
+            rows << u'(' + q(id) + u',' + q(code) + u')';
+            quoted << q(code);
+        }
+        query.clear();
+        query << QStringLiteral("INSERT INTO `murvelin_subcontractor_profession_code`(`"
+                                "subcontractor_id`,`murvelin_profession_code`) VALUES ") +
+                     rows.join(u',') +
+                     QStringLiteral(" ON DUPLICATE KEY UPDATE `murvelin_profession_code`="
+                                    "`murvelin_profession_code`");
+        query.execute();
         query.clear();
         query << QStringLiteral("DELETE FROM `murvelin_subcontractor_profession_code` WHERE "
                                 "`subcontractor_id`=") +
-                     q(id) + QStringLiteral(" AND `murvelin_profession_code`=") + q(code);
+                     q(id) + QStringLiteral(" AND `murvelin_profession_code` in (") +
+                     quoted.join(u',') + u')';
         query.execute();
     }
     QSet<QString> written;
@@ -590,11 +645,11 @@ void SubcontractorRecord::save(Database& db, const QString& own, const Subcontra
 
 void SubcontractorRecord::saveOwnNotes(Database& db, const QString& own,
                                        const SubcontractorRecord& opened, const QDate& today) {
-    platform::Transaction transaction(db);
     const std::shared_ptr<const SubcontractorRecord> base = baseOfChanges(db, own, opened);
+    refuseWhenGone(db, subcontractor_id);
+    platform::Transaction transaction(db);
     Query query(db);
     // A shared lock: the record is not deleted under the notes.
-    refuseWhenGone(db, subcontractor_id);
     query << QStringLiteral("select `subcontractor_id` from `murvelin_onderaannemers` where "
                             "`subcontractor_id`=") +
                  q(subcontractor_id) + QStringLiteral(" lock in share mode");

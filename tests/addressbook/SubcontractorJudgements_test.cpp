@@ -324,6 +324,46 @@ TEST_F(JudgementsTest, TwoUsersJudgingTwoSubcontractorsAtTheSameMomentAreBothSto
     }
 }
 
+// Two users of the company save many judgements at once (the assessment
+// screen, the quote overview) at the same moment, each at a workstation with
+// its own connection: each a first memo of a subcontractor of its own, and a
+// first rating of the same subcontractor, 5 and 9. One is stored whole; the
+// other is told so and writes nothing, not even its memo. Never both told
+// stored with one rating lost.
+TEST_F(JudgementsTest, TwoUsersSavingManyWithOneFirstRatingAtTheSameMoment) {
+    const QString refusal =
+        s("Een andere gebruiker heeft intussen ook de beoordeling van 1 van deze onderaannemers "
+          "gewijzigd; er is niets opgeslagen. Open het scherm opnieuw om de opgeslagen "
+          "beoordelingen te zien.");
+    const std::array<int, 2> ratings = {5, 9};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const QString shared = s("B%1").arg(round);
+        const std::array<QString, 2> memoOf = {s("B%1M0").arg(round), s("B%1M1").arg(round)};
+        const auto failures = testsupport::atTheSameMoment(
+            db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                const size_t u = size_t(user);
+                const std::vector<JudgementChange> changes = {
+                    {memoOf[u], {}, {false, {}, {}, s("memo van %1").arg(user)}},
+                    {shared, {}, {false, ratings[u], {}, {}}},
+                };
+                return [&connection, changes] {
+                    SubcontractorJudgements(connection, Own).writeMany(changes, Today);
+                };
+            });
+        if (failures[0].empty() == failures[1].empty()) {
+            ADD_FAILURE() << "told: \"" << failures[0] << "\" and \"" << failures[1] << '"';
+            continue;
+        }
+        const size_t stays = failures[0].empty() ? 0 : 1;
+        EXPECT_EQ(failures[1 - stays], refusal.toStdString());
+        SubcontractorJudgements judgements(db.db(), Own);
+        EXPECT_EQ(judgements.read(shared).rating, ratings[stays]);
+        EXPECT_EQ(judgements.read(memoOf[stays]).memo, s("memo van %1").arg(stays));
+        EXPECT_EQ(judgements.read(memoOf[1 - stays]), Judgements{}) << "half of it stored";
+    }
+}
+
 // The screens that save many judgements at once, with the COMMIT lost on the
 // way or its reply lost: what they are told is what is stored, and saving
 // the same again goes through.

@@ -1,3 +1,4 @@
+#include "AnotherUsersLock.h"
 #include "AtTheSameMoment.h"
 #include "LostCommitCases.h"
 #include "TestEnvironment.h"
@@ -827,9 +828,9 @@ TEST_F(RecordTest, ALostCommitReplyIsFoundOutByWhatTheSaveWroteWhateverOthersCha
             }
         });
         connected.wait();
-        // The save is at the rating's locking read, which waits.
+        // The save is at the rating's row, which it waits for.
         waitFor(monitor,
-                QStringLiteral("select `info` like '%ratings_by_contractors%for update' from "
+                QStringLiteral("select `info` like '%ratings_by_contractors%' from "
                                "`information_schema`.`processlist` where `id`=") +
                     saving,
                 QStringLiteral("1"));
@@ -979,6 +980,242 @@ TEST_F(RecordTest, TwoUsersSavingTwoRecordsAtTheSameMomentAreBothStored) {
                 }
             }
         }
+    }
+}
+
+// What the same-subcontractor tests below give a subcontractor of its own:
+// its record, and Piet, a contact person of the company without a memo.
+void recordWithPiet(Database& db, const QString& id) {
+    db.execute(QStringLiteral("INSERT INTO `murvelin_onderaannemers` (`subcontractor_id`,"
+                              "`onderaannemer`,`status`) VALUES (") +
+               q(id) + QStringLiteral(",'Bouw ") + id + QStringLiteral("','')"));
+    db.execute(QStringLiteral("INSERT INTO `murvelin_personeelgegevens` (`person_id`,"
+                              "`contact_person`,`contractor_id`,`subcontractor_id`,`name`,"
+                              "`function`,`telephone`,`email`) VALUES (") +
+               q(u'P' + id) + QStringLiteral(",'0','OWN0000001',") + q(id) +
+               QStringLiteral(",'Piet','uitvoerder','06 1','piet@b')"));
+}
+
+const QString RatingRefused = QStringLiteral(
+    "Een andere gebruiker heeft intussen ook de beoordeling van deze onderaannemer gewijzigd; er "
+    "is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen beoordeling te zien.");
+const QString MemoRefused = QStringLiteral(
+    "Een andere gebruiker heeft intussen ook het memo bij deze onderaannemer gewijzigd; er is "
+    "niets opgeslagen. Open de onderaannemer opnieuw om het opgeslagen memo te zien.");
+const QString PietRefused = QStringLiteral(
+    "Een andere gebruiker heeft intussen ook de contactpersoon \"Piet\" van deze onderaannemer "
+    "gewijzigd; er is niets opgeslagen. Open de onderaannemer opnieuw om de opgeslagen gegevens "
+    "te zien.");
+
+// A first value the company had none of: the edit a user makes and what of
+// it is stored, as one text.
+struct FirstValue {
+    const char* what;
+    void (*edit)(SubcontractorRecord& window, const QString& value);
+    QString (*stored)(const SubcontractorRecord& now);
+    QString refusal;
+};
+
+const FirstValue firstValues[] = {
+    {"first ratings",
+     [](SubcontractorRecord& w, const QString& v) { w.judgements.rating = v.toInt(); },
+     [](const SubcontractorRecord& now) {
+         return now.judgements.rating ? QString::number(*now.judgements.rating) : QString();
+     },
+     RatingRefused},
+    {"first memos", [](SubcontractorRecord& w, const QString& v) { w.judgements.memo = v; },
+     [](const SubcontractorRecord& now) { return now.judgements.memo; }, MemoRefused},
+    {"first memos of a contact person",
+     [](SubcontractorRecord& w, const QString& v) {
+         for (int row = 0; row < w.contacts.size(); ++row)
+             if (w.contacts.at(row).name == QStringLiteral("Piet"))
+                 w.contacts.setMemo(row, v);
+     },
+     [](const SubcontractorRecord& now) {
+         for (const Contact& person : now.contacts.contacts())
+             if (person.name == QStringLiteral("Piet"))
+                 return person.memo;
+         return QStringLiteral("Piet is weg");
+     },
+     PietRefused},
+};
+
+// Two users of the company give the same subcontractor, which had none of
+// them, a first rating, memo or contact person's memo at the same moment,
+// each at a workstation with its own connection, in the record window or in
+// the window of a record another company keeps up. One is stored; the other
+// is told so and writes nothing, unless both wrote the same. Never both told
+// stored with one value lost.
+TEST_F(RecordTest, TwoUsersGivingOneSubcontractorAFirstValueAtTheSameMoment) {
+    const struct {
+        const FirstValue& value;
+        std::array<const char*, 2> typed; // by user 0 and user 1
+        bool ownNotesOnly;
+    } cases[] = {
+        {firstValues[0], {"5", "9"}, false},
+        {firstValues[0], {"7", "7"}, false},
+        {firstValues[0], {"5", "9"}, true},
+        {firstValues[1], {"memo van de een", "memo van de ander"}, false},
+        {firstValues[1], {"memo van de een", "memo van de ander"}, true},
+        {firstValues[2], {"memo van de een", "memo van de ander"}, false},
+        {firstValues[2], {"memo van de een", "memo van de ander"}, true},
+    };
+    int caseNo = 0;
+    for (const auto& c : cases) {
+        ++caseNo;
+        const bool same = QString::fromUtf8(c.typed[0]) == QString::fromUtf8(c.typed[1]);
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << c.value.what << (c.ownNotesOnly ? " (notes)" : "") << " " << c.typed[0]
+                         << "/" << c.typed[1] << ", round " << round);
+            const QString id = QStringLiteral("F%1R%2").arg(caseNo).arg(round);
+            recordWithPiet(db.db(), id);
+            const auto failures = testsupport::atTheSameMoment(
+                db.settings(), [&](Database& connection, int user) -> std::function<void()> {
+                    const SubcontractorRecord opened =
+                        SubcontractorRecord::load(connection, Own, id);
+                    SubcontractorRecord window = opened;
+                    c.value.edit(window, QString::fromUtf8(c.typed[size_t(user)]));
+                    return [&connection, opened, window, &c]() mutable {
+                        if (c.ownNotesOnly)
+                            window.saveOwnNotes(connection, Own, opened, Today);
+                        else
+                            window.save(connection, Own, opened, false, Today);
+                    };
+                });
+            const QString stored = c.value.stored(SubcontractorRecord::load(db.db(), Own, id));
+            if (same) {
+                EXPECT_EQ(failures, (std::array<std::string, 2>{}));
+                EXPECT_EQ(stored, QString::fromUtf8(c.typed[0]));
+                continue;
+            }
+            if (failures[0].empty() == failures[1].empty()) {
+                ADD_FAILURE() << "told: \"" << failures[0] << "\" and \"" << failures[1] << '"';
+                continue;
+            }
+            const size_t stays = failures[0].empty() ? 0 : 1;
+            EXPECT_EQ(failures[1 - stays], c.value.refusal.toStdString());
+            EXPECT_EQ(stored, QString::fromUtf8(c.typed[stays]));
+        }
+    }
+}
+
+// Another user's first rating, memo or contact person's memo is written and
+// not yet committed when this user's save of another first one comes; the
+// save waits for it, and then sees it: refused, nothing of it written. The
+// save of many judgements at once (the quote overview, the assessment
+// screen) likewise, with a first memo of another subcontractor before it.
+TEST_F(RecordTest, ASaveThatWaitedForAnothersFirstValueIsRefused) {
+    const QString batchRefused = QStringLiteral(
+        "Een andere gebruiker heeft intussen ook de beoordeling van 1 van deze onderaannemers "
+        "gewijzigd; er is niets opgeslagen. Open het scherm opnieuw om de opgeslagen "
+        "beoordelingen te zien.");
+    enum class Save { Record, OwnNotes, Many };
+    const struct {
+        const FirstValue& value;
+        Save save;
+        QString refusal;
+    } cases[] = {
+        {firstValues[0], Save::Record, RatingRefused},
+        {firstValues[0], Save::OwnNotes, RatingRefused},
+        {firstValues[0], Save::Many, batchRefused},
+        {firstValues[1], Save::Record, MemoRefused},
+        {firstValues[2], Save::Record, PietRefused},
+        {firstValues[2], Save::OwnNotes, PietRefused},
+    };
+    int caseNo = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value.what << ", save " << int(c.save));
+        const QString id = QStringLiteral("W%1").arg(++caseNo);
+        const QString second = id + QStringLiteral("M");
+        recordWithPiet(db.db(), id);
+        const auto theirs = [&](Database& connection) {
+            // Written as a save does, in the transaction left open.
+            const SubcontractorRecord opened = SubcontractorRecord::load(connection, Own, id);
+            SubcontractorRecord window = opened;
+            c.value.edit(window, QStringLiteral("5"));
+            window.writeOwnNotes(connection, Own, opened, Today);
+        };
+        const auto mine = [&](Database& connection) {
+            const SubcontractorRecord opened = SubcontractorRecord::load(connection, Own, id);
+            SubcontractorRecord window = opened;
+            c.value.edit(window, QStringLiteral("9"));
+            if (c.save == Save::Record)
+                window.save(connection, Own, opened, false, Today);
+            else if (c.save == Save::OwnNotes)
+                window.saveOwnNotes(connection, Own, opened, Today);
+            else
+                SubcontractorJudgements(connection, Own)
+                    .writeMany({{second, {}, {false, {}, {}, QStringLiteral("eerste memo")}},
+                                {id, opened.judgements, window.judgements}},
+                               Today);
+        };
+        const testsupport::SavedAfterWaiting told =
+            testsupport::saveWaitingForAnother(db.settings(), theirs, mine);
+        EXPECT_TRUE(told.waited);
+        EXPECT_EQ(told.saved, c.refusal.toStdString());
+        // Theirs alone is stored.
+        EXPECT_EQ(c.value.stored(SubcontractorRecord::load(db.db(), Own, id)), QStringLiteral("5"));
+        EXPECT_EQ(SubcontractorJudgements(db.db(), Own).read(second).memo, QString());
+    }
+}
+
+// This user removes an activity, or withdraws the company's trust, from a
+// record that had it when the window opened. Meanwhile another user took it
+// away and is now saving it back, the record's row locked: this save waits
+// for that one and then takes away what it finds, as the user asked.
+TEST_F(RecordTest, ARemovalIsStoredThoughAnotherUndidItWhileThisSaveWaited) {
+    const struct {
+        const char* what;
+        const char* table; // where the other user puts it back
+        const char* columns;
+        const char* row;
+        void (*edit)(SubcontractorRecord& window);
+        bool (*stays)(const SubcontractorRecord& now);
+    } cases[] = {
+        {"an activity", "murvelin_subcontractor_profession_code",
+         "(`subcontractor_id`,`murvelin_profession_code`)", "('SUB0000001','11.10.00')",
+         [](SubcontractorRecord& w) { w.activityCodes.clear(); },
+         [](const SubcontractorRecord& now) {
+             return !now.activityCodes.isEmpty();
+         }},
+        {"the trust", "murvelin_contractor_subcontractor", "(`subcontractor_id`,`contractor_id`)",
+         "('SUB0000001','OWN0000001')",
+         [](SubcontractorRecord& w) { w.judgements.trusted = false; },
+         [](const SubcontractorRecord& now) {
+             return now.judgements.trusted;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.db().execute(QStringLiteral("INSERT IGNORE INTO `") + QString::fromLatin1(c.table) +
+                        QStringLiteral("` ") + QString::fromLatin1(c.columns) +
+                        QStringLiteral(" VALUES ") + QString::fromLatin1(c.row));
+        const SubcontractorRecord opened = load();
+        ASSERT_TRUE(c.stays(opened));
+        // Taken away by another user, who is now saving it back.
+        db.db().execute(QStringLiteral("DELETE FROM `") + QString::fromLatin1(c.table) +
+                        QStringLiteral("` WHERE ") + QString::fromLatin1(c.columns) +
+                        QStringLiteral(" IN (") + QString::fromLatin1(c.row) + u')');
+        const auto theirs = [&](Database& connection) {
+            Query lock(connection);
+            lock << QStringLiteral("select 1 from `murvelin_onderaannemers` where "
+                                   "`subcontractor_id`='SUB0000001' for update");
+            lock.open();
+            connection.execute(QStringLiteral("INSERT INTO `") + QString::fromLatin1(c.table) +
+                               QStringLiteral("` ") + QString::fromLatin1(c.columns) +
+                               QStringLiteral(" VALUES ") + QString::fromLatin1(c.row));
+        };
+        const auto mine = [&](Database& connection) {
+            SubcontractorRecord window = opened;
+            c.edit(window);
+            window.save(connection, Own, opened, false, Today);
+        };
+        const testsupport::SavedAfterWaiting told =
+            testsupport::saveWaitingForAnother(db.settings(), theirs, mine);
+        EXPECT_TRUE(told.waited);
+        EXPECT_EQ(told.saved, std::string());
+        EXPECT_FALSE(c.stays(load()));
     }
 }
 

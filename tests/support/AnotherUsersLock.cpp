@@ -3,6 +3,7 @@
 #include "DropReplyProxy.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace testsupport {
@@ -68,6 +69,46 @@ NewProjectBeside newProjectBeside(const platform::DatabaseSettings& server,
     } catch (const std::exception& e) {
         told.newProject = e.what();
     }
+    user.join();
+    return told;
+}
+
+SavedAfterWaiting saveWaitingForAnother(const platform::DatabaseSettings& server,
+                                        const std::function<void(platform::Database&)>& write,
+                                        const std::function<void(platform::Database&)>& save) {
+    SavedAfterWaiting told;
+    platform::Database other(server);
+    platform::Transaction halfway(other);
+    write(other);
+    std::atomic<bool> done = false;
+    std::thread user([&] {
+        // A connection is used on the thread that made it.
+        try {
+            platform::Database connection(server);
+            save(connection);
+        } catch (const std::exception& e) {
+            told.saved = e.what();
+        }
+        done = true;
+    });
+    platform::Database watcher(server);
+    // A statement of another connection that has been running for a while
+    // waits for a lock: these saves take milliseconds otherwise. (The
+    // server's own list of transactions does not show every waiting one.)
+    const auto someoneWaits = [&] {
+        platform::Query q(watcher);
+        q << QStringLiteral(
+            "select 1 from information_schema.processlist where "
+            "`id`<>connection_id() and `db`=database() and `command` in ('Query','Execute') and "
+            "`time_ms`>500");
+        q.open();
+        return !q.isEmpty();
+    };
+    while (!done && !told.waited) {
+        told.waited = someoneWaits();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    halfway.commit();
     user.join();
     return told;
 }

@@ -45,4 +45,17 @@ struct NewProjectBeside {
 NewProjectBeside newProjectBeside(const platform::DatabaseSettings& server,
                                   const std::function<void(platform::Database&)>& write);
 
+// Another user halfway through a save: `write` runs on a connection of its
+// own, in a transaction left open. Meanwhile this user's `save` runs on a
+// second connection (made on a thread of its own); once it waits for one of
+// the other's locks, the other's transaction is committed. Gives what the
+// save threw (empty when nothing) and whether it waited at all.
+struct SavedAfterWaiting {
+    std::string saved;
+    bool waited = false;
+};
+SavedAfterWaiting saveWaitingForAnother(const platform::DatabaseSettings& server,
+                                        const std::function<void(platform::Database&)>& write,
+                                        const std::function<void(platform::Database&)>& save);
+
 } // namespace testsupport
