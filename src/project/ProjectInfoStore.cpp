@@ -2,6 +2,7 @@
 
 #include "platform/Dates.h"
 #include "platform/LostReply.h"
+#include "project/CompanyLock.h"
 #include "project/TemplateStore.h"
 
 #include <algorithm>
@@ -88,18 +89,10 @@ void ProjectInfoStore::keepNewProject(const QString& contractorKeyno, const QStr
 QString ProjectInfoStore::insertProject(const QString& contractorKeyno, const QString& name,
                                         const QDate& today) {
     const QString own = ownNewRow(contractorKeyno, name);
-    // The company's account row is the lock of its projects' names. It is
-    // looked for first, without a lock: a locking read of a row that is not
-    // there would lock the gap where it would go.
-    const QString account = QStringLiteral("select `contractor_keyno` from `plivtor_contractors` "
-                                           "where `contractor_keyno`=") +
-                            Database::quote(contractorKeyno);
-    const bool hasAccount = !platform::readKeys(db_, account).isEmpty();
+    // The company's account row is the lock of its projects' names.
+    CompanyLock names(db_, CompanyLock::By::Keyno, contractorKeyno);
     platform::Transaction transaction(db_);
-    // Taken before anything else is read in the transaction, so that the
-    // check below sees every project another user made while holding it.
-    if (hasAccount)
-        platform::readKeys(db_, account + QStringLiteral(" for update"));
+    names.take();
     const QStringList named = projectsNamed(contractorKeyno, name);
     if (!named.isEmpty()) {
         // This user's own new row, still there and the only one of the name,

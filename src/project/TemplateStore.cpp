@@ -1,6 +1,7 @@
 #include "project/TemplateStore.h"
 
 #include "platform/LostReply.h"
+#include "project/CompanyLock.h"
 
 using platform::Database;
 using platform::Query;
@@ -77,7 +78,11 @@ bool TemplateStore::nameTaken(const QString& name, const QString& loadedName,
 
 TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QString& name,
                                          const StoredTemplate& stored) {
+    // Two users of the company storing one name come one after the other,
+    // so that the name is never stored twice.
+    CompanyLock names(db_, CompanyLock::By::Id, contractorId_);
     platform::Transaction transaction(db_);
+    names.take();
     const QString own = ownName(name, loadedName, stored);
     if (exists(name, own))
         return Saved::NameTaken;
@@ -112,10 +117,18 @@ TemplateStore::Saved TemplateStore::save(const QString& loadedName, const QStrin
 }
 
 bool TemplateStore::remove(const QString& name) {
+    // Under the lock of the names too: a save that found the template there
+    // stores over it before it goes, or finds it gone and stores it anew,
+    // never into nothing.
+    CompanyLock names(db_, CompanyLock::By::Id, contractorId_);
+    platform::Transaction transaction(db_);
+    names.take();
     Query query(db_);
     query << QStringLiteral("delete from `projectonderleggers` where `contractor_id`=") +
                  q(contractorId_) + QStringLiteral(" and `naam`=") + q(clean(name));
-    return query.execute() > 0;
+    const bool removed = query.execute() > 0;
+    platform::commitFindingOut(transaction, [&] { return !load(name); });
+    return removed;
 }
 
 } // namespace project

@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -6,7 +7,9 @@
 #include "project/ProjectStore.h"
 #include "project/TemplateStore.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace project;
 using platform::Database;
@@ -267,5 +270,81 @@ TEST_F(TemplateStoreTest, AfterAnUnknownOutcomeAnotherTemplateHeldIsStoredAsItse
         EXPECT_EQ(store.load(S("Woning")), kWoning);
         EXPECT_EQ(store.load(S(c.name)), next);
         EXPECT_EQ(rows(S("contractor_id=\"COMP000001\"")), *c.loaded ? 2 : 3);
+    }
+}
+
+// Two users store a new template at the same moment: of one company under one
+// name, one is stored and the other refused as a taken name, never two
+// templates of the name; two names, or two companies, are both stored.
+TEST_F(TemplateStoreTest, NewTemplatesOfTwoUsersAtTheSameMoment) {
+    db.execute(S("insert into plivtor_contractors (contractor_keyno, contractor_id) values "
+                 "(1, 'COMP000001'), (2, 'COMP000002')"));
+    const struct {
+        const char* what;
+        std::array<const char*, 2> companies;
+        std::array<const char*, 2> names;
+        int refused;
+    } cases[] = {
+        {"one company, two names", {"COMP000001", "COMP000001"}, {"Woning", "Kantoor"}, 0},
+        {"one company, one name", {"COMP000001", "COMP000001"}, {"Woning", "Woning"}, 1},
+        {"two companies, one name", {"COMP000001", "COMP000002"}, {"Woning", "Woning"}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
+            db.execute(S("delete from projectonderleggers"));
+            std::array<TemplateStore::Saved, 2> saved{};
+            const std::array<std::string, 2> failures = testsupport::atTheSameMoment(
+                testDb.settings(), [&](Database& connection, int user) {
+                    connection.execute(S("select 1"));
+                    return [&connection, &saved, &c, user] {
+                        // Each its own template: one the same as stored is
+                        // stored already, and told so.
+                        const StoredTemplate own{kWoning.tabs, kWoning.email,
+                                                 kWoning.grid + QString::number(user)};
+                        saved[size_t(user)] =
+                            TemplateStore(connection,
+                                          QString::fromLatin1(c.companies[size_t(user)]))
+                                .save({}, QString::fromLatin1(c.names[size_t(user)]), own);
+                    };
+                });
+            int refused = 0;
+            for (size_t user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[user], std::string()) << "user " << user;
+                refused += saved[user] == TemplateStore::Saved::NameTaken;
+            }
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(rows(S("true")), 2 - c.refused);
+        }
+    }
+}
+
+// A template renamed by one user while another deletes it: the rename is
+// stored under its new name, whichever comes first, and never told stored
+// into a template that was gone.
+TEST_F(TemplateStoreTest, ATemplateRenamedWhileAnotherDeletesItIsStored) {
+    db.execute(S("insert into plivtor_contractors (contractor_keyno, contractor_id) values "
+                 "(1, 'COMP000001')"));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        db.execute(S("delete from projectonderleggers"));
+        ASSERT_EQ(store.save({}, S("Woning"), kWoning), TemplateStore::Saved::Yes);
+        TemplateStore::Saved saved{};
+        const std::array<std::string, 2> failures =
+            testsupport::atTheSameMoment(testDb.settings(), [&](Database& connection, int user) {
+                connection.execute(S("select 1"));
+                return [&connection, &saved, user] {
+                    TemplateStore company(connection, S("COMP000001"));
+                    if (user == 0)
+                        saved = company.save(S("Woning"), S("Kantoor"), kWoning);
+                    else
+                        company.remove(S("Woning"));
+                };
+            });
+        EXPECT_EQ(failures[0], std::string());
+        EXPECT_EQ(failures[1], std::string());
+        EXPECT_EQ(saved, TemplateStore::Saved::Yes);
+        EXPECT_EQ(store.load(S("Kantoor")), kWoning);
+        EXPECT_EQ(rows(S("true")), 1);
     }
 }
