@@ -95,7 +95,7 @@ int openHere(Source source, int tabs, bool shown, int staySeconds) {
     try {
         if (source == Source::Stored)
             project::openStoredGrids(grids, QByteArray(stored));
-        else if (const QString refusal = project::project_template::refusal(fromTemplate);
+        else if (const QString refusal = project::project_template::refusal(grids, fromTemplate);
                  !refusal.isEmpty())
             outcome = refusal;
         else

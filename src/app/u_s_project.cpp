@@ -382,7 +382,8 @@ bool Tf_s::bouw_uit_onderlegger(const QString& naam) {
     const std::optional<project::StoredTemplate> stored = projects.loadTemplate(naam);
     if (!stored)
         return true;
-    if (const QString refusal = project::project_template::refusal(*stored); !refusal.isEmpty()) {
+    if (const QString refusal = project::project_template::refusal(tabgrids, *stored);
+        !refusal.isEmpty()) {
         informatie(refusal);
         return false;
     }

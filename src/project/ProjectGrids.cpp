@@ -120,12 +120,21 @@ std::vector<ProjectGrids::Grid*> ProjectGrids::addGrids(const QStringList& names
     return added;
 }
 
-void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const {
+int ProjectGrids::newGridCols() const {
     // The column count comes from the screen width at the grid's initial
     // column width, before the real widths are set: 46 columns on a screen
     // 1920 pixels wide.
-    const int cols = std::max(
-        FixedCols + 1, ceilDiv(screenSize_.width() - 4 * InitialColWidth, InitialColWidth) + 20);
+    return std::max(FixedCols + 1,
+                    ceilDiv(screenSize_.width() - 4 * InitialColWidth, InitialColWidth) + 20);
+}
+
+int ProjectGrids::newFirstGridRows() const {
+    return std::max(FirstDataRow + 1,
+                    ceilDiv(screenSize_.height() - HeaderHeight, DefaultRowHeight) + FirstDataRow);
+}
+
+void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber) const {
+    const int cols = newGridCols();
     // Cells under a merge stay addressable: a work package's description is
     // shown across columns 6 to 16 while columns 8 to 15 keep their values.
     grid.setMergedTexts(Grid::MergedTexts::Own);
@@ -154,9 +163,7 @@ void ProjectGrids::shapeNewGrid(Grid& grid, const QString& name, int gridNumber)
 }
 
 void ProjectGrids::fillFirstGrid(Grid& grid) const {
-    const int rows =
-        std::max(FirstDataRow + 1,
-                 ceilDiv(screenSize_.height() - HeaderHeight, DefaultRowHeight) + FirstDataRow);
+    const int rows = newFirstGridRows();
     grid.setRowCount(rows);
     for (int row = FirstDataRow; row < rows; ++row)
         grid.setCell(ColGroup, row, QString::number(row - FirstDataRow));
@@ -243,6 +250,39 @@ void ProjectGrids::clear() {
     emit tabsChanged();
     emit currentTabChanged();
     dropped.clear();
+}
+
+// --- how big the project is ------------------------------------------------------------
+
+GridsSize ProjectGrids::sizeAfter(const Growth& growth) const {
+    GridsSize size;
+    size.grids = count() + qint64(growth.grids);
+    // Opened, a grid is never smaller than its fixed part and a data row;
+    // the grids made first get the rows of the screen.
+    qint64 rows = isEmpty() && growth.grids > 0 ? newFirstGridRows() : 0;
+    for (const Entry& entry : grids_) {
+        rows = std::max<qint64>(rows, std::max(entry.grid->rowCount(), FirstDataRow + 1));
+        size.cols += std::max(entry.grid->colCount(), FixedCols);
+    }
+    size.rows = rows + growth.rows;
+    size.cols += qint64(growth.grids) * newGridCols() + growth.cols;
+    return size;
+}
+
+QString ProjectGrids::growthRefusal(const Growth& growth) const {
+    switch (boundPassed(sizeAfter(growth))) {
+    case SizeBound::Tabs:
+        return QStringLiteral("Een project kan niet meer dan 1.000 bijlagentabs hebben");
+    case SizeBound::Cells:
+        return QStringLiteral("Een project kan niet meer dan 20 miljoen cellen hebben (de regels "
+                              "maal de kolommen van alle tabs samen): met deze toevoeging zou "
+                              "het project niet meer geopend kunnen worden. Er is niets "
+                              "toegevoegd.");
+    case SizeBound::None:
+    case SizeBound::CellsBeyondText:
+        break;
+    }
+    return {};
 }
 
 // --- tabs ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StringGrid.h"
+#include "project/ProjectGridsSize.h"
 
 #include <QObject>
 #include <QSize>
@@ -81,6 +82,25 @@ public:
     void removeGrid(Grid& grid);
     // Drops every grid and tab: the project closed.
     void clear();
+
+    // --- how big the project is ------------------------------------------------------
+    // The columns of a new grid, as the screen size gives them.
+    int newGridCols() const;
+    // The rows of a project's first grid, as the screen size gives them;
+    // later grids copy the rows of the first.
+    int newFirstGridRows() const;
+    // Growth of the grids: rows added to every grid, grids added as
+    // grid_aanmaken makes them, and columns added to one grid.
+    struct Growth {
+        int rows = 0;
+        int grids = 0;
+        int cols = 0;
+    };
+    // The size of the grids after that growth, their text not counted.
+    GridsSize sizeAfter(const Growth& growth) const;
+    // Why the grids may not grow so, in Dutch: past what a project may have,
+    // it could not be opened again once saved. Empty when they may.
+    QString growthRefusal(const Growth& growth) const;
 
     // --- the tabs -----------------------------------------------------------------
     const QStringList& tabs() const { return tabs_; }

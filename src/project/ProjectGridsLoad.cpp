@@ -33,21 +33,21 @@ QSize storedSize(const StoredGrid& stored) {
 }
 
 // Roughly the length of the text that saving these grids once opened
-// writes: a header line per grid, and a line with its numbers for each cell
-// that keeps a text (a cell stored twice keeps its last text, an empty one
-// none). The tab key in the header is the text of a cell, counted there. A
-// text that opens saves into a text that counts the same and opens again;
-// counting what the stored text holds beyond that (empty and repeated cell
-// lines) would open grids whose save the next open refuses.
+// writes, as sizeOf counts it of grids: a header line per grid, and a line
+// with its numbers for each cell that keeps a text (a cell stored twice
+// keeps its last text, an empty one none). The tab key in the header is the
+// text of a cell, counted there. A text that opens saves into a text that
+// counts the same and opens again; counting what the stored text holds
+// beyond that (empty and repeated cell lines) would open grids whose save
+// the next open refuses.
 qint64 storedLength(const std::vector<StoredGrid>& stored) {
-    constexpr qint64 kLinePrefix = 12; // "g0-6-1234-" and CR LF
     const auto place = [](const StoredCell& cell) {
         return (quint64(quint32(cell.col)) << 32) | quint32(cell.row);
     };
     qint64 length = 0;
     QHash<quint64, qsizetype> kept; // a grid's cells by place: their last text's length
     for (const StoredGrid& s : stored) {
-        length += 2 * kLinePrefix;
+        length += 2 * kStoredLinePrefix;
         // As this program writes them, a grid's cells come column by column,
         // row by row, each place once: counted as they come. Only cells out
         // of that order may repeat a place, and are counted by place.
@@ -58,7 +58,7 @@ qint64 storedLength(const std::vector<StoredGrid>& stored) {
         if (inOrder) {
             for (const StoredCell& cell : s.cells)
                 if (!cell.text.isEmpty())
-                    length += kLinePrefix + cell.text.size();
+                    length += kStoredLinePrefix + cell.text.size();
             continue;
         }
         kept.clear();
@@ -66,25 +66,28 @@ qint64 storedLength(const std::vector<StoredGrid>& stored) {
             kept.insert(place(cell), cell.text.size());
         for (const qsizetype text : std::as_const(kept))
             if (text > 0)
-                length += kLinePrefix + text;
+                length += kStoredLinePrefix + text;
     }
     return length;
 }
 
 void checkProjectSize(const std::vector<StoredGrid>& stored) {
-    if (stored.size() > size_t(kMaxTabs))
+    switch (boundPassed(sizeToOpen(stored))) {
+    case SizeBound::None:
+        return;
+    case SizeBound::Tabs:
         throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: ze hebben meer dan 1.000 "
             "bijlagentabs. Het project is niet geopend.");
-    const qint64 cells = cellsToOpen(stored);
-    if (cells > kMaxProjectCells)
+    case SizeBound::Cells:
         throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: ze vragen om meer dan 20 miljoen "
             "cellen. Het project is niet geopend.");
-    if (cells > mostCellsToOpen(stored))
+    case SizeBound::CellsBeyondText:
         throw DamagedStoredGrids(
             "De opgeslagen projectgegevens zijn beschadigd: de tabellen zijn veel groter dan "
             "wat erin staat. Het project is niet geopend.");
+    }
 }
 
 void fill(Grid& grid, const StoredGrid& stored) {
@@ -134,22 +137,34 @@ void applyCollapse(project::ProjectGrids& grids) {
 
 } // namespace
 
-qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
-    qint64 rows = 0;
-    qint64 cols = 0;
+namespace {
+
+// The grids' size without their text's length.
+GridsSize extentOf(const std::vector<StoredGrid>& stored) {
+    GridsSize size;
+    size.grids = qint64(stored.size());
     for (const StoredGrid& s : stored) {
-        const QSize size = storedSize(s);
-        rows = std::max<qint64>(rows, size.height());
-        cols += size.width();
+        const QSize grid = storedSize(s);
+        size.rows = std::max<qint64>(size.rows, grid.height());
+        size.cols += grid.width();
     }
-    return rows * cols + kCellsPerGrid * qint64(stored.size());
+    return size;
+}
+
+} // namespace
+
+GridsSize sizeToOpen(const std::vector<StoredGrid>& stored) {
+    GridsSize size = extentOf(stored);
+    size.textLength = storedLength(stored);
+    return size;
+}
+
+qint64 cellsToOpen(const std::vector<StoredGrid>& stored) {
+    return project::cellsToOpen(extentOf(stored));
 }
 
 qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored) {
-    // Counts far beyond the cells the text holds would cost memory for
-    // nothing.
-    return std::min(kMaxProjectCells,
-                    std::max(kMinCellsToOpen, kCellsPerStoredChar * storedLength(stored)));
+    return project::mostCellsToOpen(storedLength(stored));
 }
 
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids) {

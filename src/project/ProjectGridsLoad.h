@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/ProjectFormats.h"
+#include "project/ProjectGridsSize.h"
 
 #include <QByteArray>
 #include <stdexcept>
@@ -20,31 +21,11 @@ public:
 // The project grids in the order they were made, as the save writes them.
 std::vector<const platform::StringGrid*> gridsForSaving(const project::ProjectGrids& grids);
 
-// The cells that opening the stored grids makes: every grid gets the rows
-// of the longest, so the longest grid's rows times all columns together;
-// and for each grid kCellsPerGrid, what a grid and its tab cost beside
-// their cells (a text of thousands of empty grids asks for few cells, but
-// each grid costs some 4 KB).
+// The stored grids in the numbers that opening them takes (the longest
+// grid's rows, all columns together, the length of what a save of them
+// writes), and the cells and the most cells these make of them.
+GridsSize sizeToOpen(const std::vector<StoredGrid>& stored);
 qint64 cellsToOpen(const std::vector<StoredGrid>& stored);
-constexpr qint64 kCellsPerGrid = 128;
-
-// The most cells opening makes. A large project: 500 work
-// packages, each with 5 subcontractors of 3 rows (the subcontractor, its
-// request and one more e-mail), is some 8,000 rows; 20 tabs of 60 columns
-// (the 19 fixed ones and a wide screen's worth of attachments) are 1,200
-// columns: 9.6 million cells. The bound is about twice that, 20 million
-// cells or some 640 MB. A stored text that asks for more is damaged, and
-// reading it would take the memory and seconds before anything is shown.
-constexpr qint64 kMaxProjectCells = 20'000'000;
-// A stored text asks for its grids' cells in a few numbers, so a short text
-// could ask for millions of them. A project's text has a line for every cell
-// with text, and a grid that a user filled has text in most of its rows: a
-// large project asks for fewer than 20 cells per character of its text. More
-// than 64, beyond the cells of a few fresh grids, is a damaged text.
-constexpr qint64 kMinCellsToOpen = 100'000;
-constexpr qint64 kCellsPerStoredChar = 64;
-// The most cells these stored grids may open: kMaxProjectCells, and no more
-// than kCellsPerStoredChar for each character of their text.
 qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 
 // Makes a grid (and its tab) for every stored grid, in order, and gives it
@@ -54,9 +35,8 @@ qint64 mostCellsToOpen(const std::vector<StoredGrid>& stored);
 // one-file picture of a tab sent as one file and uploaded, every work
 // package's description across its columns, and the work packages collapsed
 // as their stored state says; the current row is the first data row.
-// Grids that would need more than mostCellsToOpen, or more than kMaxTabs
-// grids, are damaged: they are refused, before any grid is made, with
-// DamagedStoredGrids.
+// Grids past a bound of boundPassed are damaged: they are refused, before
+// any grid is made, with DamagedStoredGrids.
 void loadStoredGrids(project::ProjectGrids& grids, const std::vector<StoredGrid>& stored);
 
 // Opens the project's stored grids, as the row's UTF-8 bytes, into the grids,

@@ -3,6 +3,7 @@
 #include "platform/Dates.h"
 #include "platform/LostReply.h"
 #include "project/ProjectFormats.h"
+#include "project/ProjectGridsLoad.h"
 #include "project/TemplateStore.h"
 
 #include <utility>
@@ -166,12 +167,51 @@ ProjectSavedMeanwhile::ProjectSavedMeanwhile()
     : std::runtime_error("Dit project is intussen door een ander opgeslagen; sla het op onder een "
                          "andere naam of open het opnieuw") {}
 
+namespace {
+
+QString tooBigText(SizeBound bound) {
+    switch (bound) {
+    case SizeBound::Tabs:
+        return QStringLiteral("Het project heeft meer dan 1.000 bijlagentabs en zou opgeslagen "
+                              "niet meer geopend kunnen worden. Verwijder tabs en sla het "
+                              "daarna op.");
+    case SizeBound::CellsBeyondText:
+        return QStringLiteral("De tabellen van het project zijn veel groter dan wat erin staat en "
+                              "zouden opgeslagen niet meer geopend kunnen worden. Verwijder "
+                              "lege regels of bijlagekolommen en sla het daarna op.");
+    case SizeBound::Cells:
+    case SizeBound::None:
+        break;
+    }
+    return QStringLiteral("Het project heeft meer dan 20 miljoen cellen (de regels maal de "
+                          "kolommen van alle tabs samen) en zou opgeslagen niet meer geopend "
+                          "kunnen worden. Verwijder tabs, regels of bijlagekolommen en sla het "
+                          "daarna op.");
+}
+
+// The size of the grids the save writes, as opening counts it.
+GridsSize sizeToSave(const ProjectSave& p) {
+    if (!p.gridsToWrite.empty())
+        return sizeOf(p.gridsToWrite);
+    if (!p.grids.isEmpty())
+        return sizeToOpen(parseProjectGrids(p.grids));
+    return sizeToOpen(parseProjectGridsUtf8(p.gridsUtf8));
+}
+
+} // namespace
+
+ProjectTooBigToSave::ProjectTooBigToSave(SizeBound bound)
+    : std::runtime_error(tooBigText(bound).toStdString()) {}
+
 ProjectNotFound::ProjectNotFound()
     : std::runtime_error("Het project is niet gevonden in de database van uw account; het is "
                          "niet opgeslagen.") {}
 
 QString ProjectStore::save(ProjectSave p) {
     savedAfterLostReply_ = false;
+    // What opening would refuse is never stored: it would stay out of reach.
+    if (const SizeBound bound = boundPassed(sizeToSave(p)); bound != SizeBound::None)
+        throw ProjectTooBigToSave(bound);
     const QString thisRow = QStringLiteral(" from `plivtor_projects`") +
                             ProjectInfoStore::projectRow(p.projectKeyno, contractorKeyno_);
     // Looked for without a lock first: a locking read of a row that is not

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
+#include "project/ProjectGridsSize.h"
 #include "project/ProjectInfoStore.h"
 #include "project/QuoteArchive.h"
 
@@ -99,6 +100,14 @@ public:
     ProjectTooLarge();
 };
 
+// The project is beyond what opening takes (more tabs, more cells, or
+// grids far larger than what they hold): saved, it would never open again.
+// Nothing was written; what() says so in Dutch and what to remove.
+class ProjectTooBigToSave : public std::runtime_error {
+public:
+    explicit ProjectTooBigToSave(SizeBound bound);
+};
+
 // Another user saved the project after this one opened or last saved it;
 // nothing was written.
 class ProjectSavedMeanwhile : public std::runtime_error {
@@ -141,7 +150,8 @@ public:
     // with the COMMIT under way, the stored version tells on a new
     // connection: this save's means saved (savedAfterLostReply() then says
     // so), another means not saved, and when that cannot be read either a
-    // ProjectSaveUnconfirmed says the outcome is unknown.
+    // ProjectSaveUnconfirmed says the outcome is unknown. Grids that opening
+    // would refuse are refused first, with ProjectTooBigToSave.
     QString save(ProjectSave project);
     // Whether the last save was found stored only after its reply was lost.
     bool savedAfterLostReply() const { return savedAfterLostReply_; }

@@ -3,6 +3,7 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectGridsSize.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -85,19 +86,40 @@ std::vector<Tab> distinctTabs(const StoredTemplate& stored) {
 
 } // namespace
 
-QString refusal(const StoredTemplate& stored) {
-    if (distinctTabs(stored).size() > size_t(kMaxTabs))
+std::vector<Tab> newTabs(const project::ProjectGrids& grids, const StoredTemplate& stored) {
+    std::vector<Tab> tabs = distinctTabs(stored);
+    std::erase_if(tabs, [&grids](const Tab& tab) { return grids.findByTabName(tab.name); });
+    return tabs;
+}
+
+QString refusal(const project::ProjectGrids& grids, const StoredTemplate& stored) {
+    // Every line takes a row of every grid, the template's tabs each a grid
+    // of the screen's columns.
+    const project::ProjectGrids::Growth growth{static_cast<int>(parseGrid(stored.grid).size()),
+                                               static_cast<int>(newTabs(grids, stored).size()), 0};
+    if (growth.grids == 0 && grids.isEmpty())
+        return {};
+    switch (boundPassed(grids.sizeAfter(growth))) {
+    case SizeBound::Tabs:
         return QStringLiteral("Deze projectonderlegger heeft meer dan 1.000 documententabs, en een "
                               "project kan niet meer dan 1.000 bijlagentabs hebben. Het project "
                               "is niet aangemaakt.");
+    case SizeBound::Cells:
+        return QStringLiteral("Deze projectonderlegger heeft te veel documententabs en regels "
+                              "samen: het project zou meer dan 20 miljoen cellen krijgen, en een "
+                              "project kan niet meer dan 20 miljoen cellen hebben. Het project is "
+                              "niet aangemaakt.");
+    case SizeBound::None:
+    case SizeBound::CellsBeyondText:
+        break;
+    }
     return {};
 }
 
 bool build(project::ProjectGrids& grids, const StoredTemplate& stored, const Services& services) {
-    if (!refusal(stored).isEmpty())
+    if (!refusal(grids, stored).isEmpty())
         return false;
-    std::vector<Tab> tabs = distinctTabs(stored);
-    std::erase_if(tabs, [&grids](const Tab& tab) { return grids.findByTabName(tab.name); });
+    const std::vector<Tab> tabs = newTabs(grids, stored);
     QStringList names;
     names.reserve(static_cast<qsizetype>(tabs.size()));
     for (const Tab& tab : tabs)

@@ -56,9 +56,15 @@ struct Services {
     std::function<TemplateSubcontractor(const QString& id)> subcontractor;
 };
 
-// Why no project can be made from the template; empty when one can. A
-// project has at most kMaxTabs tabs: more would not open again.
-QString refusal(const StoredTemplate& stored);
+// The template's tabs that the grids do not have yet, each name once: the
+// grids that building makes.
+std::vector<Tab> newTabs(const project::ProjectGrids& grids, const StoredTemplate& stored);
+
+// Why no project can be made from the template into these grids; empty when
+// one can. A project has at most kMaxTabs tabs and kMaxProjectCells cells,
+// counted with the grid size of the grids' screen: more would not open
+// again.
+QString refusal(const project::ProjectGrids& grids, const StoredTemplate& stored);
 
 // Makes a grid for every tab of the template, all at once, and fills the
 // rows from its lines: work packages written into the data rows in order,

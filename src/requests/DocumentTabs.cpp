@@ -8,6 +8,7 @@
 #include "requests/AttachmentFileRules.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace requests {
 
@@ -55,9 +56,15 @@ bool DocumentTabs::tabNameTaken(const QString& name, Qt::CaseSensitivity cs) con
 }
 
 QString DocumentTabs::checkNewTab(const NewTab& tab) const {
-    // A project of more tabs would not open again.
-    if (grids_.count() >= project::kMaxTabs)
-        return QStringLiteral("Een project kan niet meer dan 1.000 bijlagentabs hebben");
+    // A project of more tabs or cells would not open again. Imported
+    // headings take a column each and one free after them.
+    const int headingCols =
+        tab.headings.isEmpty()
+            ? 0
+            : std::max(0, FirstAttachmentCol + static_cast<int>(tab.headings.size()) + 1 -
+                              grids_.newGridCols());
+    if (const QString refusal = grids_.growthRefusal({0, 1, headingCols}); !refusal.isEmpty())
+        return refusal;
     if (tab.oneFile && tab.file.isEmpty())
         return QStringLiteral("U dient een bestand te koppelen");
     if (tab.name.trimmed().isEmpty())
@@ -223,6 +230,10 @@ QString DocumentTabs::checkAttachment(const Grid& grid, int col, Mode mode,
     const QString file = isOneFileTab(grid) ? grid.cell(TabFileCol, TabFileRow) : a.file.path;
     if (file.trimmed().isEmpty())
         return QStringLiteral("Er is geen bestand gekoppeld");
+    if (mode == Mode::Add)
+        // addAttachment makes the grid reach the column, and one free after
+        // it.
+        return grids_.growthRefusal({0, 0, std::max(0, col + 1 - grid.colCount()) + 1});
     return {};
 }
 

@@ -56,6 +56,16 @@ QString EmailRows::emailmenuitemClick(const QString& templateName) {
     const Grid* grid = grids_.get_tempgrid();
     if (grids_.isEmpty() || !grid)
         return kNoTabsMade;
+    // Each e-mail row comes with a spare row.
+    int rowsAdded = 2;
+    if (anySelected(*grid)) {
+        rowsAdded = 0;
+        for (int row = lastUsedRow(*grid); row >= FirstDataRow; --row)
+            if (isSelected(*grid, row) && !grid->cell(ColCode, row).isEmpty())
+                rowsAdded += 2;
+    }
+    if (const QString refusal = grids_.growthRefusal({rowsAdded, 0, 0}); !refusal.isEmpty())
+        return refusal;
     const UpdateBlock block(grids_);
     const auto insertFor = [&](int row) {
         const int sub = subcontractorRowOf(*grid, row);

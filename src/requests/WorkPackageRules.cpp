@@ -46,6 +46,9 @@ QString WorkPackageRules::entryRefusal(const Entry& entry, int ownRow) const {
     }
     if (entry.wholeTab && entry.tab.isEmpty())
         return QStringLiteral("u dient een tab te selecteren");
+    if (ownRow < 0)
+        // add gives every grid a row for each grid.
+        return grids_.growthRefusal({grids_.count(), 0, 0});
     return {};
 }
 

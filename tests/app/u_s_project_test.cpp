@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -103,6 +105,35 @@ protected:
             w.grid_aanmaken(tab);
         ASSERT_TRUE(w.Opslaan1Click());
         w.Projectsluiten1Click();
+    }
+
+    // A template of the demo company of `tabs` tabs, each of its
+    // attachments sent apart, and `lines` lines of one letter each.
+    void storeTemplate(const QString& name, int tabs, int lines) {
+        QString tabLines;
+        for (int i = 0; i < tabs; ++i)
+            tabLines += S("tab %1 (iedere bijlage apart versturen)~0~tab %1\r\n").arg(i);
+        db.execute(S("insert into projectonderleggers (contractor_id, naam, tabs, email, grid) "
+                     "values (\"DEMO000001\", ") +
+                   Database::quote(name) + S(", ") + Database::quote(tabLines) +
+                   S(", \"aanvraag.txt\", ") + Database::quote(S("x\r\n").repeated(lines)) + u')');
+    }
+
+    // Every field of the project's row and of its planning row.
+    QStringList storedProject(const QString& key) {
+        QStringList stored;
+        for (const QString& statement :
+             {S("select * from plivtor_projects where project_keyno=") + Database::quote(key),
+              S("select * from cp_data where project_keyveld=") + Database::quote(key)}) {
+            Query q(db);
+            q << statement;
+            q.open();
+            stored << S("%1 rijen").arg(q.recordCount());
+            for (q.first(); !q.eof(); q.next())
+                for (const QString& field : q.fieldNames())
+                    stored << field + u'=' + q.field(field);
+        }
+        return stored;
     }
 
     QString projectValue(const QString& key, const char* field) {
@@ -844,6 +875,107 @@ TEST_F(ProjectCommandsTest, ANewProjectFromATemplateOfTooManyTabsIsRefused) {
     EXPECT_EQ(w.TabSet1->count(), 0);
     EXPECT_EQ(count(S("select * from plivtor_projects where project_name=\"Groot 1\"")), 0);
     EXPECT_FALSE(home.exists(S("projecten/Groot 1")));
+}
+
+// A template whose tabs times lines make more cells than a project may have
+// would build a project that never opens again: it is refused in Dutch
+// before any tab is made, and the new project's row goes again. Counted with
+// the grids of a screen 1920 pixels wide.
+TEST_F(ProjectCommandsTest, ANewProjectFromATemplateOfTooManyCellsIsRefused) {
+    const struct {
+        const char* name;
+        int tabs;
+        int lines;
+    } cases[] = {{"Breed", 1000, 400}, {"Lang", 100, 4400}, {"Letters", 344, 1209}};
+    for (const auto& c : cases)
+        storeTemplate(S(c.name), c.tabs, c.lines);
+    Tf_s& w = startLoggedIn(QSize(1920, 1080));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = S("Groot ") + S(c.name);
+        DialogScript script;
+        script.expectDialog<Tf_projectinfo>([&](Tf_projectinfo& d) {
+            fillInfo(d, name);
+            d.onderlegger_inlezenClick(S(c.name));
+        });
+        script.expectInfo(S("Deze projectonderlegger heeft te veel documententabs en regels "
+                            "samen: het project zou meer dan 20 miljoen cellen krijgen, en een "
+                            "project kan niet meer dan 20 miljoen cellen hebben. Het project is "
+                            "niet aangemaakt."));
+        w.menu().nieuw_project_menubutton->trigger();
+        EXPECT_TRUE(script.finished());
+        expectMenus(w, false);
+        EXPECT_TRUE(w.tabgrids.isEmpty());
+        EXPECT_EQ(w.TabSet1->count(), 0);
+        EXPECT_EQ(
+            count(S("select * from plivtor_projects where project_name=") + Database::quote(name)),
+            0);
+        EXPECT_FALSE(home.exists(S("projecten/") + name));
+    }
+}
+
+// 344 tabs of 46 columns by 1,261 rows (the screen's 55 and 1,206 lines):
+// 19,998,096 cells, just within the bound. The project is made, saved, and
+// opens again.
+TEST_F(ProjectCommandsTest, ATemplateJustWithinTheBoundMakesAProjectThatOpensAgain) {
+    storeTemplate(S("Net"), 344, 1206);
+    Tf_s& w = startLoggedIn(QSize(1920, 1080));
+    DialogScript script;
+    script.expectDialog<Tf_projectinfo>([](Tf_projectinfo& d) {
+        fillInfo(d, S("Net 1"));
+        d.onderlegger_inlezenClick(S("Net"));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w.menu().nieuw_project_menubutton->trigger();
+    const double made = double(clock.restart()) / 1000;
+    EXPECT_TRUE(script.finished());
+    expectMenus(w, true);
+    ASSERT_EQ(w.tabgrids.count(), 344);
+    EXPECT_EQ(w.tabgrids.first().rowCount(), 1261);
+    const QString key = w.session().open_project_keyno;
+    EXPECT_TRUE(projectValue(key, "grids").startsWith(S("#v2\r\ng0-tab 0-46-1261\r\n")));
+
+    w.Projectsluiten1Click();
+    DialogScript opening;
+    opening.allowOtherBoxes(platform::BoxButton::Ok);
+    clock.restart();
+    w.projectmenuitemClick(home.file(S("projecten/Net 1/Net 1.dat")));
+    const double opened = double(clock.elapsed()) / 1000;
+    EXPECT_EQ(opening.texts(), QStringList());
+    EXPECT_TRUE(w.session().projectOpen());
+    ASSERT_EQ(w.tabgrids.count(), 344);
+    EXPECT_EQ(w.tabgrids.grid(343).colCount(), 46);
+    EXPECT_EQ(w.tabgrids.grid(343).rowCount(), 1261);
+    std::fprintf(stderr, "gemaakt en opgeslagen in %.1f s, geopend in %.1f s\n", made, opened);
+}
+
+// A project grown beyond what opening takes is not saved: the save is
+// refused in Dutch and the stored project stays as it was.
+TEST_F(ProjectCommandsTest, ASaveOfAProjectBeyondTheBoundIsRefusedAndWritesNothing) {
+    Tf_s& w = start();
+    DialogScript script;
+    newProject(w, S("Brug 2"), script);
+    w.grid_aanmaken(S("bestek"));
+    ASSERT_TRUE(w.Opslaan1Click());
+    const QString key = w.session().open_project_keyno;
+    const QStringList before = storedProject(key);
+
+    // 26 columns (a screen 600 pixels wide) by 800,000 rows: 20.8 million
+    // cells.
+    ASSERT_EQ(w.tabgrids.first().colCount(), 26);
+    w.tabgrids.first().setRowCount(800'000);
+    w.f_projectinfo().Edit2->setText(S("P-99"));
+    script.expectMessage(
+        S("Het project is niet opgeslagen; de vorige opgeslagen versie is ongewijzigd.\n"
+          "Het project heeft meer dan 20 miljoen cellen (de regels maal de kolommen van alle tabs "
+          "samen) en zou opgeslagen niet meer geopend kunnen worden. Verwijder tabs, regels of "
+          "bijlagekolommen en sla het daarna op."));
+    EXPECT_FALSE(w.Opslaan1Click());
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(storedProject(key), before);
+    EXPECT_TRUE(w.session().projectOpen());
+    EXPECT_EQ(w.tabgrids.first().rowCount(), 800'000);
 }
 
 } // namespace

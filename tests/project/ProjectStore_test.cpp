@@ -7,6 +7,8 @@
 
 #include "platform/Database.h"
 #include "project/ProjectFormats.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
 #include "project/ProjectInfoStore.h"
 #include "project/ProjectStore.h"
 
@@ -726,6 +728,108 @@ TEST_F(ProjectStoreTest, GridsGivenAsSuchAreStoredAsTheBytesOfTheirText) {
     broken.archive->front().volgno = S("12345678901");
     EXPECT_THROW(store.save(broken), platform::DatabaseError);
     EXPECT_EQ(value(row, "h"), before);
+}
+
+// Everything of the company's project a save writes: the project row, its
+// planning row and its archive, field by field.
+QStringList storedProject(Database& db, const QString& key) {
+    QStringList stored;
+    for (const QString& statement :
+         {S("select * from plivtor_projects where project_keyno=") + key,
+          S("select * from cp_data where aannemer_id=\"COMP000001\" and project_keyveld=") + key,
+          S("select * from oa_data where aan_id=\"COMP000001\" and project_id=") + key}) {
+        Query q(db);
+        q << statement;
+        q.open();
+        stored << S("%1 rijen").arg(q.recordCount());
+        for (q.first(); !q.eof(); q.next())
+            for (const QString& field : q.fieldNames())
+                stored << field + u'=' + q.field(field);
+    }
+    return stored;
+}
+
+// A project that opening would refuse is never stored: it would stay out of
+// reach for good. The save is refused before anything is written, with what
+// to remove; a project of exactly the most cells is stored and opens again.
+TEST_F(ProjectStoreTest, AProjectThatWouldNotOpenAgainIsNotSavedAndNothingIsWritten) {
+    const QString tooManyCells =
+        S("Het project heeft meer dan 20 miljoen cellen (de regels maal de kolommen van alle tabs "
+          "samen) en zou opgeslagen niet meer geopend kunnen worden. Verwijder tabs, regels of "
+          "bijlagekolommen en sla het daarna op.");
+    const QString tooManyTabs = S("Het project heeft meer dan 1.000 bijlagentabs en zou opgeslagen "
+                                  "niet meer geopend kunnen worden. Verwijder tabs en sla het "
+                                  "daarna op.");
+    const QString tooEmpty =
+        S("De tabellen van het project zijn veel groter dan wat erin staat en zouden opgeslagen "
+          "niet meer geopend kunnen worden. Verwijder lege regels of bijlagekolommen en sla het "
+          "daarna op.");
+    // 64 columns by 312,498 rows and 128 for the grid: 20,000,000 cells, a
+    // text in each row.
+    platform::StringGrid most(64, 312'498);
+    most.setCell(1, 3, S("bestek"));
+    for (int row = 10; row < most.rowCount(); ++row)
+        most.setCell(0, row, S("x"));
+    platform::StringGrid oneRowMore(64, 312'499);
+    oneRowMore.setCell(1, 3, S("bestek"));
+    for (int row = 10; row < oneRowMore.rowCount(); ++row)
+        oneRowMore.setCell(0, row, S("x"));
+    std::vector<std::unique_ptr<platform::StringGrid>> tabs;
+    std::vector<const platform::StringGrid*> tooManyTabGrids;
+    for (int i = 0; i <= 1000; ++i) {
+        tabs.push_back(std::make_unique<platform::StringGrid>(46, 55));
+        tabs.back()->setCell(1, 3, S("tab %1").arg(i));
+        tooManyTabGrids.push_back(tabs.back().get());
+    }
+    // Two million cells and a few texts.
+    platform::StringGrid empty(2'000, 1'000);
+    empty.setCell(1, 3, S("leeg"));
+
+    store.save(sample(own));
+    const struct {
+        const char* what;
+        std::vector<const platform::StringGrid*> grids;
+        QString text;
+        QString refusal;
+    } cases[] = {
+        {"20.000.064 cellen", {&oneRowMore}, {}, tooManyCells},
+        {"1.001 tabs", tooManyTabGrids, {}, tooManyTabs},
+        {"leeg en groot", {&empty}, {}, tooEmpty},
+        {"als tekst: 50 miljoen cellen",
+         {},
+         S("#v2\r\ng0-a-5000-10000\r\ng0-1-3-a\r\n"),
+         tooManyCells},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = storedProject(db, own);
+        ProjectSave p = sample(own);
+        p.grids = c.text;
+        p.gridsToWrite = c.grids;
+        p.info.projectno = S("P-99");
+        p.planning.data = S("nieuwe planning");
+        p.archive = std::vector<QuoteArchiveRow>{};
+        try {
+            store.save(std::move(p));
+            ADD_FAILURE() << "saved";
+        } catch (const ProjectTooBigToSave& refused) {
+            EXPECT_EQ(QString::fromUtf8(refused.what()), c.refusal);
+        }
+        EXPECT_EQ(storedProject(db, own), before);
+    }
+
+    // The most cells a project may have: saved, and opened again.
+    ProjectSave p = sample(own);
+    p.grids.clear();
+    p.gridsToWrite = {&most};
+    store.save(std::move(p));
+    std::optional<StoredProject> opened = store.load(own, ProjectStore::Grids::Parsed);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(cellsToOpen(opened->parsedGrids), kMaxProjectCells);
+    project::ProjectGrids grids(QSize(1920, 1080));
+    EXPECT_NO_THROW(openStoredGrids(grids, std::move(opened->parsedGrids)));
+    ASSERT_EQ(grids.count(), 1);
+    EXPECT_EQ(grids.first().rowCount(), 312'498);
 }
 
 TEST_F(ProjectStoreTest, RemovingTakesTheProjectAndItsPlanningButKeepsItsQuotes) {

@@ -4,6 +4,8 @@
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGridRules.h"
 #include "project/ProjectGrids.h"
+#include "project/ProjectGridsLoad.h"
+#include "project/ProjectGridsSize.h"
 #include "project/ProjectTemplate.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +126,10 @@ TEST(ProjectTemplate, ATemplateOfMoreTabsThanAProjectMayHaveIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const StoredTemplate stored{c.tabs, S("aanvraag.txt"), kTemplate.grid};
-        EXPECT_EQ(refusal(stored), c.refused ? refused : QString());
+        project::ProjectGrids grids(QSize(600, 400));
+        EXPECT_EQ(refusal(grids, stored), c.refused ? refused : QString());
         if (!c.refused)
             continue;
-        project::ProjectGrids grids(QSize(600, 400));
         Services services;
         int asked = 0;
         services.chooseTabFile = [&asked](const QString&) -> std::optional<QString> {
@@ -138,6 +140,79 @@ TEST(ProjectTemplate, ATemplateOfMoreTabsThanAProjectMayHaveIsRefused) {
         EXPECT_TRUE(grids.isEmpty());
         EXPECT_EQ(asked, 0);
     }
+}
+
+// `count` lines of one letter each: a work package each, without a code.
+QString oneLetterLines(int count) {
+    QString grid;
+    for (int i = 0; i < count; ++i)
+        grid += S("x\r\n");
+    return grid;
+}
+
+// Every line of a template takes a row of every grid: the cells a template
+// makes are its lines times its tabs' columns, and a project of more than
+// 20 million cells would not open again. Counted with the grids of a screen
+// 1920 pixels wide (46 columns) and 1080 high (55 rows before the lines),
+// and refused before any grid is made or any file asked for.
+TEST(ProjectTemplate, ATemplateOfMoreCellsThanAProjectMayHaveIsRefused) {
+    const QString refused = S("Deze projectonderlegger heeft te veel documententabs en regels "
+                              "samen: het project zou meer dan 20 miljoen cellen krijgen, en een "
+                              "project kan niet meer dan 20 miljoen cellen hebben. Het project is "
+                              "niet aangemaakt.");
+    const QSize screen(1920, 1080);
+    ASSERT_EQ(project::ProjectGrids(screen).newGridCols(), 46);
+    ASSERT_EQ(project::ProjectGrids(screen).newFirstGridRows(), 55);
+    const struct {
+        const char* what;
+        int tabs;
+        int lines;
+        bool refused;
+    } cases[] = {
+        {"1.000 tabs, 400 regels: 21,1 miljoen", kMaxTabs, 400, true},
+        {"100 tabs, 4.400 regels: 20,5 miljoen", 100, 4400, true},
+        {"344 tabs, 1.209 regels van een letter: 20,1 miljoen", 344, 1209, true},
+        {"344 tabs, 1.207 regels: net te veel", 344, 1207, true},
+        {"344 tabs, 1.206 regels: net genoeg", 344, 1206, false},
+        {"1.000 tabs, 376 regels", kMaxTabs, 376, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StoredTemplate stored{manyTabs(c.tabs), S("aanvraag.txt"), oneLetterLines(c.lines)};
+        project::ProjectGrids grids(screen);
+        EXPECT_EQ(refusal(grids, stored), c.refused ? refused : QString());
+        EXPECT_EQ(grids.sizeAfter({c.lines, c.tabs, 0}).rows, 55 + c.lines);
+        if (!c.refused)
+            continue;
+        Services services;
+        int asked = 0;
+        services.chooseTabFile = [&asked](const QString&) -> std::optional<QString> {
+            ++asked;
+            return S("/home/jan/tek.zip");
+        };
+        EXPECT_FALSE(build(grids, stored, services));
+        EXPECT_TRUE(grids.isEmpty());
+        EXPECT_EQ(asked, 0);
+    }
+}
+
+// A template that fits makes exactly the cells it was counted for.
+TEST(ProjectTemplate, ATemplateJustInsideTheBoundMakesTheCellsCounted) {
+    const StoredTemplate stored{manyTabs(344), S("aanvraag.txt"), oneLetterLines(1206)};
+    project::ProjectGrids grids(QSize(1920, 1080));
+    const GridsSize counted = grids.sizeAfter({1206, 344, 0});
+    Services services;
+    services.chooseTabFile = [](const QString&) -> std::optional<QString> {
+        return S("/home/jan/tek.zip");
+    };
+    ASSERT_TRUE(build(grids, stored, services));
+    const GridsSize made = sizeOf(gridsForSaving(grids));
+    EXPECT_EQ(made.grids, counted.grids);
+    EXPECT_EQ(made.rows, counted.rows);
+    EXPECT_EQ(made.cols, counted.cols);
+    EXPECT_LE(cellsToOpen(made), kMaxProjectCells);
+    EXPECT_GT(cellsToOpen(made), kMaxProjectCells - 10'000);
+    EXPECT_EQ(boundPassed(made), SizeBound::None);
 }
 
 // The tabs of a template are made at once, as a stored project's are: the
