@@ -126,6 +126,13 @@ WorkPackageEntry::Outcome WorkPackageEntry::enter(project::ProjectGrids& grids, 
             subcontractor.name + QStringLiteral(" is al geselecteerd voor deze activiteit");
         return outcome;
     }
+    // The subcontractor row and its e-mail row, each with the spare row
+    // every grid gets beside it.
+    if (const QString full = grids.growthRefusal({4, 0, 0}); !full.isEmpty()) {
+        outcome.result = Result::ProjectFull;
+        outcome.message = full;
+        return outcome;
+    }
 
     const bool with = attachments == Attachments::With;
     const QString code = addressBookCode(subcontractor.id);

@@ -49,6 +49,8 @@ public:
         NoWorkPackage,
         // The work package already holds the subcontractor.
         AlreadySelected,
+        // The project would pass the cells it may open with these rows.
+        ProjectFull,
     };
 
     struct Outcome {
@@ -98,7 +100,8 @@ public:
     // ("abo" or "alo" + "e" + id; with attachments the attachment list;
     // fifteen blanks and the template name). A subcontractor the work package
     // already holds is refused with "<name> is al geselecteerd voor deze
-    // activiteit" and nothing changes.
+    // activiteit" and nothing changes; so is one for whose rows the project
+    // has no room left, with the growth refusal of the grids.
     static Outcome enter(project::ProjectGrids& grids, int workPackageRow,
                          const EntrySubcontractor& subcontractor, const ChosenContact& contact,
                          Attachments attachments, const QString& templateName);

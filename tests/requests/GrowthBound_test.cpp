@@ -1,6 +1,7 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 
+#include "addressbook/WorkPackageEntry.h"
 #include "project/AttachmentMarking.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectGrids.h"
@@ -31,6 +32,7 @@ struct LargeProject {
     project::AttachmentMarking marking{grids};
     DocumentTabs tabs{grids, marking};
     WorkPackageRules rules{grids, marking};
+    int workPackage = -1;
     int subcontractor = -1;
 
     explicit LargeProject(int rows) {
@@ -39,8 +41,9 @@ struct LargeProject {
             names << S("tab %1").arg(i);
         grids.grids_aanmaken(names, {});
         marking.setInform([](const QString&) {});
-        const int wp = addWorkPackage(grids, S("21.11.00"), S("metselwerk"));
-        subcontractor = addSubcontractor(grids, wp, S("eAB12cd34EF"), S("Stenen BV - Ede"));
+        workPackage = addWorkPackage(grids, S("21.11.00"), S("metselwerk"));
+        subcontractor =
+            addSubcontractor(grids, workPackage, S("eAB12cd34EF"), S("Stenen BV - Ede"));
         while (grids.first().rowCount() < rows)
             grids.voeg_gridrow_toe();
     }
@@ -52,14 +55,15 @@ TEST(GrowthBound, NothingIsAddedByHandBeyondTheCellsAProjectMayHave) {
     const struct {
         const char* what;
         int rows;
-        QString newTab;      // a tab of 46 columns by the rows
-        QString attachment;  // a column of the rows
-        QString workPackage; // a row of every grid for each tab: 100 rows
-        QString email;       // an e-mail row and its spare row
+        QString newTab;        // a tab of 46 columns by the rows
+        QString attachment;    // a column of the rows
+        QString workPackage;   // a row of every grid for each tab: 100 rows
+        QString email;         // an e-mail row and its spare row
+        QString subcontractor; // its row and its e-mail row, each with a spare row
     } cases[] = {
-        {"aan de grens", 4345, kRefused, kRefused, kRefused, kRefused},
+        {"aan de grens", 4345, kRefused, kRefused, kRefused, kRefused, kRefused},
         // 207.200 cellen over.
-        {"45 regels eronder", 4300, {}, {}, kRefused, {}},
+        {"45 regels eronder", 4300, {}, {}, kRefused, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +87,13 @@ TEST(GrowthBound, NothingIsAddedByHandBeyondTheCellsAProjectMayHave) {
         p.grids.setCurrentCell(3, p.subcontractor);
         EXPECT_EQ(EmailRows(p.grids).emailmenuitemClick(S("aanvraag.txt")), c.email);
         EXPECT_EQ(grid.rowCount(), c.email.isEmpty() ? c.rows + 2 : c.rows);
+
+        const int before = grid.rowCount();
+        const auto entered = addressbook::WorkPackageEntry::enter(
+            p.grids, p.workPackage, {S("XY98zw76UV"), S("Tegels BV"), S("Tegels BV - Ede")}, {},
+            addressbook::WorkPackageEntry::Attachments::With, S("aanvraag.txt"));
+        EXPECT_EQ(entered.message, c.subcontractor);
+        EXPECT_EQ(grid.rowCount(), c.subcontractor.isEmpty() ? before + 4 : before);
         EXPECT_EQ(p.grids.count(), 100);
         EXPECT_EQ(grid.colCount(), cols);
     }
