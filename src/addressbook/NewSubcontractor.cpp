@@ -75,6 +75,12 @@ QString NewSubcontractor::insert(Database& db, const QString& own, const QDate& 
         if (const std::optional<QString> stored = unconfirmedStored(db))
             return *stored;
     platform::Transaction transaction(db);
+    // No unique key guards the name in its place: two users who add the
+    // same subcontractor at the same moment would both find it new. The
+    // second waits here for the first's COMMIT and then finds its record.
+    const platform::ValueLock sameSubcontractor(
+        db, QStringLiteral("onderaannemer"),
+        {company.onderaannemer.trimmed(), company.location_city.trimmed()});
     if (const auto refusal = duplicateRefusal(db))
         throw SaveRefused(*refusal);
 

@@ -7,6 +7,14 @@ using platform::Query;
 
 namespace core {
 
+namespace {
+
+const QString kEmailTaken = QStringLiteral("dit e-mailadres is al in gebruik");
+
+} // namespace
+
+LoginTaken::LoginTaken() : platform::DatabaseError(kEmailTaken, 0, QString()) {}
+
 std::optional<AccountStore::Company> AccountStore::login(const AccountFile::Login& login) {
     Query q(db_);
     q << QStringLiteral("select contractor_keyno,contractor_id,murvelin_email,murvelin_password "
@@ -42,6 +50,18 @@ bool AccountStore::emailTakenByAnother(const QString& email, const QString& ownK
     return !q.isEmpty();
 }
 
+void AccountStore::storeLogin(const QString& email, const QString& ownKeyno,
+                              const std::function<void(platform::Transaction&)>& write) {
+    platform::Transaction transaction(db_);
+    // No unique key guards the login: two workstations that store one at
+    // the same moment would both find it free. The second waits here for
+    // the first's COMMIT and then finds it taken.
+    const platform::ValueLock login(db_, QStringLiteral("login"), {email});
+    if (emailTakenByAnother(email, ownKeyno))
+        throw LoginTaken();
+    write(transaction);
+}
+
 std::optional<AccountStore::Refusal> AccountStore::validate(const Form& form,
                                                             const QString& ownKeyno) {
     if (form.email.trimmed().isEmpty())
@@ -49,43 +69,57 @@ std::optional<AccountStore::Refusal> AccountStore::validate(const Form& form,
     if (form.password.trimmed().isEmpty())
         return Refusal{QStringLiteral("u dient een wachtwoord op te geven"), 2};
     if (emailTakenByAnother(form.email, ownKeyno))
-        return Refusal{QStringLiteral("dit e-mailadres is al in gebruik"), 1};
+        return Refusal{kEmailTaken, 1};
     return std::nullopt;
 }
 
 QString AccountStore::createAccount(const Form& form, const QString& contractorId) {
-    Query insert(db_);
-    insert << QStringLiteral(
-                  "INSERT INTO `plivtor_contractors`(`contractor_id`, `name`, `adres`, "
-                  "`postal_code`, `city`, `telefoon contactpersoon`, `account_email`, "
-                  "`account_password`, `murvelin_email`, `murvelin_password`) VALUES (") +
-                  QStringList{
-                      Database::quote(contractorId),       Database::quote(form.name),
-                      Database::quote(form.street),        Database::quote(form.postcode),
-                      Database::quote(form.city),          Database::quote(form.telephone),
-                      Database::quote(form.email),         Database::quote(form.password),
-                      Database::quote(form.murvelinEmail), Database::quote(form.murvelinPassword)}
-                      .join(QLatin1Char(',')) +
-                  QLatin1Char(')');
-    // The login is the company's alone (validate), and the id is this
-    // insert's own: a row that has both is the one it made.
-    return platform::insertFindingOut(insert, [&] {
-        return platform::readKeys(
-            db_, QStringLiteral("select contractor_keyno from plivtor_contractors where "
-                                "account_email=") +
-                     Database::quote(form.email) + QStringLiteral(" and account_password=") +
-                     Database::quote(form.password) + QStringLiteral(" and contractor_id=") +
-                     Database::quote(contractorId));
+    QString keyno;
+    storeLogin(form.email, QString(), [&](platform::Transaction& transaction) {
+        Query insert(db_);
+        insert << QStringLiteral(
+                      "INSERT INTO `plivtor_contractors`(`contractor_id`, `name`, `adres`, "
+                      "`postal_code`, `city`, `telefoon contactpersoon`, `account_email`, "
+                      "`account_password`, `murvelin_email`, `murvelin_password`) VALUES (") +
+                      QStringList{Database::quote(contractorId),
+                                  Database::quote(form.name),
+                                  Database::quote(form.street),
+                                  Database::quote(form.postcode),
+                                  Database::quote(form.city),
+                                  Database::quote(form.telephone),
+                                  Database::quote(form.email),
+                                  Database::quote(form.password),
+                                  Database::quote(form.murvelinEmail),
+                                  Database::quote(form.murvelinPassword)}
+                          .join(QLatin1Char(',')) +
+                      QLatin1Char(')');
+        insert.execute();
+        keyno = QString::number(insert.lastInsertId());
+        // A lost COMMIT reply: the login is the company's alone, and the id is
+        // this insert's own, so a row that has both is the one it made.
+        platform::commitFindingOut(transaction, [&] {
+            return platform::readKeys(
+                       db_,
+                       QStringLiteral("select contractor_keyno from plivtor_contractors where "
+                                      "account_email=") +
+                           Database::quote(form.email) + QStringLiteral(" and account_password=") +
+                           Database::quote(form.password) + QStringLiteral(" and contractor_id=") +
+                           Database::quote(contractorId)) == QStringList{keyno};
+        });
     });
+    return keyno;
 }
 
 void AccountStore::updateLogin(const QString& contractorKeyno, const Form& form) {
-    Query update(db_);
-    update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
-                  Database::quote(form.email)
-           << QStringLiteral(",`account_password`=") + Database::quote(form.password)
-           << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
-    update.execute();
+    storeLogin(form.email, contractorKeyno, [&](platform::Transaction& transaction) {
+        Query update(db_);
+        update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
+                      Database::quote(form.email)
+               << QStringLiteral(",`account_password`=") + Database::quote(form.password)
+               << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
+        update.execute();
+        transaction.commit();
+    });
 }
 
 std::optional<AccountFile::Login> AccountStore::storedLogin(const QString& contractorKeyno) {
@@ -121,19 +155,22 @@ std::optional<AccountStore::Form> AccountStore::storedForm(const QString& contra
 }
 
 void AccountStore::updateAccount(const QString& contractorKeyno, const Form& form) {
-    Query update(db_);
-    update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
-                  Database::quote(form.email)
-           << QStringLiteral(",`account_password`=") + Database::quote(form.password)
-           << QStringLiteral(",`murvelin_email`=") + Database::quote(form.murvelinEmail)
-           << QStringLiteral(",`murvelin_password`=") + Database::quote(form.murvelinPassword)
-           << QStringLiteral(",`name`=") + Database::quote(form.name)
-           << QStringLiteral(",`adres`=") + Database::quote(form.street)
-           << QStringLiteral(",`postal_code`=") + Database::quote(form.postcode)
-           << QStringLiteral(",`city`=") + Database::quote(form.city)
-           << QStringLiteral(",`telefoon contactpersoon`=") + Database::quote(form.telephone)
-           << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
-    update.execute();
+    storeLogin(form.email, contractorKeyno, [&](platform::Transaction& transaction) {
+        Query update(db_);
+        update << QStringLiteral("update `plivtor_contractors` set `account_email`=") +
+                      Database::quote(form.email)
+               << QStringLiteral(",`account_password`=") + Database::quote(form.password)
+               << QStringLiteral(",`murvelin_email`=") + Database::quote(form.murvelinEmail)
+               << QStringLiteral(",`murvelin_password`=") + Database::quote(form.murvelinPassword)
+               << QStringLiteral(",`name`=") + Database::quote(form.name)
+               << QStringLiteral(",`adres`=") + Database::quote(form.street)
+               << QStringLiteral(",`postal_code`=") + Database::quote(form.postcode)
+               << QStringLiteral(",`city`=") + Database::quote(form.city)
+               << QStringLiteral(",`telefoon contactpersoon`=") + Database::quote(form.telephone)
+               << QStringLiteral("where `contractor_keyno`=") + Database::quote(contractorKeyno);
+        update.execute();
+        transaction.commit();
+    });
 }
 
 } // namespace core

@@ -761,6 +761,56 @@ void Transaction::commit() {
     db_.commit();
 }
 
+namespace {
+
+// The server's name of a lock on `values`: one for every set of values the
+// schema's texts take for the same, and one per database. Hashed, as the
+// values may be long and a name may not.
+QString valueLockName(const QString& what, const QStringList& values) {
+    QStringList weights{QStringLiteral("DATABASE()")};
+    for (const QString& value : values)
+        weights << QStringLiteral("WEIGHT_STRING(RTRIM(%1) COLLATE utf8mb4_unicode_ci)")
+                       .arg(Database::quote(value));
+    return QStringLiteral("CONCAT(%1, ' ', SHA1(CONCAT_WS(x'00', %2)))")
+        .arg(Database::quote(what), weights.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+ValueLock::ValueLock(Database& db, const QString& what, const QStringList& values)
+    : db_(db), name_(valueLockName(what, values)) {
+    // Only the transaction's first read makes its snapshot; this one reads
+    // no table.
+    Q_ASSERT(db_.inTransaction());
+    Query take(db_);
+    // One pass of arg(): a value with "%1" in it stays as it is.
+    take << QStringLiteral("SELECT GET_LOCK(%1, %2) AS `held`")
+                .arg(name_, QString::number(db_.settings().lockWaitSeconds));
+    take.open();
+    if (take.isNull(QStringLiteral("held")))
+        throw DatabaseError::fromServer(code::UnknownError, QString(), take.text());
+    if (take.field(QStringLiteral("held")) != QLatin1String("1"))
+        throw DatabaseError::fromServer(code::LockWaitTimeout, QString(), take.text());
+}
+
+ValueLock::~ValueLock() {
+    // Not a read: a connection lost while it is under way counts as one the
+    // server may still work in, so that its session, and the lock with it,
+    // is ended before the next statement runs. Outside a transaction that
+    // is done now, for an idle session outside one may live on for hours.
+    try {
+        db_.execute(QStringLiteral("DO RELEASE_LOCK(%1)").arg(name_));
+    } catch (const std::exception&) {
+        if (db_.inTransaction())
+            return;
+        try {
+            db_.execute(QStringLiteral("DO 0"));
+        } catch (const std::exception&) {
+            // No new connection either: the next statement ends the session.
+        }
+    }
+}
+
 void Query::clear() {
     lines_.clear();
     values_.clear();

@@ -267,6 +267,32 @@ private:
     bool done_ = false;
 };
 
+// A lock of the server's on values rather than rows, for a check and the
+// write it allows where no unique key guards the values (a login e-mail, a
+// subcontractor's name and place): while one user holds it, another who
+// takes it for the same values waits, so that its check sees what the first
+// stored. Values count as the same when the schema's texts compare them
+// equal (utf8mb4_unicode_ci: case, accents and trailing blanks do not
+// count); other values wait for nothing. Taken inside the save's
+// transaction before its first read, so that the transaction's snapshot is
+// made after the wait and a lost connection ends the session, lock and all,
+// before the next statement; let go when it goes, after the COMMIT. A wait
+// of more than the connection's lockWaitSeconds is refused with the
+// message of another user's work, and nothing is held.
+class ValueLock {
+public:
+    // `what`: a short word for what the values are (the lock's name on the
+    // server starts with it).
+    ValueLock(Database& db, const QString& what, const QStringList& values);
+    ~ValueLock();
+    ValueLock(const ValueLock&) = delete;
+    ValueLock& operator=(const ValueLock&) = delete;
+
+private:
+    Database& db_;
+    QString name_; // the expression that gives the lock's name
+};
+
 // One statement: its text as lines, then open (select) or execute (the rest),
 // then the fetched rows walked from the first, fields read by name as text.
 // Each open or execute starts from the text added since the last clear().

@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "LostCommitCases.h"
 #include "TestEnvironment.h"
 
@@ -151,6 +152,65 @@ TEST_F(NewSubcontractorTest, ASameNameIsRefusedOnlyInTheSamePlace) {
                                              QString::fromUtf8(c.place) +
                                              QStringLiteral(" is al in het online "
                                                             "adressenbestand opgenomen"));
+        }
+    }
+}
+
+// The duplicate check and the insert are one step for each user: the one
+// who comes second sees the first's record, also when both press "Opslaan"
+// at the same moment, and a name that differs only in case or outer blanks
+// is the same one. Different subcontractors are both stored, neither waits
+// long for the other.
+TEST_F(NewSubcontractorTest, TwoUsersAddingSubcontractorsAtTheSameMoment) {
+    const struct {
+        const char* what;
+        std::array<const char*, 2> names;
+        std::array<const char*, 2> places;
+        int refused;
+    } cases[] = {
+        {"one subcontractor", {"Dak BV", "Dak BV"}, {"Amsterdam", "Amsterdam"}, 1},
+        {"one subcontractor, typed differently",
+         {"Dak BV", " dak bv"},
+         {"Amsterdam", "AMSTERDAM "},
+         1},
+        {"two names", {"Dak BV", "Gevel BV"}, {"Amsterdam", "Amsterdam"}, 0},
+        {"two places", {"Dak BV", "Dak BV"}, {"Amsterdam", "Utrecht"}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
+            emptyAddressBook();
+            std::array<QString, 2> told;
+            const std::array<std::string, 2> failures =
+                testsupport::atTheSameMoment(db.settings(), [&](Database& connection, int user) {
+                    connection.execute(QStringLiteral("select 1"));
+                    return [&connection, &told, &c, user] {
+                        NewSubcontractor s = sample(QString::fromUtf8(c.names[size_t(user)]),
+                                                    QString::fromUtf8(c.places[size_t(user)]));
+                        try {
+                            s.insert(connection, Own, Today);
+                        } catch (const SaveRefused& refused) {
+                            told[size_t(user)] = refused.message();
+                        }
+                    };
+                });
+            int refused = 0;
+            for (size_t user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[user], std::string()) << "user " << user;
+                if (told[user].isEmpty())
+                    continue;
+                ++refused;
+                EXPECT_EQ(told[user], QStringLiteral("onderaannemer/leverancier ") +
+                                          QString::fromUtf8(c.names[user]) +
+                                          QStringLiteral(" uit ") +
+                                          QString::fromUtf8(c.places[user]) +
+                                          QStringLiteral(" is al in het online adressenbestand "
+                                                         "opgenomen"));
+            }
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(value(QStringLiteral("select count(*) as n from murvelin_onderaannemers"),
+                            QStringLiteral("n")),
+                      QString::number(2 - c.refused));
         }
     }
 }

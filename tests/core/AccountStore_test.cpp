@@ -1,3 +1,4 @@
+#include "AtTheSameMoment.h"
 #include "DropReplyProxy.h"
 #include "TestEnvironment.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using core::AccountStore;
+using platform::Database;
 using testsupport::DropReplyProxy;
 using testsupport::TestDatabase;
 
@@ -123,10 +125,83 @@ TEST_F(AccountStoreTest, EveryDetailOfAnAccountIsShownAndChangedButNotItsId) {
               QStringLiteral("DEMO000001"));
 }
 
-// A new company whose INSERT lost its reply: the server may have stored it
+// Two workstations that store a login at the same moment, as the account
+// dialog does (its checks, then the save): one login e-mail ends up with
+// one company, whether it is made new or changed to, and an address that
+// differs only in case or a trailing blank is the same login. The other is
+// told that the address is taken and nothing of it is stored.
+TEST_F(AccountStoreTest, TwoUsersStoringALoginAtTheSameMoment) {
+    const QString taken = QStringLiteral("dit e-mailadres is al in gebruik");
+    const struct {
+        const char* what;
+        std::array<const char*, 2> emails;
+        std::array<bool, 2> changes; // false: a new account
+        int refused;
+    } cases[] = {
+        {"two new accounts, one e-mail", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {false, false}, 1},
+        {"one e-mail typed differently", {"nieuw@bouw.nl", "Nieuw@Bouw.NL "}, {false, false}, 1},
+        {"two new accounts, two e-mails", {"een@bouw.nl", "twee@bouw.nl"}, {false, false}, 0},
+        {"two companies change to one e-mail", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {true, true}, 1},
+        {"a change and a new account", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {true, false}, 1},
+        {"two companies change to two e-mails", {"een@bouw.nl", "twee@bouw.nl"}, {true, true}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
+            testDb.db().execute(
+                QStringLiteral("delete from plivtor_contractors where contractor_keyno<>1"));
+            const std::array<QString, 2> companies{
+                store.createAccount(form("eerste@bouw.nl", "a"), QStringLiteral("EERST00001")),
+                store.createAccount(form("tweede@bouw.nl", "b"), QStringLiteral("TWEED00001"))};
+            std::array<QString, 2> told;
+            const std::array<std::string, 2> failures = testsupport::atTheSameMoment(
+                testDb.settings(), [&](Database& connection, int user) {
+                    connection.execute(QStringLiteral("select 1"));
+                    return [&connection, &told, &c, &companies, user] {
+                        AccountStore account(connection);
+                        const AccountStore::Form f = form(c.emails[size_t(user)], "geheim");
+                        const QString own =
+                            c.changes[size_t(user)] ? companies[size_t(user)] : QString();
+                        try {
+                            if (const auto refusal = account.validate(f, own))
+                                told[size_t(user)] = refusal->message;
+                            else if (own.isEmpty())
+                                account.createAccount(f, QStringLiteral("NIEUW0000") +
+                                                             QString::number(user));
+                            else
+                                account.updateAccount(own, f);
+                        } catch (const core::LoginTaken& refused) {
+                            told[size_t(user)] = refused.message();
+                        }
+                    };
+                });
+            int refused = 0;
+            for (size_t user = 0; user < 2; ++user) {
+                EXPECT_EQ(failures[user], std::string()) << "user " << user;
+                if (told[user].isEmpty())
+                    continue;
+                ++refused;
+                EXPECT_EQ(told[user], taken);
+            }
+            EXPECT_EQ(refused, c.refused);
+            for (const char* email : c.emails) {
+                platform::Query q(testDb.db());
+                q << QStringLiteral("select count(*) as n from plivtor_contractors where "
+                                    "account_email=") +
+                         Database::quote(QString::fromUtf8(email));
+                q.open();
+                EXPECT_EQ(q.field(QStringLiteral("n")), QStringLiteral("1")) << email;
+            }
+        }
+    }
+}
+
+// A new company whose COMMIT lost its reply: the server may have stored it
 // or not. Its login, unique to it, finds it out on a new connection, so that
 // it is stored once and the user is told the truth: stored (its key), or
-// not stored (nothing to find, and trying again stores it once).
+// not stored (nothing to find, and trying again stores it once). A reply
+// lost before the COMMIT took the transaction with it: nothing is stored,
+// and the user is told so.
 TEST_F(AccountStoreTest, ANewAccountWhoseReplyWasLostIsFoundOutByItsLogin) {
     const auto rows = [&] {
         platform::Query q(testDb.db());
@@ -139,20 +214,31 @@ TEST_F(AccountStoreTest, ANewAccountWhoseReplyWasLostIsFoundOutByItsLogin) {
         return keys;
     };
     const QString insert = QStringLiteral("^INSERT INTO `plivtor_contractors`");
-    {
-        DropReplyProxy proxy(testDb.settings(), insert, DropReplyProxy::Drop::After);
-        platform::Database connection(proxy.settings());
-        const QString keyno =
-            AccountStore(connection)
-                .createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00001"));
-        EXPECT_EQ(rows(), QStringList{keyno});
-    }
-    testDb.db().execute(
-        QStringLiteral("delete from plivtor_contractors where account_email='nieuw@bouw.nl'"));
-    {
-        DropReplyProxy proxy(testDb.settings(), insert, DropReplyProxy::Drop::Before);
+    const QString commit = QStringLiteral("^COMMIT");
+    const struct {
+        const char* what;
+        QString pattern;
+        DropReplyProxy::Drop drop;
+        bool stored;
+    } cases[] = {
+        {"commit done, reply lost", commit, DropReplyProxy::Drop::After, true},
+        {"commit never arrived", commit, DropReplyProxy::Drop::Before, false},
+        {"insert done, reply lost", insert, DropReplyProxy::Drop::After, false},
+        {"insert never arrived", insert, DropReplyProxy::Drop::Before, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testDb.db().execute(
+            QStringLiteral("delete from plivtor_contractors where account_email='nieuw@bouw.nl'"));
+        DropReplyProxy proxy(testDb.settings(), c.pattern, c.drop);
         platform::Database connection(proxy.settings());
         AccountStore user(connection);
+        if (c.stored) {
+            const QString keyno =
+                user.createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00001"));
+            EXPECT_EQ(rows(), QStringList{keyno});
+            continue;
+        }
         try {
             user.createAccount(form("nieuw@bouw.nl", "geheim"), QStringLiteral("NIEUW00002"));
             ADD_FAILURE() << "an account that was never stored was told stored";
