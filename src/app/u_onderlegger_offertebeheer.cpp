@@ -11,6 +11,7 @@
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -157,6 +158,7 @@ Tf_onderlegger_offertebeheer::Tf_onderlegger_offertebeheer(widgets::MainWindowSe
 
     widgets::FieldNavigation::highlightOnFocus(Edit1);
     Huidigeprojectalsbasisgebruiken1->setEnabled(main_.projectOpen());
+    holdAsUnchanged();
 }
 
 Tf_onderlegger_offertebeheer::~Tf_onderlegger_offertebeheer() {
@@ -174,6 +176,7 @@ void Tf_onderlegger_offertebeheer::FormActivate() {
     ComboBox1->clear();
     ComboBox1->addItems(main_.templatesWithAttachments());
     selectEmail();
+    holdAsUnchanged();
     maak_openenmenu();
     Edit1->setFocus();
 }
@@ -220,12 +223,14 @@ void Tf_onderlegger_offertebeheer::openen(const QString& name) {
     draft_.load(name, *stored);
     templates_.otherTemplateHeld();
     showDraft();
+    holdAsUnchanged();
 }
 
 void Tf_onderlegger_offertebeheer::Schermleegmaken1Click() {
     draft_.clear();
     templates_.otherTemplateHeld();
     showDraft();
+    holdAsUnchanged();
 }
 
 void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
@@ -272,6 +277,7 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
         return;
     }
     draft_.loadedName = draft_.name;
+    holdAsUnchanged();
     maak_openenmenu();
     done(1);
 }
@@ -366,6 +372,30 @@ void Tf_onderlegger_offertebeheer::sorterenClick() {
         return;
     if (const QString refusal = draft_.sort(); !refusal.isEmpty())
         main_.informatie(refusal);
+}
+
+void Tf_onderlegger_offertebeheer::done(int result) {
+    // Ja stores as "Opslaan" does, which closes with 1 once stored; a
+    // refused or failed store keeps the window open with the template.
+    if (result != platform::Dialogs::ResultOk &&
+        !widgets::mayCloseAfterAsking(changed(), [this] {
+            Opslaan1Click();
+            return false;
+        }))
+        return;
+    QDialog::done(result);
+}
+
+Tf_onderlegger_offertebeheer::Held Tf_onderlegger_offertebeheer::held() const {
+    return {Edit1->text(), draft_.stored()};
+}
+
+void Tf_onderlegger_offertebeheer::holdAsUnchanged() {
+    unchanged_ = held();
+}
+
+bool Tf_onderlegger_offertebeheer::changed() const {
+    return held() != unchanged_;
 }
 
 void Tf_onderlegger_offertebeheer::showDraft() {

@@ -70,10 +70,28 @@ public:
     void activiteit_verwijderenClick();
     void sorterenClick();
 
+    // Every way out asks "wijzigingen opslaan?" when the template differs
+    // from the one opened, stored or emptied; "Opslaan" and "Verwijderen"
+    // close with 1 once done.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The template as "Opslaan" would store it, with the name it would
+    // store it under.
+    struct Held {
+        QString name;
+        project::StoredTemplate stored;
+        friend bool operator==(const Held&, const Held&) = default;
+    };
+    Held held() const;
+    // The template now shown is the one stored or to be made: closing it as
+    // it is loses nothing.
+    void holdAsUnchanged();
+    bool changed() const;
+
     // The draft into the controls, and the typed name and chosen e-mail
     // template back.
     void showDraft();
@@ -88,6 +106,7 @@ private:
     // of the same template finds what it stored as this user's own. Opening
     // a template or emptying the screen tells it that another one is held.
     project::TemplateStore templates_;
+    Held unchanged_;
     bool activated_ = false;
 };
 

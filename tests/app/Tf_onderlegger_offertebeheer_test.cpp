@@ -6,6 +6,7 @@
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "WaysOut.h"
 
 #include "addressbook/search/u_murvelin_result.h"
 #include "addressbook/search/u_murvelin_searchform.h"
@@ -579,6 +580,201 @@ TEST_F(TemplateWindowTest, TheWorkPackageDialogSearchesMarksAndDropsSubcontracto
     script.expectInfo(S("u dient eerst een activiteit in te voeren"));
     d.oa_toevoegen_button->click();
     EXPECT_TRUE(script.finished());
+}
+
+// The user leaves the template window after opening "Woning" and adding the
+// tab "gevels" with the keyboard. Every way out asks "wijzigingen opslaan?":
+// Ja stores the template with the new tab and closes, Nee closes and leaves
+// the stored template as it was, Annuleren keeps the window with the tab.
+TEST_F(TemplateWindowTest, EveryWayOutAsksBeforeAChangedTemplateGoes) {
+    using testsupport::WayOut;
+    struct Answer {
+        BoxButton button;
+        bool stays;
+        bool stored;
+    };
+    const QString withGevels =
+        S(kGoldenTabs) + S("gevels (iedere bijlage apart versturen)~0~gevels\r\n");
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton})
+        for (const Answer answer : {Answer{BoxButton::Yes, false, true},
+                                    Answer{BoxButton::No, false, false},
+                                    Answer{BoxButton::Cancel, true, false}}) {
+            SCOPED_TRACE(testing::Message() << testsupport::wayOutName(way) << ", answer "
+                                            << static_cast<int>(answer.button));
+            testDb.db().execute(S("delete from projectonderleggers"));
+            insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+            auto w = open();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            ASSERT_NE(openItem(*w, "Woning"), nullptr);
+            openItem(*w, "Woning")->trigger();
+            DialogScript script;
+            script.expectDialog<Tf_onderlegger_tabnaam>([](Tf_onderlegger_tabnaam& d) {
+                QTest::keyClicks(d.Edit1, S("gevels"));
+                QTest::keyClick(d.Edit1, Qt::Key_Return);
+                QTest::keyClick(d.Edit1, Qt::Key_Escape);
+            });
+            w->tab_toevoegen_button->click();
+            ASSERT_TRUE(script.finished());
+            ASSERT_EQ(w->tabbox->count(), 3);
+            w->Edit1->setFocus();
+
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                             answer.button);
+            testsupport::leaveBy(*w, way, S("Sluiten"), w->scherm_sluiten_menubutton);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(script.boxes().size(), 1u);
+            if (!script.boxes().empty()) {
+                EXPECT_EQ(script.boxes().front().defaultButton, BoxButton::Cancel);
+            }
+            EXPECT_EQ(w->isVisible(), answer.stays);
+            EXPECT_EQ(w->tabbox->count(), 3);
+            EXPECT_EQ(stored("Woning", "tabs"), answer.stored ? withGevels : S(kGoldenTabs));
+            EXPECT_EQ(stored("Woning", "grid"), S(kGoldenGrid));
+            if (answer.stored) {
+                EXPECT_EQ(w->result(), 1);
+            }
+        }
+}
+
+// Each change the user can make to a template counts: the window asks
+// before it goes (Annuleren keeps it).
+TEST_F(TemplateWindowTest, EveryKindOfChangeIsAskedAbout) {
+    const struct {
+        const char* what;
+        void (*change)(Tf_onderlegger_offertebeheer&);
+    } cases[] = {
+        {"the name typed",
+         [](Tf_onderlegger_offertebeheer& w) {
+             QTest::keyClick(w.Edit1, Qt::Key_End);
+             QTest::keyClicks(w.Edit1, S(" 2"));
+         }},
+        {"another e-mail template chosen",
+         [](Tf_onderlegger_offertebeheer& w) {
+             w.ComboBox1->setFocus();
+             QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+             ASSERT_EQ(w.ComboBox1->currentText(), S("offerte.txt"));
+         }},
+        {"a tab removed",
+         [](Tf_onderlegger_offertebeheer& w) {
+             w.tabbox->setCurrentRow(1);
+             w.tab_verwijderen_button->click();
+             ASSERT_EQ(w.tabbox->count(), 1);
+         }},
+        {"a line removed",
+         [](Tf_onderlegger_offertebeheer& w) {
+             w.draft().grid.setCurrentCell(0, 3);
+             w.activiteit_verwijderen_button->click();
+             ASSERT_EQ(w.draft().lineCount(), 2);
+         }},
+    };
+    insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openItem(*w, "Woning")->trigger();
+        w->Edit1->setFocus();
+        c.change(*w);
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Cancel);
+        w->close();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(stored("Woning", "tabs"), S(kGoldenTabs));
+    EXPECT_EQ(stored("Woning", "grid"), S(kGoldenGrid));
+}
+
+// A window whose template is as it was opened, emptied or stored closes by
+// every way out without a question; so does one whose change was undone.
+TEST_F(TemplateWindowTest, AnUnchangedTemplateClosesWithoutAQuestion) {
+    using testsupport::WayOut;
+    const struct {
+        const char* what;
+        void (*before)(Tf_onderlegger_offertebeheer&);
+    } cases[] = {
+        {"just opened", [](Tf_onderlegger_offertebeheer&) {}},
+        {"a template just opened",
+         [](Tf_onderlegger_offertebeheer& w) { openItem(w, "Woning")->trigger(); }},
+        {"a changed template emptied",
+         [](Tf_onderlegger_offertebeheer& w) {
+             openItem(w, "Woning")->trigger();
+             QTest::keyClicks(w.Edit1, S(" 2"));
+             w.maak_scherm_leeg_menubutton->trigger();
+         }},
+        {"a removed tab made again",
+         [](Tf_onderlegger_offertebeheer& w) {
+             openItem(w, "Woning")->trigger();
+             w.tabbox->setCurrentRow(1);
+             w.tab_verwijderen_button->click();
+             DialogScript script;
+             script.expectDialog<Tf_onderlegger_tabnaam>([](Tf_onderlegger_tabnaam& d) {
+                 QTest::keyClicks(d.Edit1, S("tekeningen"));
+                 d.RadioButton2->setChecked(true);
+                 QTest::keyClick(d.Edit1, Qt::Key_Return);
+                 QTest::keyClick(d.Edit1, Qt::Key_Escape);
+             });
+             w.tab_toevoegen_button->click();
+             EXPECT_TRUE(script.finished());
+         }},
+    };
+    insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+    for (const auto& c : cases)
+        for (const WayOut way :
+             {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << testsupport::wayOutName(way));
+            auto w = open();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            c.before(*w);
+            w->Edit1->setFocus();
+            DialogScript none;
+            testsupport::leaveBy(*w, way, S("Sluiten"), w->scherm_sluiten_menubutton);
+            EXPECT_TRUE(none.boxes().empty()) << none.texts().join(u'|').toStdString();
+            EXPECT_FALSE(w->isVisible());
+        }
+
+    // A store closes the window itself, without a question.
+    auto w = open();
+    openItem(*w, "Woning")->trigger();
+    QTest::keyClicks(w->Edit1, S(" 2"));
+    DialogScript none;
+    w->opslaan_button->trigger();
+    EXPECT_TRUE(none.boxes().empty()) << none.texts().join(u'|').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(stored("Woning 2", "tabs"), S(kGoldenTabs));
+}
+
+// Ja stores through "Opslaan" with its checks: a template the checks refuse
+// is not stored and the window stays open with it.
+TEST_F(TemplateWindowTest, AJaWhoseStoreIsRefusedKeepsTheWindow) {
+    insertTemplate("Woning", kGoldenTabs, "weg.txt", kGoldenGrid);
+    using testsupport::WayOut;
+    for (const WayOut way :
+         {WayOut::Escape, WayOut::CloseBox, WayOut::MenuItem, WayOut::ToolButton}) {
+        SCOPED_TRACE(testsupport::wayOutName(way));
+        auto w = open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openItem(*w, "Woning")->trigger();
+        ASSERT_EQ(w->ComboBox1->currentText(), S(" ?"));
+        w->Edit1->setFocus();
+        QTest::keyClick(w->Edit1, Qt::Key_End);
+        QTest::keyClicks(w->Edit1, S(" 2"));
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::Yes);
+        script.expectInfo(S("U dient een tekst onderlegger te selecteren"));
+        testsupport::leaveBy(*w, way, S("Sluiten"), w->scherm_sluiten_menubutton);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Edit1->text(), S("Woning 2"));
+        EXPECT_EQ(stored("Woning 2", "naam"), S("<geen>"));
+        EXPECT_EQ(stored("Woning", "email"), S("weg.txt"));
+    }
 }
 
 // The main window: a template made from the open project gives a new
