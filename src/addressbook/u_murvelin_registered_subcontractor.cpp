@@ -356,13 +356,8 @@ bool Tf_murvelin_registered_subcontractor::hasUnsavedWork() const {
 void Tf_murvelin_registered_subcontractor::done(int result) {
     // "Opslaan" closes with 1 once the notes are stored; Ja does the same and
     // leaves the window open when the save is refused.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] {
-            menubutton_opslaanClick();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, hasUnsavedWork(), [this] { menubutton_opslaanClick(); }))
+        QDialog::done(result);
 }
 
 void Tf_murvelin_registered_subcontractor::beoordeling_leegmaken_buttonClick() {

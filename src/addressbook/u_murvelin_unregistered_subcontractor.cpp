@@ -276,13 +276,9 @@ void Tf_murvelin_unregistered_subcontractor::done(int result) {
     // A save closes with 1 once it went through; Ja saves as the window's
     // own save command does (the plain one where the caller left it) and
     // leaves the window open when the save is refused.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(hasUnsavedWork(), [this] {
-            save(!menubutton_opslaan->isEnabled());
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, hasUnsavedWork(),
+                              [this] { save(!menubutton_opslaan->isEnabled()); }))
+        QDialog::done(result);
 }
 
 void Tf_murvelin_unregistered_subcontractor::beoordeling_leegmaken_buttonClick() {

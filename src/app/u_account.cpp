@@ -174,13 +174,8 @@ void Tf_account::Opslaan1Click() {
 void Tf_account::done(int result) {
     // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
     // field keeps the window open.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(widgets::holdsTypedText(*this), [this] {
-            Opslaan1Click();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, widgets::holdsTypedText(*this), [this] { Opslaan1Click(); }))
+        QDialog::done(result);
 }
 
 } // namespace app

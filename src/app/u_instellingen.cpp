@@ -332,13 +332,9 @@ void Tf_instellingen::saveDatabase() {
 void Tf_instellingen::done(int result) {
     // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
     // field keeps the window open.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(widgets::holdsTypedText(*this), [this] {
-            menubutton_opslaanClick();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, widgets::holdsTypedText(*this),
+                              [this] { menubutton_opslaanClick(); }))
+        QDialog::done(result);
 }
 
 } // namespace app

@@ -377,13 +377,8 @@ void Tf_onderlegger_offertebeheer::sorterenClick() {
 void Tf_onderlegger_offertebeheer::done(int result) {
     // Ja stores as "Opslaan" does, which closes with 1 once stored; a
     // refused or failed store keeps the window open with the template.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(changed(), [this] {
-            Opslaan1Click();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, changed(), [this] { Opslaan1Click(); }))
+        QDialog::done(result);
 }
 
 Tf_onderlegger_offertebeheer::Held Tf_onderlegger_offertebeheer::held() const {

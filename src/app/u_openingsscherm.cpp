@@ -100,13 +100,8 @@ void Tf_openingsscherm::Datauploaden1Click() {
 
 void Tf_openingsscherm::done(int result) {
     // Storing closes the window itself.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(frame->isModified(), [this] {
-            Datauploaden1Click();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, frame->isModified(), [this] { Datauploaden1Click(); }))
+        QDialog::done(result);
 }
 
 } // namespace app

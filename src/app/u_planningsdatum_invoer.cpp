@@ -299,13 +299,8 @@ bool Tf_planningsdatum_invoer::hasTypedText() const {
 void Tf_planningsdatum_invoer::done(int result) {
     // "Invoeren" closes with 1 once its checks pass; Ja goes through the same
     // checks and leaves the dialog open with their message when one fails.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(hasTypedText(), [this] {
-            invoeren_menubuttonClick();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, hasTypedText(), [this] { invoeren_menubuttonClick(); }))
+        QDialog::done(result);
 }
 
 void Tf_planningsdatum_invoer::mergeFormat(const QTextCharFormat& format) {

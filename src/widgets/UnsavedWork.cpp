@@ -47,6 +47,13 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
         window.done(result);
 }
 
+bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store) {
+    return result == platform::Dialogs::ResultOk || mayCloseAfterAsking(unsaved, [&store] {
+               store();
+               return false;
+           });
+}
+
 bool holdsTypedText(const QWidget& window) {
     for (const QLineEdit* field : window.findChildren<QLineEdit*>())
         if (field->isModified() && !field->isReadOnly())

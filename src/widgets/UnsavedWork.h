@@ -30,6 +30,11 @@ bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store);
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store);
 
+// For the done() of a window whose store command stores and then closes it
+// with platform::Dialogs::ResultOk: whether it may close with `result`. That
+// result comes from the store; every other way out asks first, as above.
+bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store);
+
 // Whether the user typed in one of the window's fields since the window
 // filled them: a line edit (also that of a spin or combo box) changed by the
 // keyboard, or a text whose document changed. What the window sets itself

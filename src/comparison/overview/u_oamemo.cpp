@@ -50,13 +50,8 @@ void Tf_oamemo::menubutton_leegmakenClick() {
 void Tf_oamemo::done(int result) {
     // "Invoeren" hands the text to the caller, which takes it on result 1;
     // Ja does the same.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(Memo1->document()->isModified(), [this] {
-            Opslaan1Click();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, Memo1->document()->isModified(), [this] { Opslaan1Click(); }))
+        QDialog::done(result);
 }
 
 } // namespace comparison

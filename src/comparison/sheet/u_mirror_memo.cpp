@@ -157,13 +157,9 @@ void Tf_mirror_memo::loadMemo(const QString& stored) {
 
 void Tf_mirror_memo::done(int result) {
     // "Invoeren" writes the memo before it closes with 1.
-    if (result != platform::Dialogs::ResultOk &&
-        !widgets::mayCloseAfterAsking(RichEdit2->document()->isModified(), [this] {
-            invoerenClick();
-            return false;
-        }))
-        return;
-    QDialog::done(result);
+    if (widgets::mayCloseWith(result, RichEdit2->document()->isModified(),
+                              [this] { invoerenClick(); }))
+        QDialog::done(result);
 }
 
 QString Tf_mirror_memo::storedMemo() const {
