@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -171,10 +172,17 @@ void Tf_account::Opslaan1Click() {
     done(platform::Dialogs::ResultOk);
 }
 
+void Tf_account::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A window restored from the task bar shows itself again, unchanged.
+    if (!event->spontaneous())
+        opened_.remember(*this);
+}
+
 void Tf_account::done(int result) {
     // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
     // field keeps the window open.
-    if (widgets::mayCloseWith(result, widgets::holdsTypedText(*this), [this] { Opslaan1Click(); }))
+    if (widgets::mayCloseWith(result, opened_.changedIn(*this), [this] { Opslaan1Click(); }))
         QDialog::done(result);
 }
 

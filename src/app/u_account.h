@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AccountStore.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QDialog>
 
@@ -49,6 +50,9 @@ public:
     // Every way out but "Opslaan" asks before typed details go.
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     core::AccountStore::Form form() const;
     QLineEdit* field(int tag) const;
@@ -56,6 +60,7 @@ private:
     core::Session& session_;
     platform::Database& db_;
     const core::Configuration& config_;
+    widgets::FieldsAsOpened opened_;
 };
 
 } // namespace app

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -263,6 +264,10 @@ void Tf_instellingen::load() {
 
 void Tf_instellingen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A window restored from the task bar shows itself again, unchanged.
+    if (event->spontaneous())
+        return;
+    opened_.remember(*this);
     PageControl1->setCurrentIndex(0);
     Edit5->setFocus();
 }
@@ -332,7 +337,7 @@ void Tf_instellingen::saveDatabase() {
 void Tf_instellingen::done(int result) {
     // "Opslaan" closes with 1 once it stored; Ja does the same, and a refused
     // field keeps the window open.
-    if (widgets::mayCloseWith(result, widgets::holdsTypedText(*this),
+    if (widgets::mayCloseWith(result, opened_.changedIn(*this),
                               [this] { menubutton_opslaanClick(); }))
         QDialog::done(result);
 }

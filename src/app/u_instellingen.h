@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QDialog>
 
@@ -71,7 +72,8 @@ public:
 
     void menubutton_opslaanClick();
 
-    // Every way out but "Opslaan" asks before typed settings go.
+    // Every way out but "Opslaan" asks before changed settings go: typed,
+    // ticked, chosen or stepped.
     void done(int result) override;
 
 protected:
@@ -88,6 +90,7 @@ private:
     bool wasStandard_ = true;
     int wasHeight_ = 22;
     platform::DatabaseSettings database_;
+    widgets::FieldsAsOpened opened_;
 };
 
 } // namespace app

@@ -205,6 +205,8 @@ void Tf_onderlegger_offertebeheer::maak_openenmenu() {
 }
 
 void Tf_onderlegger_offertebeheer::openen(const QString& name) {
+    if (!mayLetHeldGo())
+        return;
     std::optional<project::StoredTemplate> stored;
     try {
         stored = project::TemplateStore(main_.database(), main_.session().login_contractor_id)
@@ -227,6 +229,11 @@ void Tf_onderlegger_offertebeheer::openen(const QString& name) {
 }
 
 void Tf_onderlegger_offertebeheer::Schermleegmaken1Click() {
+    if (mayLetHeldGo())
+        leegmaken();
+}
+
+void Tf_onderlegger_offertebeheer::leegmaken() {
     draft_.clear();
     templates_.otherTemplateHeld();
     showDraft();
@@ -257,6 +264,11 @@ void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
 }
 
 void Tf_onderlegger_offertebeheer::Opslaan1Click() {
+    if (opslaan())
+        done(1);
+}
+
+bool Tf_onderlegger_offertebeheer::opslaan() {
     draft_.name = Edit1->text();
     try {
         const QString refusal = draft_.saveRefusal([&](const QString& name) {
@@ -264,22 +276,22 @@ void Tf_onderlegger_offertebeheer::Opslaan1Click() {
         });
         if (!refusal.isEmpty()) {
             main_.informatie(refusal);
-            return;
+            return false;
         }
         if (templates_.save(draft_.loadedName, draft_.name, draft_.stored()) ==
             project::TemplateStore::Saved::NameTaken) {
             main_.informatie(QStringLiteral("deze projctonderlegger bestaat al"));
-            return;
+            return false;
         }
     } catch (const platform::DatabaseError& e) {
         main_.informatie(platform::failureMessage(
             QStringLiteral("de projectonderlegger kon niet opgeslagen worden: "), e));
-        return;
+        return false;
     }
     draft_.loadedName = draft_.name;
     holdAsUnchanged();
     maak_openenmenu();
-    done(1);
+    return true;
 }
 
 void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
@@ -296,7 +308,7 @@ void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
             QStringLiteral("de projectonderlegger kon niet verwijderd worden: "), e));
         return;
     }
-    Schermleegmaken1Click();
+    leegmaken();
     done(1);
 }
 
@@ -379,6 +391,12 @@ void Tf_onderlegger_offertebeheer::done(int result) {
     // refused or failed store keeps the window open with the template.
     if (widgets::mayCloseWith(result, changed(), [this] { Opslaan1Click(); }))
         QDialog::done(result);
+}
+
+bool Tf_onderlegger_offertebeheer::mayLetHeldGo() {
+    // Ja goes on only once the template is stored; a refused or failed store
+    // keeps it in the window, as Annuleren does.
+    return widgets::mayCloseAfterAsking(changed(), [this] { return opslaan(); });
 }
 
 Tf_onderlegger_offertebeheer::Held Tf_onderlegger_offertebeheer::held() const {

@@ -57,7 +57,8 @@ public:
     void FormActivate();
     // Rebuilds the "Openen" submenu from the company's templates.
     void maak_openenmenu();
-    // An item of "Openen".
+    // An item of "Openen", and "Scherm leegmaken": both ask "wijzigingen
+    // opslaan?" first when the template held changed.
     void openen(const QString& name);
     void Schermleegmaken1Click();
     void Huidigeprojectalsbasisgebruiken1Click();
@@ -91,6 +92,13 @@ private:
     // it is loses nothing.
     void holdAsUnchanged();
     bool changed() const;
+    // Before another template or an empty screen replaces the one held:
+    // whether it may go, asking "wijzigingen opslaan?" when it changed.
+    bool mayLetHeldGo();
+    // Stores the template as "Opslaan" does, without closing; true once
+    // stored.
+    bool opslaan();
+    void leegmaken();
 
     // The draft into the controls, and the typed name and chosen e-mail
     // template back.

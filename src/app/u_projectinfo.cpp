@@ -90,6 +90,11 @@ Tf_projectinfo::Getoond Tf_projectinfo::getoond() const {
     return shown;
 }
 
+void Tf_projectinfo::zet_getoond(const Getoond& shown) {
+    zet_gegevens(shown.gegevens);
+    zet_planningsrijen(shown.planning);
+}
+
 bool Tf_projectinfo::gewijzigd() const {
     return isVisible() && bij_openen_ && getoond() != *bij_openen_;
 }
@@ -100,14 +105,11 @@ void Tf_projectinfo::FormActivate() {
         Projectgegevensopslaanmetprojectonderlegger1->setEnabled(false);
         if (projectdata.cell(0, 0).isEmpty())
             standaard_datums();
-        // What closing without saving goes back to.
-        opgeslagen_planning_ = planningsrijen();
     } else {
         opslaan_met_onderlegger_menubutton->setEnabled(true);
         Projectgegevensopslaanmetprojectonderlegger1->setEnabled(true);
         vul_onderleggermenus();
         standaard_datums();
-        opgeslagen_planning_.reset();
         Edit1->setFocus();
     }
     gekozen_onderlegger.clear();
@@ -159,14 +161,6 @@ void Tf_projectinfo::maak_velden_leeg() {
     zet_plaats_genomen(false);
 }
 
-void Tf_projectinfo::laad_projectgegevens() {
-    const std::optional<project::ProjectInfo> info =
-        store_.load(session_.open_project_keyno, session_.login_contractor_keyno);
-    if (info)
-        zet_gegevens(*info);
-    plaatsenbox->hide();
-}
-
 void Tf_projectinfo::sluit_project() {
     maak_velden_leeg();
     plaatsenbox->clear();
@@ -174,7 +168,6 @@ void Tf_projectinfo::sluit_project() {
     verwijder_extra_datums();
     projectdata.clear();
     projectdata.setRowCount(3);
-    opgeslagen_planning_.reset();
     // A new project given up leaves its kept row as it is.
     eigen_nieuw_project_.reset();
     store_.forgetNewProject();
@@ -369,14 +362,11 @@ void Tf_projectinfo::Schermsluiten1Click() {
         }))
         return;
     const bool open = session_.projectOpen();
-    if (open) {
-        // Back to what is stored: the fields from the row, the planning
-        // dates as they were when the window was shown.
-        maak_velden_leeg();
-        laad_projectgegevens();
-        if (opgeslagen_planning_)
-            zet_planningsrijen(*opgeslagen_planning_);
-    }
+    // Back to what is stored, which is what the window showed when it was
+    // opened: no read, so that closing never depends on the server and
+    // never leaves the project's fields emptied.
+    if (open && bij_openen_)
+        zet_getoond(*bij_openen_);
     if (hooks_.menus_instellen)
         hooks_.menus_instellen(open);
     done(2);

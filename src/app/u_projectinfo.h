@@ -129,7 +129,8 @@ public:
     void opslaan_met_onderlegger_menubuttonClick();
     // Close, by every way out (Escape and the close box too): after a change
     // the user is asked first whether to store it. Closing without storing
-    // reads an open project's fields again, result 2.
+    // puts back what an open project's fields showed when the window was
+    // opened, result 2.
     void Schermsluiten1Click();
     // "datum toevoegen".
     void Button7Click();
@@ -147,8 +148,6 @@ public:
     void standaard_datums();
     // Empties the fields (the received date and the planning rows stay).
     void maak_velden_leeg();
-    // Fills the fields from the open project's row.
-    void laad_projectgegevens();
     // What closing a project does to this window: every field, the place, the
     // extra planning dates; the planning rows back to three empty ones.
     void sluit_project();
@@ -185,6 +184,8 @@ private:
         friend bool operator==(const Getoond&, const Getoond&) = default;
     };
     Getoond getoond() const;
+    // Puts back what the fields showed; a date typed since gives way too.
+    void zet_getoond(const Getoond& shown);
     bool gewijzigd() const;
 
     void buildWindow();
@@ -216,7 +217,6 @@ private:
     ProjectInfoHooks hooks_;
     QStringList plaatsnamen_;
     QList<QWidget*> velden_; // the fields in Tag order
-    std::optional<std::vector<project::PlanningRow>> opgeslagen_planning_;
     // What the window showed when it was opened.
     std::optional<Getoond> bij_openen_;
     // The new project's row kept after its first save failed, with the

@@ -2,6 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,17 +57,30 @@ bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store) 
            });
 }
 
-bool holdsTypedText(const QWidget& window) {
-    for (const QLineEdit* field : window.findChildren<QLineEdit*>())
-        if (field->isModified() && !field->isReadOnly())
-            return true;
-    for (const QTextEdit* text : window.findChildren<QTextEdit*>())
-        if (text->document()->isModified() && !text->isReadOnly())
-            return true;
-    for (const QPlainTextEdit* text : window.findChildren<QPlainTextEdit*>())
-        if (text->document()->isModified() && !text->isReadOnly())
-            return true;
-    return false;
+ShownValues shownValues(const QWidget& window) {
+    // By field, not in the order of the window's children: raising a tab's
+    // page reorders them.
+    ShownValues values;
+    for (const QWidget* field : window.findChildren<QWidget*>()) {
+        // A calendar or list popup, or a dialog opened over the window, is
+        // not what the window shows.
+        if (field->window() != &window)
+            continue;
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+            values[field] = spin->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(field))
+            values[field] = QString::number(list->currentIndex()) + u' ' + list->currentText();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(field))
+            values[field] = line->text();
+        else if (const auto* text = qobject_cast<const QTextEdit*>(field))
+            values[field] = text->toHtml();
+        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+            values[field] = plain->toPlainText();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(field);
+                 button && button->isCheckable())
+            values[field] = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return values;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <optional>
 
 class QDialog;
 class QPlainTextEdit;
@@ -35,11 +37,28 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
 // result comes from the store; every other way out asks first, as above.
 bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store);
 
-// Whether the user typed in one of the window's fields since the window
-// filled them: a line edit (also that of a spin or combo box) changed by the
-// keyboard, or a text whose document changed. What the window sets itself
-// does not count.
-bool holdsTypedText(const QWidget& window);
+// What each of a window's fields shows: the text of a line edit, text field
+// or spin box (a number typed, stepped or rolled alike), whether a check box
+// or radio button is ticked, the choice of a list. Fields of popups and of
+// other windows inside it do not count.
+using ShownValues = std::map<const QWidget*, QString>;
+ShownValues shownValues(const QWidget& window);
+
+// What a window's fields showed when it was opened, to ask before closing
+// about every change since, however it came: typed, pasted, clicked, chosen
+// or stepped. Changed back to what it was, a field holds no change.
+class FieldsAsOpened {
+public:
+    // Called when the window is shown.
+    void remember(const QWidget& window) { opened_ = shownValues(window); }
+    // False before the window was shown.
+    bool changedIn(const QWidget& window) const {
+        return opened_ && shownValues(window) != *opened_;
+    }
+
+private:
+    std::optional<ShownValues> opened_;
+};
 
 // Empties an editor's text. Emptying a text that held something is a change,
 // as typing is, so that closing asks before it goes.

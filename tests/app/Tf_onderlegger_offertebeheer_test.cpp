@@ -482,10 +482,14 @@ TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeAnotherTemplateIsStoredBesideIt)
         ASSERT_TRUE(woning.contains(S("~1~een~"))) << woning;
 
         proxy.up();
+        // Whether it was stored is not known: the new pick asks, and Nee
+        // leaves what that save may have stored as it is.
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), BoxButton::No);
         c.turnTo(w);
+        EXPECT_TRUE(script.finished());
         w.draft().append({S("2"), S("twee"), {}, false, {}});
         w.Opslaan1->trigger();
-        EXPECT_EQ(script.texts().size(), 1) << script.texts().join(u'|');
+        EXPECT_EQ(script.texts().size(), 2) << script.texts().join(u'|');
         EXPECT_EQ(w.result(), 1);
         EXPECT_EQ(stored("Woning", "grid"), woning);
         EXPECT_EQ(stored("Woning", "email"), S("aanvraag.txt"));
@@ -699,11 +703,15 @@ TEST_F(TemplateWindowTest, AnUnchangedTemplateClosesWithoutAQuestion) {
         {"just opened", [](Tf_onderlegger_offertebeheer&) {}},
         {"a template just opened",
          [](Tf_onderlegger_offertebeheer& w) { openItem(w, "Woning")->trigger(); }},
-        {"a changed template emptied",
+        {"a changed template emptied after Nee",
          [](Tf_onderlegger_offertebeheer& w) {
              openItem(w, "Woning")->trigger();
              QTest::keyClicks(w.Edit1, S(" 2"));
+             DialogScript script;
+             script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                              BoxButton::No);
              w.maak_scherm_leeg_menubutton->trigger();
+             EXPECT_TRUE(script.finished());
          }},
         {"a removed tab made again",
          [](Tf_onderlegger_offertebeheer& w) {
@@ -747,6 +755,85 @@ TEST_F(TemplateWindowTest, AnUnchangedTemplateClosesWithoutAQuestion) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), 1);
     EXPECT_EQ(stored("Woning 2", "tabs"), S(kGoldenTabs));
+}
+
+// "Woning" opened and its name typed on: opening another template or
+// emptying the screen asks "wijzigingen opslaan?" first. Ja stores the
+// renamed template and goes on in the window, Nee goes on and leaves the
+// stored template as it was, Annuleren keeps the typed name; a Ja whose store
+// is refused keeps it too.
+TEST_F(TemplateWindowTest, ANewPickAsksBeforeAChangedTemplateGoes) {
+    const struct {
+        const char* what;
+        void (*pick)(Tf_onderlegger_offertebeheer&);
+        const char* pickedName; // in the name field after the pick
+    } picks[] = {
+        {"Openen > Kantoor",
+         [](Tf_onderlegger_offertebeheer& w) {
+             QAction* item = openItem(w, "Kantoor");
+             ASSERT_NE(item, nullptr);
+             item->trigger();
+         },
+         "Kantoor"},
+        {"Onderleggers > Scherm leegmaken",
+         [](Tf_onderlegger_offertebeheer& w) { w.Schermleegmaken1->trigger(); }, ""},
+        {"the toolbar's scherm leegmaken",
+         [](Tf_onderlegger_offertebeheer& w) { w.maak_scherm_leeg_menubutton->trigger(); }, ""},
+    };
+    const struct {
+        BoxButton button;
+        const char* typed;   // typed on after the name "Woning"
+        const char* refusal; // shown after Ja
+        bool goesOn;
+        const char* storedAs; // the template's stored name afterwards
+    } answers[] = {
+        {BoxButton::Yes, " 2", nullptr, true, "Woning 2"},
+        {BoxButton::No, " 2", nullptr, true, "Woning"},
+        {BoxButton::Cancel, " 2", nullptr, false, "Woning"},
+        {BoxButton::Yes, "", "deze projctonderlegger bestaat al", false, "Woning"},
+    };
+    for (const auto& pick : picks)
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(testing::Message() << pick.what << ", answer "
+                                            << static_cast<int>(answer.button) << ", typed \""
+                                            << answer.typed << '"');
+            testDb.db().execute(S("delete from projectonderleggers"));
+            insertTemplate("Woning", kGoldenTabs, "aanvraag.txt", kGoldenGrid);
+            insertTemplate("Kantoor", "k~0~k\r\n", "offerte.txt", "1 - een~~~akt~~1~een~~~\r\n");
+            auto w = open();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            openItem(*w, "Woning")->trigger();
+            w->Edit1->setFocus();
+            QTest::keyClick(w->Edit1, Qt::Key_End);
+            if (answer.refusal) {
+                // Renamed to the other template's name, which the store refuses.
+                QTest::keyClick(w->Edit1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(w->Edit1, S("Kantoor"));
+            } else {
+                QTest::keyClicks(w->Edit1, S(answer.typed));
+            }
+            const QString typedName = w->Edit1->text();
+
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"), answer.button);
+            if (answer.refusal)
+                script.expectInfo(S(answer.refusal));
+            pick.pick(*w);
+            EXPECT_TRUE(script.finished());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->Edit1->text(), answer.goesOn ? S(pick.pickedName) : typedName);
+            if (!answer.goesOn) {
+                EXPECT_EQ(w->windowTitle(), S("onderlegger offertebeheer: Woning"));
+                EXPECT_EQ(w->tabbox->count(), 2);
+            }
+            EXPECT_EQ(stored(answer.storedAs, "tabs"), S(kGoldenTabs));
+            EXPECT_EQ(stored(answer.storedAs, "grid"), S(kGoldenGrid));
+            if (QString(S(answer.storedAs)) != S("Woning")) {
+                EXPECT_EQ(stored("Woning", "naam"), S("<geen>"));
+            }
+            EXPECT_EQ(stored("Kantoor", "email"), S("offerte.txt"));
+        }
 }
 
 // Ja stores through "Opslaan" with its checks: a template the checks refuse

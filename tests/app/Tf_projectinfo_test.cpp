@@ -136,7 +136,7 @@ protected:
             Database::quote(keyno));
         session.open_project_keyno = keyno;
         window->maak_velden_leeg();
-        window->laad_projectgegevens();
+        window->zet_gegevens(*store.load(keyno, session.login_contractor_keyno));
         window->lees_planningsdata(
             QStringLiteral("#datum binnenkomst~%1~#uiterste datum offertes~%2~"
                            "#datum aanbesteding~%3~#aanwijzing~%4~")
@@ -732,6 +732,94 @@ TEST_F(ProjectInfoTest, WithoutAChangeEveryWayOutClosesWithoutAQuestion) {
             EXPECT_EQ(saves, 0);
         }
     }
+}
+
+// The server is gone while the window is open: Nee, and a close without a
+// change, need no database. The fields are put back to what was stored and
+// shown, and the window closes instead of holding the user with emptied
+// fields that the next project save would write.
+TEST_F(ProjectInfoTest, ClosingWithoutStoringNeedsNoServer) {
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "Nee after a typed number" : "no change");
+        using testsupport::DropReplyProxy;
+        DropReplyProxy proxy(testDb.settings(), QStringLiteral("."),
+                             DropReplyProxy::Drop::AfterThenDown, DropReplyProxy::Armed::Later);
+        Database userConnection(proxy.settings());
+        makeWindow(userConnection);
+        session.open_project_keyno.clear();
+        openStoredProject();
+        show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        proxy.arm();
+        if (typed) {
+            window->Edit2->setFocus();
+            QTest::keyClick(window->Edit2, Qt::Key_End);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_8);
+            ASSERT_EQ(window->Edit2->text(), QStringLiteral("P-78"));
+        }
+        DialogScript script;
+        if (typed)
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             platform::BoxButton::No);
+        try {
+            window->menubutton_scherm_sluiten->click();
+        } catch (const platform::DatabaseError& e) {
+            ADD_FAILURE() << "closing read the server: " << e.message().toStdString();
+        }
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), 2);
+        EXPECT_EQ(window->Edit1->text(), QStringLiteral("Kantoor"));
+        EXPECT_EQ(window->Edit2->text(), QStringLiteral("P-7"));
+        EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Renovatie"));
+        EXPECT_EQ(window->Edit9->text(), QStringLiteral("Den Haag"));
+        EXPECT_TRUE(window->Edit9->isReadOnly());
+        EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 25));
+        ASSERT_EQ(window->datumlabels.size(), 1);
+        EXPECT_EQ(window->datumlabels[0]->text(), QStringLiteral("aanwijzing"));
+        EXPECT_EQ(saves, 0);
+
+        // Shown again, it holds no change: closing asks nothing.
+        show();
+        window->menubutton_scherm_sluiten->click();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// What was changed in every kind of field, a date typed that is no date
+// among them, gives way on Nee to what the window showed when it opened.
+TEST_F(ProjectInfoTest, NeePutsBackEveryKindOfFieldAsShown) {
+    openStoredProject();
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Edit1->setText(QStringLiteral("Kantoorpand"));
+    window->ComboBox1->setCurrentIndex(window->ComboBox1->findText(QStringLiteral("Woningbouw")));
+    window->locatieveld_leegmaken_buttonClick();
+    DialogScript script;
+    addDate(script, QStringLiteral("bouwvergadering"), QDate(2024, 3, 20));
+    window->DateTimePicker16->setFocus();
+    QTest::keyClick(window->DateTimePicker16, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->DateTimePicker16, QStringLiteral("31-2-2024"));
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
+    window->Schermsluiten1->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("Kantoor"));
+    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Renovatie"));
+    EXPECT_EQ(window->Edit9->text(), QStringLiteral("Den Haag"));
+    EXPECT_TRUE(window->Edit9->isReadOnly());
+    EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 3, 28));
+    EXPECT_EQ(window->DateTimePicker16->text(), formatShortDate(QDate(2024, 3, 28)));
+    ASSERT_EQ(window->datumlabels.size(), 1);
+    EXPECT_EQ(window->projectdata.rowCount(), 4);
+    EXPECT_EQ(window->projectdata.cell(0, 3), QStringLiteral("aanwijzing"));
+
+    show();
+    window->menubutton_scherm_sluiten->click(); // a question fails the test
+    EXPECT_FALSE(window->isVisible());
 }
 
 // Ja stores with the save's checks: a refused field says why and keeps the

@@ -167,6 +167,9 @@ TEST_F(AccountWindowTest, RefusalsPutTheFocusOnTheirField) {
                 d.menubutton_opslaan->trigger();
                 EXPECT_TRUE(d.isVisible());
                 EXPECT_EQ(d.focusWidget(), c.field == 1 ? d.Edit1 : d.Edit2) << c.message;
+                DialogScript drop;
+                drop.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                               platform::BoxButton::No);
                 d.menubutton_scherm_sluiten->trigger();
             },
             {QString::fromUtf8(c.message)});
@@ -219,6 +222,9 @@ TEST_F(AccountWindowTest, AnExistingAccountShowsAndKeepsItsDetails) {
             EXPECT_EQ(d.Edit8->text(), QStringLiteral("Utrecht"));
             d.Edit1->setText(QStringLiteral("ander@bouw.nl"));
             d.menubutton_opslaan->trigger();
+            DialogScript drop;
+            drop.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                           platform::BoxButton::No);
             d.menubutton_scherm_sluiten->trigger();
         },
         {QStringLiteral("dit e-mailadres is al in gebruik")});

@@ -8,7 +8,9 @@
 #include "platform/IniFile.h"
 #include "widgets/ImageList.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using app::Tf_instellingen;
@@ -198,6 +203,150 @@ TEST(SettingsDialogRules, WhenTheMenuHeightNeedsARestart) {
                   c.notice);
 }
 
+// A setting changed by the mouse, an arrow key or the wheel is a change as a
+// typed one is: Escape asks. Annuleren keeps it in the window, Ja stores it.
+// Changed and changed back, it is none: Escape closes and writes nothing.
+TEST_F(SettingsDialogTest, EscapeAsksAfterASettingChangedByMouseOrArrowKey) {
+    using platform::BoxButton;
+    const auto clickOn = [](QWidget* field) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
+    };
+    const auto roll = [](QWidget* field, int steps) {
+        const QPointF at(field->width() / 2.0, field->height() / 2.0);
+        for (int i = 0; i < std::abs(steps); ++i) {
+            QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, steps > 0 ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(field, &wheel);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void(Tf_instellingen&)> change;
+        std::function<bool(const SettingsFile&)> stored; // after Ja
+        std::function<void(Tf_instellingen&)> back; // the change undone, if it can be
+        QString noticeOnSave;
+    } cases[] = {
+        {"Use SSL unticked with the mouse",
+         [&](Tf_instellingen& d) {
+             d.PageControl1->setCurrentIndex(1);
+             clickOn(d.chbSMTPServerSSL);
+             ASSERT_FALSE(d.chbSMTPServerSSL->isChecked());
+         },
+         [](const SettingsFile& f) { return !f.smtp(SettingsFile::SmtpDefaults::Dialog).useSsl; },
+         [&](Tf_instellingen& d) { clickOn(d.chbSMTPServerSSL); }, {}},
+        {"an SSL method chosen from its list with the mouse",
+         [](Tf_instellingen& d) {
+             d.PageControl1->setCurrentIndex(1);
+             d.cbSMTPServerSSLMethod->showPopup();
+             QAbstractItemView* view = d.cbSMTPServerSSLMethod->view();
+             ASSERT_TRUE(view->isVisible());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(view->model()->index(5, 0)).center());
+             ASSERT_EQ(d.cbSMTPServerSSLMethod->currentText(), QStringLiteral("sslvTLSv1_2"));
+         },
+         [](const SettingsFile& f) {
+             return f.smtp(SettingsFile::SmtpDefaults::Dialog).sslMethod == 5;
+         },
+         nullptr, {}},
+        {"an authentication chosen with the arrow key",
+         [](Tf_instellingen& d) {
+             d.PageControl1->setCurrentIndex(1);
+             d.cbSMTPServerAuthType->setFocus();
+             QTest::keyClick(d.cbSMTPServerAuthType, Qt::Key_Down);
+             ASSERT_EQ(d.cbSMTPServerAuthType->currentText(), QStringLiteral("satSASL"));
+         },
+         [](const SettingsFile& f) {
+             return f.smtp(SettingsFile::SmtpDefaults::Dialog).authType == 2;
+         },
+         [](Tf_instellingen& d) { QTest::keyClick(d.cbSMTPServerAuthType, Qt::Key_Up); }, {}},
+        {"the SMTP port stepped with the arrow key",
+         [](Tf_instellingen& d) {
+             d.PageControl1->setCurrentIndex(1);
+             d.edSMTPServerPort->setFocus();
+             QTest::keyClick(d.edSMTPServerPort, Qt::Key_Up);
+             ASSERT_EQ(d.edSMTPServerPort->value(), 588);
+         },
+         [](const SettingsFile& f) {
+             return f.smtp(SettingsFile::SmtpDefaults::Dialog).port == 588;
+         },
+         [](Tf_instellingen& d) { QTest::keyClick(d.edSMTPServerPort, Qt::Key_Down); }, {}},
+        {"the attempts rolled up with the wheel",
+         [&](Tf_instellingen& d) {
+             d.PageControl1->setCurrentIndex(1);
+             roll(d.edMaxAttemptCount, 2);
+             ASSERT_EQ(d.edMaxAttemptCount->value(), 3);
+         },
+         [](const SettingsFile& f) {
+             return f.smtp(SettingsFile::SmtpDefaults::Dialog).maxAttemptCount == 3;
+         },
+         [&](Tf_instellingen& d) { roll(d.edMaxAttemptCount, -2); }, {}},
+        {"the chosen menu height clicked and stepped",
+         [&](Tf_instellingen& d) {
+             clickOn(d.RadioButton2);
+             ASSERT_TRUE(d.RadioButton2->isChecked());
+             d.SpinEdit1->setFocus();
+             QTest::keyClick(d.SpinEdit1, Qt::Key_Up);
+             ASSERT_EQ(d.SpinEdit1->value(), 23);
+         },
+         [](const SettingsFile& f) {
+             return !f.local().standaard && f.local().menuhoogte_getal == 23;
+         },
+         nullptr, Tf_instellingen::menuHeightNotice()},
+        {"a company name typed",
+         [](Tf_instellingen& d) {
+             d.Edit5->setFocus();
+             QTest::keyClicks(d.Edit5, QStringLiteral("Bouw BV"));
+         },
+         [](const SettingsFile& f) { return f.local().bedrijfsnaam == QStringLiteral("Bouw BV"); },
+         [](Tf_instellingen& d) {
+             for (int i = 0; i < 7; ++i)
+                 QTest::keyClick(d.Edit5, Qt::Key_Backspace);
+         }, {}},
+    };
+    const auto escape = [] {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(settingsPath());
+        open([&](Tf_instellingen& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            c.change(d);
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             BoxButton::Cancel);
+            escape();
+            EXPECT_TRUE(script.finished());
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(home.exists(QStringLiteral("instellingen.dat")));
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             BoxButton::Yes);
+            if (!c.noticeOnSave.isEmpty())
+                script.expectInfo(c.noticeOnSave);
+            escape();
+            EXPECT_TRUE(script.finished());
+            EXPECT_FALSE(d.isVisible());
+        });
+        ASSERT_TRUE(home.exists(QStringLiteral("instellingen.dat")));
+        EXPECT_TRUE(c.stored(SettingsFile(settingsPath())));
+
+        if (!c.back)
+            continue;
+        QFile::remove(settingsPath());
+        open([&](Tf_instellingen& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            c.change(d);
+            c.back(d);
+            escape(); // a question fails the test
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_FALSE(home.exists(QStringLiteral("instellingen.dat")));
+    }
+}
+
 TEST_F(SettingsDialogTest, AnSmtpPortOutsideOneTo65535IsRefusedNotWrapped) {
     struct Case {
         const char* server;
@@ -224,6 +373,10 @@ TEST_F(SettingsDialogTest, AnSmtpPortOutsideOneTo65535IsRefusedNotWrapped) {
                     EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
                     EXPECT_EQ(d.PageControl1->currentIndex(), 1);
                     EXPECT_EQ(d.focusWidget(), d.edSMTPServerPort);
+                    DialogScript drop;
+                    drop.expectBox(platform::BoxKind::Custom,
+                                   QStringLiteral("wijzigingen opslaan?"),
+                                   platform::BoxButton::No);
                     d.menubutton_scherm_sluiten->trigger();
                 }
             },
