@@ -766,11 +766,23 @@ namespace {
 // The server's name of a lock on `values`: one for every set of values the
 // schema's texts take for the same, and one per database. Hashed, as the
 // values may be long and a name may not.
+//
+// A value is taken by its weights in the schema's collation, which already
+// leave out case, accents and what weighs nothing. That collation pads with
+// blanks: it passes over every weight at the end that equals the blank's,
+// and the no-break, en and ideographic spaces weigh as U+0020 does. So the
+// blank's weights are cut off the end of the weights, not the blanks off
+// the text (RTRIM knows U+0020 alone). In hex each weight of the collation
+// is four digits and the whole a multiple of four, so cutting the blank's
+// four digits from the end never splits a weight.
 QString valueLockName(const QString& what, const QStringList& values) {
+    const QString blank =
+        QStringLiteral("HEX(WEIGHT_STRING(' ' COLLATE utf8mb4_unicode_ci AS CHAR(1)))");
     QStringList weights{QStringLiteral("DATABASE()")};
     for (const QString& value : values)
-        weights << QStringLiteral("WEIGHT_STRING(RTRIM(%1) COLLATE utf8mb4_unicode_ci)")
-                       .arg(Database::quote(value));
+        weights << QStringLiteral(
+                       "TRIM(TRAILING %1 FROM HEX(WEIGHT_STRING(%2 COLLATE utf8mb4_unicode_ci)))")
+                       .arg(blank, Database::quote(value));
     return QStringLiteral("CONCAT(%1, ' ', SHA1(CONCAT_WS(x'00', %2)))")
         .arg(Database::quote(what), weights.join(QStringLiteral(", ")));
 }

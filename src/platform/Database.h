@@ -272,13 +272,14 @@ private:
 // subcontractor's name and place): while one user holds it, another who
 // takes it for the same values waits, so that its check sees what the first
 // stored. Values count as the same when the schema's texts compare them
-// equal (utf8mb4_unicode_ci: case, accents and trailing blanks do not
-// count); other values wait for nothing. Taken inside the save's
-// transaction before its first read, so that the transaction's snapshot is
-// made after the wait and a lost connection ends the session, lock and all,
-// before the next statement; let go when it goes, after the COMMIT. A wait
-// of more than the connection's lockWaitSeconds is refused with the
-// message of another user's work, and nothing is held.
+// equal (utf8mb4_unicode_ci: case, accents and blanks at the end, the
+// no-break and wide ones too, do not count); other values wait for
+// nothing. Taken inside the save's transaction before its first read, so
+// that the transaction's snapshot is made after the wait and a lost
+// connection ends the session, lock and all, before the next statement;
+// let go when it goes, after the COMMIT. A wait of more than the
+// connection's lockWaitSeconds is refused with the message of another
+// user's work, and nothing is held.
 class ValueLock {
 public:
     // `what`: a short word for what the values are (the lock's name on the

@@ -128,8 +128,10 @@ TEST_F(AccountStoreTest, EveryDetailOfAnAccountIsShownAndChangedButNotItsId) {
 // Two workstations that store a login at the same moment, as the account
 // dialog does (its checks, then the save): one login e-mail ends up with
 // one company, whether it is made new or changed to, and an address that
-// differs only in case or a trailing blank is the same login. The other is
-// told that the address is taken and nothing of it is stored.
+// differs only in case or in blanks at its end, of any kind the column
+// pads (a no-break space pasted along, an ideographic one), is the same
+// login. The other is told that the address is taken and nothing of it is
+// stored.
 TEST_F(AccountStoreTest, TwoUsersStoringALoginAtTheSameMoment) {
     const QString taken = QStringLiteral("dit e-mailadres is al in gebruik");
     const struct {
@@ -140,9 +142,21 @@ TEST_F(AccountStoreTest, TwoUsersStoringALoginAtTheSameMoment) {
     } cases[] = {
         {"two new accounts, one e-mail", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {false, false}, 1},
         {"one e-mail typed differently", {"nieuw@bouw.nl", "Nieuw@Bouw.NL "}, {false, false}, 1},
+        {"one e-mail and a trailing no-break space",
+         {"nieuw@bouw.nl", "nieuw@bouw.nl\u00A0"},
+         {false, false},
+         1},
+        {"one e-mail and a trailing ideographic space",
+         {"nieuw@bouw.nl", "nieuw@bouw.nl\u3000"},
+         {false, false},
+         1},
         {"two new accounts, two e-mails", {"een@bouw.nl", "twee@bouw.nl"}, {false, false}, 0},
         {"two companies change to one e-mail", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {true, true}, 1},
         {"a change and a new account", {"nieuw@bouw.nl", "nieuw@bouw.nl"}, {true, false}, 1},
+        {"a change and a new account, trailing blanks apart",
+         {"nieuw@bouw.nl \u2002", "nieuw@bouw.nl\u00A0"},
+         {true, false},
+         1},
         {"two companies change to two e-mails", {"een@bouw.nl", "twee@bouw.nl"}, {true, true}, 0},
     };
     for (const auto& c : cases) {

@@ -125,6 +125,77 @@ TEST_F(ValueLockTest, TheSameValuesWaitForTheFirstUsersCommitAndSeeItsRow) {
     }
 }
 
+// Values take one lock exactly when the schema's texts hold them equal, as
+// the server compares them in a row of the schema (here the login column):
+// case, accents and "ß" as "ss" do not count, nor does every blank at the
+// end that the collation pads, the no-break and the wide ones among them,
+// nor a character that weighs nothing; a blank in front or between, or a
+// tab at the end, does. Told by a lock that a second user, who waits for
+// nothing, cannot take while the first holds it.
+TEST_F(ValueLockTest, ValuesTakeOneLockExactlyWhenTheSchemaHoldsThemEqual) {
+    const struct {
+        const char* what;
+        QStringList first;
+        QStringList second;
+        bool equal; // what the server is expected to say
+    } cases[] = {
+        {"a trailing blank", {"u@bouw.nl"}, {"u@bouw.nl "}, true},
+        {"a trailing no-break space", {"u@bouw.nl"}, {"u@bouw.nl\u00A0"}, true},
+        {"a trailing en space", {"u@bouw.nl"}, {"u@bouw.nl\u2002"}, true},
+        {"a trailing ideographic space", {"u@bouw.nl"}, {"u@bouw.nl\u3000"}, true},
+        {"blanks of every kind mixed",
+         {"u@bouw.nl \u3000"},
+         {"u@bouw.nl\u00A0 \u2002\u00A0  "},
+         true},
+        {"case", {"u@bouw.nl"}, {"U@Bouw.NL"}, true},
+        {"accents", {"cafe@bouw.nl"}, {"Café@bouw.nl"}, true},
+        {"sharp s", {"strasse@bouw.nl"}, {"straße@bouw.nl"}, true},
+        {"a no-break space between", {"u @bouw.nl"}, {"u\u00A0@bouw.nl"}, true},
+        {"a blank between", {"u@bouw.nl"}, {"u @bouw.nl"}, false},
+        {"a blank in front", {"u@bouw.nl"}, {" u@bouw.nl"}, false},
+        {"a no-break space in front", {"u@bouw.nl"}, {"\u00A0u@bouw.nl"}, false},
+        {"a trailing tab", {"u@bouw.nl"}, {"u@bouw.nl\t"}, false},
+        {"empty and blanks only", {""}, {" \u00A0\u3000"}, true},
+        {"a zero-width space", {"u@bouw.nl"}, {"u@\u200Bbouw.nl\u200B"}, true},
+        {"a zero-width space before a blank", {"u@bouw.nl"}, {"u@bouw.nl\u200B\u00A0"}, true},
+        {"another letter", {"u@bouw.nl"}, {"v@bouw.nl"}, false},
+        {"a name and its place", {"Dak BV\u00A0", "Zeist"}, {"dak bv", "ZEIST\u3000"}, true},
+        {"a blank moved to the place", {"Dak BV", "Zeist"}, {"Dak BV ", " Zeist"}, false},
+    };
+    Database first(quick(testDb.settings()));
+    Database second(quick(testDb.settings(), 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool equal = true;
+        for (qsizetype i = 0; i < c.first.size(); ++i) {
+            testDb.db().execute(QStringLiteral("DELETE FROM plivtor_contractors"));
+            testDb.db().execute(
+                QStringLiteral("INSERT INTO plivtor_contractors (account_email) VALUES (%1)")
+                    .arg(Database::quote(c.first[i])));
+            Query same(testDb.db());
+            same << QStringLiteral(
+                        "SELECT COUNT(*) FROM plivtor_contractors WHERE account_email=") +
+                        Database::quote(c.second[i]);
+            same.open();
+            equal = equal && same.field(0) == QLatin1String("1");
+        }
+        EXPECT_EQ(equal, c.equal);
+
+        Transaction holding(first);
+        const ValueLock held(first, kWhat, c.first);
+        std::string refused;
+        try {
+            Transaction taking(second);
+            const ValueLock lock(second, kWhat, c.second);
+        } catch (const platform::DatabaseError& e) {
+            refused = e.what();
+        }
+        EXPECT_EQ(refused, equal ? "Een andere gebruiker werkt op dit moment met dezelfde "
+                                   "gegevens; er is niets opgeslagen. Probeer het zo opnieuw."
+                                 : "");
+    }
+}
+
 // A wait is bounded by the connection's lock wait, and told as another
 // user's work, as a wait for another's rows is.
 TEST_F(ValueLockTest, AWaitLongerThanTheLockWaitIsToldAsAnotherUsersWork) {
