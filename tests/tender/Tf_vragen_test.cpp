@@ -461,19 +461,23 @@ protected:
             break;
         }
         case WayIn::MouseDrop: {
-            // Text dragged as a move from another program, which removes it
-            // at its end when the drop takes it.
+            // Text dragged from another program, as a move (Shift): the
+            // program removes it at its end when the editor's answer to the
+            // drag, or to the drop, is a move.
             QMimeData data;
             data.setText(text);
-            const Qt::DropActions actions = Qt::MoveAction;
-            QDragEnterEvent enter(middle, actions, &data, Qt::LeftButton, {});
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers asMove = Qt::ShiftModifier;
+            QDragEnterEvent enter(middle, actions, &data, Qt::LeftButton, asMove);
             QCoreApplication::sendEvent(viewport, &enter);
             ASSERT_TRUE(enter.isAccepted()) << "the editor turned the drag away before the drop";
-            QDragMoveEvent move(middle, actions, &data, Qt::LeftButton, {});
+            QDragMoveEvent move(middle, actions, &data, Qt::LeftButton, asMove);
             QCoreApplication::sendEvent(viewport, &move);
-            QDropEvent drop(QPointF(middle), actions, &data, Qt::LeftButton, {});
+            ASSERT_TRUE(move.isAccepted());
+            QDropEvent drop(QPointF(middle), actions, &data, Qt::LeftButton, asMove);
             QCoreApplication::sendEvent(viewport, &drop);
-            movedAway = drop.isAccepted() && drop.dropAction() == Qt::MoveAction;
+            movedAway = move.dropAction() == Qt::MoveAction ||
+                        (drop.isAccepted() && drop.dropAction() == Qt::MoveAction);
             break;
         }
         case WayIn::InputMethod: {

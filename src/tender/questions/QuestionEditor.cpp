@@ -1,6 +1,8 @@
 #include "tender/questions/QuestionEditor.h"
 
+#include <QDragEnterEvent>
 #include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -38,15 +40,37 @@ void QuestionEditor::insertFromMimeData(const QMimeData* source) {
         QTextEdit::insertFromMimeData(source);
 }
 
+void QuestionEditor::answerDrag(QDragMoveEvent* event) {
+    if (!event->isAccepted() || mayTakeText() || event->dropAction() != Qt::MoveAction)
+        return;
+    // A text that will be refused is offered a copy only: a drag's source
+    // decides from this answer, before the drop, whether it removes what it
+    // dragged. A source that can only move is turned away, so that its text
+    // is never lost.
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else
+        event->ignore();
+}
+
+void QuestionEditor::dragEnterEvent(QDragEnterEvent* event) {
+    QTextEdit::dragEnterEvent(event);
+    answerDrag(event);
+}
+
+void QuestionEditor::dragMoveEvent(QDragMoveEvent* event) {
+    QTextEdit::dragMoveEvent(event);
+    answerDrag(event);
+}
+
 void QuestionEditor::dropEvent(QDropEvent* event) {
     if (mayTakeText()) {
         QTextEdit::dropEvent(event);
         return;
     }
-    // The drop is answered as not taken, so that a text dragged as a move
-    // stays where it came from; the editor stops showing where it would
-    // land. The message comes once the drop is over: a box inside it would
-    // keep the drag's source waiting for the answer.
+    // The drop is answered as not taken, and the editor stops showing where
+    // it would land. The message comes once the drop is over: a box inside
+    // it would keep the drag's source waiting for the answer.
     QDragLeaveEvent leave;
     QTextEdit::dragLeaveEvent(&leave);
     event->setDropAction(Qt::IgnoreAction);

@@ -24,11 +24,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Where every paste and every taken drop arrives.
     void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool mayTakeText() const;
+    // The answer to a drag over the editor, which its source acts on.
+    void answerDrag(QDragMoveEvent* event);
     // Asks; a refusal is told at once.
     bool admits();
 };
