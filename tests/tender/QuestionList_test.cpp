@@ -372,6 +372,7 @@ TEST(QuestionListTest, AReferenceOfBlanksOnlyIsNoReference) {
         const QStringList before = dump(grid);
 
         grid.setCurrentCell(colQuestion, 2);
+        EXPECT_FALSE(list.takesQuestion(2));
         EXPECT_EQ(list.refuseWithoutReference(2), refusal);
         EXPECT_EQ(grid.currentCol(), colReference);
         EXPECT_EQ(grid.currentRow(), 2);
@@ -392,6 +393,7 @@ TEST(QuestionListTest, AReferenceOfBlanksOnlyIsNoReference) {
         list.newSheet(QStringLiteral("blad"));
         StringGrid& grid = *list.get_tempgrid();
         fill(grid, {QStringLiteral("1|%1|||").arg(QString::fromUtf8(name))});
+        EXPECT_TRUE(list.takesQuestion(1));
         EXPECT_EQ(list.refuseWithoutReference(1), std::nullopt);
         grid.setCurrentCell(colQuestion, 1);
         EXPECT_EQ(list.appendQuestion(), std::nullopt);

@@ -19,12 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -420,6 +425,163 @@ TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored
         EXPECT_FALSE(reread.isChecked(colCheck, r)) << r;
     }
 }
+
+namespace {
+
+// The ways a question's text comes in besides typing it, as the user takes
+// them: each lands in the question editor over the current question.
+enum class WayIn { ContextMenuPaste, MouseDrop, InputMethod };
+
+struct Arrival {
+    WayIn way;
+    const char* reference; // as the user types it
+    bool taken;
+};
+
+class EveryWayIntoAQuestion : public QuestionWindowTest,
+                              public testing::WithParamInterface<Arrival> {
+protected:
+    // Brings the text in as the user does.
+    void bring(Tf_vragen& w, WayIn way, const QString& text) {
+        QWidget* viewport = w.temprich->viewport();
+        const QPoint middle = viewport->rect().center();
+        switch (way) {
+        case WayIn::ContextMenuPaste: {
+            QGuiApplication::clipboard()->setText(text);
+            QContextMenuEvent request(QContextMenuEvent::Mouse, middle,
+                                      viewport->mapToGlobal(middle));
+            QCoreApplication::sendEvent(viewport, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no context menu";
+            QAction* paste = menu->findChild<QAction*>(S("edit-paste"));
+            ASSERT_NE(paste, nullptr);
+            ASSERT_TRUE(paste->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+            break;
+        }
+        case WayIn::MouseDrop: {
+            // Text dragged from another program, as a move (Shift): the
+            // program removes it at its end when the editor's answer to the
+            // drag, or to the drop, is a move.
+            QMimeData data;
+            data.setText(text);
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers asMove = Qt::ShiftModifier;
+            QDragEnterEvent enter(middle, actions, &data, Qt::LeftButton, asMove);
+            QCoreApplication::sendEvent(viewport, &enter);
+            ASSERT_TRUE(enter.isAccepted()) << "the editor turned the drag away before the drop";
+            QDragMoveEvent move(middle, actions, &data, Qt::LeftButton, asMove);
+            QCoreApplication::sendEvent(viewport, &move);
+            ASSERT_TRUE(move.isAccepted());
+            QDropEvent drop(QPointF(middle), actions, &data, Qt::LeftButton, asMove);
+            QCoreApplication::sendEvent(viewport, &drop);
+            movedAway = move.dropAction() == Qt::MoveAction ||
+                        (drop.isAccepted() && drop.dropAction() == Qt::MoveAction);
+            break;
+        }
+        case WayIn::InputMethod: {
+            QInputMethodEvent chosen;
+            chosen.setCommitString(text);
+            QCoreApplication::sendEvent(w.temprich, &chosen);
+            break;
+        }
+        }
+        // Whatever the way leaves to come after it.
+        QCoreApplication::processEvents();
+    }
+
+    // The drop took the text as a move: its source removes it.
+    bool movedAway = false;
+};
+
+} // namespace
+
+// A text pasted, dropped or chosen into a question is taken under a reference
+// with a name, and refused, as a typed one, under a reference that names
+// nothing: the message, the cursor to the reference, nothing kept or stored,
+// and a text dragged from elsewhere stays where it came from.
+TEST_P(EveryWayIntoAQuestion, IsTakenOnlyUnderANamedReference) {
+    const Arrival arrival = GetParam();
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    newSheet(*w, S("Tekeningen"));
+    activateAgain(*w);
+    StringGrid& grid = *w->list().get_tempgrid();
+    ASSERT_EQ(grid.currentCol(), colReference);
+    const auto press = [](auto key) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+    for (const char c : std::string(arrival.reference))
+        press(c);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(grid.currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    ASSERT_EQ(isEmptyReference(grid.cell(colReference, 1)), !arrival.taken);
+
+    {
+        DialogScript script;
+        if (!arrival.taken)
+            script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
+        bring(*w, arrival.way, S("Welke maat?"));
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.boxes().size(), arrival.taken ? 0U : 1U)
+            << script.texts().join(u'|').toStdString();
+    }
+    if (arrival.taken) {
+        EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("Welke maat?"));
+        EXPECT_TRUE(grid.isChecked(colCheck, 1));
+        EXPECT_EQ(grid.cell(colNumber, 1), S("1"));
+    } else {
+        EXPECT_EQ(grid.currentCol(), colReference) << "the cursor goes to the reference";
+        EXPECT_EQ(grid.currentRow(), 1);
+        EXPECT_FALSE(w->temprich->isVisible());
+        // The box closed, or the menu: the window is active again.
+        activateAgain(*w);
+        EXPECT_TRUE(focusInGrid(*w));
+        EXPECT_NE(QApplication::focusWidget(), w->temprich);
+        EXPECT_TRUE(isEmptyQuestion(grid.cell(colQuestion, 1)));
+        EXPECT_FALSE(grid.isChecked(colCheck, 1));
+        EXPECT_EQ(grid.cell(colNumber, 1), QString());
+        EXPECT_FALSE(movedAway) << "the drop took the text away from where it came from";
+        // Back in the question, the editor holds nothing of it.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+        EXPECT_EQ(w->temprich->toPlainText(), QString());
+    }
+
+    EXPECT_TRUE(w->Opslaan1Click());
+    EXPECT_EQ(stored().contains(S("Welke maat")), arrival.taken);
+    auto again = open();
+    ASSERT_EQ(again->list().sheetCount(), 1);
+    const StringGrid& reread = again->list().sheet(0);
+    ASSERT_EQ(reread.rowCount(), 2);
+    EXPECT_EQ(plain(reread.cell(colQuestion, 1)).trimmed(),
+              arrival.taken ? S("Welke maat?") : QString());
+    EXPECT_EQ(reread.isChecked(colCheck, 1), arrival.taken);
+}
+
+namespace {
+std::string nameOf(const testing::TestParamInfo<Arrival>& info) {
+    const char* way = "InputMethod";
+    if (info.param.way == WayIn::ContextMenuPaste)
+        way = "ContextMenuPaste";
+    else if (info.param.way == WayIn::MouseDrop)
+        way = "MouseDrop";
+    return std::string(way) + (info.param.taken ? "UnderANamedReference" : "UnderABlank");
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(QuestionWindow, EveryWayIntoAQuestion,
+                         testing::Values(Arrival{WayIn::ContextMenuPaste, " ", false},
+                                         Arrival{WayIn::MouseDrop, " ", false},
+                                         Arrival{WayIn::InputMethod, " ", false},
+                                         Arrival{WayIn::ContextMenuPaste, "Gevel", true},
+                                         Arrival{WayIn::MouseDrop, "Gevel", true},
+                                         Arrival{WayIn::InputMethod, "Gevel", true}),
+                         nameOf);
 
 TEST_F(QuestionWindowTest, AStoreOntoADeletedProjectRowIsRefusedAndSaid) {
     auto w = open();

@@ -415,11 +415,16 @@ QuestionList::Message QuestionList::moveDown() {
     return QStringLiteral("U dient een referentie of vraag te selecteren");
 }
 
+bool QuestionList::takesQuestion(int row) const {
+    const StringGrid* grid = get_tempgrid();
+    return grid && !isEmptyReference(grid->cell(colReference, row));
+}
+
 QuestionList::Message QuestionList::refuseWithoutReference(int row) {
     StringGrid* grid = get_tempgrid();
     if (!grid)
         return noSheet;
-    if (!isEmptyReference(grid->cell(colReference, row)))
+    if (takesQuestion(row))
         return std::nullopt;
     const std::vector<Run> all = runs(*grid);
     const int k = runIndexOf(all, row);

@@ -119,9 +119,11 @@ public:
     Message previous();
     Message columnRight();
     Message columnLeft();
-    // A question is taken only under a reference with a name: for a row whose
-    // reference names nothing, the reference becomes current and the refusal
-    // is the message.
+    // A question is taken only under a reference with a name: whether the
+    // row's reference has one.
+    bool takesQuestion(int row) const;
+    // For a row whose reference names nothing, the reference becomes current
+    // and the refusal is the message.
     Message refuseWithoutReference(int row);
     // The question text of the current row changed: checked when it has text.
     void questionEdited(int row, const QString& rtf);

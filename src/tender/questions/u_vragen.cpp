@@ -11,6 +11,7 @@
 #include "platform/StringGridView.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
+#include "tender/questions/QuestionEditor.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
 #include "widgets/MenuCaption.h"
@@ -117,7 +118,15 @@ Tf_vragen::Tf_vragen(widgets::MainWindowServices& main, QWidget* parent)
             list_.moveTab(from, to);
     });
 
-    temprich = new QTextEdit(gridView->viewport());
+    auto* editor = new QuestionEditor(gridView->viewport());
+    // Whichever way text comes into a question, it asks here first.
+    editor->takesText = [this] {
+        return questionTakesText();
+    };
+    editor->refused = [this] {
+        refuseQuestionText();
+    };
+    temprich = editor;
     temprich->setObjectName(QStringLiteral("temprich"));
     temprich->setFrameShape(QFrame::NoFrame);
     temprich->setFont(QFont(QStringLiteral("Arial"), 10));
@@ -571,20 +580,24 @@ bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::sendEvent(gridView, &move);
             return true;
         }
-        StringGrid* grid = list_.get_tempgrid();
-        const bool typing =
-            (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) ||
-            key->matches(QKeySequence::Paste);
-        if (grid && typing && editorRow_ >= 1 && editorRow_ < grid->rowCount()) {
-            // No question before its reference has a name.
-            if (const QuestionList::Message refusal = list_.refuseWithoutReference(editorRow_)) {
-                main_.info(*refusal);
-                placeEditor();
-                return true;
-            }
-        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool Tf_vragen::questionTakesText() const {
+    const StringGrid* grid = list_.get_tempgrid();
+    return !grid || editorRow_ < 1 || editorRow_ >= grid->rowCount() ||
+           list_.takesQuestion(editorRow_);
+}
+
+void Tf_vragen::refuseQuestionText() {
+    // Asked again: a refusal told after a drop comes a moment after it.
+    if (questionTakesText())
+        return;
+    if (const QuestionList::Message refusal = list_.refuseWithoutReference(editorRow_)) {
+        main_.info(*refusal);
+        placeEditor();
+    }
 }
 
 void Tf_vragen::runCommand(QuestionList::Message (QuestionList::*command)()) {

@@ -99,6 +99,11 @@ private:
     void hideEditor();
     void cellChanged(int col, int row);
     void editorTextChanged();
+    // No question before its reference has a name: whether the question
+    // being edited may take text now, and the refusal when it may not (the
+    // message, and the cursor to the reference).
+    bool questionTakesText() const;
+    void refuseQuestionText();
     void editorSizeChanged();
     void updateFormatButtons();
     // The three file exports share their checks.
