@@ -416,6 +416,19 @@ TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored
     press(Qt::Key_Tab);
     EXPECT_FALSE(grid.isChecked(colCheck, 1));
 
+    // Escape writes nothing: in the question under the blank reference it is
+    // the window's way out, which asks about the new sheet.
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    {
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
+                         platform::BoxButton::Cancel);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_TRUE(w->isVisible());
+    activateAgain(*w);
+
     w->Opslaan1Click();
     auto again = open();
     ASSERT_EQ(again->list().sheetCount(), 1);

@@ -27,7 +27,11 @@ bool QuestionEditor::admits() {
 void QuestionEditor::keyPressEvent(QKeyEvent* event) {
     // A key with a text writes, Backspace and Delete alike; a shortcut (Ctrl
     // with a key) does not, and a paste arrives in insertFromMimeData.
-    const bool writes = !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier);
+    // Escape carries a text too, but writes nothing: it is the window's way
+    // out and goes on to it.
+    const bool writes = !event->text().isEmpty() &&
+                        !(event->modifiers() & Qt::ControlModifier) &&
+                        event->key() != Qt::Key_Escape;
     if (writes && !admits()) {
         event->accept();
         return;
