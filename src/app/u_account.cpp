@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -174,9 +173,7 @@ void Tf_account::Opslaan1Click() {
 
 void Tf_account::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // A window restored from the task bar shows itself again, unchanged.
-    if (!event->spontaneous())
-        opened_.remember(*this);
+    opened_.rememberWhenOpened(*this, *event);
 }
 
 void Tf_account::done(int result) {

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -264,10 +263,8 @@ void Tf_instellingen::load() {
 
 void Tf_instellingen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // A window restored from the task bar shows itself again, unchanged.
-    if (event->spontaneous())
+    if (!opened_.rememberWhenOpened(*this, *event))
         return;
-    opened_.remember(*this);
     PageControl1->setCurrentIndex(0);
     Edit5->setFocus();
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -40,21 +41,28 @@ bool mayCloseAfterAsking(bool unsaved, const std::function<bool()>& store) {
     return false;
 }
 
+namespace {
+
+// A store that closes the window itself once it went through: asked whether
+// the window may close, it always answers no.
+std::function<bool()> closingItself(const std::function<void()>& store) {
+    return [&store] {
+        store();
+        return false;
+    };
+}
+
+} // namespace
+
 void closeAskingFirst(QDialog& window, int result, bool unsaved,
                       const std::function<void()>& store) {
-    // The store closes the window itself when it went through.
-    if (mayCloseAfterAsking(unsaved, [&store] {
-            store();
-            return false;
-        }))
+    if (mayCloseAfterAsking(unsaved, closingItself(store)))
         window.done(result);
 }
 
 bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store) {
-    return result == platform::Dialogs::ResultOk || mayCloseAfterAsking(unsaved, [&store] {
-               store();
-               return false;
-           });
+    return result == platform::Dialogs::ResultOk ||
+           mayCloseAfterAsking(unsaved, closingItself(store));
 }
 
 ShownValues shownValues(const QWidget& window) {
@@ -81,6 +89,14 @@ ShownValues shownValues(const QWidget& window) {
             values[field] = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     }
     return values;
+}
+
+bool FieldsAsOpened::rememberWhenOpened(const QWidget& window, const QShowEvent& event) {
+    // A window restored from the task bar shows itself again, unchanged.
+    if (event.spontaneous())
+        return false;
+    remember(window);
+    return true;
 }
 
 namespace {

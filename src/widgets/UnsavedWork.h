@@ -7,6 +7,7 @@
 
 class QDialog;
 class QPlainTextEdit;
+class QShowEvent;
 class QTextEdit;
 class QWidget;
 
@@ -49,8 +50,11 @@ ShownValues shownValues(const QWidget& window);
 // or stepped. Changed back to what it was, a field holds no change.
 class FieldsAsOpened {
 public:
-    // Called when the window is shown.
+    // Called once the window shows what it opened with.
     void remember(const QWidget& window) { opened_ = shownValues(window); }
+    // The same from the window's showEvent; false, remembering nothing, when
+    // the show only restored the window from the task bar.
+    bool rememberWhenOpened(const QWidget& window, const QShowEvent& event);
     // False before the window was shown.
     bool changedIn(const QWidget& window) const {
         return opened_ && shownValues(window) != *opened_;

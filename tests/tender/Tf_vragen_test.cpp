@@ -84,6 +84,10 @@ protected:
     }
 
     // A new sheet through the name dialog.
+    // The window, active, on a new sheet "Tekeningen" with the keyboard on
+    // its first reference.
+    void openOnANewSheet(std::unique_ptr<Tf_vragen>& w);
+
     static void newSheet(Tf_vragen& w, const QString& name) {
         DialogScript script;
         script.expectDialog<widgets::Tf_naam>([name](widgets::Tf_naam& naam) {
@@ -141,6 +145,21 @@ void activateAgain(QWidget& window) {
     QCoreApplication::processEvents();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// A key to wherever the keyboard is.
+template <class Key> void press(Key key, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void QuestionWindowTest::openOnANewSheet(std::unique_ptr<Tf_vragen>& w) {
+    w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    newSheet(*w, S("Tekeningen"));
+    activateAgain(*w);
+    ASSERT_EQ(w->list().get_tempgrid()->currentCol(), colReference);
 }
 
 // Whether the keyboard is in the sheet: the grid or its in-place editor.
@@ -327,17 +346,9 @@ TEST_F(QuestionWindowTest, ASpaceAfterARefusalStoresNothingAndTheFocusStaysInThe
 }
 
 TEST_F(QuestionWindowTest, TabLeavesTheQuestionForTheNextCellAndShiftTabComesBack) {
-    auto w = open();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    newSheet(*w, S("Tekeningen"));
-    activateAgain(*w);
+    std::unique_ptr<Tf_vragen> w;
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
     StringGrid& grid = *w->list().get_tempgrid();
-    ASSERT_EQ(grid.currentCol(), colReference);
-    const auto press = [](auto key, Qt::KeyboardModifiers modifiers = {}) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    };
     // Each key to wherever the keyboard is then: the first opens the cell's
     // editor.
     const auto type = [](const QString& text) {
@@ -373,17 +384,9 @@ TEST_F(QuestionWindowTest, TabLeavesTheQuestionForTheNextCellAndShiftTabComesBac
 // A reference of one space names nothing: the question typed after it is
 // refused as after an empty reference, and the list stores no question.
 TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored) {
-    auto w = open();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    newSheet(*w, S("Tekeningen"));
-    activateAgain(*w);
+    std::unique_ptr<Tf_vragen> w;
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
     StringGrid& grid = *w->list().get_tempgrid();
-    ASSERT_EQ(grid.currentCol(), colReference);
-    const auto press = [](auto key, Qt::KeyboardModifiers modifiers = {}) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    };
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
     ASSERT_EQ(grid.currentCol(), colQuestion);
@@ -516,17 +519,9 @@ protected:
 // and a text dragged from elsewhere stays where it came from.
 TEST_P(EveryWayIntoAQuestion, IsTakenOnlyUnderANamedReference) {
     const Arrival arrival = GetParam();
-    auto w = open();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    newSheet(*w, S("Tekeningen"));
-    activateAgain(*w);
+    std::unique_ptr<Tf_vragen> w;
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
     StringGrid& grid = *w->list().get_tempgrid();
-    ASSERT_EQ(grid.currentCol(), colReference);
-    const auto press = [](auto key) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key);
-    };
     for (const char c : std::string(arrival.reference))
         press(c);
     press(Qt::Key_Tab);
