@@ -231,6 +231,10 @@ QString Tf_planningsdatum_invoer::planningstekst() const {
 void Tf_planningsdatum_invoer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
+    // The date as the caller set it; the format lists follow the cursor and
+    // the texts count by what was typed.
+    dateAsOpened_.watchOnly({DateTimePicker1});
+    dateAsOpened_.rememberWhenOpened(*this, *event);
 }
 
 void Tf_planningsdatum_invoer::FormActivate() {
@@ -291,15 +295,16 @@ void Tf_planningsdatum_invoer::scherm_sluiten_menubuttonClick() {
     done(2);
 }
 
-bool Tf_planningsdatum_invoer::hasTypedText() const {
+bool Tf_planningsdatum_invoer::hasUnsavedWork() const {
     return RichEdit2->document()->isModified() ||
-           (Tag == 0 && !ComboBox1->currentText().trimmed().isEmpty());
+           (Tag == 0 && !ComboBox1->currentText().trimmed().isEmpty()) ||
+           dateAsOpened_.changedIn(*this);
 }
 
 void Tf_planningsdatum_invoer::done(int result) {
     // "Invoeren" closes with 1 once its checks pass; Ja goes through the same
     // checks and leaves the dialog open with their message when one fails.
-    if (widgets::mayCloseWith(result, hasTypedText(), [this] { invoeren_menubuttonClick(); }))
+    if (widgets::mayCloseWith(result, hasUnsavedWork(), [this] { invoeren_menubuttonClick(); }))
         QDialog::done(result);
 }
 

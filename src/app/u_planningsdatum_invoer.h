@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/DateField.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 
 #include <QDate>
@@ -97,13 +98,16 @@ protected:
 
 private:
     void mergeFormat(const QTextCharFormat& format);
-    bool hasTypedText() const;
+    // A text typed, or a date changed however it was: typed, picked or
+    // stepped.
+    bool hasUnsavedWork() const;
 
     widgets::WindowServices services_;
     QDate receipt_;
     QDate tender_;
     QStringList descriptions_;
     bool fontsFilled_ = false;
+    widgets::FieldsAsOpened dateAsOpened_;
 };
 
 } // namespace app

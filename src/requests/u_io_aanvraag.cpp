@@ -130,8 +130,7 @@ void Tf_io_aanvraag::showEvent(QShowEvent* event) {
 }
 
 bool Tf_io_aanvraag::hasUnsavedWork() const {
-    return RequestEditorWindow::hasUnsavedWork() || Edit1->isModified() || Edit2->isModified() ||
-           Edit3->isModified();
+    return RequestEditorWindow::hasUnsavedWork() || fieldsAsOpened_.changedIn(*this);
 }
 
 QString Tf_io_aanvraag::aktId() const {
@@ -164,6 +163,11 @@ void Tf_io_aanvraag::FormActivate() {
     ComboBox1->setEnabled(ComboBox1->isEnabled() && ComboBox1->count() > 0);
     ComboBox2->setEnabled(ComboBox2->isEnabled() && ComboBox2->count() > 0);
     Edit1->setFocus();
+    // The fields beside the text, as filled from the project: a contact typed
+    // over, a date typed, picked or stepped and a template chosen are work
+    // to ask about. The text counts by its own changes.
+    fieldsAsOpened_.watchOnly({Edit1, Edit2, Edit3, DateTimePicker1, ComboBox1, ComboBox2});
+    fieldsAsOpened_.remember(*this);
 }
 
 void Tf_io_aanvraag::ComboBox1Change() {
@@ -259,8 +263,11 @@ void Tf_io_aanvraag::Offerteinlezenvanafwebsite1Click() {
     if (placed->quotationDate.isValid())
         DateTimePicker1->setDate(placed->quotationDate);
     frame->setText(placed->rtf);
-    if (PortalPlacing::documents(main_.project().tabgrids, row_) == placed->documents)
+    if (PortalPlacing::documents(main_.project().tabgrids, row_) == placed->documents) {
+        // The window shows what the portal holds: nothing to ask about.
+        fieldsAsOpened_.remember(*this);
         return;
+    }
     main_.informatie(QStringLiteral("de bijlagen op de sever wijken af van de bijlagen zoals die "
                                     "nu aanwezig zijn in het project voor deze aktiviteit\n\r"
                                     "de aanvraag moet opnieuw opgesteld worden"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "requests/RequestEditorWindow.h"
+#include "widgets/UnsavedWork.h"
 
 #include <QStringList>
 
@@ -71,7 +72,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The contact fields beside the text are typed work too.
+    // The fields beside the text are work too, however they were changed.
     bool hasUnsavedWork() const override;
 
 private:
@@ -81,6 +82,7 @@ private:
 
     int row_;
     bool activated_ = false;
+    widgets::FieldsAsOpened fieldsAsOpened_;
 };
 
 } // namespace requests

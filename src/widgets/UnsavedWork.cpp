@@ -65,6 +65,35 @@ bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store) 
            mayCloseAfterAsking(unsaved, closingItself(store));
 }
 
+namespace {
+
+// What one field shows; nothing for a widget that is no field.
+std::optional<QString> shownValue(const QWidget& field) {
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&field))
+        return spin->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(&field))
+        return QString::number(list->currentIndex()) + u' ' + list->currentText();
+    if (const auto* line = qobject_cast<const QLineEdit*>(&field))
+        return line->text();
+    if (const auto* text = qobject_cast<const QTextEdit*>(&field))
+        return text->toHtml();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&field))
+        return plain->toPlainText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&field);
+        button && button->isCheckable())
+        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return std::nullopt;
+}
+
+ShownValues shownValues(const std::vector<const QWidget*>& fields) {
+    ShownValues values;
+    for (const QWidget* field : fields)
+        values[field] = shownValue(*field).value_or(QString());
+    return values;
+}
+
+} // namespace
+
 ShownValues shownValues(const QWidget& window) {
     // By field, not in the order of the window's children: raising a tab's
     // page reorders them.
@@ -74,21 +103,14 @@ ShownValues shownValues(const QWidget& window) {
         // not what the window shows.
         if (field->window() != &window)
             continue;
-        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
-            values[field] = spin->text();
-        else if (const auto* list = qobject_cast<const QComboBox*>(field))
-            values[field] = QString::number(list->currentIndex()) + u' ' + list->currentText();
-        else if (const auto* line = qobject_cast<const QLineEdit*>(field))
-            values[field] = line->text();
-        else if (const auto* text = qobject_cast<const QTextEdit*>(field))
-            values[field] = text->toHtml();
-        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
-            values[field] = plain->toPlainText();
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(field);
-                 button && button->isCheckable())
-            values[field] = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (std::optional<QString> value = shownValue(*field))
+            values[field] = std::move(*value);
     }
     return values;
+}
+
+ShownValues FieldsAsOpened::shown(const QWidget& window) const {
+    return fields_.empty() ? shownValues(window) : shownValues(fields_);
 }
 
 bool FieldsAsOpened::rememberWhenOpened(const QWidget& window, const QShowEvent& event) {

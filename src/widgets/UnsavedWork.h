@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QPlainTextEdit;
@@ -50,17 +51,21 @@ ShownValues shownValues(const QWidget& window);
 // or stepped. Changed back to what it was, a field holds no change.
 class FieldsAsOpened {
 public:
+    // Only these fields count, for a window whose other controls follow what
+    // the user does (a format list showing the format under the cursor).
+    void watchOnly(std::vector<const QWidget*> fields) { fields_ = std::move(fields); }
     // Called once the window shows what it opened with.
-    void remember(const QWidget& window) { opened_ = shownValues(window); }
+    void remember(const QWidget& window) { opened_ = shown(window); }
     // The same from the window's showEvent; false, remembering nothing, when
     // the show only restored the window from the task bar.
     bool rememberWhenOpened(const QWidget& window, const QShowEvent& event);
     // False before the window was shown.
-    bool changedIn(const QWidget& window) const {
-        return opened_ && shownValues(window) != *opened_;
-    }
+    bool changedIn(const QWidget& window) const { return opened_ && shown(window) != *opened_; }
 
 private:
+    ShownValues shown(const QWidget& window) const;
+
+    std::vector<const QWidget*> fields_; // empty: every field of the window
     std::optional<ShownValues> opened_;
 };
 

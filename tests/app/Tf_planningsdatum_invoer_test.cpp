@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using app::Tf_planningsdatum_invoer;
@@ -353,6 +355,64 @@ TEST_F(PlanningDialogTest, EveryWayOutAsksBeforeATypedTextGoes) {
                 EXPECT_EQ(description ? d.Edit3->text() : d.RichEdit2->toPlainText(),
                           QStringLiteral("kick-off"));
             }
+        }
+    }
+}
+
+// The date of an existing planning date changed without typing: stepped by
+// the arrow key or rolled by the wheel. Escape asks; Annuleren keeps the
+// date, Nee closes without it. Stepped back, the dialog closes at once.
+TEST_F(PlanningDialogTest, ADateChangedByArrowOrWheelAsksBeforeItGoes) {
+    const auto roll = [](QWidget* field, int notch) {
+        const QPointF at(field->width() / 2.0, field->height() / 2.0);
+        QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &wheel);
+    };
+    const struct {
+        const char* what;
+        std::function<void(widgets::DateField*)> change;
+        std::function<void(widgets::DateField*)> back;
+    } cases[] = {
+        {"the Up key", [](widgets::DateField* f) { QTest::keyClick(f, Qt::Key_Up); },
+         [](widgets::DateField* f) { QTest::keyClick(f, Qt::Key_Down); }},
+        {"the wheel", [&](widgets::DateField* f) { roll(f, 120); },
+         [&](widgets::DateField* f) { roll(f, -120); }},
+    };
+    const QDate stored(2024, 3, 12);
+    for (const auto& c : cases) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (back ? ", and back" : ""));
+            Tf_planningsdatum_invoer d;
+            d.setProjectDates(kReceipt, kTender, inUse());
+            d.Tag = 1;
+            d.Label1->setText(QStringLiteral("aanwijzing"));
+            d.DateTimePicker1->setDate(stored);
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.DateTimePicker1->setFocus();
+            c.change(d.DateTimePicker1);
+            ASSERT_EQ(d.DateTimePicker1->date(), stored.addDays(1));
+            if (back) {
+                c.back(d.DateTimePicker1);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // a box fails
+                EXPECT_FALSE(d.isVisible());
+                continue;
+            }
+            DialogScript script;
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             platform::BoxButton::Cancel);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(script.finished());
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.DateTimePicker1->date(), stored.addDays(1));
+            script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                             platform::BoxButton::No);
+            d.scherm_sluiten_menubutton->click();
+            EXPECT_TRUE(script.finished());
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), 2);
         }
     }
 }

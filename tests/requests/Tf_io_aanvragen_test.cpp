@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -467,6 +468,76 @@ TEST_F(PortalWindowsTest, EveryWayOutOfTheRequestWindowAsksBeforeTypedWorkGoes) 
                          looked.Schermsluiten1);
     EXPECT_TRUE(none.boxes().empty());
     EXPECT_FALSE(looked.isVisible());
+}
+
+// The quote date rolled with the wheel, or a template chosen from its list
+// with the arrow key, is work as typing is: Escape asks, Annuleren keeps it,
+// Nee places nothing. What was read back from the portal is no change.
+TEST_F(PortalWindowsTest, TheRequestWindowAsksAboutADateOrTemplateChangedWithoutTyping) {
+    const struct {
+        const char* what;
+        void (*change)(Tf_io_aanvraag&);
+    } cases[] = {
+        {"the quote date rolled with the wheel",
+         [](Tf_io_aanvraag& f) {
+             // The arrow keys go from field to field here.
+             f.DateTimePicker1->setFocus();
+             const QPointF at(f.DateTimePicker1->width() / 2.0, f.DateTimePicker1->height() / 2.0);
+             QWheelEvent wheel(at, f.DateTimePicker1->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(f.DateTimePicker1, &wheel);
+             ASSERT_EQ(f.DateTimePicker1->date(), QDate(2023, 5, 9));
+         }},
+        {"a template chosen",
+         [](Tf_io_aanvraag& f) {
+             f.ComboBox2->setFocus();
+             QTest::keyClick(f.ComboBox2, Qt::Key_Down);
+             ASSERT_EQ(f.ComboBox2->currentText(), QStringLiteral("zonder.txt"));
+             ASSERT_EQ(f.frame->plainText(), QStringLiteral("Alleen metselwerk"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tf_io_aanvraag f(main, project.wp);
+        f.setTemplateLists(main.withAttachments, main.withoutAttachments);
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        c.change(f);
+        DialogScript script;
+        script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                         platform::BoxButton::Cancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(f.isVisible());
+        script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                         platform::BoxButton::No);
+        f.Schermsluiten1->trigger();
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(storedRows(), 0);
+    }
+
+    // Placed, then opened again and read back from the portal: the window
+    // shows what the portal holds and closes without a question.
+    {
+        Tf_io_aanvraag f(main, project.wp);
+        f.setTemplateLists(main.withAttachments, main.withoutAttachments);
+        f.show();
+        f.chooseTemplateWithout(QStringLiteral("zonder.txt"));
+        f.DateTimePicker1->setDate(QDate(2023, 6, 1));
+        f.Offerteaanvraagopwebsiteplaatsen1Click();
+        ASSERT_EQ(storedRows(), 1);
+    }
+    Tf_io_aanvraag again(main, project.wp);
+    again.setTemplateLists(main.withAttachments, main.withoutAttachments);
+    again.show();
+    again.Offerteinlezenvanafwebsite1Click();
+    ASSERT_EQ(again.DateTimePicker1->date(), QDate(2023, 6, 1));
+    DialogScript none;
+    again.Schermsluiten1->trigger();
+    EXPECT_TRUE(none.boxes().empty()) << none.texts().join(u'|').toStdString();
+    EXPECT_FALSE(again.isVisible());
 }
 
 TEST_F(PortalWindowsTest, TheRequestWindowPlacesTheDateAsTypedAndNeverARefusedOnesOldDate) {
