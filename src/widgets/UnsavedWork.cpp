@@ -113,9 +113,12 @@ ShownValues FieldsAsOpened::shown(const QWidget& window) const {
     return fields_.empty() ? shownValues(window) : shownValues(fields_);
 }
 
+bool opensWindow(const QShowEvent& event) {
+    return !event.spontaneous();
+}
+
 bool FieldsAsOpened::rememberWhenOpened(const QWidget& window, const QShowEvent& event) {
-    // A window restored from the task bar shows itself again, unchanged.
-    if (event.spontaneous())
+    if (!opensWindow(event))
         return false;
     remember(window);
     return true;

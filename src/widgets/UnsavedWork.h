@@ -39,6 +39,13 @@ void closeAskingFirst(QDialog& window, int result, bool unsaved,
 // result comes from the store; every other way out asks first, as above.
 bool mayCloseWith(int result, bool unsaved, const std::function<void()>& store);
 
+// Whether a show event opens the window. A window restored from the task bar
+// (or taken along when the main window is restored) gets a spontaneous show:
+// it was not opened again, so it fills nothing in, sets no default, moves no
+// focus and remembers nothing anew. Every showEvent that does any of that asks
+// this first.
+bool opensWindow(const QShowEvent& event);
+
 // What each of a window's fields shows: the text of a line edit, text field
 // or spin box (a number typed, stepped or rolled alike), whether a check box
 // or radio button is ticked, the choice of a list. Fields of popups and of
