@@ -77,6 +77,11 @@ QDate Tf_projectinfo::today() const {
 
 void Tf_projectinfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A restore from the task bar shows the window as the user left it: the
+    // defaults would overwrite what was typed, and taking it as opened would
+    // hide its changes from the question on closing.
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
     bij_openen_ = getoond();
 }
