@@ -1112,4 +1112,47 @@ TEST_F(ProjectInfoTest, ARestoreFromTheTaskBarLeavesAnOpenProjectsChangeUnconfir
     EXPECT_EQ(row.field(QStringLiteral("client")), QStringLiteral("Gemeente Den Haag"));
 }
 
+// A new project's window, shown while no project is open, closed with Nee
+// by any way out: what was typed goes, and shown again the window is as it
+// was first opened (the user's contact data, the default dates), with
+// nothing to ask about.
+TEST_F(ProjectInfoTest, NeeOnANewProjectPutsBackWhatTheWindowShowedWhenOpened) {
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        makeWindow(testDb.db());
+        session.open_project_keyno.clear();
+        window->Edit3->setText(QStringLiteral("Jan Jansen"));
+        window->Edit6->setText(QStringLiteral("jan@bouw.nl"));
+        show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sporthal"));
+        ASSERT_EQ(window->Edit1->text(), QStringLiteral("Sporthal"));
+        typeOver(window->Edit3, QStringLiteral("Piet Pietersen"));
+        typeOver(window->DateTimePicker15, QStringLiteral("29-3-2024"));
+        DialogScript script;
+        addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12));
+        window->Edit2->setFocus();
+
+        script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                         platform::BoxButton::No);
+        way.take(*window);
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), 2);
+        ASSERT_FALSE(menus.empty());
+        EXPECT_FALSE(menus.back());
+
+        show(); // Projectgegevens > Projectinformatie
+        EXPECT_TRUE(window->Edit1->text().isEmpty());
+        EXPECT_EQ(window->Edit3->text(), QStringLiteral("Jan Jansen"));
+        EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 27));
+        EXPECT_TRUE(window->datumlabels.isEmpty());
+        EXPECT_EQ(window->projectdata.rowCount(), 3);
+        window->menubutton_scherm_sluiten->click(); // a question fails the test
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(saves, 0);
+    }
+}
+
 } // namespace
