@@ -77,6 +77,11 @@ QDate Tf_projectinfo::today() const {
 
 void Tf_projectinfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A restore from the task bar shows the window as the user left it: the
+    // defaults would overwrite what was typed, and taking it as opened would
+    // hide its changes from the question on closing.
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
     bij_openen_ = getoond();
 }
@@ -362,10 +367,12 @@ void Tf_projectinfo::Schermsluiten1Click() {
         }))
         return;
     const bool open = session_.projectOpen();
-    // Back to what is stored, which is what the window showed when it was
-    // opened: no read, so that closing never depends on the server and
-    // never leaves the project's fields emptied.
-    if (open && bij_openen_)
+    // Back to what the window showed when it was opened: for an open project
+    // what is stored, for a new one what it was opened with. No read, so that
+    // closing never depends on the server and never leaves the project's
+    // fields emptied; and what was dropped does not come back with the next
+    // opening.
+    if (bij_openen_)
         zet_getoond(*bij_openen_);
     if (hooks_.menus_instellen)
         hooks_.menus_instellen(open);

@@ -129,8 +129,8 @@ public:
     void opslaan_met_onderlegger_menubuttonClick();
     // Close, by every way out (Escape and the close box too): after a change
     // the user is asked first whether to store it. Closing without storing
-    // puts back what an open project's fields showed when the window was
-    // opened, result 2.
+    // puts back what the fields showed when the window was opened, for a new
+    // project as for an open one, result 2.
     void Schermsluiten1Click();
     // "datum toevoegen".
     void Button7Click();

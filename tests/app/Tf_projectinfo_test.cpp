@@ -2,6 +2,7 @@
 #include "DropReplyProxy.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "WindowRestore.h"
 
 #include "app/u_planningsdatum_invoer.h"
 #include "app/u_projectinfo.h"
@@ -131,7 +132,7 @@ protected:
             QStringLiteral(
                 "update plivtor_projects set projectno='P-7', buildingtype='Renovatie', "
                 "tendertype='Bouwteam', contact_name='Piet', contact_email='piet@bouw.nl', "
-                "city='Den Haag', "
+                "city='Den Haag', client='Gemeente Den Haag', "
                 "quotation_date='2024-3-25', tender_date='2024-3-28' where project_keyno=") +
             Database::quote(keyno));
         session.open_project_keyno = keyno;
@@ -1023,6 +1024,135 @@ TEST_F(ProjectInfoTest, ClearingAndClosingAProject) {
     show();
     EXPECT_EQ(window->projectdata.cell(0, 0), QStringLiteral("datum binnenkomst"));
     EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 4, 1));
+}
+
+// Types `text` where a click on `field` puts the cursor, as a user does, and
+// leaves the field with Tab.
+void typeOver(QWidget* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// Minimised and restored, a new project's window keeps the number and the
+// dates typed over its defaults and the planning date added; it has not been
+// opened again, so Escape still asks before they go.
+TEST_F(ProjectInfoTest, ARestoreFromTheTaskBarKeepsWhatANewProjectHolds) {
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    typeOver(window->Edit2, QStringLiteral("P-31"));
+    typeOver(window->DateTimePicker14, QStringLiteral("4-3-2024"));
+    typeOver(window->DateTimePicker15, QStringLiteral("29-3-2024"));
+    typeOver(window->DateTimePicker16, QStringLiteral("3-4-2024"));
+    DialogScript script;
+    addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12));
+    window->Edit2->setFocus();
+
+    ASSERT_TRUE(testsupport::restoreFromTaskBar(*window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto expectAsTyped = [this] {
+        EXPECT_EQ(window->Edit2->text(), QStringLiteral("P-31"));
+        EXPECT_EQ(window->DateTimePicker14->date(), QDate(2024, 3, 4));
+        EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 29));
+        EXPECT_EQ(window->DateTimePicker16->date(), QDate(2024, 4, 3));
+        ASSERT_EQ(window->datumlabels.size(), 1);
+        EXPECT_EQ(window->datumlabels[0]->text(), QStringLiteral("aanwijzing"));
+        EXPECT_EQ(window->projectdata.rowCount(), 4);
+        EXPECT_EQ(window->projectdata.cell(1, 0), formatShortDate(QDate(2024, 3, 4)));
+    };
+    expectAsTyped();
+
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::Cancel);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(window->isVisible());
+    expectAsTyped();
+}
+
+// Minimised and restored, an open project's window still holds the client
+// typed over the stored one as a change: Escape asks, Nee puts the stored
+// client back, and the project's next save does not store the typed one.
+TEST_F(ProjectInfoTest, ARestoreFromTheTaskBarLeavesAnOpenProjectsChangeUnconfirmed) {
+    const QString keyno = openStoredProject();
+    session.open_project_version = project::ProjectStore(testDb.db(), session.login_contractor_id,
+                                                         session.login_contractor_keyno)
+                                       .version(keyno)
+                                       .value_or(QString());
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    typeOver(window->Edit10, QStringLiteral("Gemeente Delft"));
+
+    ASSERT_TRUE(testsupport::restoreFromTaskBar(*window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->Edit10->text(), QStringLiteral("Gemeente Delft"));
+
+    DialogScript script;
+    script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                     platform::BoxButton::No);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Edit10->text(), QStringLiteral("Gemeente Den Haag"));
+
+    // Project > Opslaan afterwards.
+    saveAsTheMainWindow(testDb.db(), session, *window, QStringLiteral("grids"));
+    Query row(testDb.db());
+    row << QStringLiteral("select client from plivtor_projects where project_keyno=") +
+               Database::quote(keyno);
+    row.open();
+    EXPECT_EQ(row.field(QStringLiteral("client")), QStringLiteral("Gemeente Den Haag"));
+}
+
+// A new project's window, shown while no project is open, closed with Nee
+// by any way out: what was typed goes, and shown again the window is as it
+// was first opened (the user's contact data, the default dates), with
+// nothing to ask about.
+TEST_F(ProjectInfoTest, NeeOnANewProjectPutsBackWhatTheWindowShowedWhenOpened) {
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        makeWindow(testDb.db());
+        session.open_project_keyno.clear();
+        window->Edit3->setText(QStringLiteral("Jan Jansen"));
+        window->Edit6->setText(QStringLiteral("jan@bouw.nl"));
+        show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sporthal"));
+        ASSERT_EQ(window->Edit1->text(), QStringLiteral("Sporthal"));
+        typeOver(window->Edit3, QStringLiteral("Piet Pietersen"));
+        typeOver(window->DateTimePicker15, QStringLiteral("29-3-2024"));
+        DialogScript script;
+        addDate(script, QStringLiteral("aanwijzing"), QDate(2024, 3, 12));
+        window->Edit2->setFocus();
+
+        script.expectBox(platform::BoxKind::Custom, QStringLiteral("wijzigingen opslaan?"),
+                         platform::BoxButton::No);
+        way.take(*window);
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), 2);
+        ASSERT_FALSE(menus.empty());
+        EXPECT_FALSE(menus.back());
+
+        show(); // Projectgegevens > Projectinformatie
+        EXPECT_TRUE(window->Edit1->text().isEmpty());
+        EXPECT_EQ(window->Edit3->text(), QStringLiteral("Jan Jansen"));
+        EXPECT_EQ(window->DateTimePicker15->date(), QDate(2024, 3, 27));
+        EXPECT_TRUE(window->datumlabels.isEmpty());
+        EXPECT_EQ(window->projectdata.rowCount(), 3);
+        window->menubutton_scherm_sluiten->click(); // a question fails the test
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(saves, 0);
+    }
 }
 
 } // namespace
