@@ -80,6 +80,8 @@ Tf_murvelin_oa_toevoegen::~Tf_murvelin_oa_toevoegen() {
 
 void Tf_murvelin_oa_toevoegen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormCreate();
     panel->Edit1->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "addressbook/ContactList.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QFormLayout>
@@ -53,6 +54,8 @@ Tf_murvelin_staf::Tf_murvelin_staf(ContactList& contacts, widgets::MainWindowSer
 
 void Tf_murvelin_staf::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     Edit1->setFocus();
 }
 

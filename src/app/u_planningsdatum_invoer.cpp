@@ -230,11 +230,13 @@ QString Tf_planningsdatum_invoer::planningstekst() const {
 
 void Tf_planningsdatum_invoer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
     // The date as the caller set it; the format lists follow the cursor and
     // the texts count by what was typed.
     dateAsOpened_.watchOnly({DateTimePicker1});
-    dateAsOpened_.rememberWhenOpened(*this, *event);
+    dateAsOpened_.remember(*this);
 }
 
 void Tf_planningsdatum_invoer::FormActivate() {

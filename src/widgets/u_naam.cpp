@@ -1,5 +1,6 @@
 #include "widgets/u_naam.h"
 
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include "core/NameRules.h"
@@ -63,6 +64,8 @@ Tf_naam::Tf_naam(QString onderleggerFolder, WindowServices services, QWidget* pa
 
 void Tf_naam::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 #include "widgets/WindowServices.h"
 
@@ -47,6 +48,8 @@ Tf_mirrorvragen_invoerscherm::Tf_mirrorvragen_invoerscherm(widgets::MainWindowSe
 
 void Tf_mirrorvragen_invoerscherm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     Edit1->setFocus();
 }
 

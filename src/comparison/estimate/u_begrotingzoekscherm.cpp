@@ -4,6 +4,7 @@
 #include "platform/StringGrid.h"
 #include "widgets/FieldNavigation.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 #include "widgets/WindowServices.h"
 
@@ -48,6 +49,8 @@ Tf_begrotingzoekscherm::Tf_begrotingzoekscherm(widgets::MainWindowServices& serv
 
 void Tf_begrotingzoekscherm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     Edit1->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "comparison/prices/u_normen.h"
 #include "platform/Dialogs.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QFormLayout>
@@ -108,6 +109,8 @@ void Tf_arbeid::reopenFill(const QString& data) {
 
 void Tf_arbeid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 

@@ -3,6 +3,7 @@
 #include "comparison/prices/FieldKeys.h"
 #include "comparison/prices/FormulaCalculator.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ Tf_calculator::Tf_calculator(widgets::MainWindowServices& services, QWidget* par
 
 void Tf_calculator::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     Edit1->setFocus();
 }
 

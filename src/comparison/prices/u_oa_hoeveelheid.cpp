@@ -3,6 +3,7 @@
 #include "comparison/prices/FieldKeys.h"
 #include "comparison/prices/PriceOrigins.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QFormLayout>
@@ -55,6 +56,8 @@ Tf_oa_hoeveelheid::Tf_oa_hoeveelheid(widgets::MainWindowServices& services, Comp
 
 void Tf_oa_hoeveelheid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 

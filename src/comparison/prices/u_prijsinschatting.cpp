@@ -3,6 +3,7 @@
 #include "comparison/prices/FieldKeys.h"
 #include "comparison/prices/PriceOrigins.h"
 #include "widgets/MainWindowServices.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
 #include <QFormLayout>
@@ -47,6 +48,8 @@ Tf_prijsinschatting::Tf_prijsinschatting(widgets::MainWindowServices& services,
 
 void Tf_prijsinschatting::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     (mode == 1 ? Edit1 : Edit2)->setFocus();
 }
 

@@ -108,6 +108,8 @@ Tf_mirror_memo::Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* p
 
 void Tf_mirror_memo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 

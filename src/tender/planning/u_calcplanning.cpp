@@ -10,6 +10,7 @@
 #include "tender/planning/u_cp_instellingen.h"
 #include "tender/planning/u_planningsdatum.h"
 #include "tender/planning/u_projectgegevens.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 
 #include <QActionGroup>
@@ -433,6 +434,8 @@ void Tf_calcplanning::openAt(int col, int row) {
 
 void Tf_calcplanning::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     maak_blad();
 }
 

@@ -172,6 +172,8 @@ Tf_vragen_versturen::~Tf_vragen_versturen() = default;
 
 void Tf_vragen_versturen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     Edit1->setFocus();
     Edit1->deselect();
     Edit1->setCursorPosition(0);

@@ -2,6 +2,7 @@
 
 #include "platform/StringGrid.h"
 #include "tender/result/TenderResult.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 #include "widgets/WindowServices.h"
 
@@ -111,6 +112,8 @@ Tf_aannemers::Tf_aannemers(widgets::MainWindowServices& main, platform::StringGr
 
 void Tf_aannemers::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 
