@@ -1,4 +1,5 @@
 #include "addressbook/CompanyDataPanel.h"
+#include "addressbook/MemoKeys.h"
 
 #include "addressbook/SubcontractorRecord.h"
 
@@ -7,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "widgets/FieldNavigation.h"
+#include "widgets/KeyText.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/SuggestionListKeys.h"
 
@@ -594,6 +596,16 @@ void CompanyDataPanel::closeAllOnEnter(QWidget* widget) {
     widget->installEventFilter(this);
 }
 
+bool CompanyDataPanel::placeKeyAccepted(const QKeyEvent& key) {
+    // A key that writes is judged by its character, whatever modifiers bring
+    // it (AltGr arrives as Ctrl+Alt); one that writes nothing is a moving or
+    // editing key, or a shortcut such as copy or paste.
+    if (widgets::keyWritesText(key))
+        return placeKeyAccepted(0, key.text());
+    return placeKeyAccepted(key.key(), QString()) ||
+           (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 bool CompanyDataPanel::placeKeyAccepted(int key, const QString& text) {
     switch (key) {
     case Qt::Key_Return:
@@ -649,8 +661,7 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
                 return false; // navigation only
             // Place names are searched by letters and digits; a place
             // abroad is taken as typed, so its field takes every key.
-            if (!placeKeyAccepted(k, key->text()) &&
-                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            if (!placeKeyAccepted(*key))
                 return true;
             if (k == Qt::Key_Escape) {
                 a.list->hide();
@@ -687,22 +698,18 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
     }
 
     if (watched == Edit51) {
-        const QString text = key->text();
-        if (text.size() != 1 || k == Qt::Key_Backspace || enter || k == Qt::Key_Escape)
+        // Only characters are judged: Tab, Backspace and Enter carry a text
+        // too, but write none.
+        if (!widgets::keyWritesText(*key))
             return false;
-        return !AddressRules::telephoneKeyAccepted(Edit51->text(), text.at(0));
+        return !AddressRules::telephoneKeyAccepted(Edit51->text(), key->text().front());
     }
 
     if (watched == Memo7) {
         paintText(Memo7, Qt::black);
         if (Memo7->toPlainText() == AddressRules::memoPlaceholder())
             Memo7->clear();
-        const QString typed = key->text();
-        const bool producesText = !typed.isEmpty() && k != Qt::Key_Escape;
-        if (producesText && k != Qt::Key_Backspace &&
-            AddressRules::memoCount(Memo7->toPlainText()) == AddressRules::memoLimit)
-            return true;
-        return false;
+        return memoKeyRefused(*Memo7, *key);
     }
 
     return false;

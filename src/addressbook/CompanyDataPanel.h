@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -142,6 +143,8 @@ public:
     void closeAllOnEnter(QWidget* widget);
     // The key filter of a Dutch place field: letters, digits, the comma and
     // the editing and moving keys pass; every other key is dropped.
+    static bool placeKeyAccepted(const QKeyEvent& key);
+    // The same for a key code and the text it writes (0 for a character).
     static bool placeKeyAccepted(int key, const QString& text);
 
 protected:

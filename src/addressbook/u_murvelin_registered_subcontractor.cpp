@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressRules.h"
 #include "addressbook/ContactsGroup.h"
+#include "addressbook/MemoKeys.h"
 #include "addressbook/RatingGroup.h"
 #include "addressbook/SubcontractorProfile.h"
 #include "addressbook/u_oa_statistieken.h"
@@ -282,10 +283,7 @@ bool Tf_murvelin_registered_subcontractor::eventFilter(QObject* watched, QEvent*
         paintText(Memo7, Qt::black);
         if (Memo7->toPlainText() == AddressRules::memoPlaceholder())
             Memo7->clear();
-        const bool producesText = !key->text().isEmpty() && key->key() != Qt::Key_Escape &&
-                                  key->key() != Qt::Key_Backspace;
-        return producesText &&
-               AddressRules::memoCount(Memo7->toPlainText()) >= AddressRules::memoLimit;
+        return memoKeyRefused(*Memo7, *key);
     }
     return QDialog::eventFilter(watched, event);
 }

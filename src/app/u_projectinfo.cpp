@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "project/ProjectInfoRules.h"
 #include "project/ProjectStore.h"
+#include "widgets/KeyText.h"
 #include "widgets/MenuCaption.h"
 #include "widgets/UnsavedWork.h"
 
@@ -483,7 +484,7 @@ bool Tf_projectinfo::eventFilter(QObject* watched, QEvent* event) {
     const int key = keyEvent->key();
     if (watched == Edit1) {
         const QString typed = keyEvent->text();
-        if (typed.size() == 1 && core::isRefusedNameCharacter(typed.at(0))) {
+        if (widgets::keyWritesText(*keyEvent) && core::isRefusedNameCharacter(typed.front())) {
             services_.showInformatie(core::refusedCharacterMessage(typed.at(0)));
             return true;
         }

@@ -6,6 +6,7 @@
 #include "project/ProjectGrids.h"
 #include "project/RowCodes.h"
 #include "requests/RequestText.h"
+#include "widgets/KeyText.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/WindowCommands.h"
 
@@ -110,17 +111,15 @@ void Tf_aanvraag::Onderleggeropslaan1Click() {
 
 namespace {
 
-// Lets no key change the text; copying and moving still work.
+// Lets no key change the text; moving, selecting, copying and Tab to the
+// next control still work.
 class ReadOnlyKeys : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll))
-                return false;
-            return !(key->key() >= Qt::Key_Left && key->key() <= Qt::Key_PageDown);
-        }
+        if (event->type() == QEvent::KeyPress)
+            return widgets::keyEditsText(*static_cast<QKeyEvent*>(event),
+                                         widgets::TextTarget::Lines);
         return QObject::eventFilter(watched, event);
     }
 };

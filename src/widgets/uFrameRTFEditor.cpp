@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
+#include "widgets/KeyText.h"
 #include "widgets/UnsavedWork.h"
 
 #include <QAbstractItemView>
@@ -51,8 +52,14 @@ QStringList fontFaceNames() {
 }
 
 bool isStyleKey(const QKeyEvent& key) {
-    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-           (key.key() == Qt::Key_B || key.key() == Qt::Key_I || key.key() == Qt::Key_U);
+    const int k = key.key();
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        (k != Qt::Key_B && k != Qt::Key_I && k != Qt::Key_U))
+        return false;
+    // A key that writes a character of its own is that character: AltGr,
+    // reported as Ctrl+Alt, writes "ú" with U. Alt with the letter itself
+    // carries that letter and is the style key.
+    return !keyWritesText(key) || key.text().compare(QString(QChar(k)), Qt::CaseInsensitive) == 0;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "widgets/u_naam.h"
 
+#include "widgets/KeyText.h"
 #include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
@@ -82,8 +83,9 @@ void Tf_naam::FormActivate() {
 
 bool Tf_naam::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && core::isRefusedNameCharacter(typed.at(0))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (keyWritesText(*key) && core::isRefusedNameCharacter(typed.front())) {
             services_.showInformatie(core::refusedCharacterMessage(typed.at(0)));
             return true;
         }

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "addressbook/AddressRules.h"
 #include "addressbook/CompanyDataPanel.h"
 #include "addressbook/ContactsGroup.h"
 #include "addressbook/u_murvelin_unregistered_subcontractor.h"
@@ -11,8 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -90,6 +94,118 @@ TEST_F(PanelTest, ADutchPlaceFieldTakesLettersDigitsAndCommasOnly) {
     for (const char* kept : {"a", "Z", "0", "9", ",", "é"})
         EXPECT_TRUE(CompanyDataPanel::placeKeyAccepted(0, S(kept))) << kept;
     EXPECT_FALSE(CompanyDataPanel::placeKeyAccepted(Qt::Key_F5, QString()));
+}
+
+namespace {
+
+constexpr Qt::KeyboardModifiers AltGr = Qt::ControlModifier | Qt::AltModifier;
+
+// A key as the keyboard sends it, to wherever the keyboard is.
+void press(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+}
+
+void type(const QString& text) {
+    for (const QChar c : text)
+        press(Qt::Key_unknown, QString(c));
+}
+
+} // namespace
+
+// A character typed with AltGr (Ctrl+Alt on many keyboards) is judged as the
+// character it is: a stray one is dropped, as without AltGr, and the place
+// typed so far stays. Shortcuts that write nothing still pass.
+TEST_F(PanelTest, ADutchPlaceFieldJudgesAnAltGrCharacterAsTheCharacter) {
+    panel->setCountry(AddressKind::Location, S("Nederland"));
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->Edit33->setFocus();
+    DialogScript script; // every text typed matches a place: no box
+    type(S("ams"));
+    press(Qt::Key_E, S("\u20ac"), AltGr);
+    press(Qt::Key_Q, S("@"), AltGr);
+    press(Qt::Key_Backslash, S("\\"), AltGr);
+    EXPECT_EQ(panel->Edit33->text(), S("ams"));
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* text;
+        bool accepted;
+    } keys[] = {
+        {"AltGr euro", Qt::Key_E, AltGr, u"\u20ac", false},
+        {"AltGr backslash", Qt::Key_Backslash, AltGr, u"\\", false},
+        {"AltGr comma", Qt::Key_Comma, AltGr, u",", true},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, u"\x03", true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"\x16", true},
+        {"Ctrl with a slash", Qt::Key_Slash, Qt::ControlModifier, u"/", true},
+        {"Tab", Qt::Key_Tab, {}, u"\t", true},
+        {"Page Up", Qt::Key_PageUp, {}, u"", false},
+    };
+    for (const auto& k : keys) {
+        const QKeyEvent key(QEvent::KeyPress, k.key, k.modifiers, QString::fromUtf16(k.text));
+        EXPECT_EQ(CompanyDataPanel::placeKeyAccepted(key), k.accepted) << k.name;
+    }
+}
+
+// Tab carries a tab character but writes none: from the telephone it moves
+// on to the e-mail address as from every other field.
+TEST_F(PanelTest, TabLeavesTheTelephoneForTheEmailAddress) {
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->Edit51->setFocus();
+    type(S("06-12345678"));
+    press(Qt::Key_Tab, S("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->Edit52);
+    type(S("info@bouw.test"));
+    press(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel->Edit51);
+    EXPECT_EQ(panel->Edit51->text(), S("06-12345678"));
+    EXPECT_EQ(panel->Edit52->text(), S("info@bouw.test"));
+    // Characters are still judged: a letter is dropped from the telephone,
+    // with AltGr as without.
+    panel->Edit51->end(false);
+    press(Qt::Key_A, S("a"));
+    press(Qt::Key_E, S("\u20ac"), AltGr);
+    EXPECT_EQ(panel->Edit51->text(), S("06-12345678"));
+}
+
+// A memo at its limit refuses what would add to it, and takes the keys that
+// make room.
+TEST_F(PanelTest, AMemoAtItsLimitRefusesOnlyWhatAddsCharacters) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* text;
+        int count; // after the key, the caret after the first character
+    } keys[] = {
+        {"letter", Qt::Key_A, {}, u"a", 1200},
+        {"AltGr euro", Qt::Key_E, AltGr, u"\u20ac", 1200},
+        {"Enter", Qt::Key_Return, {}, u"\r", 1200},
+        {"Tab", Qt::Key_Tab, {}, u"\t", 1200},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"\x16", 1200},
+        {"Backspace", Qt::Key_Backspace, {}, u"\b", 1199},
+        {"Delete", Qt::Key_Delete, {}, u"\x7f", 1199},
+        {"Shift+Right, Ctrl+X", Qt::Key_X, Qt::ControlModifier, u"\x18", 1199},
+    };
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QGuiApplication::clipboard()->setText(S("erbij"));
+    for (const auto& k : keys) {
+        panel->loadMemo(QString(1200, u'm'));
+        panel->Memo7->setFocus();
+        panel->Memo7->moveCursor(QTextCursor::Start);
+        panel->Memo7->moveCursor(QTextCursor::NextCharacter);
+        if (k.key == Qt::Key_X)
+            press(Qt::Key_Right, QString(), Qt::ShiftModifier);
+        press(k.key, QString::fromUtf16(k.text), k.modifiers);
+        EXPECT_EQ(AddressRules::memoCount(panel->Memo7->toPlainText()), k.count) << k.name;
+        EXPECT_EQ(panel->Memo7->toPlainText().size(), k.count) << k.name << ": no line break";
+    }
 }
 
 TEST_F(PanelTest, TheArrowsMoveBetweenThePlaceFieldAndItsOpenList) {

@@ -275,3 +275,37 @@ TEST_F(ViewWindowTest, AMissingRecordCannotBeSaved) {
 }
 
 } // namespace
+
+// The memo at its limit takes the keys that make room; what would add to it
+// is refused. A memo pasted beyond the limit takes keys again.
+TEST_F(ViewWindowTest, TheMemoAtItsLimitTakesTheKeysThatMakeRoom) {
+    auto window = open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPlainTextEdit& memo = *window->Memo7;
+    const struct {
+        const char* name;
+        int length;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        int after; // the caret after the first character, or that one selected for Ctrl+X
+    } keys[] = {
+        {"Delete", 1200, Qt::Key_Delete, {}, "\x7f", 1199},
+        {"Ctrl+X", 1200, Qt::Key_X, Qt::ControlModifier, "\x18", 1199},
+        {"Backspace", 1200, Qt::Key_Backspace, {}, "\b", 1199},
+        {"Enter", 1200, Qt::Key_Return, {}, "\r", 1200},
+        {"letter", 1200, Qt::Key_A, {}, "a", 1200},
+        {"letter beyond the limit", 1201, Qt::Key_A, {}, "a", 1202},
+    };
+    for (const auto& k : keys) {
+        memo.setPlainText(QString(k.length, u'm'));
+        memo.setFocus();
+        memo.moveCursor(QTextCursor::Start);
+        memo.moveCursor(QTextCursor::NextCharacter,
+                        k.key == Qt::Key_X ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        QTest::sendKeyEvent(QTest::Click, &memo, k.key, QString::fromLatin1(k.text), k.modifiers);
+        EXPECT_EQ(memo.toPlainText().size(), k.after) << k.name;
+    }
+}

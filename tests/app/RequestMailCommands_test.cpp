@@ -28,7 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -362,6 +364,32 @@ TEST(RequestMailCommands, TemplateSubmenusAddAndMarkSent) {
     });
     c.commands.showSentRequest(added);
     EXPECT_TRUE(script.finished());
+}
+
+// The view of a sent request takes no text, but the keys that move, select
+// and copy work in it as in any text.
+TEST(RequestMailCommands, TheSentRequestMovesSelectsAndCopiesByKeyAndTakesNoText) {
+    Commands c;
+    const int row = c.p.mails[0];
+    for (platform::StringGrid* g : c.grids().grids())
+        g->setCell(ColMailText, row, QStringLiteral("Beste, graag een prijs."));
+    requests::Tf_aanvraag_tonen w(c.grids(), row, c.main);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.RichEdit1->setFocus();
+    const QString text = w.RichEdit1->toPlainText();
+    ASSERT_TRUE(text.contains(QStringLiteral("graag een prijs"))) << text.toStdString();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(w.RichEdit1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.RichEdit1, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(w.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    QTest::keyClicks(w.RichEdit1, QStringLiteral("xyz"));
+    QTest::sendKeyEvent(QTest::Click, w.RichEdit1, Qt::Key_E, QStringLiteral("\u20ac"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(w.RichEdit1, Qt::Key_Delete);
+    EXPECT_EQ(w.RichEdit1->toPlainText(), text);
 }
 
 TEST(RequestMailCommands, TheRequestViewFillsTheRowsTemplate) {

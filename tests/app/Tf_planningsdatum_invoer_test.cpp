@@ -213,6 +213,29 @@ TEST_F(PlanningDialogTest, TheTenderDateMayMoveLaterAndAnExistingDateShowsItsTex
     EXPECT_EQ(back.toPlainText(), QStringLiteral("aanbesteding om 14:00 #zaal 2"));
 }
 
+// AltGr reaches the program as Ctrl+Alt on many keyboards: with U or I it
+// writes its character into the planning text and switches no style.
+TEST_F(PlanningDialogTest, AnAltGrCharacterOnAStyleKeyIsTyped) {
+    dialog.setPlanningstekst(QString());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.RichEdit2->setFocus();
+    QTest::keyClicks(dialog.RichEdit2, QStringLiteral("caf"));
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    QTest::sendKeyEvent(QTest::Click, dialog.RichEdit2, Qt::Key_U, QStringLiteral("\u00fa"),
+                        altGr);
+    QTest::sendKeyEvent(QTest::Click, dialog.RichEdit2, Qt::Key_I, QStringLiteral("\u00ed"),
+                        altGr);
+    EXPECT_EQ(dialog.RichEdit2->toPlainText(), QStringLiteral("caf\u00fa\u00ed"));
+    EXPECT_FALSE(dialog.underline_menubutton->isChecked());
+    EXPECT_FALSE(dialog.italic_menubutton->isChecked());
+    QTextCursor at(dialog.RichEdit2->document());
+    at.setPosition(4);
+    EXPECT_FALSE(at.charFormat().fontUnderline());
+    EXPECT_FALSE(at.charFormat().fontItalic());
+}
+
 TEST_F(PlanningDialogTest, AnEmptyTextStartsInArialTenAndTheCommandsFollowTheText) {
     dialog.setPlanningstekst(QString());
     dialog.show();

@@ -342,6 +342,25 @@ TEST_F(ProjectInfoTest, ASlashTypedInTheNameIsNotEntered) {
     EXPECT_EQ(window->Edit8->maxLength(), 8);
 }
 
+// The name's characters are judged by what a key writes: AltGr (Ctrl+Alt)
+// with a backslash is that character, Ctrl+Shift with a colon writes none.
+TEST_F(ProjectInfoTest, ANameKeyIsJudgedByWhatItWrites) {
+    show();
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral(
+            "Het gebruik van het karakter \"\\\" is niet toegestaan in een projectnaam"));
+        QTest::sendKeyEvent(QTest::Click, window->Edit1, Qt::Key_Backslash, QStringLiteral("\\"),
+                            Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(script.finished());
+    }
+    DialogScript script; // no box comes
+    QTest::sendKeyEvent(QTest::Click, window->Edit1, Qt::Key_Colon, QStringLiteral(":"),
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(window->Edit1->text(), QString());
+}
+
 // Text that does not fit a field is not cut without a word: the user is told
 // how much the field holds and that only its first part was taken.
 TEST_F(ProjectInfoTest, APasteLongerThanTheFieldIsNotCutSilently) {

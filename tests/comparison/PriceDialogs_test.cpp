@@ -167,6 +167,27 @@ TEST_F(PriceDialogsTest, TheSubcontractorsQuantityIsCompletedAndLoadedBack) {
     EXPECT_TRUE(script.finished());
 }
 
+// A key with Ctrl carries a text on some keyboards (Ctrl+1 carries "1") but
+// writes nothing: it is no digit typed, and the total it would clear stays.
+TEST_F(PriceDialogsTest, AShortcutInANumberFieldClearsNothing) {
+    at(B + 2, 12);
+    s.werkgrid.setCell(B, 12, S("7"));
+    s.werkgrid.setCell(B + 1, 12, S("70"));
+    DialogScript script;
+    script.expectDialog<Tf_oa_hoeveelheid>([](Tf_oa_hoeveelheid& d) {
+        ASSERT_EQ(d.Edit4->text(), S("70"));
+        QTest::sendKeyEvent(QTest::Click, d.Edit3, Qt::Key_1, S("1"), Qt::ControlModifier);
+        EXPECT_EQ(d.Edit3->text(), S("7"));
+        EXPECT_EQ(d.Edit4->text(), S("70")) << "the total went";
+        QTest::sendKeyEvent(QTest::Click, d.Edit3, Qt::Key_1, S("1"), {});
+        EXPECT_EQ(d.Edit3->text(), S("71"));
+        EXPECT_EQ(d.Edit4->text(), S("")) << "a typed unit price replaces the total";
+        d.reject();
+    });
+    w->prices->oa_hoeveelheidClick();
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(PriceDialogsTest, ACopiedPriceComesFromTheListAndReopensOnItsSource) {
     s.werkgrid.setCell(B + 1, 11, S("1200"));
     s.werkgrid.setCell(C + 1, 11, S("950"));

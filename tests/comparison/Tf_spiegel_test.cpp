@@ -401,6 +401,33 @@ TEST_F(SpiegelTest, ALetterInAUnitPriceIsRefusedAndTheLineKeepsItsFigure) {
     EXPECT_TRUE(script.finished());
 }
 
+// In an open unit price, a shortcut that carries a text (Ctrl+Shift with a
+// colon carries ":") writes nothing and is not refused as a character; a
+// character typed with AltGr (Ctrl+Alt) is judged as any character.
+TEST_F(SpiegelTest, AUnitPriceJudgesOnlyTheKeysThatWrite) {
+    auto w = open();
+    w->offerte_toevoegen(S("eigen"));
+    w->sheet.werkgrid.setCell(ColQuantity, 11, S("3"));
+    w->sheet.werkgrid.setCell(14, 11, S("10"));
+    w->sheet.werkgrid.setCurrentCell(14, 11);
+    keysInGrid(*w, S("1"));
+    QWidget* editor = cellEditor(*w);
+    ASSERT_NE(editor, nullptr);
+    {
+        DialogScript none;
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Colon, S(":"),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(none.boxes().empty()) << none.texts().join(u'|').toStdString();
+    }
+    DialogScript script;
+    script.expectInfo(S("een eenheidsprijs bestaat alleen uit cijfers, een minteken en een komma"));
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_E, S("\u20ac"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(script.finished());
+    enterInGrid(*w);
+    EXPECT_EQ(w->sheet.werkgrid.cell(14, 11), S("1"));
+}
+
 TEST_F(SpiegelTest, AClickOnTheRemarksHeaderShowsAMemoAndALongDescriptionIsItsOwnHint) {
     auto w = open();
     w->offerte_toevoegen(S("eigen"));

@@ -13,7 +13,10 @@
 #include "tender/planning/u_projectgegevens.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -357,5 +360,52 @@ TEST(PlanningDateViewTest, TypingChangesNothingAndSaysWhere) {
     script.expectInfo(refusal).expectInfo(refusal);
     QTest::keyClick(view.RichEdit2, Qt::Key_X);
     QTest::keyClick(view.RichEdit2, Qt::Key_Delete);
+    EXPECT_EQ(view.RichEdit2->toPlainText(), QStringLiteral("alleen lezen"));
+}
+
+// Only a key that would write is told; moving, scrolling, selecting, copying
+// and the modifier keys alone work as in any text, without a word.
+TEST(PlanningDateViewTest, MovingAndCopyingPassAndOnlyWritingIsTold) {
+    ProgramFolder folder;
+    FakeMainWindow main(folder.path());
+    Tf_planningsdatum view(main);
+    QTextDocument memo;
+    memo.setPlainText(QStringLiteral("alleen lezen"));
+    view.setMemo(platform::writeRtf(memo));
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.RichEdit2->setFocus();
+    QGuiApplication::clipboard()->clear();
+    {
+        DialogScript script; // no box comes
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char16_t* text;
+        } passing[] = {
+            {Qt::Key_Down, {}, u""},
+            {Qt::Key_PageDown, {}, u""},
+            {Qt::Key_Shift, Qt::ShiftModifier, u""},
+            {Qt::Key_Control, Qt::ControlModifier, u""},
+            {Qt::Key_A, Qt::ControlModifier, u"\x01"},
+            {Qt::Key_C, Qt::ControlModifier, u"\x03"},
+        };
+        for (const auto& k : passing)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key,
+                                QString::fromUtf16(k.text), k.modifiers);
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alleen lezen"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), view.RichEdit2) << "Shift+Tab stayed";
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+    }
+    view.RichEdit2->setFocus();
+    DialogScript script;
+    script.expectInfo(QStringLiteral("u kunt tekst alleen invoeren/uitvoeren binnen een "
+                                     "geopend project (in het projectinformatiescherm)"));
+    QTest::sendKeyEvent(QTest::Click, view.RichEdit2, Qt::Key_E, QStringLiteral("\u20ac"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(script.finished());
     EXPECT_EQ(view.RichEdit2->toPlainText(), QStringLiteral("alleen lezen"));
 }

@@ -190,3 +190,21 @@ TEST_F(SettingsWindowTest, AnAtSignIsNeverTyped) {
     QTest::keyClicks(d.Edit1, QStringLiteral("a@b"));
     EXPECT_EQ(d.Edit1->text(), QStringLiteral("ab"));
 }
+
+// The "@" is refused however it is typed (AltGr arrives as Ctrl+Alt); a
+// shortcut that carries it but writes nothing is not told.
+TEST_F(SettingsWindowTest, AnAtSignIsJudgedByWhetherTheKeyWritesIt) {
+    Tf_vakantiedagen d(*main, PeriodDialogMode::New);
+    {
+        DialogScript script;
+        script.expectInfo(QStringLiteral("het teken @ is niet toegestaan"));
+        QTest::sendKeyEvent(QTest::Click, d.Edit1, Qt::Key_Q, QStringLiteral("@"),
+                            Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(script.finished());
+    }
+    DialogScript script; // no box comes
+    QTest::sendKeyEvent(QTest::Click, d.Edit1, Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(d.Edit1->text(), QString());
+}

@@ -442,6 +442,73 @@ TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored
     }
 }
 
+// A key that writes is refused under a blank reference whichever modifiers
+// bring it: AltGr reaches the program as Ctrl+Alt on many keyboards, and a
+// zero-width joiner is typed with Ctrl+Shift. Shortcuts that write nothing
+// work and are not refused.
+TEST_F(QuestionWindowTest, EveryKeyThatWritesIsRefusedUnderABlankReference) {
+    std::unique_ptr<Tf_vragen> w;
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
+    StringGrid& grid = *w->list().get_tempgrid();
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* text;
+    } writing[] = {
+        {"AltGr comma", Qt::Key_Comma, Qt::ControlModifier | Qt::AltModifier, u","},
+        {"AltGr e (euro)", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, u"\u20ac"},
+        {"zero-width joiner", Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, u"\u200d"},
+    };
+    for (const auto& k : writing) {
+        ASSERT_EQ(QApplication::focusWidget(), w->temprich) << k.name;
+        DialogScript script;
+        script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key,
+                            QString::fromUtf16(k.text), k.modifiers);
+        EXPECT_TRUE(script.finished()) << k.name;
+        activateAgain(*w);
+        EXPECT_EQ(grid.currentCol(), colReference) << k.name;
+        EXPECT_TRUE(isEmptyQuestion(grid.cell(colQuestion, 1))) << k.name;
+        press(Qt::Key_Tab);
+        EXPECT_EQ(w->temprich->toPlainText(), QString()) << k.name;
+    }
+    const struct {
+        Qt::Key key;
+        const char16_t* text;
+    } shortcuts[] = {{Qt::Key_A, u"\x01"}, {Qt::Key_C, u"\x03"}, {Qt::Key_Z, u"\x1a"}};
+    for (const auto& k : shortcuts) {
+        DialogScript script; // no box comes
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key,
+                            QString::fromUtf16(k.text), Qt::ControlModifier);
+        EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w->temprich);
+    }
+    EXPECT_TRUE(w->Opslaan1Click());
+    auto again = open();
+    ASSERT_EQ(again->list().sheetCount(), 1);
+    EXPECT_TRUE(isEmptyQuestion(again->list().sheet(0).cell(colQuestion, 1)));
+    EXPECT_FALSE(again->list().sheet(0).isChecked(colCheck, 1));
+}
+
+// Tab leaves the question however it comes; with AltGr held it would write
+// a tab into it.
+TEST_F(QuestionWindowTest, TabWithAltGrLeavesTheQuestionAndWritesNoTab) {
+    std::unique_ptr<Tf_vragen> w;
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
+    StringGrid& grid = *w->list().get_tempgrid();
+    press(Qt::Key_G);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
+    press(Qt::Key_W);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Tab, S("\t"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(grid.currentCol(), colQuestioner);
+    EXPECT_EQ(plain(grid.cell(colQuestion, 1)), S("w"));
+}
+
 namespace {
 
 // The ways a question's text comes in besides typing it, as the user takes

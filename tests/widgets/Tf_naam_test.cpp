@@ -76,6 +76,37 @@ TEST_F(NaamTest, ARefusedCharacterIsNotEnteredAndNamed) {
     }
 }
 
+// A refused character is told whichever modifiers bring it (AltGr arrives
+// as Ctrl+Alt); a shortcut that carries one but writes nothing is no
+// character and is not told.
+TEST_F(NaamTest, AKeyIsJudgedByWhatItWrites) {
+    Tf_naam dialog(folder.path());
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool refused;
+    } keys[] = {
+        {"AltGr backslash", Qt::Key_Backslash, Qt::ControlModifier | Qt::AltModifier, "\\", true},
+        {"AltGr bar", Qt::Key_Bar, Qt::ControlModifier | Qt::AltModifier, "|", true},
+        {"Ctrl+Shift with a colon", Qt::Key_Colon, Qt::ControlModifier | Qt::ShiftModifier, ":",
+         false},
+        {"Ctrl with a slash", Qt::Key_Slash, Qt::ControlModifier, "/", false},
+    };
+    for (const auto& k : keys) {
+        DialogScript script;
+        const QString text = QString::fromLatin1(k.text);
+        if (k.refused)
+            script.expectInfo(QStringLiteral("Het gebruik van het karakter \"") + text +
+                              QStringLiteral("\" is niet toegestaan in een projectnaam"));
+        QTest::sendKeyEvent(QTest::Click, dialog.Edit1, k.key, text, k.modifiers);
+        EXPECT_TRUE(script.finished()) << k.name;
+        EXPECT_EQ(script.boxes().size(), k.refused ? 1U : 0U) << k.name;
+        EXPECT_EQ(dialog.Edit1->text(), QString()) << k.name;
+    }
+}
+
 TEST_F(NaamTest, TemplateNamesOnDiskAreRefused) {
     // The window stays open after the refusal; the test closes it.
     EXPECT_EQ(run(0, QStringLiteral("offerte"), {}, kDuplicate), 2);

@@ -305,6 +305,25 @@ TEST_F(EditorTest, KeyboardSwitchesStylesWithoutTypingACharacter) {
     EXPECT_EQ(frame.plainText(), QStringLiteral("abc")); // no tab, no letter
 }
 
+// AltGr reaches the program as Ctrl+Alt on many keyboards: with U or I it
+// writes its character, and switches no style.
+TEST_F(EditorTest, AnAltGrCharacterOnAStyleKeyIsTypedAsTheCharacter) {
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.setText(QString());
+    frame.RTFControl->setFocus();
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    QTest::sendKeyEvent(QTest::Click, frame.RTFControl, Qt::Key_U, QStringLiteral("\u00fa"), altGr);
+    QTest::sendKeyEvent(QTest::Click, frame.RTFControl, Qt::Key_I, QStringLiteral("\u00ed"), altGr);
+    QTest::sendKeyEvent(QTest::Click, frame.RTFControl, Qt::Key_B, QStringLiteral("b"), altGr);
+    EXPECT_EQ(frame.plainText(), QStringLiteral("\u00fa\u00ed"));
+    EXPECT_FALSE(frame.UnderlineButton->isChecked());
+    EXPECT_FALSE(frame.ItalicButton->isChecked());
+    EXPECT_TRUE(frame.BoldButton->isChecked()) << "Ctrl+Alt+B without a character of its own";
+    EXPECT_FALSE(formatAt(1).fontUnderline());
+    EXPECT_FALSE(formatAt(1).fontItalic());
+}
+
 TEST_F(EditorTest, TheToolbarFollowsTheSelection) {
     frame.setText(QStringLiteral(
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\f0\\fs20 gewoon\\par"

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "project/OpenProject.h"
 #include "project/ProjectInfoStore.h"
+#include "widgets/KeyText.h"
 #include "widgets/MainWindowServices.h"
 
 #include <QAction>
@@ -590,7 +591,7 @@ bool Tf_murvelin_searchform::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        const bool printable = !text.isEmpty() && text.at(0).isPrint();
+        const bool printable = widgets::keyWritesText(*key);
         if (watched == Edit1 && printable) {
             openNamesPanel(text);
             return true;
@@ -670,8 +671,8 @@ bool Tf_murvelin_searchform::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::KeyRelease && watched == Edit41) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool edits = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
-                           key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        const bool edits = widgets::keyWritesText(*key) || key->key() == Qt::Key_Backspace ||
+                           key->key() == Qt::Key_Delete;
         if (!Panel4->isHidden() && ListBox4->count() == 0 && edits &&
             key->key() != Qt::Key_Escape) {
             info(QStringLiteral("deze invoer levert geen activiteit op"));

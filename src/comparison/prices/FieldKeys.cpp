@@ -1,5 +1,7 @@
 #include "comparison/prices/FieldKeys.h"
 
+#include "widgets/KeyText.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -24,9 +26,10 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         const QString typed = key->text();
         const bool erase = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-        if (before_ && (erase || (!typed.isEmpty() && typed[0].isPrint())))
+        const bool writes = widgets::keyWritesText(*key);
+        if (before_ && (erase || writes))
             before_();
-        if (erase || typed.isEmpty() || !typed[0].isPrint())
+        if (!writes)
             return false;
         QChar c = typed[0];
         if (key->modifiers() & Qt::KeypadModifier && (c == u'.' || c == u','))

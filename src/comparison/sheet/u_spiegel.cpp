@@ -17,6 +17,7 @@
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
 #include "project/ProjectInfoStore.h"
+#include "widgets/KeyText.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
@@ -492,8 +493,8 @@ bool Tf_spiegel::EditKeyDown(QKeyEvent* event) {
     default:
         break;
     }
-    QString typed = event->text();
-    if (typed.size() != 1 || !typed[0].isPrint())
+    const QString typed = event->text();
+    if (!widgets::keyWritesText(*event))
         return false; // backspace, delete and the like edit as usual
     QChar c = typed[0];
     if (sheet.isSubtotalRow(edit_rij))
@@ -766,7 +767,7 @@ bool Tf_spiegel::werkgridKeyPress(QKeyEvent* event, int col, int row) {
     }
     const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     const QString typed = event->text();
-    if (!erase && (typed.size() != 1 || !typed[0].isPrint()))
+    if (!erase && !widgets::keyWritesText(*event))
         return false;
     edit_kolom = col;
     edit_rij = row;
@@ -814,7 +815,7 @@ bool Tf_spiegel::priceEditorKey(QLineEdit* editor, QKeyEvent* event) {
     if (!k || col != *k + UnitPrice)
         return false;
     const QString typed = event->text();
-    if (typed.size() != 1 || !typed[0].isPrint())
+    if (!widgets::keyWritesText(*event))
         return false; // Backspace, Delete, arrows, Enter and Escape edit as usual
     QChar c = typed[0];
     if ((event->modifiers() & Qt::KeypadModifier) && (c == u'.' || c == u','))

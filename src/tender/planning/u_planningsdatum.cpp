@@ -1,6 +1,7 @@
 #include "tender/planning/u_planningsdatum.h"
 
 #include "platform/Rtf.h"
+#include "widgets/KeyText.h"
 #include "widgets/WindowServices.h"
 
 #include <QKeyEvent>
@@ -61,11 +62,9 @@ void Tf_planningsdatum::setMemo(const QString& rtf) {
 
 bool Tf_planningsdatum::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RichEdit2 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool moves = key->matches(QKeySequence::Copy) ||
-                           key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Tab ||
-                           key->key() == Qt::Key_Escape;
-        if (!moves) {
+        // Only a key that would change the text is told; moving, scrolling,
+        // selecting and copying work as in any text.
+        if (widgets::keyEditsText(*static_cast<QKeyEvent*>(event), widgets::TextTarget::Lines)) {
             main_.informatie(QStringLiteral("u kunt tekst alleen invoeren/uitvoeren binnen een "
                                             "geopend project (in het projectinformatiescherm)"));
             return true;

@@ -1,5 +1,6 @@
 #include "tender/planning/u_vakantiedagen.h"
 
+#include "widgets/KeyText.h"
 #include "widgets/WindowServices.h"
 
 #include <QFormLayout>
@@ -108,6 +109,7 @@ bool Tf_vakantiedagen::eventFilter(QObject* watched, QEvent* event) {
     // "@" separates the stored fields, so it never enters a description;
     // pasted text is cleaned as well.
     if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+        widgets::keyWritesText(*static_cast<QKeyEvent*>(event)) &&
         static_cast<QKeyEvent*>(event)->text().contains(u'@')) {
         main_.informatie(QStringLiteral("het teken @ is niet toegestaan"));
         return true;

@@ -1,5 +1,7 @@
 #include "tender/questions/QuestionEditor.h"
 
+#include "widgets/KeyText.h"
+
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -25,14 +27,10 @@ bool QuestionEditor::admits() {
 }
 
 void QuestionEditor::keyPressEvent(QKeyEvent* event) {
-    // A key with a text writes, Backspace and Delete alike; a shortcut (Ctrl
-    // with a key) does not, and a paste arrives in insertFromMimeData.
-    // Escape carries a text too, but writes nothing: it is the window's way
-    // out and goes on to it.
-    const bool writes = !event->text().isEmpty() &&
-                        !(event->modifiers() & Qt::ControlModifier) &&
-                        event->key() != Qt::Key_Escape;
-    if (writes && !admits()) {
+    // Every key that changes the question asks, whichever modifiers bring it
+    // (AltGr writes its character with Ctrl+Alt held). Copying, undoing and
+    // Escape, the window's way out, change nothing and go on.
+    if (widgets::keyEditsText(*event, widgets::TextTarget::LinesAndTabs) && !admits()) {
         event->accept();
         return;
     }

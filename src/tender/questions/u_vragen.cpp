@@ -14,6 +14,7 @@
 #include "tender/questions/QuestionEditor.h"
 #include "tender/questions/QuestionListStore.h"
 #include "tender/questions/u_vragen_versturen.h"
+#include "widgets/KeyText.h"
 #include "widgets/MenuCaption.h"
 #include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
@@ -561,8 +562,7 @@ bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
         // A reference or questioner stays within one line of its column.
         const auto* key = static_cast<QKeyEvent*>(event);
         StringGrid* grid = list_.get_tempgrid();
-        if (grid && !key->text().isEmpty() && key->text().at(0).isPrint() &&
-            edit->selectedText().isEmpty() &&
+        if (grid && widgets::keyWritesText(*key) && edit->selectedText().isEmpty() &&
             edit->fontMetrics().horizontalAdvance(edit->text() + key->text()) >
                 grid->colWidth(grid->currentCol()) - 6)
             return true;
@@ -570,11 +570,15 @@ bool Tf_vragen::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == temprich && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool writesTab = key->key() == Qt::Key_Tab &&
+                               widgets::keyWritesText(*key, widgets::TextTarget::LinesAndTabs);
+        const bool backTab = key->key() == Qt::Key_Backtab &&
+                             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (writesTab || backTab) {
             // Tab leaves the question for the next cell as it leaves every
             // other cell, instead of putting a tab into the question and
-            // the keys after it with it; the question is in its cell already.
+            // the keys after it with it (AltGr with Tab as well); the
+            // question is in its cell already.
             gridView->setFocus();
             QKeyEvent move(key->type(), key->key(), key->modifiers());
             QCoreApplication::sendEvent(gridView, &move);

@@ -44,6 +44,19 @@ TEST_F(SearchFormTest, EveryPanelGetsTheHeightItNeeds) {
     }
 }
 
+// A key opens a criterion's panel with its character when it writes one,
+// AltGr (Ctrl+Alt) included; Ctrl with a text that writes nothing opens none.
+TEST_F(SearchFormTest, OnlyAKeyThatWritesOpensTheNamesPanel) {
+    auto form = open(7);
+    QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_Colon, QStringLiteral(":"),
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(form->bedrijfsnamen_panel->isHidden());
+    QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_2, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_FALSE(form->bedrijfsnamen_panel->isHidden());
+    EXPECT_EQ(form->Edit11->text(), QStringLiteral("@"));
+}
+
 TEST_F(SearchFormTest, TypingANameOpensItsPanelAndTheSearchShowsTheSheet) {
     addSubcontractors(3);
     auto form = open(7);
