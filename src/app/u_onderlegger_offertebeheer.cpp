@@ -205,8 +205,38 @@ void Tf_onderlegger_offertebeheer::maak_openenmenu() {
 }
 
 void Tf_onderlegger_offertebeheer::openen(const QString& name) {
-    if (!mayLetHeldGo())
-        return;
+    if (pickAnother([this, &name] { return loadTemplate(name); }))
+        holdAsUnchanged();
+}
+
+void Tf_onderlegger_offertebeheer::Schermleegmaken1Click() {
+    const auto empty = [this] {
+        draft_.clear();
+        return true;
+    };
+    if (pickAnother(empty))
+        holdAsUnchanged();
+}
+
+void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
+    // What the project gives is not stored yet: closing it asks.
+    if (main_.projectOpen())
+        pickAnother([this] { return takeProject(); });
+}
+
+bool Tf_onderlegger_offertebeheer::pickAnother(const std::function<bool()>& replace) {
+    if (!mayLetHeldGo() || !replace())
+        return false;
+    showAnother();
+    return true;
+}
+
+void Tf_onderlegger_offertebeheer::showAnother() {
+    templates_.otherTemplateHeld();
+    showDraft();
+}
+
+bool Tf_onderlegger_offertebeheer::loadTemplate(const QString& name) {
     std::optional<project::StoredTemplate> stored;
     try {
         stored = project::TemplateStore(main_.database(), main_.session().login_contractor_id)
@@ -214,35 +244,19 @@ void Tf_onderlegger_offertebeheer::openen(const QString& name) {
     } catch (const platform::DatabaseError& e) {
         main_.informatie(QStringLiteral("de projectonderlegger kon niet gelezen worden: ") +
                          e.message());
-        return;
+        return false;
     }
     if (!stored) {
         main_.informatie(QStringLiteral("de projectonderlegger \"") + name +
                          QStringLiteral("\" bestaat niet meer"));
         maak_openenmenu();
-        return;
+        return false;
     }
     draft_.load(name, *stored);
-    templates_.otherTemplateHeld();
-    showDraft();
-    holdAsUnchanged();
+    return true;
 }
 
-void Tf_onderlegger_offertebeheer::Schermleegmaken1Click() {
-    if (mayLetHeldGo())
-        leegmaken();
-}
-
-void Tf_onderlegger_offertebeheer::leegmaken() {
-    draft_.clear();
-    templates_.otherTemplateHeld();
-    showDraft();
-    holdAsUnchanged();
-}
-
-void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
-    if (!main_.projectOpen())
-        return;
+bool Tf_onderlegger_offertebeheer::takeProject() {
     platform::Database& db = main_.database();
     const auto place = [&db](const QString& id) {
         platform::Query q(db);
@@ -258,9 +272,10 @@ void Tf_onderlegger_offertebeheer::Huidigeprojectalsbasisgebruiken1Click() {
     } catch (const platform::DatabaseError& e) {
         refusal = QStringLiteral("het project kon niet overgenomen worden: ") + e.message();
     }
-    if (!refusal.isEmpty())
-        main_.informatie(refusal);
-    showDraft();
+    if (refusal.isEmpty())
+        return true;
+    main_.informatie(refusal);
+    return false;
 }
 
 void Tf_onderlegger_offertebeheer::Opslaan1Click() {
@@ -308,7 +323,9 @@ void Tf_onderlegger_offertebeheer::Verwijderen1Click() {
             QStringLiteral("de projectonderlegger kon niet verwijderd worden: "), e));
         return;
     }
-    leegmaken();
+    draft_.clear();
+    showAnother();
+    holdAsUnchanged();
     done(1);
 }
 

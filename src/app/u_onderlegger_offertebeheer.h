@@ -5,6 +5,7 @@
 #include "project/TemplateStore.h"
 
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -57,8 +58,9 @@ public:
     void FormActivate();
     // Rebuilds the "Openen" submenu from the company's templates.
     void maak_openenmenu();
-    // An item of "Openen", and "Scherm leegmaken": both ask "wijzigingen
-    // opslaan?" first when the template held changed.
+    // An item of "Openen", "Scherm leegmaken" and "Huidige project als
+    // basis gebruiken": each asks "wijzigingen opslaan?" first when the
+    // template held changed.
     void openen(const QString& name);
     void Schermleegmaken1Click();
     void Huidigeprojectalsbasisgebruiken1Click();
@@ -95,10 +97,22 @@ private:
     // Before another template or an empty screen replaces the one held:
     // whether it may go, asking "wijzigingen opslaan?" when it changed.
     bool mayLetHeldGo();
+    // Another template takes the place of the one held: one opened, an empty
+    // screen or one made from the open project. Once the held one may go,
+    // `replace` puts the other into the draft, or gives false (after its
+    // message) and the held one stays. True once the other one is shown.
+    bool pickAnother(const std::function<bool()>& replace);
+    // The draft holds another template than the store's last save: shows
+    // it, and tells the store, so that a save of it is never taken for one
+    // of the template before.
+    void showAnother();
+    // A stored template, or one made from the open project, into the draft;
+    // false, after its message, when it could not be had.
+    bool loadTemplate(const QString& name);
+    bool takeProject();
     // Stores the template as "Opslaan" does, without closing; true once
     // stored.
     bool opslaan();
-    void leegmaken();
 
     // The draft into the controls, and the typed name and chosen e-mail
     // template back.
@@ -111,8 +125,8 @@ private:
     project::TemplateDraft draft_;
     // Saves through one store for as long as the window is open: it
     // remembers a save whose outcome stayed unknown, so that the next save
-    // of the same template finds what it stored as this user's own. Opening
-    // a template or emptying the screen tells it that another one is held.
+    // of the same template finds what it stored as this user's own. Every
+    // other template the window takes up is told to it (showAnother).
     project::TemplateStore templates_;
     Held unchanged_;
     bool activated_ = false;

@@ -102,6 +102,15 @@ protected:
             Database::quote(S(email)) + u',' + Database::quote(S(grid)) + u')');
     }
 
+    // A project open in the main window, before the template window opens:
+    // its one tab "project" holds the work package 5 "vijf".
+    static void openProject(testsupport::FakeMainWindow& window) {
+        window.session().open_project_keyno = S("1");
+        project::ProjectGrids& grids = window.project().tabgrids;
+        grids.grid_aanmaken(S("project"));
+        testsupport::projectgrid::addWorkPackage(grids, S("5"), S("vijf"));
+    }
+
     static QAction* openItem(Tf_onderlegger_offertebeheer& w, const char* name) {
         for (QAction* item : w.Openen1->actions())
             if (item->toolTip() == S(name))
@@ -430,7 +439,8 @@ TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeTheTemplateIsSavedAgainUnderItsN
 
 // The new template "Woning" is stored, its COMMIT reply lost and not found
 // out. In the same window the user then turns to another template: an empty
-// screen made into "Kantoor", or the template "Bestaand" opened and changed.
+// screen made into "Kantoor", the template "Bestaand" opened and changed, or
+// the open project taken as the basis of "Van het project".
 // That template is stored as itself, beside "Woning", which stays as the
 // first save left it; the only message is the one about "Woning".
 TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeAnotherTemplateIsStoredBesideIt) {
@@ -456,6 +466,16 @@ TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeAnotherTemplateIsStoredBesideIt)
              item->trigger();
              EXPECT_EQ(w.windowTitle(), S("onderlegger offertebeheer: Bestaand"));
          }},
+        {"the open project taken as the basis", "Van het project",
+         [](Tf_onderlegger_offertebeheer& w) {
+             ASSERT_TRUE(w.Huidigeprojectalsbasisgebruiken1->isEnabled());
+             w.Huidigeprojectalsbasisgebruiken1->trigger();
+             EXPECT_TRUE(w.Edit1->text().isEmpty());
+             EXPECT_EQ(w.windowTitle(), S("projectonderlegger aanmaken/aanpassen"));
+             EXPECT_EQ(w.draft().lineCount(), 1);
+             w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(S("offerte.txt")));
+             QTest::keyClicks(w.Edit1, S("Van het project"));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -466,6 +486,7 @@ TEST_F(TemplateWindowTest, AfterAnUnknownOutcomeAnotherTemplateIsStoredBesideIt)
         testsupport::FakeMainWindow viaProxy{folder.path(), proxy.settings()};
         viaProxy.session().login_contractor_id = S("DEMO000001");
         viaProxy.withAttachments = main.withAttachments;
+        openProject(viaProxy);
         Tf_onderlegger_offertebeheer w(viaProxy, search());
         w.show();
         w.draft().addTab(S("bestek"), false);
@@ -757,16 +778,17 @@ TEST_F(TemplateWindowTest, AnUnchangedTemplateClosesWithoutAQuestion) {
     EXPECT_EQ(stored("Woning 2", "tabs"), S(kGoldenTabs));
 }
 
-// "Woning" opened and its name typed on: opening another template or
-// emptying the screen asks "wijzigingen opslaan?" first. Ja stores the
-// renamed template and goes on in the window, Nee goes on and leaves the
-// stored template as it was, Annuleren keeps the typed name; a Ja whose store
-// is refused keeps it too.
+// "Woning" opened and its name typed on: opening another template, emptying
+// the screen or taking the open project as the basis asks "wijzigingen
+// opslaan?" first. Ja stores the renamed template and goes on in the window,
+// Nee goes on and leaves the stored template as it was, Annuleren keeps the
+// typed name; a Ja whose store is refused keeps it too.
 TEST_F(TemplateWindowTest, ANewPickAsksBeforeAChangedTemplateGoes) {
     const struct {
         const char* what;
         void (*pick)(Tf_onderlegger_offertebeheer&);
         const char* pickedName; // in the name field after the pick
+        const char* pickedTabs; // the tabs listed after the pick, joined by "|"
     } picks[] = {
         {"Openen > Kantoor",
          [](Tf_onderlegger_offertebeheer& w) {
@@ -774,11 +796,17 @@ TEST_F(TemplateWindowTest, ANewPickAsksBeforeAChangedTemplateGoes) {
              ASSERT_NE(item, nullptr);
              item->trigger();
          },
-         "Kantoor"},
+         "Kantoor", "k"},
         {"Onderleggers > Scherm leegmaken",
-         [](Tf_onderlegger_offertebeheer& w) { w.Schermleegmaken1->trigger(); }, ""},
+         [](Tf_onderlegger_offertebeheer& w) { w.Schermleegmaken1->trigger(); }, "", ""},
         {"the toolbar's scherm leegmaken",
-         [](Tf_onderlegger_offertebeheer& w) { w.maak_scherm_leeg_menubutton->trigger(); }, ""},
+         [](Tf_onderlegger_offertebeheer& w) { w.maak_scherm_leeg_menubutton->trigger(); }, "", ""},
+        {"Onderleggers > Huidige project als basis gebruiken",
+         [](Tf_onderlegger_offertebeheer& w) {
+             ASSERT_TRUE(w.Huidigeprojectalsbasisgebruiken1->isEnabled());
+             w.Huidigeprojectalsbasisgebruiken1->trigger();
+         },
+         "", "project (iedere bijlage apart versturen)"},
     };
     const struct {
         BoxButton button;
@@ -792,6 +820,7 @@ TEST_F(TemplateWindowTest, ANewPickAsksBeforeAChangedTemplateGoes) {
         {BoxButton::Cancel, " 2", nullptr, false, "Woning"},
         {BoxButton::Yes, "", "deze projctonderlegger bestaat al", false, "Woning"},
     };
+    openProject(main);
     for (const auto& pick : picks)
         for (const auto& answer : answers) {
             SCOPED_TRACE(testing::Message() << pick.what << ", answer "
@@ -823,7 +852,12 @@ TEST_F(TemplateWindowTest, ANewPickAsksBeforeAChangedTemplateGoes) {
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->Edit1->text(), answer.goesOn ? S(pick.pickedName) : typedName);
-            if (!answer.goesOn) {
+            if (answer.goesOn) {
+                QStringList tabs;
+                for (int i = 0; i < w->tabbox->count(); ++i)
+                    tabs << w->tabbox->item(i)->text();
+                EXPECT_EQ(tabs.join(u'|'), S(pick.pickedTabs));
+            } else {
                 EXPECT_EQ(w->windowTitle(), S("onderlegger offertebeheer: Woning"));
                 EXPECT_EQ(w->tabbox->count(), 2);
             }
