@@ -227,6 +227,16 @@ bool telephoneKeyAccepted(const QString& current, QChar typed) {
     return false;
 }
 
+QString telephoneInsertKept(const QString& before, const QString& inserted, const QString& after) {
+    QString kept;
+    for (const QChar c : inserted) {
+        // Backspace is a key, never a character of a text.
+        if (c != u'\b' && telephoneKeyAccepted(before + kept + after, c))
+            kept += c;
+    }
+    return kept;
+}
+
 ActivityMatches matchActivities(const QList<Activity>& table, const QString& search) {
     ActivityMatches out;
     if (search.trimmed().isEmpty())

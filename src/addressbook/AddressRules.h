@@ -79,6 +79,10 @@ QString telephoneQuestion();
 // current: digits, blank and Backspace always; "-" only into a field that
 // is not empty and has no "-" yet.
 bool telephoneKeyAccepted(const QString& current, QChar typed);
+// What a telephone field keeps of a text pasted or dropped between `before`
+// and `after`: its characters judged one by one as typed ones, the refused
+// ones dropped.
+QString telephoneInsertKept(const QString& before, const QString& inserted, const QString& after);
 
 // The activity picker: every activity whose code followed by its description
 // contains search (case-sensitive), as "code - description". selected is the

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace addressbook {
 
@@ -228,6 +230,7 @@ CompanyDataPanel::CompanyDataPanel(widgets::MainWindowServices& services, QWidge
             &CompanyDataPanel::panel4_invoeren_tekstbuttonClick);
     connect(sluiten_button4, &QPushButton::clicked, this, &CompanyDataPanel::sluiten_button4Click);
     connect(Memo7, &QPlainTextEdit::textChanged, this, &CompanyDataPanel::memoChanged);
+    connect(Edit51, &QLineEdit::textChanged, this, &CompanyDataPanel::telephoneChanged);
 
     ComboBox3->setCurrentIndex(0);
     ComboBox4->setCurrentIndex(0);
@@ -571,6 +574,31 @@ std::optional<QString> CompanyDataPanel::memo() const {
     if (text == AddressRules::memoPlaceholder())
         return std::nullopt;
     return text;
+}
+
+void CompanyDataPanel::telephoneChanged(const QString& now) {
+    const QString before = std::exchange(telephoneShown_, now);
+    // What the program fills in (a stored number, its Dutch form) is taken
+    // as it is; the user's edits leave the field modified.
+    if (!Edit51->isModified())
+        return;
+    // A user's edit replaces one stretch of the text: what lies between the
+    // part before and after it that stayed is what came in.
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const QString inserted = now.mid(head, now.size() - head - tail);
+    const QString kept =
+        AddressRules::telephoneInsertKept(now.left(head), inserted, now.right(tail));
+    if (kept == inserted)
+        return;
+    // Put in as an edit, so that it stays undoable and counts as typed.
+    Edit51->setSelection(static_cast<int>(head), static_cast<int>(inserted.size()));
+    Edit51->insert(kept);
 }
 
 void CompanyDataPanel::memoChanged() {

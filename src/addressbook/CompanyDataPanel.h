@@ -166,11 +166,15 @@ private:
     void setPlaceEditable(AddressKind kind, bool editable);
     void info(const QString& text);
     void memoChanged();
+    // Judges what a paste or a drop put into the telephone as typing is
+    // judged; the key filter judges the keys.
+    void telephoneChanged(const QString& now);
 
     widgets::MainWindowServices& services_;
     Address location_{};
     Address postal_{};
     bool filling_ = false;
+    QString telephoneShown_; // the telephone before its latest change
 };
 
 } // namespace addressbook

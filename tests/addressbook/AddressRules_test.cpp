@@ -151,6 +151,29 @@ TEST(AddressRulesTest, TelephoneKeys) {
     EXPECT_FALSE(rules::telephoneKeyAccepted(QStringLiteral("010"), u'+'));
 }
 
+// A pasted text keeps what typing its characters one by one would keep, the
+// text around it counted: a "-" only after something and only once.
+TEST(AddressRulesTest, APastedTelephoneKeepsWhatTypingKeeps) {
+    const struct {
+        const char* before;
+        const char* inserted;
+        const char* after;
+        const char* kept;
+    } cases[] = {
+        {"", "+31 (0)20-123", "", "31 020-123"},
+        {"", "-06", "", "06"},
+        {"010-", "12-34", "", "1234"},
+        {"", "06-", "-12", "06"},
+        {"06", "ab\b7", "", "7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::telephoneInsertKept(QString::fromUtf8(c.before),
+                                             QString::fromUtf8(c.inserted),
+                                             QString::fromUtf8(c.after)),
+                  QString::fromUtf8(c.kept))
+            << c.inserted;
+}
+
 TEST(AddressRulesTest, ShippedAreaCodesArePrefixFreeAndReadTheSameIn1252) {
     const QByteArray bytes = shippedAreaCodes();
     const QStringList codes = rules::readAreaCodes(bytes);

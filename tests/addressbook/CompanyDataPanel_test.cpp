@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,9 +22,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -171,6 +174,56 @@ TEST_F(PanelTest, TabLeavesTheTelephoneForTheEmailAddress) {
     press(Qt::Key_A, S("a"));
     press(Qt::Key_E, S("\u20ac"), AltGr);
     EXPECT_EQ(panel->Edit51->text(), S("06-12345678"));
+}
+
+// A text that arrives by a paste or a drop is judged as the same characters
+// typed: what the telephone refuses from the keyboard is dropped from it too,
+// whichever way it came (Ctrl+V, the context menu's Plakken, a drop). What the
+// program filled in is not judged again.
+TEST_F(PanelTest, APastedOrDroppedTelephoneKeepsWhatTypingKeeps) {
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit&)> put;
+    } ways[] = {
+        {"Ctrl+V",
+         [](QLineEdit&) {
+             press(Qt::Key_V, S("\x16"), Qt::ControlModifier);
+         }},
+        {"Plakken",
+         [](QLineEdit& field) {
+             field.paste();
+         }},
+        {"drop",
+         [](QLineEdit& field) {
+             QMimeData data;
+             data.setText(QGuiApplication::clipboard()->text());
+             const QPoint end = field.rect().center() + QPoint(field.width() / 2 - 4, 0);
+             QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(&field, &enter);
+             QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(&field, &drop);
+         }},
+    };
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QLineEdit& field = *panel->Edit51;
+        field.clear();
+        field.setFocus();
+        QGuiApplication::clipboard()->setText(S("tel. 020-123-4567 (kantoor)"));
+        way.put(field);
+        EXPECT_EQ(field.text(), S(" 020-1234567 "));
+        type(S("8"));
+        EXPECT_EQ(field.text(), S(" 020-1234567 8")) << "the field goes on taking keys";
+    }
+    // A stored number keeps what it holds while the user edits elsewhere in it.
+    QLineEdit& field = *panel->Edit51;
+    field.setText(S("0201234567a"));
+    field.setFocus();
+    field.home(false);
+    press(Qt::Key_Delete, S("\x7f"));
+    EXPECT_EQ(field.text(), S("201234567a"));
 }
 
 // A memo at its limit refuses what would add to it, and takes the keys that
