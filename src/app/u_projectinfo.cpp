@@ -2,14 +2,13 @@
 
 #include "app/u_planningsdatum_invoer.h"
 #include "app/u_projectinfo_layout.h"
-#include "core/NameRules.h"
 #include "core/Session.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "project/ProjectInfoRules.h"
 #include "project/ProjectStore.h"
-#include "widgets/KeyText.h"
 #include "widgets/MenuCaption.h"
+#include "widgets/NameKeys.h"
 #include "widgets/UnsavedWork.h"
 
 #include <QApplication>
@@ -482,13 +481,8 @@ bool Tf_projectinfo::eventFilter(QObject* watched, QEvent* event) {
 
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
-    if (watched == Edit1) {
-        const QString typed = keyEvent->text();
-        if (widgets::keyWritesText(*keyEvent) && core::isRefusedNameCharacter(typed.front())) {
-            services_.showInformatie(core::refusedCharacterMessage(typed.at(0)));
-            return true;
-        }
-    }
+    if (watched == Edit1 && widgets::refuseNameKey(*keyEvent, services_))
+        return true;
     // Down and Enter with the list of places open never come here: the
     // suggestion keys, installed after this filter, take them first.
     if (watched == Edit9 && plaatsenbox->isVisible() && key == Qt::Key_Up) {

@@ -1,6 +1,6 @@
 #include "widgets/u_naam.h"
 
-#include "widgets/KeyText.h"
+#include "widgets/NameKeys.h"
 #include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
 
@@ -82,14 +82,9 @@ void Tf_naam::FormActivate() {
 }
 
 bool Tf_naam::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (keyWritesText(*key) && core::isRefusedNameCharacter(typed.front())) {
-            services_.showInformatie(core::refusedCharacterMessage(typed.at(0)));
-            return true;
-        }
-    }
+    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+        refuseNameKey(*static_cast<QKeyEvent*>(event), services_))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

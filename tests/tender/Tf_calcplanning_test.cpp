@@ -347,15 +347,23 @@ TEST(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
         EXPECT_EQ(details.Edit(number)->text(), QStringLiteral("b%1").arg(number));
 }
 
-TEST(PlanningDateViewTest, TypingChangesNothingAndSaysWhere) {
-    ProgramFolder folder;
-    FakeMainWindow main(folder.path());
-    Tf_planningsdatum view(main);
-    QTextDocument memo;
-    memo.setPlainText(QStringLiteral("alleen lezen"));
-    view.setMemo(platform::writeRtf(memo));
+// The read-only view of a planning date's text.
+class PlanningDateViewTest : public testing::Test {
+protected:
+    PlanningDateViewTest() {
+        QTextDocument memo;
+        memo.setPlainText(QStringLiteral("alleen lezen"));
+        view.setMemo(platform::writeRtf(memo));
+    }
+
     const QString refusal = QStringLiteral("u kunt tekst alleen invoeren/uitvoeren binnen een "
                                            "geopend project (in het projectinformatiescherm)");
+    ProgramFolder folder;
+    FakeMainWindow main{folder.path()};
+    Tf_planningsdatum view{main};
+};
+
+TEST_F(PlanningDateViewTest, TypingChangesNothingAndSaysWhere) {
     DialogScript script;
     script.expectInfo(refusal).expectInfo(refusal);
     QTest::keyClick(view.RichEdit2, Qt::Key_X);
@@ -365,13 +373,7 @@ TEST(PlanningDateViewTest, TypingChangesNothingAndSaysWhere) {
 
 // Only a key that would write is told; moving, scrolling, selecting, copying
 // and the modifier keys alone work as in any text, without a word.
-TEST(PlanningDateViewTest, MovingAndCopyingPassAndOnlyWritingIsTold) {
-    ProgramFolder folder;
-    FakeMainWindow main(folder.path());
-    Tf_planningsdatum view(main);
-    QTextDocument memo;
-    memo.setPlainText(QStringLiteral("alleen lezen"));
-    view.setMemo(platform::writeRtf(memo));
+TEST_F(PlanningDateViewTest, MovingAndCopyingPassAndOnlyWritingIsTold) {
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -402,8 +404,7 @@ TEST(PlanningDateViewTest, MovingAndCopyingPassAndOnlyWritingIsTold) {
     }
     view.RichEdit2->setFocus();
     DialogScript script;
-    script.expectInfo(QStringLiteral("u kunt tekst alleen invoeren/uitvoeren binnen een "
-                                     "geopend project (in het projectinformatiescherm)"));
+    script.expectInfo(refusal);
     QTest::sendKeyEvent(QTest::Click, view.RichEdit2, Qt::Key_E, QStringLiteral("\u20ac"),
                         Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(script.finished());

@@ -87,6 +87,9 @@ protected:
     // The window, active, on a new sheet "Tekeningen" with the keyboard on
     // its first reference.
     void openOnANewSheet(std::unique_ptr<Tf_vragen>& w);
+    // The same, with a reference of one blank typed and the cursor on in its
+    // question.
+    void openUnderABlankReference(std::unique_ptr<Tf_vragen>& w);
 
     static void newSheet(Tf_vragen& w, const QString& name) {
         DialogScript script;
@@ -160,6 +163,14 @@ void QuestionWindowTest::openOnANewSheet(std::unique_ptr<Tf_vragen>& w) {
     newSheet(*w, S("Tekeningen"));
     activateAgain(*w);
     ASSERT_EQ(w->list().get_tempgrid()->currentCol(), colReference);
+}
+
+void QuestionWindowTest::openUnderABlankReference(std::unique_ptr<Tf_vragen>& w) {
+    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(w->list().get_tempgrid()->currentCol(), colQuestion);
+    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
 }
 
 // Whether the keyboard is in the sheet: the grid or its in-place editor.
@@ -385,12 +396,8 @@ TEST_F(QuestionWindowTest, TabLeavesTheQuestionForTheNextCellAndShiftTabComesBac
 // refused as after an empty reference, and the list stores no question.
 TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored) {
     std::unique_ptr<Tf_vragen> w;
-    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
+    ASSERT_NO_FATAL_FAILURE(openUnderABlankReference(w));
     StringGrid& grid = *w->list().get_tempgrid();
-    press(Qt::Key_Space);
-    press(Qt::Key_Tab);
-    ASSERT_EQ(grid.currentCol(), colQuestion);
-    ASSERT_EQ(QApplication::focusWidget(), w->temprich);
     {
         DialogScript script;
         script.expectInfo(S("u dient eerst een naam voor de referentie op te geven"));
@@ -448,10 +455,8 @@ TEST_F(QuestionWindowTest, AQuestionUnderAReferenceOfBlanksIsRefusedAndNotStored
 // work and are not refused.
 TEST_F(QuestionWindowTest, EveryKeyThatWritesIsRefusedUnderABlankReference) {
     std::unique_ptr<Tf_vragen> w;
-    ASSERT_NO_FATAL_FAILURE(openOnANewSheet(w));
+    ASSERT_NO_FATAL_FAILURE(openUnderABlankReference(w));
     StringGrid& grid = *w->list().get_tempgrid();
-    press(Qt::Key_Space);
-    press(Qt::Key_Tab);
     const struct {
         const char* name;
         Qt::Key key;
