@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "ListChoice.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
@@ -12,7 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
@@ -216,6 +220,51 @@ TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {
     empty.invoeren_menubutton->trigger();
     for (platform::StringGrid* g : grids.grids())
         EXPECT_TRUE(g->cell(grid::ColMemo, sub).isEmpty());
+}
+
+// A font or size taken from the opened list, by keys or by a click, is the
+// format of what is typed next, and the keys go back to the memo: "Lat"
+// typed after the choice is text, not a search in the list.
+TEST_F(MemoTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheMemo) {
+    using testsupport::Take;
+    const struct {
+        const char* name;
+        QComboBox* (*list)(Tf_mirror_memo&);
+        QString (*formatOf)(const QTextCharFormat&);
+    } lists[] = {
+        {"font",
+         [](Tf_mirror_memo& m) -> QComboBox* { return m.font_combobox; },
+         [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }},
+        {"size",
+         [](Tf_mirror_memo& m) { return m.size_combobox; },
+         [](const QTextCharFormat& f) { return QString::number(f.fontPointSize()); }},
+    };
+    for (const auto& l : lists) {
+        for (const Take take : {Take::ByKeys, Take::ByClick}) {
+            SCOPED_TRACE(std::string(l.name) + ", " + testsupport::name(take));
+            Tf_mirror_memo memo(main);
+            memo.memo_kolom = 14;
+            memo.targetGrid = &cells;
+            memo.loadMemo(QString());
+            memo.show();
+            memo.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+            memo.RichEdit2->setFocus(Qt::MouseFocusReason);
+            testsupport::typeKeys(S("Let op "));
+            QComboBox& list = *l.list(memo);
+            list.setFocus(Qt::TabFocusReason);
+            const QString taken = testsupport::takeNextFromOpenedList(list, take);
+            ASSERT_FALSE(taken.isEmpty());
+
+            testsupport::typeKeys(S("Lat"));
+            EXPECT_EQ(QApplication::focusWidget(), memo.RichEdit2);
+            EXPECT_EQ(memo.RichEdit2->toPlainText(), S("Let op Lat"));
+            EXPECT_EQ(list.currentText(), taken) << "the choice stays";
+            QTextCursor end(memo.RichEdit2->document());
+            end.movePosition(QTextCursor::End);
+            EXPECT_EQ(l.formatOf(end.charFormat()), taken) << "what is typed next takes it";
+        }
+    }
 }
 
 TEST(MirrorMemoTools, FontListsStartAtArialTenAndBulletsSurviveTheStoredForm) {

@@ -1,3 +1,4 @@
+#include "ListChoice.h"
 #include "QtPrinters.h"
 #include "widgets/uFrameRTFEditor.h"
 
@@ -354,6 +355,43 @@ TEST_F(EditorTest, TheToolbarFollowsTheSelection) {
     caretAt(15);
     EXPECT_FALSE(frame.Superscript->isChecked());
     EXPECT_FALSE(frame.Subscript->isChecked());
+}
+
+// A font or size taken from the opened list, by keys or by a click, is the
+// format of what is typed next, and the keys go back to the text: "Lat"
+// typed after the choice is text, not a search in the list.
+TEST_F(EditorTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheText) {
+    using testsupport::Take;
+    const struct {
+        const char* name;
+        QComboBox* TfrmRTFEditor::*list;
+        QString (*formatOf)(const QTextCharFormat&);
+    } lists[] = {
+        {"font", &TfrmRTFEditor::Fontname,
+         [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }},
+        {"size", &TfrmRTFEditor::FontSize,
+         [](const QTextCharFormat& f) { return QString::number(f.fontPointSize()); }},
+    };
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (const auto& l : lists) {
+        for (const Take take : {Take::ByKeys, Take::ByClick}) {
+            SCOPED_TRACE(std::string(l.name) + ", " + testsupport::name(take));
+            frame.RTFControl->clear();
+            frame.RTFControl->setFocus(Qt::MouseFocusReason);
+            testsupport::typeKeys(QStringLiteral("Let op "));
+            QComboBox& list = *(frame.*l.list);
+            list.setFocus(Qt::TabFocusReason);
+            const QString taken = testsupport::takeNextFromOpenedList(list, take);
+            ASSERT_FALSE(taken.isEmpty());
+
+            testsupport::typeKeys(QStringLiteral("Lat"));
+            EXPECT_EQ(QApplication::focusWidget(), frame.RTFControl);
+            EXPECT_EQ(frame.RTFControl->toPlainText(), QStringLiteral("Let op Lat"));
+            EXPECT_EQ(list.currentText(), taken) << "the choice stays";
+            EXPECT_EQ(l.formatOf(formatAt(9)), taken) << "what is typed next takes it";
+        }
+    }
 }
 
 TEST(EditorBookmarks, TheCaretIsInsideABookmarkOnlyBetweenTheBracketsOfAName) {
