@@ -15,8 +15,6 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
@@ -226,22 +224,10 @@ TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {
 // format of what is typed next, and the keys go back to the memo: "Lat"
 // typed after the choice is text, not a search in the list.
 TEST_F(MemoTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheMemo) {
+    using testsupport::FormatList;
     using testsupport::Take;
-    const struct {
-        const char* name;
-        QComboBox* (*list)(Tf_mirror_memo&);
-        QString (*formatOf)(const QTextCharFormat&);
-    } lists[] = {
-        {"font",
-         [](Tf_mirror_memo& m) -> QComboBox* { return m.font_combobox; },
-         [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }},
-        {"size",
-         [](Tf_mirror_memo& m) { return m.size_combobox; },
-         [](const QTextCharFormat& f) { return QString::number(f.fontPointSize()); }},
-    };
-    for (const auto& l : lists) {
+    for (const FormatList kind : {FormatList::Font, FormatList::Size}) {
         for (const Take take : {Take::ByKeys, Take::ByClick}) {
-            SCOPED_TRACE(std::string(l.name) + ", " + testsupport::name(take));
             Tf_mirror_memo memo(main);
             memo.memo_kolom = 14;
             memo.targetGrid = &cells;
@@ -249,20 +235,10 @@ TEST_F(MemoTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheMemo) {
             memo.show();
             memo.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
-            memo.RichEdit2->setFocus(Qt::MouseFocusReason);
-            testsupport::typeKeys(S("Let op "));
-            QComboBox& list = *l.list(memo);
-            list.setFocus(Qt::TabFocusReason);
-            const QString taken = testsupport::takeNextFromOpenedList(list, take);
-            ASSERT_FALSE(taken.isEmpty());
-
-            testsupport::typeKeys(S("Lat"));
-            EXPECT_EQ(QApplication::focusWidget(), memo.RichEdit2);
-            EXPECT_EQ(memo.RichEdit2->toPlainText(), S("Let op Lat"));
-            EXPECT_EQ(list.currentText(), taken) << "the choice stays";
-            QTextCursor end(memo.RichEdit2->document());
-            end.movePosition(QTextCursor::End);
-            EXPECT_EQ(l.formatOf(end.charFormat()), taken) << "what is typed next takes it";
+            QComboBox& list = kind == FormatList::Font
+                                  ? static_cast<QComboBox&>(*memo.font_combobox)
+                                  : *memo.size_combobox;
+            testsupport::expectTypingGoesOnAfterAChoice(*memo.RichEdit2, list, kind, take);
         }
     }
 }

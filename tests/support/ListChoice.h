@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace testsupport {
 
@@ -61,6 +65,39 @@ inline QString takeNextFromOpenedList(QComboBox& list, Take take) {
     }
     EXPECT_FALSE(view->isVisible()) << "the list stayed open";
     return taken;
+}
+
+// What a font or a size list sets in a character format, as its entries
+// name it.
+enum class FormatList { Font, Size };
+inline const char* name(FormatList list) {
+    return list == FormatList::Font ? "font" : "size";
+}
+inline QString shownBy(FormatList list, const QTextCharFormat& format) {
+    return list == FormatList::Font ? format.fontFamilies().toStringList().value(0)
+                                    : QString::number(format.fontPointSize());
+}
+
+// The user types "Let op " in an empty text, goes to the format list beside
+// it, takes an entry from the opened list and types "Lat": the keys go on in
+// the text, in the format taken, and the list keeps showing that entry.
+inline void expectTypingGoesOnAfterAChoice(QTextEdit& text, QComboBox& list, FormatList kind,
+                                           Take take) {
+    SCOPED_TRACE(std::string(name(kind)) + ", " + name(take));
+    text.clear();
+    text.setFocus(Qt::MouseFocusReason);
+    typeKeys(QStringLiteral("Let op "));
+    list.setFocus(Qt::TabFocusReason);
+    const QString taken = takeNextFromOpenedList(list, take);
+    ASSERT_FALSE(taken.isEmpty());
+
+    typeKeys(QStringLiteral("Lat"));
+    EXPECT_EQ(QApplication::focusWidget(), &text);
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("Let op Lat"));
+    EXPECT_EQ(list.currentText(), taken) << "the choice stays";
+    QTextCursor end(text.document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_EQ(shownBy(kind, end.charFormat()), taken) << "what is typed next takes it";
 }
 
 } // namespace testsupport

@@ -312,17 +312,25 @@ TEST_F(CalcPlanningTest, TheHandOpensProjectDetailsAndPlanningDates) {
               (QStringList{"tender::Tf_projectgegevens", "tender::Tf_planningsdatum"}));
 }
 
-TEST(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
-    qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy");
+// The company A1 (keyno 1) with its project 5 "brug" for "Gemeente", and
+// project 6 of another company.
+class ProjectDetailsTest : public testing::Test {
+protected:
+    ProjectDetailsTest() {
+        qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy");
+        main.session().login_contractor_id = QStringLiteral("A1");
+        main.session().login_contractor_keyno = QStringLiteral("1");
+        db.db().execute(QStringLiteral(
+            "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, client) "
+            "VALUES (5, 1, 'brug', 'Gemeente'), (6, 2, 'van een ander', 'X')"));
+    }
+
     TestDatabase db;
     ProgramFolder folder;
-    FakeMainWindow main(folder.path(), db.settings());
-    main.session().login_contractor_id = QStringLiteral("A1");
-    main.session().login_contractor_keyno = QStringLiteral("1");
-    db.db().execute(QStringLiteral(
-        "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, client) "
-        "VALUES (5, 1, 'brug', 'Gemeente'), (6, 2, 'van een ander', 'X')"));
+    FakeMainWindow main{folder.path(), db.settings()};
+};
 
+TEST_F(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
     Tf_projectgegevens details(main);
     details.project_sleutel = QStringLiteral("5");
     details.FormActivate();
@@ -352,16 +360,7 @@ TEST(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
 // A restore from the task bar is no opening: the window reads nothing, so a
 // server that has gone meanwhile costs no message and no field. Opened again,
 // it reads afresh.
-TEST(ProjectDetailsTest, ARestoreFromTheTaskBarReadsNothingAndAnOpeningReadsAfresh) {
-    qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy");
-    TestDatabase db;
-    ProgramFolder folder;
-    FakeMainWindow main(folder.path(), db.settings());
-    main.session().login_contractor_id = QStringLiteral("A1");
-    main.session().login_contractor_keyno = QStringLiteral("1");
-    db.db().execute(QStringLiteral(
-        "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, client) "
-        "VALUES (5, 1, 'brug', 'Gemeente')"));
+TEST_F(ProjectDetailsTest, ARestoreFromTheTaskBarReadsNothingAndAnOpeningReadsAfresh) {
     db.db().execute(
         QStringLiteral("INSERT INTO cp_data (aannemer_id, project_keyveld, calculator, "
                        "datum_aanbesteding, data, weekends, geen_werkdagen) VALUES "
@@ -393,7 +392,8 @@ TEST(ProjectDetailsTest, ARestoreFromTheTaskBarReadsNothingAndAnOpeningReadsAfre
 
     db.db().execute(QStringLiteral("RENAME TABLE weg_projects TO plivtor_projects, "
                                    "weg_cp_data TO cp_data"));
-    db.db().execute(QStringLiteral("UPDATE plivtor_projects SET client='Provincie'"));
+    db.db().execute(
+        QStringLiteral("UPDATE plivtor_projects SET client='Provincie' WHERE project_keyno=5"));
     details.accept();
     details.show();
     EXPECT_EQ(details.Edit(8)->text(), QStringLiteral("Provincie")) << "an opening reads afresh";

@@ -361,36 +361,14 @@ TEST_F(EditorTest, TheToolbarFollowsTheSelection) {
 // format of what is typed next, and the keys go back to the text: "Lat"
 // typed after the choice is text, not a search in the list.
 TEST_F(EditorTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheText) {
+    using testsupport::FormatList;
     using testsupport::Take;
-    const struct {
-        const char* name;
-        QComboBox* TfrmRTFEditor::*list;
-        QString (*formatOf)(const QTextCharFormat&);
-    } lists[] = {
-        {"font", &TfrmRTFEditor::Fontname,
-         [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }},
-        {"size", &TfrmRTFEditor::FontSize,
-         [](const QTextCharFormat& f) { return QString::number(f.fontPointSize()); }},
-    };
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    for (const auto& l : lists) {
-        for (const Take take : {Take::ByKeys, Take::ByClick}) {
-            SCOPED_TRACE(std::string(l.name) + ", " + testsupport::name(take));
-            frame.RTFControl->clear();
-            frame.RTFControl->setFocus(Qt::MouseFocusReason);
-            testsupport::typeKeys(QStringLiteral("Let op "));
-            QComboBox& list = *(frame.*l.list);
-            list.setFocus(Qt::TabFocusReason);
-            const QString taken = testsupport::takeNextFromOpenedList(list, take);
-            ASSERT_FALSE(taken.isEmpty());
-
-            testsupport::typeKeys(QStringLiteral("Lat"));
-            EXPECT_EQ(QApplication::focusWidget(), frame.RTFControl);
-            EXPECT_EQ(frame.RTFControl->toPlainText(), QStringLiteral("Let op Lat"));
-            EXPECT_EQ(list.currentText(), taken) << "the choice stays";
-            EXPECT_EQ(l.formatOf(formatAt(9)), taken) << "what is typed next takes it";
-        }
+    for (const FormatList kind : {FormatList::Font, FormatList::Size}) {
+        QComboBox* list = kind == FormatList::Font ? frame.Fontname : frame.FontSize;
+        for (const Take take : {Take::ByKeys, Take::ByClick})
+            testsupport::expectTypingGoesOnAfterAChoice(*frame.RTFControl, *list, kind, take);
     }
 }
 
