@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -576,29 +579,75 @@ std::optional<QString> CompanyDataPanel::memo() const {
     return text;
 }
 
+namespace {
+
+// The stretch in which two texts differ: the length of the part before it
+// and of the part after it that both share.
+std::pair<qsizetype, qsizetype> sharedEnds(const QString& a, const QString& b) {
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype head = 0;
+    while (head < shorter && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
+
+} // namespace
+
 void CompanyDataPanel::telephoneChanged(const QString& now) {
     const QString before = std::exchange(telephoneShown_, now);
     // What the program fills in (a stored number, its Dutch form) is taken
-    // as it is; the user's edits leave the field modified.
-    if (!Edit51->isModified())
+    // as it is; the user's edits leave the field modified. An undo (or a redo
+    // short of the latest edit) goes back to a text judged when it was made.
+    if (keepingTelephone_ || !Edit51->isModified() || Edit51->isRedoAvailable())
         return;
     // A user's edit replaces one stretch of the text: what lies between the
     // part before and after it that stayed is what came in.
-    const qsizetype shorter = std::min(before.size(), now.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == now[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = sharedEnds(before, now);
     const QString inserted = now.mid(head, now.size() - head - tail);
     const QString kept =
         AddressRules::telephoneInsertKept(now.left(head), inserted, now.right(tail));
-    if (kept == inserted)
-        return;
-    // Put in as an edit, so that it stays undoable and counts as typed.
-    Edit51->setSelection(static_cast<int>(head), static_cast<int>(inserted.size()));
+    if (kept != inserted)
+        keepOfTelephoneEdit(now.left(head) + kept + now.right(tail));
+}
+
+void CompanyDataPanel::keepOfTelephoneEdit(const QString& kept) {
+    // The edit is taken back and what is kept put in as one edit in its place,
+    // so that Ctrl+Z goes back to the text before the paste in one step and
+    // never brings back what the telephone refused.
+    const QScopedValueRollback keeping(keepingTelephone_, true);
+    Edit51->undo();
+    const QString undone = Edit51->text();
+    if (undone == kept)
+        return; // nothing of it was kept: the cursor stays where it was
+    const auto [head, tail] = sharedEnds(undone, kept);
+    Edit51->setSelection(static_cast<int>(head), static_cast<int>(undone.size() - head - tail));
+    Edit51->insert(kept.mid(head, kept.size() - head - tail));
+}
+
+bool CompanyDataPanel::telephoneDropTrimmed(QDropEvent& drop) {
+    if (Edit51->isReadOnly() || !drop.mimeData()->hasText())
+        return false;
+    const QString dropped = drop.mimeData()->text();
+    const int at = Edit51->cursorPositionAt(drop.position().toPoint());
+    const QString text = Edit51->text();
+    const QString kept = AddressRules::telephoneInsertKept(text.left(at), dropped, text.mid(at));
+    if (kept == dropped)
+        return false; // taken whole, and moved when the source proposes it
+    // The source removes what it dragged when the drop is answered as a
+    // move: what the telephone leaves out would be lost.
+    if (!(drop.possibleActions() & Qt::CopyAction)) {
+        drop.setDropAction(Qt::IgnoreAction);
+        drop.ignore();
+        return true;
+    }
+    Edit51->setCursorPosition(at);
     Edit51->insert(kept);
+    drop.setDropAction(Qt::CopyAction);
+    drop.accept();
+    return true;
 }
 
 void CompanyDataPanel::memoChanged() {
@@ -676,6 +725,8 @@ bool CompanyDataPanel::eventFilter(QObject* watched, QEvent* event) {
             close_all();
         return false;
     }
+    if (watched == Edit51 && event->type() == QEvent::Drop)
+        return telephoneDropTrimmed(*static_cast<QDropEvent*>(event));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

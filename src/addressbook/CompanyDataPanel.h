@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
@@ -169,12 +170,19 @@ private:
     // Judges what a paste or a drop put into the telephone as typing is
     // judged; the key filter judges the keys.
     void telephoneChanged(const QString& now);
+    // Puts the telephone's text that the user's latest edit gave, less what
+    // the telephone refuses of it, in place of that edit.
+    void keepOfTelephoneEdit(const QString& kept);
+    // A drop onto the telephone that it will not keep whole; false leaves
+    // the drop to the field.
+    bool telephoneDropTrimmed(QDropEvent& drop);
 
     widgets::MainWindowServices& services_;
     Address location_{};
     Address postal_{};
     bool filling_ = false;
     QString telephoneShown_; // the telephone before its latest change
+    bool keepingTelephone_ = false; // while keepOfTelephoneEdit edits it
 };
 
 } // namespace addressbook

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextHtml.h"
 #include "platform/Rtf.h"
+#include "widgets/FormatListChoice.h"
 #include "widgets/KeyText.h"
 #include "widgets/UnsavedWork.h"
 
@@ -283,6 +284,8 @@ void TfrmRTFEditor::buildToolbar() {
     connect(IncIndent, &QToolButton::clicked, this, &TfrmRTFEditor::IncIndentClick);
     connect(Fontname, &QComboBox::currentTextChanged, this, &TfrmRTFEditor::FontnameChange);
     connect(FontSize, &QComboBox::currentTextChanged, this, &TfrmRTFEditor::FontSizeChange);
+    giveKeysBackAfterChoice(*Fontname, *RTFControl);
+    giveKeysBackAfterChoice(*FontSize, *RTFControl);
 }
 
 void TfrmRTFEditor::buildBookmarkPanel() {

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace addressbook;
@@ -224,6 +226,114 @@ TEST_F(PanelTest, APastedOrDroppedTelephoneKeepsWhatTypingKeeps) {
     field.home(false);
     press(Qt::Key_Delete, S("\x7f"));
     EXPECT_EQ(field.text(), S("201234567a"));
+}
+
+// A paste is one step: Ctrl+Z, or "Ongedaan maken" in the field's menu, goes
+// back to the text before it, whether or not the telephone left characters
+// out; redone, it comes back as kept. Typing the same characters keeps what
+// the paste keeps.
+TEST_F(PanelTest, APastedTelephoneIsOneStepBackAndKeepsWhatTypingKeeps) {
+    const struct {
+        const char* typed;
+        int selected; // characters selected back from the end before the paste
+        const char* pasted;
+        const char* kept;
+    } pastes[] = {
+        {"06", 0, "+31 20 123 4567", "0631 20 123 4567"},
+        {"06", 0, "020-1234567 x12", "06020-1234567 12"},
+        {"06", 0, "tel. 020-123-4567 (kantoor)", "06 020-1234567 "},
+        {"06", 0, "020 1234567", "06020 1234567"},
+        {"0612345678", 4, "ab99", "06123499"},
+        {"06", 0, "geen", "06"},
+    };
+    // The field's own menu, by its entries' texts as Qt has them untranslated
+    // ("Ongedaan maken" and "Plakken" in the program).
+    const auto fromTheMenu = [](QLineEdit& field, const char* entry) {
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == S(entry))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << entry;
+        ASSERT_TRUE(chosen->isEnabled()) << entry;
+        chosen->trigger();
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit&)> paste, undo;
+    } ways[] = {
+        {"keys",
+         [](QLineEdit&) { press(Qt::Key_V, S("\x16"), Qt::ControlModifier); },
+         [](QLineEdit&) { press(Qt::Key_Z, S("\x1a"), Qt::ControlModifier); }},
+        {"menu",
+         [&](QLineEdit& field) { fromTheMenu(field, "&Paste"); },
+         [&](QLineEdit& field) { fromTheMenu(field, "&Undo"); }},
+    };
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QLineEdit& field = *panel->Edit51;
+    field.setFocus();
+    for (const auto& way : ways) {
+        for (const auto& p : pastes) {
+            SCOPED_TRACE(std::string(way.name) + ": " + p.pasted);
+            const auto typeAndSelect = [&p] {
+                type(S(p.typed));
+                for (int i = 0; i < p.selected; ++i)
+                    press(Qt::Key_Left, QString(), Qt::ShiftModifier);
+            };
+            field.setText(QString());
+            typeAndSelect();
+            QGuiApplication::clipboard()->setText(S(p.pasted));
+            way.paste(field);
+            EXPECT_EQ(field.text(), S(p.kept));
+            if (field.text() != S(p.typed)) {
+                way.undo(field);
+                EXPECT_EQ(field.text(), S(p.typed)) << "one step back";
+                field.redo();
+                EXPECT_EQ(field.text(), S(p.kept)) << "redone as kept";
+            }
+            type(S("1"));
+            EXPECT_EQ(field.text(), S(p.kept) + u'1') << "the field goes on taking keys";
+
+            field.setText(QString());
+            typeAndSelect();
+            type(S(p.pasted));
+            EXPECT_EQ(field.text(), S(p.kept)) << "typed";
+        }
+    }
+}
+
+// A drop that the telephone keeps whole may move the text, as the source
+// proposes; one it trims is answered as a copy, so that the source keeps
+// what it dragged, or refused where the source allows no copy.
+TEST_F(PanelTest, ADroppedTelephoneLeavesItsSourceWholeUnlessKeptWhole) {
+    const struct {
+        const char* dropped;
+        Qt::DropActions offered;
+        Qt::DropAction answered; // IgnoreAction: refused
+        const char* kept;
+    } drops[] = {
+        {"bel Jan op 020-1234567 na 17u", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction,
+         "   020-1234567  17"},
+        {"020-1234567", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, "020-1234567"},
+        {"bel Jan op 020-1234567 na 17u", Qt::MoveAction, Qt::IgnoreAction, ""},
+        {"020-1234567", Qt::MoveAction, Qt::MoveAction, "020-1234567"},
+    };
+    QLineEdit& field = *panel->Edit51;
+    for (const auto& d : drops) {
+        SCOPED_TRACE(std::string(d.dropped) + ", offered " + std::to_string(d.offered.toInt()));
+        field.setText(QString());
+        QMimeData data;
+        data.setText(S(d.dropped));
+        const QPoint at = field.rect().center();
+        QDragEnterEvent enter(at, d.offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&field, &enter);
+        QDropEvent drop(at, d.offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(drop.proposedAction(), Qt::MoveAction) << "the source proposes a move";
+        QCoreApplication::sendEvent(&field, &drop);
+        EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, d.answered);
+        EXPECT_EQ(field.text(), S(d.kept));
+    }
 }
 
 // A memo at its limit refuses what would add to it, and takes the keys that

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "ListChoice.h"
 #include "ProgramFolder.h"
 #include "ProjectGridFixture.h"
 #include "QtPrinters.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -216,6 +218,29 @@ TEST_F(MemoTest, ASubcontractorRowMemoGoesToEveryGrid) {
     empty.invoeren_menubutton->trigger();
     for (platform::StringGrid* g : grids.grids())
         EXPECT_TRUE(g->cell(grid::ColMemo, sub).isEmpty());
+}
+
+// A font or size taken from the opened list, by keys or by a click, is the
+// format of what is typed next, and the keys go back to the memo: "Lat"
+// typed after the choice is text, not a search in the list.
+TEST_F(MemoTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheMemo) {
+    using testsupport::FormatList;
+    using testsupport::Take;
+    for (const FormatList kind : {FormatList::Font, FormatList::Size}) {
+        for (const Take take : {Take::ByKeys, Take::ByClick}) {
+            Tf_mirror_memo memo(main);
+            memo.memo_kolom = 14;
+            memo.targetGrid = &cells;
+            memo.loadMemo(QString());
+            memo.show();
+            memo.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+            QComboBox& list = kind == FormatList::Font
+                                  ? static_cast<QComboBox&>(*memo.font_combobox)
+                                  : *memo.size_combobox;
+            testsupport::expectTypingGoesOnAfterAChoice(*memo.RichEdit2, list, kind, take);
+        }
+    }
 }
 
 TEST(MirrorMemoTools, FontListsStartAtArialTenAndBulletsSurviveTheStoredForm) {

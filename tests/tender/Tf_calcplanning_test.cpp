@@ -1,7 +1,9 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
 #include "ProgramFolder.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "WindowRestore.h"
 
 #include "platform/Dates.h"
 #include "platform/Rtf.h"
@@ -310,17 +312,25 @@ TEST_F(CalcPlanningTest, TheHandOpensProjectDetailsAndPlanningDates) {
               (QStringList{"tender::Tf_projectgegevens", "tender::Tf_planningsdatum"}));
 }
 
-TEST(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
-    qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy");
+// The company A1 (keyno 1) with its project 5 "brug" for "Gemeente", and
+// project 6 of another company.
+class ProjectDetailsTest : public testing::Test {
+protected:
+    ProjectDetailsTest() {
+        qputenv("VORPLANDO_SHORT_DATE", "d-M-yyyy");
+        main.session().login_contractor_id = QStringLiteral("A1");
+        main.session().login_contractor_keyno = QStringLiteral("1");
+        db.db().execute(QStringLiteral(
+            "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, client) "
+            "VALUES (5, 1, 'brug', 'Gemeente'), (6, 2, 'van een ander', 'X')"));
+    }
+
     TestDatabase db;
     ProgramFolder folder;
-    FakeMainWindow main(folder.path(), db.settings());
-    main.session().login_contractor_id = QStringLiteral("A1");
-    main.session().login_contractor_keyno = QStringLiteral("1");
-    db.db().execute(QStringLiteral(
-        "INSERT INTO plivtor_projects (project_keyno, contractor_keyno, project_name, client) "
-        "VALUES (5, 1, 'brug', 'Gemeente'), (6, 2, 'van een ander', 'X')"));
+    FakeMainWindow main{folder.path(), db.settings()};
+};
 
+TEST_F(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
     Tf_projectgegevens details(main);
     details.project_sleutel = QStringLiteral("5");
     details.FormActivate();
@@ -345,6 +355,48 @@ TEST(ProjectDetailsTest, ShowsWhatIsStoredAndTheArchiveRow) {
     details.FormActivate();
     for (int number = 1; number <= 12; ++number)
         EXPECT_EQ(details.Edit(number)->text(), QStringLiteral("b%1").arg(number));
+}
+
+// A restore from the task bar is no opening: the window reads nothing, so a
+// server that has gone meanwhile costs no message and no field. Opened again,
+// it reads afresh.
+TEST_F(ProjectDetailsTest, ARestoreFromTheTaskBarReadsNothingAndAnOpeningReadsAfresh) {
+    db.db().execute(
+        QStringLiteral("INSERT INTO cp_data (aannemer_id, project_keyveld, calculator, "
+                       "datum_aanbesteding, data, weekends, geen_werkdagen) VALUES "
+                       "('A1', 5, 'Jan', '2026-3-20', '', '', '')"));
+
+    Tf_projectgegevens details(main);
+    details.project_sleutel = QStringLiteral("5");
+    details.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&details));
+    const QStringList opened{QStringLiteral("brug"), QStringLiteral("Gemeente"),
+                             QStringLiteral("20-3-2026"), QStringLiteral("Jan")};
+    const auto shown = [&details] {
+        return QStringList{details.Edit(1)->text(), details.Edit(8)->text(),
+                           details.Edit(11)->text(), details.Edit(12)->text()};
+    };
+    ASSERT_EQ(shown(), opened);
+
+    // Every read from now on fails.
+    db.db().execute(QStringLiteral("RENAME TABLE plivtor_projects TO weg_projects, "
+                                   "cp_data TO weg_cp_data"));
+    {
+        DialogScript none;
+        bool restored = false;
+        EXPECT_NO_THROW(restored = testsupport::restoreFromTaskBar(details));
+        EXPECT_TRUE(restored);
+        EXPECT_TRUE(none.boxes().empty()) << none.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(shown(), opened);
+
+    db.db().execute(QStringLiteral("RENAME TABLE weg_projects TO plivtor_projects, "
+                                   "weg_cp_data TO cp_data"));
+    db.db().execute(
+        QStringLiteral("UPDATE plivtor_projects SET client='Provincie' WHERE project_keyno=5"));
+    details.accept();
+    details.show();
+    EXPECT_EQ(details.Edit(8)->text(), QStringLiteral("Provincie")) << "an opening reads afresh";
 }
 
 // The read-only view of a planning date's text.

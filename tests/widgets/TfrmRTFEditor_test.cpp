@@ -1,3 +1,4 @@
+#include "ListChoice.h"
 #include "QtPrinters.h"
 #include "widgets/uFrameRTFEditor.h"
 
@@ -354,6 +355,21 @@ TEST_F(EditorTest, TheToolbarFollowsTheSelection) {
     caretAt(15);
     EXPECT_FALSE(frame.Superscript->isChecked());
     EXPECT_FALSE(frame.Subscript->isChecked());
+}
+
+// A font or size taken from the opened list, by keys or by a click, is the
+// format of what is typed next, and the keys go back to the text: "Lat"
+// typed after the choice is text, not a search in the list.
+TEST_F(EditorTest, AFontOrSizeTakenFromTheOpenedListGivesTheKeysBackToTheText) {
+    using testsupport::FormatList;
+    using testsupport::Take;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (const FormatList kind : {FormatList::Font, FormatList::Size}) {
+        QComboBox* list = kind == FormatList::Font ? frame.Fontname : frame.FontSize;
+        for (const Take take : {Take::ByKeys, Take::ByClick})
+            testsupport::expectTypingGoesOnAfterAChoice(*frame.RTFControl, *list, kind, take);
+    }
 }
 
 TEST(EditorBookmarks, TheCaretIsInsideABookmarkOnlyBetweenTheBracketsOfAName) {

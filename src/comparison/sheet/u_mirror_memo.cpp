@@ -7,6 +7,7 @@
 #include "platform/StringGrid.h"
 #include "project/OpenProject.h"
 #include "project/ProjectGridLayout.h"
+#include "widgets/FormatListChoice.h"
 #include "widgets/MainWindowServices.h"
 #include "widgets/UnsavedWork.h"
 #include "widgets/WindowCommands.h"
@@ -93,6 +94,8 @@ Tf_mirror_memo::Tf_mirror_memo(widgets::MainWindowServices& services, QWidget* p
         f.setFontPointSize(size.toDouble());
         RichEdit2->mergeCurrentCharFormat(f);
     });
+    widgets::giveKeysBackAfterChoice(*font_combobox, *RichEdit2);
+    widgets::giveKeysBackAfterChoice(*size_combobox, *RichEdit2);
     QMenu* format = bar.menuBar->addMenu(QStringLiteral("&Tekstopmaak"));
     format->addActions(
         {bold_menubutton, italic_menubutton, underline_menubutton, opsomming_menubutton});

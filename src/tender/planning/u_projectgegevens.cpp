@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/StringGrid.h"
+#include "widgets/UnsavedWork.h"
 #include "widgets/WindowServices.h"
 
 #include <QFormLayout>
@@ -75,6 +76,9 @@ Tf_projectgegevens::Tf_projectgegevens(widgets::MainWindowServices& main, QWidge
 
 void Tf_projectgegevens::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A restore from the task bar shows what was read when the window opened.
+    if (!widgets::opensWindow(*event))
+        return;
     FormActivate();
 }
 
