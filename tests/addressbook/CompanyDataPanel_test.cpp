@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "Keyboard.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -34,6 +35,8 @@
 using namespace addressbook;
 using testsupport::DialogScript;
 using testsupport::FakeMainWindow;
+using testsupport::pressKey;
+using testsupport::typeKeys;
 using testsupport::ProgramFolder;
 using testsupport::TestDatabase;
 
@@ -105,17 +108,6 @@ namespace {
 
 constexpr Qt::KeyboardModifiers AltGr = Qt::ControlModifier | Qt::AltModifier;
 
-// A key as the keyboard sends it, to wherever the keyboard is.
-void press(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
-}
-
-void type(const QString& text) {
-    for (const QChar c : text)
-        press(Qt::Key_unknown, QString(c));
-}
-
 } // namespace
 
 // A character typed with AltGr (Ctrl+Alt on many keyboards) is judged as the
@@ -127,10 +119,10 @@ TEST_F(PanelTest, ADutchPlaceFieldJudgesAnAltGrCharacterAsTheCharacter) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     panel->Edit33->setFocus();
     DialogScript script; // every text typed matches a place: no box
-    type(S("ams"));
-    press(Qt::Key_E, S("\u20ac"), AltGr);
-    press(Qt::Key_Q, S("@"), AltGr);
-    press(Qt::Key_Backslash, S("\\"), AltGr);
+    typeKeys(S("ams"));
+    pressKey(Qt::Key_E, S("\u20ac"), AltGr);
+    pressKey(Qt::Key_Q, S("@"), AltGr);
+    pressKey(Qt::Key_Backslash, S("\\"), AltGr);
     EXPECT_EQ(panel->Edit33->text(), S("ams"));
     EXPECT_TRUE(script.boxes().empty()) << script.texts().join(u'|').toStdString();
 
@@ -162,19 +154,19 @@ TEST_F(PanelTest, TabLeavesTheTelephoneForTheEmailAddress) {
     panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     panel->Edit51->setFocus();
-    type(S("06-12345678"));
-    press(Qt::Key_Tab, S("\t"));
+    typeKeys(S("06-12345678"));
+    pressKey(Qt::Key_Tab, S("\t"));
     EXPECT_EQ(QApplication::focusWidget(), panel->Edit52);
-    type(S("info@bouw.test"));
-    press(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    typeKeys(S("info@bouw.test"));
+    pressKey(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), panel->Edit51);
     EXPECT_EQ(panel->Edit51->text(), S("06-12345678"));
     EXPECT_EQ(panel->Edit52->text(), S("info@bouw.test"));
     // Characters are still judged: a letter is dropped from the telephone,
     // with AltGr as without.
     panel->Edit51->end(false);
-    press(Qt::Key_A, S("a"));
-    press(Qt::Key_E, S("\u20ac"), AltGr);
+    pressKey(Qt::Key_A, S("a"));
+    pressKey(Qt::Key_E, S("\u20ac"), AltGr);
     EXPECT_EQ(panel->Edit51->text(), S("06-12345678"));
 }
 
@@ -189,7 +181,7 @@ TEST_F(PanelTest, APastedOrDroppedTelephoneKeepsWhatTypingKeeps) {
     } ways[] = {
         {"Ctrl+V",
          [](QLineEdit&) {
-             press(Qt::Key_V, S("\x16"), Qt::ControlModifier);
+             pressKey(Qt::Key_V, S("\x16"), Qt::ControlModifier);
          }},
         {"Plakken",
          [](QLineEdit& field) {
@@ -216,7 +208,7 @@ TEST_F(PanelTest, APastedOrDroppedTelephoneKeepsWhatTypingKeeps) {
         QGuiApplication::clipboard()->setText(S("tel. 020-123-4567 (kantoor)"));
         way.put(field);
         EXPECT_EQ(field.text(), S(" 020-1234567 "));
-        type(S("8"));
+        typeKeys(S("8"));
         EXPECT_EQ(field.text(), S(" 020-1234567 8")) << "the field goes on taking keys";
     }
     // A stored number keeps what it holds while the user edits elsewhere in it.
@@ -224,7 +216,7 @@ TEST_F(PanelTest, APastedOrDroppedTelephoneKeepsWhatTypingKeeps) {
     field.setText(S("0201234567a"));
     field.setFocus();
     field.home(false);
-    press(Qt::Key_Delete, S("\x7f"));
+    pressKey(Qt::Key_Delete, S("\x7f"));
     EXPECT_EQ(field.text(), S("201234567a"));
 }
 
@@ -263,8 +255,8 @@ TEST_F(PanelTest, APastedTelephoneIsOneStepBackAndKeepsWhatTypingKeeps) {
         std::function<void(QLineEdit&)> paste, undo;
     } ways[] = {
         {"keys",
-         [](QLineEdit&) { press(Qt::Key_V, S("\x16"), Qt::ControlModifier); },
-         [](QLineEdit&) { press(Qt::Key_Z, S("\x1a"), Qt::ControlModifier); }},
+         [](QLineEdit&) { pressKey(Qt::Key_V, S("\x16"), Qt::ControlModifier); },
+         [](QLineEdit&) { pressKey(Qt::Key_Z, S("\x1a"), Qt::ControlModifier); }},
         {"menu",
          [&](QLineEdit& field) { fromTheMenu(field, "&Paste"); },
          [&](QLineEdit& field) { fromTheMenu(field, "&Undo"); }},
@@ -277,9 +269,9 @@ TEST_F(PanelTest, APastedTelephoneIsOneStepBackAndKeepsWhatTypingKeeps) {
         for (const auto& p : pastes) {
             SCOPED_TRACE(std::string(way.name) + ": " + p.pasted);
             const auto typeAndSelect = [&p] {
-                type(S(p.typed));
+                typeKeys(S(p.typed));
                 for (int i = 0; i < p.selected; ++i)
-                    press(Qt::Key_Left, QString(), Qt::ShiftModifier);
+                    pressKey(Qt::Key_Left, QString(), Qt::ShiftModifier);
             };
             field.setText(QString());
             typeAndSelect();
@@ -292,12 +284,12 @@ TEST_F(PanelTest, APastedTelephoneIsOneStepBackAndKeepsWhatTypingKeeps) {
                 field.redo();
                 EXPECT_EQ(field.text(), S(p.kept)) << "redone as kept";
             }
-            type(S("1"));
+            typeKeys(S("1"));
             EXPECT_EQ(field.text(), S(p.kept) + u'1') << "the field goes on taking keys";
 
             field.setText(QString());
             typeAndSelect();
-            type(S(p.pasted));
+            typeKeys(S(p.pasted));
             EXPECT_EQ(field.text(), S(p.kept)) << "typed";
         }
     }
@@ -364,8 +356,8 @@ TEST_F(PanelTest, AMemoAtItsLimitRefusesOnlyWhatAddsCharacters) {
         panel->Memo7->moveCursor(QTextCursor::Start);
         panel->Memo7->moveCursor(QTextCursor::NextCharacter);
         if (k.key == Qt::Key_X)
-            press(Qt::Key_Right, QString(), Qt::ShiftModifier);
-        press(k.key, QString::fromUtf16(k.text), k.modifiers);
+            pressKey(Qt::Key_Right, QString(), Qt::ShiftModifier);
+        pressKey(k.key, QString::fromUtf16(k.text), k.modifiers);
         EXPECT_EQ(AddressRules::memoCount(panel->Memo7->toPlainText()), k.count) << k.name;
         EXPECT_EQ(panel->Memo7->toPlainText().size(), k.count) << k.name << ": no line break";
     }

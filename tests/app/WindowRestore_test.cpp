@@ -4,6 +4,7 @@
 // next keys go on where the user left off.
 #include "DialogScript.h"
 #include "FakeMainWindow.h"
+#include "Keyboard.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -44,6 +45,8 @@
 #include <vector>
 
 using testsupport::DialogScript;
+using testsupport::pressKey;
+using testsupport::typeKeys;
 
 namespace {
 
@@ -87,29 +90,6 @@ struct World {
     platform::StringGrid estimate{8, 10};
     platform::StringGrid bids{8, 4};
 };
-
-// Keys as the user types them, each to the widget that has the focus then
-// ("\n" is Enter), so that a key that moves the focus sends the next ones on.
-void keys(const char* typed) {
-    for (const QChar c : S(typed)) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus) {
-            ADD_FAILURE() << "no field has the focus";
-            return;
-        }
-        if (c == u'\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else
-            QTest::keyClicks(focus, QString(c));
-    }
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    if (QWidget* focus = QApplication::focusWidget())
-        QTest::keyClick(focus, key, modifiers);
-    else
-        ADD_FAILURE() << "no field has the focus";
-}
 
 // A list or grid the user tabs to.
 void reach(QWidget* control) {
@@ -172,7 +152,7 @@ std::vector<Row> windows() {
             [](World& x) {
                 return std::make_unique<Tf_oa_hoeveelheid>(*x.main, x.sheet, kQuoteA, kLine);
             },
-            [](auto&) { keys("12\nm2\n7"); }, [](auto&) { keys("5"); },
+            [](auto&) { typeKeys(S("12\nm2\n7")); }, [](auto&) { typeKeys(S("5")); },
             [](Tf_oa_hoeveelheid& w) {
                 return texts({w.Edit1, w.Edit2, w.Edit3, w.Edit4});
             },
@@ -180,7 +160,7 @@ std::vector<Row> windows() {
         windowRow<Tf_arbeid>(
             "afprijsscherm",
             [](World& x) { return std::make_unique<Tf_arbeid>(*x.main, x.sheet, kLine); },
-            [](auto&) { keys("1,5\n40"); }, [](auto&) { keys("5"); },
+            [](auto&) { typeKeys(S("1,5\n40")); }, [](auto&) { typeKeys(S("5")); },
             [](Tf_arbeid& w) {
                 return texts({w.Edit1, w.Edit2, w.Edit3, w.Edit4});
             },
@@ -192,10 +172,10 @@ std::vector<Row> windows() {
                 return std::make_unique<Tf_prijsinschatting>(*x.main, x.sheet, kQuoteA, kLine, 1);
             },
             [](auto&) {
-                press(Qt::Key_Down);
-                keys("300");
+                pressKey(Qt::Key_Down);
+                typeKeys(S("300"));
             },
-            [](auto&) { keys("0"); },
+            [](auto&) { typeKeys(S("0")); },
             [](Tf_prijsinschatting& w) {
                 return texts({w.Edit1, w.Edit2});
             },
@@ -212,10 +192,10 @@ std::vector<Row> windows() {
             },
             [](Tf_mirror_memo& w) {
                 QTest::mouseClick(w.RichEdit2->viewport(), Qt::LeftButton);
-                keys("Let op");
-                press(Qt::Key_A, Qt::ControlModifier);
+                typeKeys(S("Let op"));
+                pressKey(Qt::Key_A, Qt::ControlModifier);
                 reach(w.font_combobox);
-                keys("Liberation");
+                typeKeys(S("Liberation"));
             },
             nothing,
             [](Tf_mirror_memo& w) {
@@ -234,9 +214,9 @@ std::vector<Row> windows() {
             },
             [](Tf_planningsdatum_invoer& w) {
                 reach(w.size_combobox);
-                press(Qt::Key_Down);
+                pressKey(Qt::Key_Down);
             },
-            [](auto&) { keys("Oplevering"); },
+            [](auto&) { typeKeys(S("Oplevering")); },
             [](Tf_planningsdatum_invoer& w) {
                 return QStringList{w.size_combobox->currentText(),
                                    QString::number(firstTyped(*w.RichEdit2).fontPointSize()),
@@ -256,9 +236,9 @@ std::vector<Row> windows() {
                     Tf_calcplanning::kFirstProjectRow, w.dayColumn(QDate(2026, 3, 3)));
                 QTest::mouseClick(w.bladView->viewport(), Qt::LeftButton, {},
                                   w.bladView->visualRect(day).center());
-                press(Qt::Key_Right);
+                pressKey(Qt::Key_Right);
             },
-            [](auto&) { press(Qt::Key_Right); },
+            [](auto&) { pressKey(Qt::Key_Right); },
             [](Tf_calcplanning& w) {
                 return QStringList{w.blad.cell(w.blad.currentCol(), kDateRow)};
             },
@@ -266,7 +246,7 @@ std::vector<Row> windows() {
         windowRow<Tf_murvelin_staf>(
             "personeelslid toevoegen",
             [](World& x) { return std::make_unique<Tf_murvelin_staf>(x.contacts, *x.main); },
-            [](auto&) { keys("Piet\nuitvoerder"); }, [](auto&) { keys("s"); },
+            [](auto&) { typeKeys(S("Piet\nuitvoerder")); }, [](auto&) { typeKeys(S("s")); },
             [](Tf_murvelin_staf& w) {
                 return texts({w.Edit1, w.Edit2});
             },
@@ -275,11 +255,11 @@ std::vector<Row> windows() {
             "Onderaannemer toevoegen aan database",
             [](World& x) { return std::make_unique<Tf_murvelin_oa_toevoegen>(*x.main); },
             [](Tf_murvelin_oa_toevoegen& w) {
-                keys("Dak BV");
+                typeKeys(S("Dak BV"));
                 QTest::mouseClick(w.panel->Edit31, Qt::LeftButton);
-                keys("Kade");
+                typeKeys(S("Kade"));
             },
-            [](auto&) { keys(" 4"); },
+            [](auto&) { typeKeys(S(" 4")); },
             [](Tf_murvelin_oa_toevoegen& w) {
                 return texts({w.panel->Edit1, w.panel->Edit31});
             },
@@ -287,7 +267,7 @@ std::vector<Row> windows() {
         windowRow<Tf_vragen_versturen>(
             "vragenlijst versturen",
             [](World& x) { return std::make_unique<Tf_vragen_versturen>(*x.main); },
-            [](auto&) { keys("Bureau Noord\ninfo@noord."); }, [](auto&) { keys("nl"); },
+            [](auto&) { typeKeys(S("Bureau Noord\ninfo@noord.")); }, [](auto&) { typeKeys(S("nl")); },
             [](Tf_vragen_versturen& w) {
                 return texts({w.Edit1, w.Edit2});
             },
@@ -295,7 +275,7 @@ std::vector<Row> windows() {
         windowRow<Tf_mirrorvragen_invoerscherm>(
             "nieuwe vraag invoeren",
             [](World& x) { return std::make_unique<Tf_mirrorvragen_invoerscherm>(*x.main); },
-            [](auto&) { keys("21\nGevel"); }, [](auto&) { keys("metselwerk"); },
+            [](auto&) { typeKeys(S("21\nGevel")); }, [](auto&) { typeKeys(S("metselwerk")); },
             [](Tf_mirrorvragen_invoerscherm& w) {
                 return texts({w.Edit1, w.Edit2});
             },
@@ -303,7 +283,7 @@ std::vector<Row> windows() {
         windowRow<Tf_begrotingzoekscherm>(
             "begrotingzoekscherm",
             [](World& x) { return std::make_unique<Tf_begrotingzoekscherm>(*x.main, x.estimate); },
-            [](auto&) { keys("\nmetsel"); }, [](auto&) { keys("werk"); },
+            [](auto&) { typeKeys(S("\nmetsel")); }, [](auto&) { typeKeys(S("werk")); },
             [](Tf_begrotingzoekscherm& w) {
                 return texts({w.Edit1, w.Edit2});
             },
@@ -311,7 +291,7 @@ std::vector<Row> windows() {
         windowRow<Tf_aannemers>(
             "aannemers invoeren",
             [](World& x) { return std::make_unique<Tf_aannemers>(*x.main, x.bids); },
-            [](auto&) { keys("Bouw Noord\nAs"); }, [](auto&) { keys("sen"); },
+            [](auto&) { typeKeys(S("Bouw Noord\nAs")); }, [](auto&) { typeKeys(S("sen")); },
             [](Tf_aannemers& w) {
                 return texts({w.Edit(1), w.Edit(2)});
             },
@@ -365,7 +345,7 @@ TEST_F(WindowRestoreTest, ARestoredWindowKeepsTheUsersWorkAndTheNextKeysGoOnWher
             DialogScript script;
             script.expectBox(platform::BoxKind::Custom, S("wijzigingen opslaan?"),
                              platform::BoxButton::Cancel);
-            press(Qt::Key_Escape);
+            pressKey(Qt::Key_Escape);
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(window->isVisible());
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keyboard.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -13,26 +15,6 @@
 #include <string>
 
 namespace testsupport {
-
-// The widget the next key goes to: the opened list of a popup while one is
-// open, else the focused field.
-inline QWidget* keyTarget() {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
-}
-
-// Keys as the user types them, each to the widget that takes it then.
-inline void typeKeys(const QString& typed) {
-    for (const QChar c : typed) {
-        QWidget* target = keyTarget();
-        if (!target) {
-            ADD_FAILURE() << "no widget takes the keys";
-            return;
-        }
-        QTest::keyClicks(target, QString(c));
-    }
-}
 
 enum class Take { ByKeys, ByClick };
 inline const char* name(Take take) {
